@@ -1,0 +1,191 @@
+#include "core/api/api_client.h"
+
+#include "core/storage/secure_storage.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QCoroNetworkReply>
+
+#include <iostream>
+
+namespace {
+
+std::function<void()>& navigationHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+QString describe(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+} // namespace
+
+ApiException::ApiException(int status, QString text, nlohmann::ordered_json answer)
+    : statusCode(status), message(std::move(text)), body(std::move(answer)) {
+    _what = statusCode > 0 ? QStringLiteral("HTTP %1: %2").arg(statusCode).arg(message).toStdString()
+                           : message.toStdString();
+}
+
+ApiClient::ApiClient() : _network(new QNetworkAccessManager(this)), _baseUrl(configuredBaseUrl()) {}
+
+ApiClient& ApiClient::instance() {
+    static ApiClient* client = new ApiClient; // lives until the process ends
+    return *client;
+}
+
+void ApiClient::setSessionExpiredNavigation(std::function<void()> showLoginAlone) {
+    navigationHook() = std::move(showLoginAlone);
+}
+
+QString ApiClient::configFilePath() {
+    // mondrel.conf lies beside the preferences but is not one of them, so clearing the
+    // preferences at logout leaves the server address in place.
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    if (dir.isEmpty()) dir = QFileInfo(QSettings().fileName()).absolutePath();
+    return QDir(dir).filePath(QStringLiteral("mondrel.conf"));
+}
+
+QUrl ApiClient::configuredBaseUrl() {
+    QString value = qEnvironmentVariable("MONDREL_API_BASE_URL").trimmed();
+    if (value.isEmpty()) {
+        QStringList candidates{configFilePath()};
+        const QString besideSettings =
+            QDir(QFileInfo(QSettings().fileName()).absolutePath()).filePath(QStringLiteral("mondrel.conf"));
+        if (!candidates.contains(besideSettings)) candidates << besideSettings;
+        for (const QString& file : candidates) {
+            if (!QFileInfo::exists(file)) continue;
+            QSettings conf(file, QSettings::IniFormat);
+            value = conf.value(QStringLiteral("api_base_url")).toString().trimmed();
+            if (!value.isEmpty()) break;
+        }
+    }
+    return QUrl(value);
+}
+
+QString ApiClient::encodeSegment(const QString& segment) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(segment));
+}
+
+QCoro::Task<ApiClient::Json> ApiClient::get(QString path, QUrlQuery query) {
+    co_return co_await send("GET", std::move(path), nullptr, std::move(query));
+}
+QCoro::Task<ApiClient::Json> ApiClient::post(QString path, Json body, QUrlQuery query) {
+    co_return co_await send("POST", std::move(path), std::move(body), std::move(query));
+}
+QCoro::Task<ApiClient::Json> ApiClient::put(QString path, Json body, QUrlQuery query) {
+    co_return co_await send("PUT", std::move(path), std::move(body), std::move(query));
+}
+QCoro::Task<ApiClient::Json> ApiClient::patch(QString path, Json body, QUrlQuery query) {
+    co_return co_await send("PATCH", std::move(path), std::move(body), std::move(query));
+}
+QCoro::Task<ApiClient::Json> ApiClient::del(QString path, Json body, QUrlQuery query) {
+    co_return co_await send("DELETE", std::move(path), std::move(body), std::move(query));
+}
+
+QCoro::Task<ApiClient::Json> ApiClient::send(QByteArray method, QString path, Json body, QUrlQuery query) {
+    // Base address + path: the base keeps its own path prefix, the path is appended as given
+    // (already encoded by the caller).
+    QString base = _baseUrl.toString(QUrl::FullyEncoded);
+    while (base.endsWith('/')) base.chop(1);
+    if (!path.startsWith('/')) path.prepend('/');
+    QUrl url(base + path, QUrl::StrictMode);
+    if (!url.isValid() || _baseUrl.isEmpty())
+        throw ApiException(0, QStringLiteral("No valid server address is configured"));
+    if (!query.isEmpty()) {
+        QUrlQuery merged(url);
+        for (const auto& [k, v] : query.queryItems(QUrl::FullyDecoded)) merged.addQueryItem(k, v);
+        url.setQuery(merged);
+    }
+
+    QNetworkRequest request(url);
+    request.setRawHeader("Accept", "application/json");
+    request.setTransferTimeout(static_cast<int>(_timeout.count()));
+
+    // The token is read afresh for every request and remembered, so that a 401 can be matched
+    // to the session it was sent under.
+    const std::optional<QString> token = co_await SecureStorage::getToken();
+    if (token && !token->isEmpty()) request.setRawHeader("Authorization", "Bearer " + token->toUtf8());
+
+    QByteArray payload;
+    const bool hasBody = !body.is_null();
+    if (hasBody) {
+        payload = QByteArray::fromStdString(body.dump());
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    }
+
+    QNetworkReply* reply = hasBody ? _network->sendCustomRequest(request, method, payload)
+                                   : _network->sendCustomRequest(request, method);
+    co_await reply;
+    reply->deleteLater();
+
+    const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QByteArray raw = reply->readAll();
+    if (!statusAttr.isValid()) {
+        const auto err = reply->error();
+        const QString text = (err == QNetworkReply::OperationCanceledError || err == QNetworkReply::TimeoutError)
+                                 ? QStringLiteral("The server did not answer in time")
+                                 : QStringLiteral("Could not reach the server (%1)").arg(reply->errorString());
+        throw ApiException(0, text);
+    }
+    const int status = statusAttr.toInt();
+
+    Json decoded = nullptr;
+    bool decodedOk = true;
+    if (!raw.trimmed().isEmpty()) {
+        decoded = Json::parse(raw.constBegin(), raw.constEnd(), nullptr, false);
+        if (decoded.is_discarded()) {
+            decoded = nullptr;
+            decodedOk = false;
+        }
+    }
+
+    if (status >= 200 && status <= 299) {
+        if (!decodedOk) throw ApiException(status, QStringLiteral("The server's answer is not JSON"));
+        co_return decoded;
+    }
+
+    QString message;
+    if (decoded.is_object() && decoded.contains("message") && decoded["message"].is_string())
+        message = QString::fromStdString(decoded["message"].get<std::string>());
+    if (message.isEmpty()) {
+        message = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        if (message.isEmpty()) message = QStringLiteral("Request failed");
+    }
+    ApiException failure(status, message, decoded);
+
+    if (status == 401) {
+        // A 401 ends the session only when the request went out under the token that is still
+        // stored: an answer to a request sent under an older session must not end a newer one.
+        bool sameSession = false;
+        try {
+            const std::optional<QString> now = co_await SecureStorage::getToken();
+            sameSession = now.value_or(QString()) == token.value_or(QString());
+        } catch (const std::exception& e) {
+            std::cout << "❌ Logout error: " << e.what() << std::endl;
+        }
+        if (sameSession) co_await _expireSession();
+    }
+    throw failure;
+}
+
+QCoro::Task<void> ApiClient::_expireSession() {
+    try {
+        const std::optional<UserModel> user = co_await SecureStorage::getUser();
+        if (user) {
+            QSettings prefs;
+            prefs.setValue(QStringLiteral("has_backup_%1").arg(user->id), true);
+            prefs.sync();
+        }
+        co_await SecureStorage::clear();
+        if (const auto& hook = navigationHook()) hook();
+        std::cout << "⚠️ Session expired → moved to login safely" << std::endl;
+        emit sessionExpired();
+    } catch (const std::exception& e) {
+        std::cout << "❌ Logout error: " << describe(e).toStdString() << std::endl;
+    }
+}

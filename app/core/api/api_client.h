@@ -1,0 +1,88 @@
+#pragma once
+// The program's one HTTP client for the back-end's REST interface. Every service sends its
+// requests through ApiClient::instance(): it adds the JSON accept header and the bearer token,
+// applies the time-outs, decodes the JSON answers and turns failures into ApiException.
+// An HTTP 401 ends the stored session (see the .cpp for the exact rule).
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QCoroTask>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <string>
+
+class QNetworkAccessManager;
+
+// A failed request. `statusCode` is the HTTP status of the server's answer, or 0 when no
+// answer came (connection refused, time-out). `message` is the server's "message" when its
+// answer carried one, else a short description. `body` is the decoded answer (null when there
+// was none or it was not JSON). what() never contains a token, a password or a request body.
+class ApiException : public std::exception {
+public:
+    ApiException(int statusCode, QString message, nlohmann::ordered_json body = nullptr);
+    const char* what() const noexcept override { return _what.c_str(); }
+
+    int statusCode = 0;
+    QString message;
+    nlohmann::ordered_json body;
+
+private:
+    std::string _what;
+};
+
+class ApiClient : public QObject {
+    Q_OBJECT
+public:
+    using Json = nlohmann::ordered_json;
+
+    // The one client of the process, made at the first call.
+    static ApiClient& instance();
+
+    // Each completes with the decoded JSON body of a 2xx answer (null for an empty body) or
+    // throws ApiException. `path` is relative to the base address ("/login", "/sales-uuid/" +
+    // encodeSegment(uuid)); segments must already be percent-encoded by the caller.
+    // A null `body` sends no body.
+    QCoro::Task<Json> get(QString path, QUrlQuery query = {});
+    QCoro::Task<Json> post(QString path, Json body = nullptr, QUrlQuery query = {});
+    QCoro::Task<Json> put(QString path, Json body = nullptr, QUrlQuery query = {});
+    QCoro::Task<Json> patch(QString path, Json body = nullptr, QUrlQuery query = {});
+    QCoro::Task<Json> del(QString path, Json body = nullptr, QUrlQuery query = {});
+    QCoro::Task<Json> send(QByteArray method, QString path, Json body, QUrlQuery query);
+
+    // Percent-encodes one path segment ("a b/c" -> "a%20b%2Fc").
+    static QString encodeSegment(const QString& segment);
+
+    // The base address: MONDREL_API_BASE_URL, else "api_base_url" in mondrel.conf beside the
+    // preferences (see configuredBaseUrl). Read once, when the client is made.
+    QUrl baseUrl() const { return _baseUrl; }
+    static QUrl configuredBaseUrl();
+    // Folder that holds mondrel.conf (the preferences' folder).
+    static QString configFilePath();
+
+    // Tests point the client at their fake server and shorten the time-out.
+    void setBaseUrl(const QUrl& url) { _baseUrl = url; }
+    void setTimeout(std::chrono::milliseconds timeout) { _timeout = timeout; }
+    std::chrono::milliseconds timeout() const { return _timeout; }
+
+    // How the session-expiry steps show "/login" alone. Installed by the entry (it hands the
+    // root navigator over); empty until then, and expiry then navigates nowhere.
+    static void setSessionExpiredNavigation(std::function<void()> showLoginAlone);
+
+signals:
+    // Emitted after the session-expiry steps of a 401 have run (whether they navigated or not).
+    void sessionExpired();
+
+private:
+    ApiClient();
+    QCoro::Task<void> _expireSession();
+
+    QNetworkAccessManager* _network = nullptr;
+    QUrl _baseUrl;
+    std::chrono::milliseconds _timeout{15000};
+};

@@ -1,0 +1,64 @@
+#include "core/storage/secure_storage.h"
+
+#include <engine/plugin_registrar.h>
+#include <plugins/secure_storage.h>
+
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+std::shared_ptr<plugins::SecureStorageBackend> backend() {
+    auto b = engine::PluginRegistry::current().find<plugins::SecureStorageBackend>();
+    if (!b) throw std::runtime_error("secure storage is not available");
+    return b;
+}
+
+} // namespace
+
+QCoro::Task<void> SecureStorage::saveToken(QString token) {
+    auto b = backend();
+    co_await b->write(QString::fromLatin1(kTokenKey), std::move(token));
+}
+
+QCoro::Task<std::optional<QString>> SecureStorage::getToken() {
+    auto b = backend();
+    co_return co_await b->read(QString::fromLatin1(kTokenKey));
+}
+
+// The user record is personal data: the log names the user's id and the size of the record,
+// never its content.
+QCoro::Task<void> SecureStorage::saveUser(UserModel user) {
+    try {
+        const std::string text = user.toJson().dump();
+        std::cout << "🔥 SAVING USER JSON: user " << user.id << " (" << text.size() << " bytes)" << std::endl;
+        auto b = backend();
+        co_await b->write(QString::fromLatin1(kUserKey), QString::fromStdString(text));
+    } catch (const std::exception& e) {
+        std::cout << "❌ ERROR SAVING USER: " << e.what() << std::endl;
+    }
+}
+
+QCoro::Task<std::optional<UserModel>> SecureStorage::getUser() {
+    try {
+        auto b = backend();
+        const std::optional<QString> text = co_await b->read(QString::fromLatin1(kUserKey));
+        if (text) std::cout << "🔥 LOADED USER JSON: (" << text->toUtf8().size() << " bytes)" << std::endl;
+        else std::cout << "🔥 LOADED USER JSON: null" << std::endl;
+        if (!text || text->isEmpty()) co_return std::nullopt;
+        // Parsed without exceptions: a parse error's text would quote part of the record.
+        const auto json = nlohmann::ordered_json::parse(text->toStdString(), nullptr, false);
+        if (json.is_discarded()) throw std::runtime_error("stored user is not valid JSON");
+        if (!json.is_object()) throw std::runtime_error("stored user is not a JSON object");
+        co_return UserModel::fromJson(json);
+    } catch (const std::exception& e) {
+        std::cout << "❌ ERROR LOADING USER: " << e.what() << std::endl;
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<void> SecureStorage::clear() {
+    auto b = backend();
+    co_await b->removeAll();
+}
