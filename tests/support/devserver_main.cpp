@@ -1,0 +1,75 @@
+// mondrel-devserver: the in-memory REST server of the tests as a program, so that mondrel can
+// be tried on a machine without a back-end. Seeded with one shop, its administrator and a staff
+// user; their passwords are made afresh at every start and printed.
+//
+//   mondrel-devserver [--port N] [--port-file FILE]
+//
+// --port 0 (the default) picks a free port; --port-file receives the port once it listens.
+#include "support/fake_server.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSaveFile>
+
+#include <cstdio>
+#include <iostream>
+
+namespace {
+
+QString randomPassword() {
+    static const char alphabet[] = "abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    QString out;
+    for (int i = 0; i < 12; ++i)
+        out += QChar(alphabet[QRandomGenerator::system()->bounded(int(sizeof(alphabet) - 1))]);
+    return out;
+}
+
+int usage(const char* message) {
+    std::cerr << "mondrel-devserver: " << message << "\nusage: mondrel-devserver [--port N] [--port-file FILE]"
+              << std::endl;
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    quint16 port = 0;
+    QString portFile;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == "--port" && i + 1 < args.size()) {
+            bool ok = false;
+            const uint p = args[++i].toUInt(&ok);
+            if (!ok || p > 65535) return usage("--port needs a number from 0 to 65535");
+            port = static_cast<quint16>(p);
+        } else if (args[i] == "--port-file" && i + 1 < args.size()) {
+            portFile = args[++i];
+        } else {
+            return usage("unknown argument");
+        }
+    }
+
+    testsupport::FakeServer server;
+    for (testsupport::FakeServer::User user : server.users()) {
+        user.password = randomPassword();
+        server.updateUser(user);
+    }
+    if (!server.listen(port)) return usage("cannot listen on 127.0.0.1 at that port");
+
+    std::cout << "mondrel-devserver listening on " << server.baseUrl().toString().toStdString() << "\n";
+    std::cout << "Shop: " << server.shop().name.toStdString() << "\n";
+    for (const auto& user : server.users())
+        std::cout << "  " << user.role.toStdString() << "  e-mail: " << user.email.toStdString()
+                  << "  password: " << user.password.toStdString() << "\n";
+    std::cout << std::flush;
+
+    if (!portFile.isEmpty()) {
+        QSaveFile f(portFile);
+        if (!f.open(QIODevice::WriteOnly)) return usage("cannot write the port file");
+        f.write(QByteArray::number(server.port()));
+        if (!f.commit()) return usage("cannot write the port file");
+    }
+    return app.exec();
+}
