@@ -1,0 +1,145 @@
+#pragma once
+// A store: one LMDB environment in a directory (data.mdb and lock.mdb, nothing else) holding
+// the records of a model. Used from one thread. Every write is one LMDB transaction.
+#include "objectstore/binding.h"
+#include "objectstore/model.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace objectstore {
+
+template <class T> class Box;
+
+struct StoreOptions {
+    // Initial size of the memory map; the store doubles it whenever a write finds it full.
+    uint64_t initialMapSize = uint64_t(1) << 30;
+};
+
+// Refers to "the store open in this directory" without keeping a pointer to a Store object:
+// links and lists resolve it at use, so records read before a close and reopen still load
+// their targets from the reopened store.
+class StoreRef {
+public:
+    StoreRef() = default;
+    bool isNull() const { return !_key; }
+    // The open store; throws StoreException(Closed) when none is open in that directory.
+    Store& get() const;
+    Store* tryGet() const;
+    std::string directory() const { return _key ? *_key : std::string(); }
+
+private:
+    friend class Store;
+    explicit StoreRef(std::shared_ptr<const std::string> key) : _key(std::move(key)) {}
+    std::shared_ptr<const std::string> _key;
+};
+
+namespace detail {
+class StoreCore;
+struct ConditionNode;
+struct OrderSpec {
+    uint32_t propertyId = 0;
+    bool descending = false;
+};
+struct QuerySpec {
+    uint32_t entityId = 0;
+    std::shared_ptr<const ConditionNode> condition;   // null: every record
+    std::vector<OrderSpec> order;
+};
+
+using Bytes = std::span<const uint8_t>;
+
+// An open write transaction. Typed puts (Box, links, lists) run inside one of these.
+class WriteContext {
+public:
+    Store& store() { return _store; }
+    flatbuffers::FlatBufferBuilder& builder();
+    uint64_t reserveId(uint32_t entityId);
+    // Stores the record's bytes (checked and widened to the entity's slot count), keeping
+    // indexes and unique constraints. isNew: the id was just reserved.
+    void putRecord(uint32_t entityId, uint64_t id, bool isNew, Bytes bytes);
+    void link(uint32_t relationId, uint64_t sourceId, uint64_t targetId);
+    void unlink(uint32_t relationId, uint64_t sourceId, uint64_t targetId);
+    // Run when the transaction is abandoned (to undo ids given to records) or committed.
+    void onRollback(std::function<void()> undo) { _rollback.push_back(std::move(undo)); }
+    void onCommit(std::function<void()> done) { _commit.push_back(std::move(done)); }
+
+private:
+    friend class StoreCore;
+    WriteContext(Store& store, StoreCore& core, void* txn) : _store(store), _core(core), _txn(txn) {}
+    Store& _store;
+    StoreCore& _core;
+    void* _txn;
+    std::vector<std::function<void()>> _rollback;
+    std::vector<std::function<void()>> _commit;
+};
+
+// An open read transaction; spans it gives are valid until it ends.
+class ReadContext {
+public:
+    explicit ReadContext(Store& store);
+    ~ReadContext();
+    ReadContext(const ReadContext&) = delete;
+    ReadContext& operator=(const ReadContext&) = delete;
+
+    Store& store() { return _store; }
+    std::optional<Bytes> record(uint32_t entityId, uint64_t id);
+    // Calls visit for every record in id order until it returns false.
+    void forEach(uint32_t entityId, const std::function<bool(uint64_t, Bytes)>& visit);
+    uint64_t count(uint32_t entityId);
+    std::vector<uint64_t> relationTargets(uint32_t relationId, uint64_t sourceId);
+    // Ids of the records of sourceEntity whose link property holds targetId.
+    std::vector<uint64_t> backlinkSources(uint32_t sourceEntityId, uint32_t propertyId, uint64_t targetId);
+    // Matching records, ordered; at most limit of them (0: all).
+    std::vector<std::pair<uint64_t, Bytes>> query(const QuerySpec& spec, size_t limit = 0);
+    uint64_t queryCount(const QuerySpec& spec);
+
+private:
+    Store& _store;
+    StoreCore& _core;
+    void* _txn;
+    bool _cached;
+};
+} // namespace detail
+
+class Store {
+public:
+    // Opens (creating when needed) the store in directory. Throws StoreException:
+    // AlreadyOpen when this process has it open, ModelMismatch when the stored model gives
+    // other identifiers, Storage on LMDB or file errors.
+    static std::unique_ptr<Store> open(const std::filesystem::path& directory, Model model,
+                                       StoreOptions options = {});
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    void close();
+    bool isOpen() const;
+    const std::filesystem::path& directory() const { return _directory; }
+    const Model& model() const { return _model; }
+    StoreRef ref() const { return StoreRef(_key); }
+
+    template <class T> Box<T> box();
+
+    // Runs fn in one write transaction, growing the map and retrying when it is full.
+    void write(const std::function<void(detail::WriteContext&)>& fn);
+    // The model as it is kept in the store's files (for checks and tools).
+    Model storedModel() const;
+
+    detail::StoreCore& core();
+
+private:
+    Store(std::filesystem::path directory, std::shared_ptr<const std::string> key, Model model);
+    std::filesystem::path _directory;
+    std::shared_ptr<const std::string> _key;
+    Model _model;
+    std::unique_ptr<detail::StoreCore> _core;
+};
+
+} // namespace objectstore
