@@ -1,0 +1,154 @@
+#include "core/navigation/navigator.h"
+#include "core/navigation/not_available_page.h"
+
+#include <QDebug>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <QApplication>
+
+#include <coroutine>
+
+namespace navigation {
+namespace {
+RouteGuardFactory g_guardFactory = nullptr;
+}
+
+// The result of a page pushed with pushForResult; resumes the waiting coroutine from the event
+// loop (never inside the navigation call that removed the page).
+struct Navigator::PendingResult {
+    bool done = false;
+    QVariant result;
+    std::coroutine_handle<> waiter;
+
+    void complete(const QVariant& value) {
+        if (done) return;
+        done = true;
+        result = value;
+        if (auto h = std::exchange(waiter, nullptr))
+            QMetaObject::invokeMethod(qApp, [h] { h.resume(); }, Qt::QueuedConnection);
+    }
+
+    struct Awaiter {
+        std::shared_ptr<PendingResult> state;
+        bool await_ready() const noexcept { return state->done; }
+        void await_suspend(std::coroutine_handle<> h) noexcept { state->waiter = h; }
+        QVariant await_resume() const { return state->result; }
+    };
+};
+
+QWidget* notAvailable() { return new NotAvailablePage; }
+
+void setRouteGuardFactory(RouteGuardFactory factory) { g_guardFactory = factory; }
+RouteGuardFactory routeGuardFactory() { return g_guardFactory; }
+
+NavigatorKey& rootNavigatorKey() {
+    static NavigatorKey key;
+    return key;
+}
+
+Navigator::Navigator(std::vector<RouteDefinition> routes, QWidget* parent)
+    : QWidget(parent), _routes(std::move(routes)), _pages(new QStackedWidget(this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(_pages);
+}
+
+Navigator::~Navigator() {
+    for (Entry& e : _stack)
+        if (e.pending) e.pending->complete({});
+}
+
+Navigator* Navigator::of(const QWidget* widget) {
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* nav = qobject_cast<Navigator*>(const_cast<QWidget*>(w))) return nav;
+    return rootNavigatorKey().currentState();
+}
+
+QWidget* Navigator::buildRoute(const QString& name) const {
+    for (const RouteDefinition& row : _routes) {
+        if (name != QLatin1String(row.name)) continue;
+        QWidget* page = nullptr;
+        try {
+            page = row.builder();
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "❌ ROUTE ERROR:" << name << e.what();
+        } catch (...) {
+            qWarning().noquote() << "❌ ROUTE ERROR:" << name;
+        }
+        if (!page) return new NotAvailablePage(name);
+        if (row.permission && g_guardFactory) page = g_guardFactory(QString::fromUtf8(row.permission), page);
+        return page;
+    }
+    return new NotAvailablePage(name);
+}
+
+QWidget* Navigator::push(QWidget* page, const QString& name) {
+    _stack.push_back({page, name});
+    page->setProperty("routeName", name);
+    _pages->addWidget(page);
+    showTop();
+    return page;
+}
+
+QWidget* Navigator::pushNamed(const QString& route) { return push(buildRoute(route), route); }
+
+QWidget* Navigator::pushReplacement(QWidget* page, const QString& name) {
+    if (!_stack.empty()) removeTop({});
+    return push(page, name);
+}
+
+QWidget* Navigator::pushReplacementNamed(const QString& route) { return pushReplacement(buildRoute(route), route); }
+
+QWidget* Navigator::pushNamedAndRemoveUntil(const QString& route, const std::function<bool(const QString&)>& keep) {
+    QWidget* page = buildRoute(route);
+    while (!_stack.empty() && !(keep && keep(_stack.back().name))) removeTop({});
+    return push(page, route);
+}
+
+QCoro::Task<QVariant> Navigator::pushForResult(QWidget* page, const QString& name) {
+    auto pending = std::make_shared<PendingResult>();
+    push(page, name);
+    _stack.back().pending = pending;
+    co_return co_await PendingResult::Awaiter{pending};
+}
+
+bool Navigator::pop(const QVariant& result) {
+    if (!canPop()) return false;
+    removeTop(result);
+    showTop();
+    return true;
+}
+
+bool Navigator::canPop() const { return _stack.size() > 1; }
+int Navigator::depth() const { return static_cast<int>(_stack.size()); }
+QString Navigator::currentRouteName() const { return _stack.empty() ? QString() : _stack.back().name; }
+QWidget* Navigator::currentPage() const { return _stack.empty() ? nullptr : _stack.back().page.data(); }
+
+QStringList Navigator::routeNames() const {
+    QStringList names;
+    for (const Entry& e : _stack) names << e.name;
+    return names;
+}
+
+void Navigator::removeTop(const QVariant& result) {
+    Entry top = _stack.back();
+    _stack.pop_back();
+    if (top.page) {
+        _pages->removeWidget(top.page);
+        top.page->hide();
+        top.page->deleteLater();
+    }
+    if (top.pending) top.pending->complete(result);
+    emit pageRemoved(top.page.data(), result);
+}
+
+void Navigator::showTop() {
+    if (QWidget* page = currentPage()) {
+        _pages->setCurrentWidget(page);
+        if (!page->isAncestorOf(QApplication::focusWidget())) page->setFocus(Qt::OtherFocusReason);
+    }
+    emit routeChanged();
+}
+
+} // namespace navigation

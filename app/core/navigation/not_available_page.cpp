@@ -1,0 +1,21 @@
+#include "core/navigation/not_available_page.h"
+#include "core/widgets/app_bar.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace navigation {
+
+NotAvailablePage::NotAvailablePage(const QString& routeName, QWidget* parent) : QWidget(parent), _routeName(routeName) {
+    setObjectName(QStringLiteral("NotAvailablePage"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new widgets::AppBar(tr("Not Available"), this));
+    auto* text = new QLabel(tr("This page is not available."), this);
+    text->setObjectName(QStringLiteral("NotAvailableText"));
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    layout->addWidget(text, 1);
+}
+
+} // namespace navigation

@@ -1,0 +1,122 @@
+#include "core/state/preferences.h"
+
+#include <QIODevice>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSettings>
+#include <QVariant>
+
+namespace state {
+namespace {
+
+QSettings& checked(QSettings& s) {
+    if (s.status() != QSettings::NoError)
+        throw PreferencesError("preferences cannot be read: " + s.fileName().toStdString());
+    return s;
+}
+
+std::optional<QVariant> read(const QString& key) {
+    QSettings s;
+    checked(s);
+    if (!s.contains(key)) return std::nullopt;
+    return s.value(key);
+}
+
+void write(const QString& key, const QVariant& value) {
+    QSettings s;
+    checked(s);
+    s.setValue(key, value);
+    s.sync();
+    if (s.status() != QSettings::NoError)
+        throw PreferencesError("preferences cannot be written: " + s.fileName().toStdString());
+}
+
+bool isList(const QVariant& v) {
+    return v.typeId() == QMetaType::QStringList || v.typeId() == QMetaType::QVariantList;
+}
+
+// The program's file format: one JSON object, which keeps texts, numbers, booleans and lists
+// apart (an INI file would read every value back as text).
+bool readJson(QIODevice& device, QSettings::SettingsMap& map) {
+    const QByteArray bytes = device.readAll();
+    if (bytes.trimmed().isEmpty()) return true;
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) return false;
+    map = doc.object().toVariantMap();
+    return true;
+}
+
+bool writeJson(QIODevice& device, const QSettings::SettingsMap& map) {
+    return device.write(QJsonDocument(QJsonObject::fromVariantMap(map)).toJson()) >= 0;
+}
+
+} // namespace
+
+std::optional<QString> Preferences::getString(const QString& key) {
+    auto v = read(key);
+    if (!v || isList(*v) || !v->canConvert<QString>()) return std::nullopt;
+    return v->toString();
+}
+
+std::optional<int> Preferences::getInt(const QString& key) {
+    auto v = read(key);
+    if (!v || isList(*v)) return std::nullopt;
+    if (v->typeId() == QMetaType::Double) {
+        const double d = v->toDouble();
+        if (d != static_cast<double>(static_cast<int>(d))) return std::nullopt;
+        return static_cast<int>(d);
+    }
+    bool ok = false;
+    const int i = v->toString().toInt(&ok);
+    return ok ? std::optional<int>(i) : std::nullopt;
+}
+
+std::optional<bool> Preferences::getBool(const QString& key) {
+    auto v = read(key);
+    if (!v) return std::nullopt;
+    if (v->typeId() == QMetaType::Bool) return v->toBool();
+    const QString text = isList(*v) ? QString() : v->toString();
+    if (text == QLatin1String("true")) return true;
+    if (text == QLatin1String("false")) return false;
+    return std::nullopt;
+}
+
+std::optional<QStringList> Preferences::getStringList(const QString& key) {
+    auto v = read(key);
+    if (!v) return std::nullopt;
+    if (isList(*v)) return v->toStringList();
+    if (!v->isValid()) return QStringList{};  // an INI file's empty list
+    // An INI file reads a one-element list back as a text.
+    if (v->typeId() == QMetaType::QString) return QStringList{v->toString()};
+    return std::nullopt;
+}
+
+void Preferences::setString(const QString& key, const QString& value) { write(key, value); }
+void Preferences::setInt(const QString& key, int value) { write(key, value); }
+void Preferences::setBool(const QString& key, bool value) { write(key, value); }
+void Preferences::setStringList(const QString& key, const QStringList& value) { write(key, value); }
+
+bool Preferences::containsKey(const QString& key) { return read(key).has_value(); }
+
+void Preferences::remove(const QString& key) {
+    QSettings s;
+    checked(s);
+    s.remove(key);
+    s.sync();
+}
+
+void Preferences::clear() {
+    QSettings s;
+    s.clear();
+    s.sync();
+    if (s.status() == QSettings::AccessError)
+        throw PreferencesError("preferences cannot be written: " + s.fileName().toStdString());
+}
+
+void Preferences::installProgramFormat() {
+    static const QSettings::Format format = QSettings::registerFormat(QStringLiteral("prefs"), readJson, writeJson);
+    QSettings::setDefaultFormat(format);
+}
+
+} // namespace state

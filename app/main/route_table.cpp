@@ -1,0 +1,55 @@
+#include "main/route_table.h"
+
+// One row per route: name, permission key (nullptr when unguarded), screen builder.
+// A screen joins by replacing `notAvailable` with `screen<TheScreen>` (or a builder function
+// of its own, e.g. for a menu) and including its header above.
+
+namespace appmain {
+
+using navigation::notAvailable;
+using navigation::screen;
+
+const std::vector<navigation::RouteDefinition>& routeTable() {
+    static const std::vector<navigation::RouteDefinition> routes = {
+        {"/",                      nullptr,                   notAvailable},  // SplashScreen
+        {"/login",                 nullptr,                   notAvailable},  // LoginScreen
+        {"/dashboard",             nullptr,                   notAvailable},  // DashboardScreen
+        {"/menu/transactions",     nullptr,                   notAvailable},  // MenuScreen "Transactions"
+        {"/menu/reports",          nullptr,                   notAvailable},  // MenuScreen "Reports"
+        {"/menu/masters",          nullptr,                   notAvailable},  // MenuScreen "Masters"
+        {"/menu/settings",         nullptr,                   notAvailable},  // MenuScreen "Settings"
+        {"/menu/accounts",         nullptr,                   notAvailable},  // MenuScreen "Accounts"
+        {"/settings/permissions",  nullptr,                   notAvailable},  // PermissionSettingsScreen
+        {"/sync",                  nullptr,                   notAvailable},  // SyncScreen
+        {"/shop/products",         "products.view",           notAvailable},  // ProductListScreen
+        {"/shop/sales",            "sales.manage",            notAvailable},  // SaleListScreen
+        {"/shop/estimates",        "estimates.manage",        notAvailable},  // EstimateListScreen
+        {"/shop/estimate-pos",     "estimates.manage",        notAvailable},  // EstimatePosScreen
+        {"/shop/billing",          "sales.manage",            notAvailable},  // SalePosScreen
+        {"/shop/report/sales",     "reports.sales",           notAvailable},  // SalesReportScreen
+        {"/shop/sale-returns",     "sale_returns.manage",     notAvailable},  // SaleReturnListScreen
+        {"/pos/customers",         "customers.manage",        notAvailable},  // CustomerListScreen
+        {"/shops",                 "shops.manage",            notAvailable},  // ShopListScreen
+        {"/shop/branches",         "branches.manage",         notAvailable},  // BranchListScreen
+        {"/shop/accountheads",     "accountheads.manage",     notAvailable},  // AccountHeadListScreen
+        {"/shop/payments",         "payments.manage",         notAvailable},  // PaymentListScreen
+        {"/shop/receipts",         "receipts.manage",         notAvailable},  // ReceiptListScreen
+        {"/shop/users",            "users.manage",            notAvailable},  // UserListScreen
+        {"/shop/categories",       "categories.manage",       notAvailable},  // CategoryListScreen
+        {"/shop/units",            "units.manage",            notAvailable},  // UnitListScreen
+        {"/shop/suppliers",        "suppliers.manage",        notAvailable},  // SupplierListScreen
+        {"/shop/purchases",        "purchases.manage",        notAvailable},  // PurchaseListScreen
+        {"/shop/purchase_return",  "purchase_returns.manage", notAvailable},  // PurchaseReturnListScreen
+        {"/shop/report/receipts",  "reports.receipt",         notAvailable},  // ReceiptReportScreen
+        {"/shop/report/payments",  "reports.payment",         notAvailable},  // PaymentReportScreen
+        {"/shop/report/purchase",  "reports.purchase",        notAvailable},  // PurchaseReportScreen
+        {"/shop/report/ledger",    "reports.stock",           notAvailable},  // LedgerScreen
+        {"/shop/report/profit",    "reports.stock",           notAvailable},  // ProfitReportScreen
+        {"/shop/report/summary",   "reports.stock",           notAvailable},  // SummaryScreen
+        {"/shop/report/daybook",   "reports.stock",           notAvailable},  // DayBookScreen
+        {"/shop/stocks",           "reports.stock",           notAvailable},  // StockListScreen
+    };
+    return routes;
+}
+
+} // namespace appmain

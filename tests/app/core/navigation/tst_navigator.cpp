@@ -1,0 +1,151 @@
+// The navigator: named routes on a stack, replacement, remove-all, pop, unknown names,
+// the guard hook and results of pushed pages; and the program's route table.
+#include "core/navigation/navigator.h"
+#include "core/navigation/not_available_page.h"
+#include "main/route_table.h"
+#include "support/test_environment.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QTest>
+
+#include <qcoro/qcorotask.h>
+
+namespace {
+
+class Screen : public QLabel {
+public:
+    Screen() : QLabel("screen") {}
+};
+
+struct Guard : QLabel {
+    Guard(const QString& key, QWidget* child) : QLabel(key) { child->setParent(this); }
+};
+QWidget* fakeGuard(const QString& permission, QWidget* screen) { return new Guard(permission, screen); }
+
+std::vector<navigation::RouteDefinition> table() {
+    return {
+        {"/", nullptr, navigation::screen<Screen>},
+        {"/login", nullptr, navigation::screen<Screen>},
+        {"/dashboard", nullptr, navigation::screen<Screen>},
+        {"/shop/units", "units.manage", navigation::screen<Screen>},
+        {"/later", nullptr, navigation::notAvailable},
+    };
+}
+
+void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+} // namespace
+
+class TestNavigator : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { navigation::setRouteGuardFactory(nullptr); }
+
+    void pushReplaceRemoveAllAndPop() {
+        testsupport::TestEnvironment env;
+        navigation::Navigator nav(table());
+        QSignalSpy changed(&nav, &navigation::Navigator::routeChanged);
+        QVERIFY(!nav.canPop());
+        QVERIFY(!nav.pop());
+        nav.pushNamed("/");
+        QPointer<QWidget> splash = nav.currentPage();
+        nav.pushReplacementNamed("/login");
+        flushDeletes();
+        QVERIFY(splash.isNull());  // replaced pages are deleted
+        QCOMPARE(nav.routeNames(), QStringList({"/login"}));
+        nav.pushNamed("/dashboard");
+        nav.pushNamed("/shop/units");
+        QCOMPARE(nav.currentRouteName(), QStringLiteral("/shop/units"));
+        QVERIFY(nav.canPop());
+        QVERIFY(nav.pop());
+        QCOMPARE(nav.currentRouteName(), QStringLiteral("/dashboard"));
+        nav.pushNamed("/shop/units");
+        nav.pushNamedAndRemoveUntil("/login");
+        QCOMPARE(nav.routeNames(), QStringList({"/login"}));
+        nav.pushNamed("/dashboard");
+        nav.pushNamed("/shop/units");
+        nav.pushNamedAndRemoveUntil("/login", [](const QString& n) { return n == "/dashboard"; });
+        QCOMPARE(nav.routeNames(), QStringList({"/login", "/dashboard", "/login"}));
+        QCOMPARE(changed.count(), 10);
+    }
+
+    void unknownAndMissingRoutesShowNotAvailable_data() {
+        QTest::addColumn<QString>("route");
+        QTest::newRow("outside the table") << "/platform/shops";
+        QTest::newRow("written with a hyphen") << "/shop/purchase-return";
+        QTest::newRow("screen not there yet") << "/later";
+        QTest::newRow("letter case differs") << "/Login";
+    }
+    void unknownAndMissingRoutesShowNotAvailable() {
+        QFETCH(QString, route);
+        navigation::Navigator nav(table());
+        nav.pushNamed("/");
+        QWidget* page = nav.pushNamed(route);
+        QVERIFY(qobject_cast<navigation::NotAvailablePage*>(page));
+        QCOMPARE(nav.currentRouteName(), route);
+        auto* text = page->findChild<QLabel*>("NotAvailableText");
+        QVERIFY(text);
+        QCOMPARE(text->text(), QStringLiteral("This page is not available."));
+    }
+
+    void guardedRowsGoThroughTheGuardHook() {
+        navigation::Navigator nav(table());
+        QVERIFY(!dynamic_cast<Guard*>(nav.pushNamed("/shop/units")));  // no guard installed
+        navigation::setRouteGuardFactory(&fakeGuard);
+        auto* guarded = dynamic_cast<Guard*>(nav.pushNamed("/shop/units"));
+        QVERIFY(guarded);
+        QCOMPARE(guarded->text(), QStringLiteral("units.manage"));
+        QVERIFY(!dynamic_cast<Guard*>(nav.pushNamed("/dashboard")));  // unguarded row
+    }
+
+    void pushForResultGetsThePoppedValue() {
+        navigation::Navigator nav(table());
+        nav.pushNamed("/");
+        auto* picker = new QLabel("picker");
+        QTimer::singleShot(0, &nav, [&nav] { nav.pop(QStringLiteral("printer-1")); });
+        const QVariant result = QCoro::waitFor(nav.pushForResult(picker));
+        QCOMPARE(result.toString(), QStringLiteral("printer-1"));
+        QCOMPARE(nav.depth(), 1);
+        // Removed by a replacement instead: an invalid result.
+        QTimer::singleShot(0, &nav, [&nav] { nav.pushReplacementNamed("/login"); });
+        QVERIFY(!QCoro::waitFor(nav.pushForResult(new QLabel("other"))).isValid());
+    }
+
+    void ofFindsTheEnclosingNavigatorElseTheRoot() {
+        navigation::Navigator root(table());
+        navigation::rootNavigatorKey().attach(&root);
+        navigation::Navigator inner(table());
+        QWidget* page = inner.pushNamed("/");
+        QCOMPARE(navigation::Navigator::of(page), &inner);
+        QLabel loose;
+        QCOMPARE(navigation::Navigator::of(&loose), &root);
+        navigation::rootNavigatorKey().attach(nullptr);
+    }
+
+    void programRouteTable() {
+        const auto& rows = appmain::routeTable();
+        QCOMPARE(int(rows.size()), 37);
+        QCOMPARE(QString(rows.front().name), QStringLiteral("/"));
+        QSet<QString> names, keys;
+        int guarded = 0;
+        for (const auto& r : rows) {
+            names.insert(r.name);
+            if (r.permission) {
+                ++guarded;
+                keys.insert(r.permission);
+            }
+        }
+        QCOMPARE(names.size(), 37);
+        QCOMPARE(guarded, 27);
+        QCOMPARE(keys.size(), 21);
+        QVERIFY(names.contains("/shop/purchase_return"));
+        QVERIFY(names.contains("/shop/sale-returns"));
+    }
+};
+
+QTEST_MAIN(TestNavigator)
+#include "tst_navigator.moc"
