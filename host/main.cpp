@@ -1,18 +1,16 @@
-#include <QApplication>
-#include <QWidget>
-#include <engine/engine.h>
+// The entry of the executable `mondrel`: `wWinMain` on Windows, `main` elsewhere; both run
+// the same start-up and return its exit code.
+#include "startup.h"
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    engine::EngineProject project;
-    project.assetsPath = "data/assets";
-    project.icuDataPath = "data/icudtl.dat";
-    project.aotLibraryPath = "data/libapp.so";
-    engine::Engine eng(project);
-    if (!eng.run()) return 1;
-    QWidget* w = eng.view();
-    w->setWindowTitle("mondrel");
-    w->setGeometry(10, 10, 1280, 720);
-    w->show();
-    return app.exec();
+#ifdef _WIN32
+#include <windows.h>
+
+int APIENTRY wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int) {
+    // Windows hands the command line over as one text; the host reads it itself.
+    static char programName[] = "mondrel";
+    static char* argv[] = {programName, nullptr};
+    return RunHost(1, argv);
 }
+#else
+int main(int argc, char** argv) { return RunHost(argc, argv); }
+#endif

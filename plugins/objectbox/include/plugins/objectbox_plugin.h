@@ -1,5 +1,10 @@
 #pragma once
 namespace engine { class PluginRegistrar; }
 
-// Registers the objectbox plug-in's interfaces with the engine's registrar.
+namespace plugins {
+// The name under which the object store library plug-in registers with the engine.
+inline constexpr char kObjectboxPluginName[] = "objectbox";
+} // namespace plugins
+
+// Registers the object store library plug-in's interfaces with the engine's registrar.
 void registerObjectboxPlugin(engine::PluginRegistrar* registrar);

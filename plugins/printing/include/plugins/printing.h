@@ -1,0 +1,19 @@
+#pragma once
+// Prints PDF documents through the system's print dialog and shares them under a file name.
+#include <QByteArray>
+#include <QCoroTask>
+#include <QString>
+
+namespace plugins {
+
+class Printing {
+public:
+    static constexpr const char* kInterfaceName = "plugins.Printing";
+    virtual ~Printing() = default;
+    // Shows the print dialog for the document; false when nothing was printed.
+    virtual QCoro::Task<bool> printPdf(QByteArray pdf, QString jobName) = 0;
+    // Saves the document under `fileName` and hands it to the desktop; false when it could not.
+    virtual QCoro::Task<bool> sharePdf(QByteArray pdf, QString fileName) = 0;
+};
+
+} // namespace plugins

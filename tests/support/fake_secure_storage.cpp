@@ -1,0 +1,54 @@
+#include "support/fake_secure_storage.h"
+
+#include <plugins/secure_storage_plugin.h>
+
+namespace testsupport {
+
+void FakeSecureStorage::throwIfFailing() const {
+    if (_failure) throw std::runtime_error(_failure->toStdString());
+}
+
+QCoro::Task<std::optional<QString>> FakeSecureStorage::read(QString key) {
+    throwIfFailing();
+    auto it = _values.constFind(key);
+    if (it == _values.constEnd()) co_return std::nullopt;
+    co_return *it;
+}
+
+QCoro::Task<void> FakeSecureStorage::write(QString key, QString value) {
+    throwIfFailing();
+    _values.insert(key, value);
+    co_return;
+}
+
+QCoro::Task<void> FakeSecureStorage::remove(QString key) {
+    throwIfFailing();
+    _values.remove(key);
+    co_return;
+}
+
+QCoro::Task<void> FakeSecureStorage::removeAll() {
+    throwIfFailing();
+    _values.clear();
+    co_return;
+}
+
+FakePlugins installFakePlugins(engine::PluginRegistry& registry) {
+    FakePlugins fakes;
+    fakes.secureStorage = std::make_shared<FakeSecureStorage>();
+    registry.registrarForPlugin(plugins::kSecureStoragePluginName)
+        ->provide<plugins::SecureStorageBackend>(fakes.secureStorage);
+    return fakes;
+}
+
+FakePlugins installFakePlugins() { return installFakePlugins(engine::PluginRegistry::current()); }
+
+FakePluginRegistry::FakePluginRegistry() : _fakes(installFakePlugins(_registry)) {
+    engine::PluginRegistry::setCurrent(&_registry);
+}
+
+FakePluginRegistry::~FakePluginRegistry() {
+    if (&engine::PluginRegistry::current() == &_registry) engine::PluginRegistry::setCurrent(nullptr);
+}
+
+} // namespace testsupport
