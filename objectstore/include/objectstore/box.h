@@ -44,9 +44,14 @@ template <class T> uint64_t putObject(WriteContext& ctx, T& obj)
     return id;
 }
 
+// Checks every field of a stored record through the verifier (texts as UTF-8); throws
+// StoreException(DamagedRecord) naming the entity and record.
+void verifyStored(Store& store, uint32_t entityId, uint64_t id, Bytes bytes);
+
 // Builds a record from stored bytes and attaches its links and lists to the store.
 template <class T> T readObject(Store& store, const Binding<T>& b, uint64_t id, Bytes bytes)
 {
+    verifyStored(store, b.entityId, id, bytes);
     T obj = b.read(store, bytes.data(), bytes.size());
     if (b.toOnes || b.toManys) {
         StoreRef ref = store.ref();
@@ -60,7 +65,7 @@ template <class T> T readObject(Store& store, const Binding<T>& b, uint64_t id, 
 
 template <class T> class Box {
 public:
-    explicit Box(Store& store) : _store(&store), _binding(&store.model().template binding<T>()) {}
+    explicit Box(Store& store) : _store(&store), _binding(&store.model().template binding<T>()) { (void)store.core(); }
 
     // Inserts (id 0: the record gets the next id) or replaces the record, in one transaction.
     uint64_t put(T& obj)

@@ -42,6 +42,8 @@ public:
     TextRef text(const std::optional<std::string>& value) { return value ? text(*value) : TextRef(); }
 
     void begin() { _start = _b.StartTable(); }
+    // The record's id, property 1.
+    void addId(uint64_t id) { addLong(1, static_cast<int64_t>(id)); }
     void addLong(uint32_t propertyId, int64_t value) { _b.AddElement<int64_t>(fieldOffset(propertyId), value, 0); }
     void addLong(uint32_t propertyId, const std::optional<int64_t>& value) { if (value) addLong(propertyId, *value); }
     void addDouble(uint32_t propertyId, double value) { _b.AddElement<double>(fieldOffset(propertyId), value, 0.0); }
@@ -74,6 +76,7 @@ public:
     bool getBool(uint32_t propertyId) const { return optionalBool(propertyId).value_or(false); }
     std::string getText(uint32_t propertyId) const { return optionalText(propertyId).value_or(std::string()); }
     uint64_t getLink(uint32_t propertyId) const { return static_cast<uint64_t>(getLong(propertyId)); }
+    uint64_t getId() const { return getLink(1); }
 
     std::optional<int64_t> optionalLong(uint32_t propertyId) const;
     std::optional<double> optionalDouble(uint32_t propertyId) const;

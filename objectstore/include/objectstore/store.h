@@ -103,8 +103,9 @@ public:
 private:
     Store& _store;
     StoreCore& _core;
-    void* _txn;
-    bool _cached;
+    void* _txn = nullptr;
+    bool _cached = false;
+    bool _borrowed = false;   // the write transaction running in this thread
 };
 } // namespace detail
 

@@ -1,0 +1,777 @@
+#include "core.h"
+#include "model_format.h"
+#include "record_format.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+namespace objectstore {
+
+namespace {
+
+std::mutex g_registryMutex;
+std::unordered_map<std::string, Store*>& registry()
+{
+    static std::unordered_map<std::string, Store*> open;
+    return open;
+}
+
+MDB_val keyVal(const uint64_t& id) { return MDB_val{sizeof(uint64_t), const_cast<uint64_t*>(&id)}; }
+
+uint64_t valU64(const MDB_val& v)
+{
+    uint64_t x;
+    std::memcpy(&x, v.mv_data, sizeof x);
+    return x;
+}
+
+constexpr unsigned kMultiFlags = MDB_DUPSORT | MDB_DUPFIXED | MDB_INTEGERDUP | MDB_INTEGERKEY;
+
+std::string nextKey(uint32_t entityId) { return "next:" + std::to_string(entityId); }
+
+} // namespace
+
+namespace detail {
+
+void check(int rc, const char* what)
+{
+    if (rc == MDB_SUCCESS) return;
+    if (rc == MDB_MAP_FULL) throw MapFull{};
+    throw StoreException(StoreError::Storage, std::string(what) + ": " + mdb_strerror(rc));
+}
+
+uint64_t hashText(std::string_view text)
+{
+    // FNV-1a, then a 64-bit finaliser to spread the bits.
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 0x100000001b3ull;
+    }
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    h ^= h >> 33;
+    return h;
+}
+
+std::optional<uint64_t> indexKey(const IndexRt& index, const RecordView& view)
+{
+    const uint32_t pid = index.prop->id.id;
+    switch (index.prop->type) {
+    case PropertyType::String: {
+        auto t = view.textView(pid);
+        if (!t) return std::nullopt;
+        return hashText(*t);
+    }
+    case PropertyType::Bool: {
+        auto b = view.optionalBool(pid);
+        if (!b || (index.skipZero && !*b)) return std::nullopt;
+        return *b ? 1 : 0;
+    }
+    case PropertyType::Long:
+    case PropertyType::Relation:
+    case PropertyType::Double: {
+        auto v = view.optionalLong(pid);   // a double indexes by its bits
+        if (!v || (index.skipZero && *v == 0)) return std::nullopt;
+        return static_cast<uint64_t>(*v);
+    }
+    }
+    return std::nullopt;
+}
+
+// ---- StoreCore ----
+
+StoreCore::StoreCore(const std::filesystem::path& directory, const Model& model, StoreOptions options)
+    : _model(model)
+{
+    builder.ForceDefaults(true);
+    size_t dbCount = 1 + model.entities.size() + 2 * 64;
+    for (const auto& e : model.entities) {
+        for (const auto& p : e.properties) dbCount += p.hasIndex() ? 1 : 0;
+        dbCount += 2 * e.relations.size();
+    }
+    check(mdb_env_create(&env), "Cannot create the store environment");
+    try {
+        check(mdb_env_set_maxdbs(env, static_cast<MDB_dbi>(std::max<size_t>(dbCount * 2, 128))), "Cannot set the database count");
+        _mapSize = std::max<uint64_t>(options.initialMapSize, uint64_t(1) << 20);
+        check(mdb_env_set_mapsize(env, _mapSize), "Cannot set the map size");
+#ifdef _WIN32
+        const auto u8 = directory.u8string();
+        const std::string path(u8.begin(), u8.end());
+#else
+        const std::string path = directory.string();
+#endif
+        int rc = mdb_env_open(env, path.c_str(), MDB_NOTLS, 0664);
+        if (rc != MDB_SUCCESS)
+            throw StoreException(StoreError::Storage, "Cannot open the store in " + path + ": " + mdb_strerror(rc));
+        MDB_envinfo info;
+        if (mdb_env_info(env, &info) == MDB_SUCCESS) _mapSize = std::max<uint64_t>(_mapSize, info.me_mapsize);
+
+        for (int attempt = 0;; ++attempt) {
+            MDB_txn* txn = nullptr;
+            check(mdb_txn_begin(env, nullptr, 0, &txn), "Cannot begin the opening transaction");
+            try {
+                check(mdb_dbi_open(txn, "meta", MDB_CREATE, &_meta), "Cannot open the meta database");
+                MDB_val key{5, const_cast<char*>("model")}, val;
+                std::optional<Model> stored;
+                rc = mdb_get(txn, _meta, &key, &val);
+                if (rc == MDB_SUCCESS)
+                    stored = parseModel(std::string_view(static_cast<const char*>(val.mv_data), val.mv_size));
+                else if (rc != MDB_NOTFOUND)
+                    check(rc, "Cannot read the stored model");
+                _storedModel = stored ? reconcileModels(*stored, _model) : _model;
+                openDatabases(txn, stored ? &*stored : nullptr);
+                const std::string text = serializeModel(_storedModel);
+                if (!stored || serializeModel(*stored) != text) {
+                    MDB_val v{text.size(), const_cast<char*>(text.data())};
+                    check(mdb_put(txn, _meta, &key, &v, 0), "Cannot keep the model");
+                }
+                check(mdb_txn_commit(txn), "Cannot commit the opening transaction");
+                break;
+            } catch (MapFull&) {
+                mdb_txn_abort(txn);
+                if (attempt > 20) throw StoreException(StoreError::Storage, "The store cannot grow its map");
+                grow();
+            } catch (...) {
+                mdb_txn_abort(txn);
+                throw;
+            }
+        }
+    } catch (...) {
+        mdb_env_close(env);
+        env = nullptr;
+        throw;
+    }
+}
+
+StoreCore::~StoreCore()
+{
+    if (cachedRead) mdb_txn_abort(cachedRead);
+    if (env) mdb_env_close(env);
+}
+
+void StoreCore::openDatabases(MDB_txn* txn, const Model* stored)
+{
+    _entities.clear();
+    _relations.clear();
+    _entities.reserve(_model.entities.size());
+    uint32_t maxId = 0;
+    for (const auto& e : _model.entities) maxId = std::max(maxId, e.id.id);
+    _entityById.assign(maxId + 1, nullptr);
+
+    for (const auto& e : _model.entities) {
+        EntityRt rt;
+        rt.def = &e;
+        const std::string name = "e" + std::to_string(e.id.id);
+        check(mdb_dbi_open(txn, name.c_str(), MDB_CREATE | MDB_INTEGERKEY, &rt.dbi), "Cannot open an entity database");
+        const EntityDef* se = stored ? stored->entity(e.name) : nullptr;
+        for (const auto& p : e.properties) {
+            if (!p.hasIndex()) continue;
+            IndexRt idx;
+            idx.prop = &p;
+            idx.unique = p.isUnique();
+            idx.skipZero = (p.flags & PropertyFlag::SkipZero) != 0;
+            const std::string iname = "i" + std::to_string(p.index.id);
+            check(mdb_dbi_open(txn, iname.c_str(), MDB_CREATE | kMultiFlags, &idx.dbi), "Cannot open an index");
+            rt.indexes.push_back(idx);
+        }
+        // The next id: kept in meta, and never at or below a stored id.
+        const std::string nk = nextKey(e.id.id);
+        MDB_val key{nk.size(), const_cast<char*>(nk.data())}, val;
+        int rc = mdb_get(txn, _meta, &key, &val);
+        if (rc == MDB_SUCCESS && val.mv_size == sizeof(uint64_t)) rt.nextId = std::max<uint64_t>(1, valU64(val));
+        MDB_cursor* cur = nullptr;
+        check(mdb_cursor_open(txn, rt.dbi, &cur), "Cannot open a cursor");
+        MDB_val k, v;
+        if (mdb_cursor_get(cur, &k, &v, MDB_LAST) == MDB_SUCCESS) rt.nextId = std::max(rt.nextId, valU64(k) + 1);
+        mdb_cursor_close(cur);
+        _entities.push_back(std::move(rt));
+        _entityById[e.id.id] = &_entities.back();
+
+        // An index the stored model lacked is built from the records; one it had and the
+        // model dropped is removed.
+        if (se) {
+            for (auto& idx : _entities.back().indexes) {
+                const PropertyDef* sp = se->property(idx.prop->name);
+                if (!sp || !sp->hasIndex()) fillIndex(txn, _entities.back(), idx);
+            }
+            for (const auto& sp : se->properties) {
+                const PropertyDef* cp = e.property(sp.name);
+                if (sp.hasIndex() && (!cp || !cp->hasIndex())) {
+                    MDB_dbi old;
+                    const std::string iname = "i" + std::to_string(sp.index.id);
+                    if (mdb_dbi_open(txn, iname.c_str(), 0, &old) == MDB_SUCCESS) check(mdb_drop(txn, old, 1), "Cannot drop an index");
+                }
+            }
+        }
+    }
+    size_t relCount = 0;
+    for (const auto& e : _model.entities) relCount += e.relations.size();
+    _relations.reserve(relCount);
+    for (const auto& e : _model.entities) {
+        for (const auto& r : e.relations) {
+            RelationRt rt;
+            rt.def = &r;
+            rt.sourceEntity = e.id.id;
+            rt.targetEntity = r.target.id;
+            const std::string f = "r" + std::to_string(r.id.id), b = f + "~";
+            check(mdb_dbi_open(txn, f.c_str(), MDB_CREATE | kMultiFlags, &rt.forward), "Cannot open a relation");
+            check(mdb_dbi_open(txn, b.c_str(), MDB_CREATE | kMultiFlags, &rt.reverse), "Cannot open a relation");
+            _relations.push_back(rt);
+            RelationRt* p = &_relations.back();
+            _relationById[r.id.id] = p;
+            entity(rt.sourceEntity).relations.push_back(p);
+            if (rt.targetEntity != rt.sourceEntity) entity(rt.targetEntity).relations.push_back(p);
+        }
+    }
+}
+
+void StoreCore::fillIndex(MDB_txn* txn, EntityRt& e, IndexRt& index)
+{
+    MDB_cursor* cur = nullptr;
+    check(mdb_cursor_open(txn, e.dbi, &cur), "Cannot open a cursor");
+    std::vector<std::pair<uint64_t, uint64_t>> entries;
+    MDB_val k, v;
+    for (int rc = mdb_cursor_get(cur, &k, &v, MDB_FIRST); rc == MDB_SUCCESS; rc = mdb_cursor_get(cur, &k, &v, MDB_NEXT)) {
+        const uint64_t id = valU64(k);
+        RecordView view(static_cast<const uint8_t*>(v.mv_data), v.mv_size);
+        if (auto key = indexKey(index, view)) entries.emplace_back(*key, id);
+    }
+    mdb_cursor_close(cur);
+    for (auto [key, id] : entries) {
+        if (index.unique) {
+            auto bytes = get(txn, e.dbi, id);
+            RecordView view(bytes->data(), bytes->size());
+            checkUnique(txn, e, index, key, id, view);
+        }
+        putDuplicate(txn, index.dbi, key, id);
+    }
+}
+
+EntityRt& StoreCore::entity(uint32_t entityId)
+{
+    if (entityId < _entityById.size() && _entityById[entityId]) return *_entityById[entityId];
+    throw StoreException(StoreError::NotBound, "The model has no entity with id " + std::to_string(entityId));
+}
+
+RelationRt& StoreCore::relation(uint32_t relationId)
+{
+    auto it = _relationById.find(relationId);
+    if (it == _relationById.end())
+        throw StoreException(StoreError::NotBound, "The model has no relation with id " + std::to_string(relationId));
+    return *it->second;
+}
+
+void StoreCore::grow()
+{
+    if (cachedRead) {
+        mdb_txn_abort(cachedRead);
+        cachedRead = nullptr;
+    }
+    _mapSize *= 2;
+    check(mdb_env_set_mapsize(env, _mapSize), "Cannot grow the store's map");
+}
+
+void StoreCore::write(Store& store, const std::function<void(WriteContext&)>& fn)
+{
+    if (activeContext) {   // a write inside a write joins it
+        fn(*activeContext);
+        return;
+    }
+    for (int attempt = 0;; ++attempt) {
+        MDB_txn* txn = nullptr;
+        int rc = mdb_txn_begin(env, nullptr, 0, &txn);
+        if (rc == MDB_MAP_RESIZED) {
+            check(mdb_env_set_mapsize(env, 0), "Cannot adopt the new map size");
+            continue;
+        }
+        check(rc, "Cannot begin a write transaction");
+        WriteContext ctx(store, *this, txn);
+        activeWrite = txn;
+        activeContext = &ctx;
+        _pendingNext.clear();
+        auto undo = [&] {
+            activeWrite = nullptr;
+            activeContext = nullptr;
+            if (txn) mdb_txn_abort(txn);
+            _pendingNext.clear();
+            for (auto it = ctx._rollback.rbegin(); it != ctx._rollback.rend(); ++it) (*it)();
+        };
+        try {
+            fn(ctx);
+            flushIds(txn);
+            rc = mdb_txn_commit(txn);
+            txn = nullptr;
+            check(rc, "Cannot commit a write transaction");
+        } catch (MapFull&) {
+            undo();
+            if (attempt > 20) throw StoreException(StoreError::Storage, "The store cannot grow its map");
+            grow();
+            continue;
+        } catch (...) {
+            undo();
+            throw;
+        }
+        activeWrite = nullptr;
+        activeContext = nullptr;
+        for (const auto& [entityId, next] : _pendingNext) entity(entityId).nextId = next;
+        _pendingNext.clear();
+        for (auto& done : ctx._commit) done();
+        return;
+    }
+}
+
+void StoreCore::flushIds(MDB_txn* txn)
+{
+    for (const auto& [entityId, next] : _pendingNext) {
+        const std::string nk = nextKey(entityId);
+        MDB_val key{nk.size(), const_cast<char*>(nk.data())};
+        MDB_val val = keyVal(next);
+        check(mdb_put(txn, _meta, &key, &val, 0), "Cannot keep the next id");
+    }
+}
+
+uint64_t StoreCore::reserveId(uint32_t entityId)
+{
+    EntityRt& e = entity(entityId);
+    auto it = _pendingNext.find(entityId);
+    uint64_t& next = it != _pendingNext.end() ? it->second : (_pendingNext[entityId] = e.nextId);
+    return next++;
+}
+
+std::optional<Bytes> StoreCore::get(MDB_txn* txn, MDB_dbi dbi, uint64_t id)
+{
+    MDB_val k = keyVal(id), v;
+    const int rc = mdb_get(txn, dbi, &k, &v);
+    if (rc == MDB_NOTFOUND) return std::nullopt;
+    check(rc, "Cannot read a record");
+    return Bytes(static_cast<const uint8_t*>(v.mv_data), v.mv_size);
+}
+
+std::vector<uint64_t> StoreCore::duplicates(MDB_txn* txn, MDB_dbi dbi, uint64_t key)
+{
+    std::vector<uint64_t> out;
+    MDB_cursor* cur = nullptr;
+    check(mdb_cursor_open(txn, dbi, &cur), "Cannot open a cursor");
+    MDB_val k = keyVal(key), v;
+    int rc = mdb_cursor_get(cur, &k, &v, MDB_SET_KEY);
+    while (rc == MDB_SUCCESS) {
+        out.push_back(valU64(v));
+        rc = mdb_cursor_get(cur, &k, &v, MDB_NEXT_DUP);
+    }
+    mdb_cursor_close(cur);
+    if (rc != MDB_NOTFOUND) check(rc, "Cannot read an index");
+    return out;
+}
+
+void StoreCore::putDuplicate(MDB_txn* txn, MDB_dbi dbi, uint64_t key, uint64_t value)
+{
+    MDB_val k = keyVal(key), v = keyVal(value);
+    const int rc = mdb_put(txn, dbi, &k, &v, MDB_NODUPDATA);
+    if (rc != MDB_KEYEXIST) check(rc, "Cannot write an index entry");
+}
+
+void StoreCore::deleteDuplicate(MDB_txn* txn, MDB_dbi dbi, uint64_t key, uint64_t value)
+{
+    MDB_val k = keyVal(key), v = keyVal(value);
+    const int rc = mdb_del(txn, dbi, &k, &v);
+    if (rc != MDB_NOTFOUND) check(rc, "Cannot remove an index entry");
+}
+
+void StoreCore::purgeFromIndex(MDB_txn* txn, MDB_dbi dbi, uint64_t id)
+{
+    MDB_cursor* cur = nullptr;
+    check(mdb_cursor_open(txn, dbi, &cur), "Cannot open a cursor");
+    MDB_val k, v;
+    for (int rc = mdb_cursor_get(cur, &k, &v, MDB_FIRST); rc == MDB_SUCCESS; rc = mdb_cursor_get(cur, &k, &v, MDB_NEXT)) {
+        if (valU64(v) == id) check(mdb_cursor_del(cur, 0), "Cannot remove an index entry");
+    }
+    mdb_cursor_close(cur);
+}
+
+void StoreCore::checkUnique(MDB_txn* txn, EntityRt& e, const IndexRt& index, uint64_t key, uint64_t id,
+                            const RecordView& view)
+{
+    const uint32_t pid = index.prop->id.id;
+    for (uint64_t other : duplicates(txn, index.dbi, key)) {
+        if (other == id) continue;
+        bool same = true;
+        std::string shown;
+        if (index.prop->type == PropertyType::String) {
+            auto bytes = get(txn, e.dbi, other);
+            if (!bytes) continue;
+            RecordView ov(bytes->data(), bytes->size());
+            auto a = view.textView(pid);
+            auto b = ov.textView(pid);
+            same = a && b && *a == *b;
+            if (a) shown = "\"" + std::string(a->substr(0, 80)) + "\"";
+        } else {
+            shown = std::to_string(static_cast<int64_t>(key));
+        }
+        if (same)
+            throw StoreException(StoreError::UniqueViolation,
+                "Unique constraint violated: " + e.def->name + "." + index.prop->name + " " + shown +
+                " is already used by record " + std::to_string(other));
+    }
+}
+
+void StoreCore::putRecord(MDB_txn* txn, uint32_t entityId, uint64_t id, bool isNew, Bytes bytes)
+{
+    EntityRt& e = entity(entityId);
+    if (id == 0) throw StoreException("Cannot store a record with id 0");
+    normalizeRecord(bytes, e.def->slotCount(), id, _scratch);
+    const Bytes rec(_scratch.data(), _scratch.size());
+    try {
+        verifyRecord(*e.def, id, rec);
+    } catch (const StoreException& ex) {
+        throw StoreException(StoreError::DamagedRecord, std::string("The writer built a bad record: ") + ex.what());
+    }
+    const RecordView view(rec.data(), rec.size());
+
+    std::optional<Bytes> old;
+    if (!isNew) {
+        old = get(txn, e.dbi, id);
+        if (id >= e.nextId) {
+            uint64_t& next = _pendingNext.try_emplace(entityId, e.nextId).first->second;
+            next = std::max(next, id + 1);
+        }
+    }
+    std::optional<RecordView> oldView;
+    bool oldDamaged = false;
+    if (old) {
+        try {
+            oldView.emplace(old->data(), old->size());
+        } catch (const StoreException&) {
+            oldDamaged = true;
+        }
+    }
+    for (const auto& idx : e.indexes) {
+        const auto newKey = indexKey(idx, view);
+        std::optional<uint64_t> oldKey;
+        if (oldView) {
+            try {
+                oldKey = indexKey(idx, *oldView);
+            } catch (const StoreException&) {
+                oldDamaged = true;
+            }
+        }
+        if (idx.unique && newKey) checkUnique(txn, e, idx, *newKey, id, view);
+        if (oldDamaged) {
+            purgeFromIndex(txn, idx.dbi, id);
+        } else if (newKey == oldKey) {
+            continue;
+        } else if (oldKey) {
+            deleteDuplicate(txn, idx.dbi, *oldKey, id);
+        }
+        if (newKey) putDuplicate(txn, idx.dbi, *newKey, id);
+    }
+    MDB_val k = keyVal(id);
+    MDB_val v{rec.size(), const_cast<uint8_t*>(rec.data())};
+    int rc = mdb_put(txn, e.dbi, &k, &v, isNew ? MDB_APPEND : 0);
+    if (rc == MDB_KEYEXIST && isNew) rc = mdb_put(txn, e.dbi, &k, &v, 0);
+    check(rc, "Cannot write a record");
+}
+
+bool StoreCore::removeRecord(MDB_txn* txn, uint32_t entityId, uint64_t id)
+{
+    EntityRt& e = entity(entityId);
+    auto old = get(txn, e.dbi, id);
+    if (!old) return false;
+    for (const auto& idx : e.indexes) {
+        std::optional<uint64_t> key;
+        bool damagedRecord = false;
+        try {
+            RecordView view(old->data(), old->size());
+            key = indexKey(idx, view);
+        } catch (const StoreException&) {
+            damagedRecord = true;
+        }
+        if (damagedRecord) purgeFromIndex(txn, idx.dbi, id);
+        else if (key) deleteDuplicate(txn, idx.dbi, *key, id);
+    }
+    MDB_val k = keyVal(id);
+    check(mdb_del(txn, e.dbi, &k, nullptr), "Cannot remove a record");
+    for (RelationRt* r : e.relations) {
+        if (r->sourceEntity == entityId) {
+            for (uint64_t t : duplicates(txn, r->forward, id)) deleteDuplicate(txn, r->reverse, t, id);
+            MDB_val rk = keyVal(id);
+            const int rc = mdb_del(txn, r->forward, &rk, nullptr);
+            if (rc != MDB_NOTFOUND) check(rc, "Cannot remove relation links");
+        }
+        if (r->targetEntity == entityId) {
+            for (uint64_t s : duplicates(txn, r->reverse, id)) deleteDuplicate(txn, r->forward, s, id);
+            MDB_val rk = keyVal(id);
+            const int rc = mdb_del(txn, r->reverse, &rk, nullptr);
+            if (rc != MDB_NOTFOUND) check(rc, "Cannot remove relation links");
+        }
+    }
+    return true;
+}
+
+uint64_t StoreCore::removeAll(MDB_txn* txn, uint32_t entityId)
+{
+    EntityRt& e = entity(entityId);
+    MDB_stat st;
+    check(mdb_stat(txn, e.dbi, &st), "Cannot count records");
+    check(mdb_drop(txn, e.dbi, 0), "Cannot remove records");
+    for (const auto& idx : e.indexes) check(mdb_drop(txn, idx.dbi, 0), "Cannot clear an index");
+    for (RelationRt* r : e.relations) {
+        check(mdb_drop(txn, r->forward, 0), "Cannot clear a relation");
+        check(mdb_drop(txn, r->reverse, 0), "Cannot clear a relation");
+    }
+    return st.ms_entries;
+}
+
+void StoreCore::link(MDB_txn* txn, uint32_t relationId, uint64_t source, uint64_t target, bool add)
+{
+    RelationRt& r = relation(relationId);
+    if (add) {
+        if (!get(txn, entity(r.sourceEntity).dbi, source) || !get(txn, entity(r.targetEntity).dbi, target))
+            throw StoreException("Cannot link " + r.def->name + " " + std::to_string(source) + " -> " +
+                                 std::to_string(target) + ": a record is not stored");
+        putDuplicate(txn, r.forward, source, target);
+        putDuplicate(txn, r.reverse, target, source);
+    } else {
+        deleteDuplicate(txn, r.forward, source, target);
+        deleteDuplicate(txn, r.reverse, target, source);
+    }
+}
+
+// ---- WriteContext ----
+
+flatbuffers::FlatBufferBuilder& WriteContext::builder() { return _core.builder; }
+uint64_t WriteContext::reserveId(uint32_t entityId) { return _core.reserveId(entityId); }
+void WriteContext::putRecord(uint32_t entityId, uint64_t id, bool isNew, Bytes bytes)
+{
+    _core.putRecord(static_cast<MDB_txn*>(_txn), entityId, id, isNew, bytes);
+}
+void WriteContext::link(uint32_t relationId, uint64_t sourceId, uint64_t targetId)
+{
+    _core.link(static_cast<MDB_txn*>(_txn), relationId, sourceId, targetId, true);
+}
+void WriteContext::unlink(uint32_t relationId, uint64_t sourceId, uint64_t targetId)
+{
+    _core.link(static_cast<MDB_txn*>(_txn), relationId, sourceId, targetId, false);
+}
+
+bool removeRecord(WriteContext& ctx, uint32_t entityId, uint64_t id)
+{
+    auto& core = ctx.store().core();
+    return core.removeRecord(core.activeWrite, entityId, id);
+}
+
+uint64_t removeAllRecords(WriteContext& ctx, uint32_t entityId)
+{
+    auto& core = ctx.store().core();
+    return core.removeAll(core.activeWrite, entityId);
+}
+
+void verifyStored(Store& store, uint32_t entityId, uint64_t id, Bytes bytes)
+{
+    verifyRecord(*store.core().entity(entityId).def, id, bytes);
+}
+
+// ---- ReadContext ----
+
+ReadContext::ReadContext(Store& store) : _store(store), _core(store.core())
+{
+    if (_core.activeWrite) {
+        _txn = _core.activeWrite;
+        _borrowed = true;
+        return;
+    }
+    MDB_txn* txn = nullptr;
+    if (_core.cachedRead && !_core.cachedReadInUse) {
+        int rc = mdb_txn_renew(_core.cachedRead);
+        if (rc == MDB_SUCCESS) {
+            _core.cachedReadInUse = true;
+            _cached = true;
+            _txn = _core.cachedRead;
+            return;
+        }
+        mdb_txn_abort(_core.cachedRead);
+        _core.cachedRead = nullptr;
+    }
+    int rc = mdb_txn_begin(_core.env, nullptr, MDB_RDONLY, &txn);
+    if (rc == MDB_MAP_RESIZED) {
+        check(mdb_env_set_mapsize(_core.env, 0), "Cannot adopt the new map size");
+        rc = mdb_txn_begin(_core.env, nullptr, MDB_RDONLY, &txn);
+    }
+    check(rc, "Cannot begin a read transaction");
+    _txn = txn;
+    if (!_core.cachedRead) {
+        _core.cachedRead = txn;
+        _core.cachedReadInUse = true;
+        _cached = true;
+    }
+}
+
+ReadContext::~ReadContext()
+{
+    if (_borrowed) return;
+    auto* txn = static_cast<MDB_txn*>(_txn);
+    if (_cached && _core.cachedRead == txn) {
+        mdb_txn_reset(txn);
+        _core.cachedReadInUse = false;
+    } else {
+        mdb_txn_abort(txn);
+    }
+}
+
+std::optional<Bytes> ReadContext::record(uint32_t entityId, uint64_t id)
+{
+    return _core.get(static_cast<MDB_txn*>(_txn), _core.entity(entityId).dbi, id);
+}
+
+void ReadContext::forEach(uint32_t entityId, const std::function<bool(uint64_t, Bytes)>& visit)
+{
+    MDB_cursor* cur = nullptr;
+    check(mdb_cursor_open(static_cast<MDB_txn*>(_txn), _core.entity(entityId).dbi, &cur), "Cannot open a cursor");
+    MDB_val k, v;
+    try {
+        for (int rc = mdb_cursor_get(cur, &k, &v, MDB_FIRST); rc == MDB_SUCCESS; rc = mdb_cursor_get(cur, &k, &v, MDB_NEXT))
+            if (!visit(valU64(k), Bytes(static_cast<const uint8_t*>(v.mv_data), v.mv_size))) break;
+    } catch (...) {
+        mdb_cursor_close(cur);
+        throw;
+    }
+    mdb_cursor_close(cur);
+}
+
+uint64_t ReadContext::count(uint32_t entityId)
+{
+    MDB_stat st;
+    check(mdb_stat(static_cast<MDB_txn*>(_txn), _core.entity(entityId).dbi, &st), "Cannot count records");
+    return st.ms_entries;
+}
+
+std::vector<uint64_t> ReadContext::relationTargets(uint32_t relationId, uint64_t sourceId)
+{
+    return _core.duplicates(static_cast<MDB_txn*>(_txn), _core.relation(relationId).forward, sourceId);
+}
+
+std::vector<uint64_t> ReadContext::backlinkSources(uint32_t sourceEntityId, uint32_t propertyId, uint64_t targetId)
+{
+    EntityRt& e = _core.entity(sourceEntityId);
+    const IndexRt* idx = e.indexOf(propertyId);
+    if (idx && targetId != 0) return _core.duplicates(static_cast<MDB_txn*>(_txn), idx->dbi, targetId);
+    std::vector<uint64_t> out;
+    forEach(sourceEntityId, [&](uint64_t id, Bytes bytes) {
+        RecordView view(bytes.data(), bytes.size());
+        if (view.getLink(propertyId) == targetId) out.push_back(id);
+        return true;
+    });
+    return out;
+}
+
+std::vector<std::pair<uint64_t, Bytes>> ReadContext::query(const QuerySpec& spec, size_t limit)
+{
+    std::vector<std::pair<uint64_t, Bytes>> rows;
+    _core.runQuery(static_cast<MDB_txn*>(_txn), spec, limit, false, &rows, nullptr);
+    return rows;
+}
+
+uint64_t ReadContext::queryCount(const QuerySpec& spec)
+{
+    uint64_t n = 0;
+    _core.runQuery(static_cast<MDB_txn*>(_txn), spec, 0, true, nullptr, &n);
+    return n;
+}
+
+} // namespace detail
+
+// ---- StoreRef ----
+
+Store* StoreRef::tryGet() const
+{
+    if (!_key) return nullptr;
+    std::lock_guard lock(g_registryMutex);
+    auto it = registry().find(*_key);
+    return it == registry().end() ? nullptr : it->second;
+}
+
+Store& StoreRef::get() const
+{
+    if (Store* s = tryGet()) return *s;
+    throw StoreException(StoreError::Closed,
+        _key ? "The store in " + *_key + " is not open" : std::string("No store is attached"));
+}
+
+// ---- Store ----
+
+Store::Store(std::filesystem::path directory, std::shared_ptr<const std::string> key, Model model)
+    : _directory(std::move(directory)), _key(std::move(key)), _model(std::move(model))
+{
+}
+
+std::unique_ptr<Store> Store::open(const std::filesystem::path& directory, Model model, StoreOptions options)
+{
+    model.validate();
+    std::error_code ec;
+    std::filesystem::create_directories(directory, ec);
+    if (ec) throw StoreException(StoreError::Storage, "Cannot create the store folder " + directory.string() + ": " + ec.message());
+    std::filesystem::path canonical = std::filesystem::weakly_canonical(std::filesystem::absolute(directory), ec);
+    if (ec) canonical = std::filesystem::absolute(directory).lexically_normal();
+    auto key = std::make_shared<const std::string>(canonical.string());
+
+    std::unique_ptr<Store> store(new Store(canonical, key, std::move(model)));
+    {
+        std::lock_guard lock(g_registryMutex);
+        auto [it, fresh] = registry().emplace(*key, nullptr);
+        if (!fresh)
+            throw StoreException(StoreError::AlreadyOpen,
+                "The store in " + *key + " is already open in this process; close it before opening it again");
+    }
+    try {
+        store->_core = std::make_unique<detail::StoreCore>(canonical, store->_model, options);
+    } catch (...) {
+        std::lock_guard lock(g_registryMutex);
+        registry().erase(*key);
+        throw;
+    }
+    std::lock_guard lock(g_registryMutex);
+    registry()[*key] = store.get();
+    return store;
+}
+
+Store::~Store()
+{
+    try {
+        close();
+    } catch (...) {
+    }
+}
+
+void Store::close()
+{
+    if (!_core) return;
+    if (_core->activeContext)
+        throw StoreException("The store cannot be closed while a write transaction runs");
+    {
+        std::lock_guard lock(g_registryMutex);
+        auto it = registry().find(*_key);
+        if (it != registry().end() && it->second == this) registry().erase(it);
+    }
+    _core.reset();
+}
+
+bool Store::isOpen() const { return _core != nullptr; }
+
+detail::StoreCore& Store::core()
+{
+    if (!_core) throw StoreException(StoreError::Closed, "The store in " + *_key + " is closed");
+    return *_core;
+}
+
+void Store::write(const std::function<void(detail::WriteContext&)>& fn) { core().write(*this, fn); }
+
+Model Store::storedModel() const
+{
+    if (!_core) throw StoreException(StoreError::Closed, "The store in " + *_key + " is closed");
+    return _core->storedModel();
+}
+
+} // namespace objectstore

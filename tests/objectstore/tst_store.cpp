@@ -1,0 +1,419 @@
+// The store: opening, the files it keeps, ids, put/get/remove, unique values, the model kept
+// in the files, damaged records, growth of the map, and records surviving a killed writer.
+#include "test_model.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <lmdb.h>
+
+#include <csignal>
+#include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace objectstore;
+using namespace testmodel;
+
+namespace {
+
+std::filesystem::path dirOf(const QTemporaryDir& d, const char* sub = "store")
+{
+    return std::filesystem::path(d.path().toStdString()) / sub;
+}
+
+// Overwrites the stored bytes of one record behind the store's back.
+void plantRecord(const std::filesystem::path& dir, uint32_t entityId, uint64_t id, const std::vector<uint8_t>& bytes)
+{
+    MDB_env* env = nullptr;
+    QCOMPARE(mdb_env_create(&env), 0);
+    mdb_env_set_maxdbs(env, 64);
+    QCOMPARE(mdb_env_open(env, dir.string().c_str(), 0, 0664), 0);
+    MDB_txn* txn = nullptr;
+    QCOMPARE(mdb_txn_begin(env, nullptr, 0, &txn), 0);
+    MDB_dbi dbi;
+    const std::string name = "e" + std::to_string(entityId);
+    QCOMPARE(mdb_dbi_open(txn, name.c_str(), MDB_INTEGERKEY, &dbi), 0);
+    MDB_val k{sizeof id, &id}, v{bytes.size(), const_cast<uint8_t*>(bytes.data())};
+    QCOMPARE(mdb_put(txn, dbi, &k, &v, 0), 0);
+    QCOMPARE(mdb_txn_commit(txn), 0);
+    mdb_env_close(env);
+}
+
+template <class F> QString errorOf(F&& f, StoreError* code = nullptr)
+{
+    try {
+        f();
+    } catch (const StoreException& e) {
+        if (code) *code = e.code();
+        return QString::fromStdString(e.what());
+    }
+    return {};
+}
+
+} // namespace
+
+class TstStore : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opensCreatesOnlyLmdbFilesAndRefusesSecondOpen()
+    {
+        QTemporaryDir tmp;
+        const auto dir = dirOf(tmp);
+        auto store = Store::open(dir, model());
+        QVERIFY(store->isOpen());
+
+        StoreError code{};
+        const QString err = errorOf([&] { Store::open(dir, model()); }, &code);
+        QCOMPARE(code, StoreError::AlreadyOpen);
+        QVERIFY2(err.contains("already open"), qPrintable(err));
+        // The same folder reached by another spelling is the same store.
+        QCOMPARE((errorOf([&] { Store::open(dir / "." , model()); }, &code), code), StoreError::AlreadyOpen);
+
+        Shop s = shop("u-1", "Corner");
+        store->box<Shop>().put(s);
+        store->close();
+        QVERIFY(!store->isOpen());
+        QCOMPARE(errorOf([&] { store->box<Shop>(); }, &code).isEmpty(), false);
+        QCOMPARE(code, StoreError::Closed);
+
+        QStringList files = QDir(QString::fromStdString(dir.string())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        files.sort();
+        QCOMPARE(files, (QStringList{"data.mdb", "lock.mdb"}));
+
+        auto again = Store::open(dir, model());   // closing frees the folder
+        QCOMPARE(again->box<Shop>().count(), uint64_t(1));
+    }
+
+    void idsAreGivenOnceAndSurviveRestarts()
+    {
+        QTemporaryDir tmp;
+        const auto dir = dirOf(tmp);
+        uint64_t last = 0;
+        {
+            auto store = Store::open(dir, model());
+            auto box = store->box<Shop>();
+            Shop a = shop("a", "A"), b = shop("b", "B");
+            QCOMPARE(box.put(a), uint64_t(1));
+            QCOMPARE(a.id, uint64_t(1));
+            QCOMPARE(box.put(b), uint64_t(2));
+            b.name = "B2";
+            QCOMPARE(box.put(b), uint64_t(2));   // replaces
+            QCOMPARE(box.count(), uint64_t(2));
+            QCOMPARE(box.get(2)->name, std::string("B2"));
+            QVERIFY(box.remove(2));
+            QVERIFY(!box.remove(2));
+            last = b.id;
+        }
+        auto store = Store::open(dir, model());
+        auto box = store->box<Shop>();
+        Shop c = shop("c", "C");
+        box.put(c);
+        QVERIFY(c.id > last);   // the removed highest id is not given again
+        QCOMPARE(box.removeAll(), uint64_t(2));
+        QCOMPARE(box.count(), uint64_t(0));
+        Shop d = shop("d", "D");
+        box.put(d);
+        QVERIFY(d.id > c.id);
+        QVERIFY(!box.get(1).has_value());
+        auto many = box.getMany({d.id, 999});
+        QCOMPARE(many.size(), size_t(2));
+        QVERIFY(many[0].has_value() && !many[1].has_value());
+    }
+
+    void valuesRoundTrip()
+    {
+        QTemporaryDir tmp;
+        auto store = Store::open(dirOf(tmp), model());
+        auto box = store->box<Shop>();
+        Shop s = shop("ü-ಕ-1", "ಅಂಗಡಿ മലയാളം", -42);
+        s.active = true;
+        s.rating = 4.25;
+        s.note = "";
+        box.put(s);
+        Shop empty;   // every value a default, note absent
+        empty.uuid = "x";
+        box.put(empty);
+        auto got = box.get(s.id);
+        QVERIFY(got);
+        QCOMPARE(got->uuid, s.uuid);
+        QCOMPARE(got->name, s.name);
+        QCOMPARE(got->code, int64_t(-42));
+        QCOMPARE(got->active, true);
+        QCOMPARE(got->rating, 4.25);
+        QVERIFY(got->note.has_value() && got->note->empty());   // present empty text stays present
+        auto e = box.get(empty.id);
+        QVERIFY(!e->note.has_value());
+        QCOMPARE(e->code, int64_t(0));
+        QCOMPARE(box.getAll().size(), size_t(2));
+    }
+
+    void uniqueViolationStoresNothing()
+    {
+        QTemporaryDir tmp;
+        auto store = Store::open(dirOf(tmp), model());
+        auto box = store->box<Shop>();
+        Shop a = shop("same", "A");
+        box.put(a);
+
+        Shop b = shop("same", "B");
+        StoreError code{};
+        QString err = errorOf([&] { box.put(b); }, &code);
+        QCOMPARE(code, StoreError::UniqueViolation);
+        QVERIFY2(err.contains("Shop.uuid") && err.contains("same"), qPrintable(err));
+        QCOMPARE(b.id, uint64_t(0));   // the id given during the failed put is taken back
+
+        std::vector<Shop> batch{shop("fresh", "F"), shop("same", "S")};
+        QVERIFY(!errorOf([&] { box.putMany(batch); }).isEmpty());
+        QCOMPARE(batch[0].id, uint64_t(0));
+        QCOMPARE(box.count(), uint64_t(1));
+        QVERIFY(!box.query(Shop_::uuid.equals("fresh")).build().findFirst());
+
+        // Replacing a record with its own value, and reusing a value freed by a change, are fine.
+        a.name = "A2";
+        box.put(a);
+        a.uuid = "other";
+        box.put(a);
+        Shop c = shop("same", "C");
+        box.put(c);
+        QCOMPARE(box.count(), uint64_t(2));
+
+        // A non-unique hashed index accepts equal values.
+        auto tickets = store->box<Ticket>();
+        Ticket t1, t2;
+        t1.uuid = t2.uuid = "dup";
+        tickets.put(t1);
+        tickets.put(t2);
+        QCOMPARE(tickets.query(Ticket_::uuid.equals("dup")).build().count(), uint64_t(2));
+    }
+
+    void modelIdentifiersRoundTrip()
+    {
+        QTemporaryDir tmp;
+        const auto dir = dirOf(tmp);
+        { auto store = Store::open(dir, model()); }
+        auto store = Store::open(dir, model());
+        const Model stored = store->storedModel();
+        const Model code = baseModel();
+        QCOMPARE(stored.entities.size(), code.entities.size());
+        QVERIFY(stored.lastEntity == code.lastEntity && stored.lastIndex == code.lastIndex && stored.lastRelation == code.lastRelation);
+        for (size_t i = 0; i < code.entities.size(); ++i) {
+            const auto& a = stored.entities[i];
+            const auto& b = code.entities[i];
+            QCOMPARE(a.name, b.name);
+            QVERIFY(a.id == b.id && a.lastProperty == b.lastProperty && a.flags == b.flags);
+            QCOMPARE(a.properties.size(), b.properties.size());
+            for (size_t p = 0; p < b.properties.size(); ++p) {
+                QCOMPARE(a.properties[p].name, b.properties[p].name);
+                QVERIFY(a.properties[p].id == b.properties[p].id);
+                QVERIFY(a.properties[p].type == b.properties[p].type);
+                QCOMPARE(a.properties[p].flags, b.properties[p].flags);
+                QVERIFY(a.properties[p].index == b.properties[p].index);
+                QCOMPARE(a.properties[p].targetEntity, b.properties[p].targetEntity);
+            }
+            QCOMPARE(a.relations.size(), b.relations.size());
+            for (size_t r = 0; r < b.relations.size(); ++r)
+                QVERIFY(a.relations[r].name == b.relations[r].name && a.relations[r].id == b.relations[r].id &&
+                        a.relations[r].target == b.relations[r].target);
+        }
+    }
+
+    void modelMismatchIsRefused_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("entity uid") << 0 << "entity Shop";
+        QTest::newRow("entity renamed") << 1 << "entity id 4 is Tag in the store but Label";
+        QTest::newRow("property uid") << 2 << "property Shop.name";
+        QTest::newRow("property id") << 3 << "property Shop.name";
+        QTest::newRow("property type") << 4 << "Shop.code";
+        QTest::newRow("index id") << 5 << "Shop.uuid";
+        QTest::newRow("relation uid") << 6 << "Ticket.tags";
+        QTest::newRow("link target") << 7 << "Ticket.shopId";
+        QTest::newRow("last property id lowered") << 8 << "last property id of Ticket";
+        QTest::newRow("renamed property keeps id") << 9 << "property id 3 of Shop";
+    }
+
+    void modelMismatchIsRefused()
+    {
+        QFETCH(int, change);
+        QFETCH(QString, named);
+        QTemporaryDir tmp;
+        const auto dir = dirOf(tmp);
+        {
+            auto store = Store::open(dir, model());
+            Shop s = shop("u", "kept");
+            store->box<Shop>().put(s);
+        }
+        Model m = baseModel();
+        auto& shopDef = m.entities[0];
+        auto& ticketDef = m.entities[1];
+        switch (change) {
+        case 0: shopDef.id.uid = 7001; break;
+        case 1: m.entities[3].name = "Label"; break;
+        case 2: shopDef.properties[2].id.uid = 7002; break;
+        case 3: shopDef.properties[2].id = {8, 1103}; shopDef.lastProperty = {8, 1103}; break;
+        case 4: shopDef.properties[3].type = PropertyType::Double; break;
+        case 5: shopDef.properties[1].index = {6, 1906}; m.lastIndex = {6, 1906}; break;
+        case 6: ticketDef.relations[0].id.uid = 7003; break;
+        case 7: ticketDef.properties[2].targetEntity = "Tag"; break;
+        case 8: ticketDef.lastProperty = {9, 1209}; break;
+        case 9: shopDef.properties[2].name = "title"; break;
+        }
+        StoreError code{};
+        const QString err = errorOf([&] { Store::open(dir, bindAll(m)); }, &code);
+        QVERIFY2(code == StoreError::ModelMismatch, qPrintable(err));
+        QVERIFY2(err.contains(named), qPrintable(err));
+
+        // The refused open changed nothing: the store still opens with its own model.
+        auto store = Store::open(dir, model());
+        QCOMPARE(store->box<Shop>().get(1)->name, std::string("kept"));
+    }
+
+    void modelMayGrow()
+    {
+        QTemporaryDir tmp;
+        const auto dir = dirOf(tmp);
+        {
+            auto store = Store::open(dir, model());
+            std::vector<Shop> shops{shop("a", "A", 5), shop("b", "B", 6)};
+            store->box<Shop>().putMany(shops);
+        }
+        // A new property with an index, and a new entity, both with new ids.
+        Model m = baseModel();
+        auto& s = m.entities[0];
+        s.properties.push_back(PropertyDef{"region", PropertyType::String, {8, 1108}, PropertyFlag::Hashed, {6, 1906}, ""});
+        s.lastProperty = {8, 1108};
+        EntityDef extra;
+        extra.name = "Extra";
+        extra.id = {5, 1005};
+        extra.properties.push_back(PropertyDef{"id", PropertyType::Long, {1, 1601}, PropertyFlag::Id, {}, ""});
+        extra.lastProperty = {1, 1601};
+        m.entities.push_back(extra);
+        m.lastEntity = {5, 1005};
+        m.lastIndex = {6, 1906};
+        auto store = Store::open(dir, bindAll(m));
+        QCOMPARE(store->box<Shop>().count(), uint64_t(2));
+        QCOMPARE(store->box<Shop>().query(Shop_::code.equals(6)).build().findFirst()->name, std::string("B"));
+        QCOMPARE(store->storedModel().entities.size(), size_t(5));
+    }
+
+    void damagedRecordsFailClearly_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("empty") << QByteArray() << "too short";
+        QTest::newRow("garbage") << QByteArray("\xff\xff\xff\x7f garbage bytes", 20) << "root offset";
+        // A valid record whose text bytes are not UTF-8 (built below).
+        QTest::newRow("bad utf-8") << QByteArray("utf8") << "UTF-8";
+        QTest::newRow("cut off") << QByteArray("cut") << "";
+    }
+
+    void damagedRecordsFailClearly()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, why);
+        QTemporaryDir tmp;
+        const auto dir = dirOf(tmp);
+        std::vector<uint8_t> planted(bytes.begin(), bytes.end());
+        if (bytes == "utf8" || bytes == "cut") {
+            flatbuffers::FlatBufferBuilder fbb;
+            fbb.ForceDefaults(true);
+            Shop s = shop("u", std::string("bad \xC3\x28 text"));
+            s.id = 1;
+            writeShop(s, fbb);
+            planted.assign(fbb.GetBufferPointer(), fbb.GetBufferPointer() + fbb.GetSize());
+            if (bytes == "cut") {
+                // A valid name, then the record cut short before its texts end.
+                fbb.Clear();
+                s.name = "fine";
+                writeShop(s, fbb);
+                planted.assign(fbb.GetBufferPointer(), fbb.GetBufferPointer() + fbb.GetSize() - 6);
+            }
+        }
+        { auto store = Store::open(dir, model()); Shop ok = shop("ok", "fine"); store->box<Shop>().put(ok); }
+        plantRecord(dir, 1, 1, planted);
+
+        auto store = Store::open(dir, model());
+        auto box = store->box<Shop>();
+        StoreError code{};
+        const QString err = errorOf([&] { box.get(1); }, &code);
+        QCOMPARE(code, StoreError::DamagedRecord);
+        QVERIFY2(err.contains(why) && err.contains("Shop 1"), qPrintable(err));
+        QCOMPARE((errorOf([&] { box.getAll(); }, &code), code), StoreError::DamagedRecord);
+        QCOMPARE((errorOf([&] { box.query(Shop_::name.contains("x")).build().find(); }, &code), code), StoreError::DamagedRecord);
+        QCOMPARE(box.count(), uint64_t(1));
+        // The damaged record can be replaced and removed.
+        Shop fix = shop("ok", "new");
+        fix.id = 1;
+        box.put(fix);
+        QCOMPARE(box.get(1)->name, std::string("new"));
+        QVERIFY(box.remove(1));
+    }
+
+    void mapGrowsWhenFull()
+    {
+        QTemporaryDir tmp;
+        StoreOptions small;
+        small.initialMapSize = 1 << 20;   // 1 MiB, far too small for what follows
+        auto store = Store::open(dirOf(tmp), model(), small);
+        auto box = store->box<Shop>();
+        std::vector<Shop> shops;
+        for (int i = 0; i < 3000; ++i) shops.push_back(shop("uuid-" + std::to_string(i), std::string(1000, 'n'), i));
+        box.putMany(shops);   // one transaction larger than the map
+        QCOMPARE(box.count(), uint64_t(3000));
+        QCOMPARE(shops.back().id, uint64_t(3000));
+        QCOMPARE(box.query(Shop_::uuid.equals("uuid-2999")).build().findFirst()->code, int64_t(2999));
+    }
+
+    void killedWriterLosesNothingCommitted()
+    {
+        QTemporaryDir tmp;
+        const auto dir = dirOf(tmp);
+        int fds[2];
+        QCOMPARE(::pipe(fds), 0);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            try {
+                auto store = Store::open(dir, model());
+                auto box = store->box<Shop>();
+                for (uint64_t i = 0;; ++i) {
+                    Shop s = shop("k-" + std::to_string(i), std::string(200 + i % 300, 'x'), int64_t(i));
+                    box.put(s);   // committed when put returns
+                    if (::write(fds[1], &s.id, sizeof s.id) != sizeof s.id) ::_exit(2);
+                }
+            } catch (...) {
+                ::_exit(3);
+            }
+        }
+        ::close(fds[1]);
+        uint64_t id = 0, lastCommitted = 0;
+        while (lastCommitted < 400 && ::read(fds[0], &id, sizeof id) == sizeof id) lastCommitted = id;
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ::close(fds[0]);
+        QVERIFY(WIFSIGNALED(status));
+        QVERIFY(lastCommitted >= 400);
+
+        auto store = Store::open(dir, model());
+        auto box = store->box<Shop>();
+        QVERIFY(box.count() >= lastCommitted);
+        for (uint64_t i = 1; i <= lastCommitted; ++i) {
+            auto s = box.get(i);
+            QVERIFY2(s, qPrintable(QString("record %1 lost").arg(i)));
+            QCOMPARE(s->code, int64_t(i - 1));
+            QCOMPARE(s->name.size(), size_t(200 + (i - 1) % 300));
+        }
+        // Writing goes on after the crash, with fresh ids.
+        Shop after = shop("after", "A");
+        box.put(after);
+        QVERIFY(after.id > box.count() - 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstStore)
+#include "tst_store.moc"
