@@ -1,0 +1,18 @@
+#pragma once
+// Every stored record type of the application.
+#include "core/objectbox/entities/account_head_entity.h"
+#include "core/objectbox/entities/branch_entity.h"
+#include "core/objectbox/entities/category_entity.h"
+#include "core/objectbox/entities/customer_entity.h"
+#include "core/objectbox/entities/estimate_entity.h"
+#include "core/objectbox/entities/payment_entity.h"
+#include "core/objectbox/entities/product_entity.h"
+#include "core/objectbox/entities/product_multi_unit_entity.h"
+#include "core/objectbox/entities/purchase_entity.h"
+#include "core/objectbox/entities/purchase_return_entity.h"
+#include "core/objectbox/entities/receipt_entity.h"
+#include "core/objectbox/entities/sale_entity.h"
+#include "core/objectbox/entities/sale_return_entity.h"
+#include "core/objectbox/entities/stock_entity.h"
+#include "core/objectbox/entities/supplier_entity.h"
+#include "core/objectbox/entities/unit_entity.h"

@@ -1,0 +1,371 @@
+#include "core/objectbox/object_box_store.h"
+
+#include "core/objectbox/entities/entities.h"
+#include "objectbox.g.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+std::unique_ptr<objectstore::Store> g_store;
+QString g_directory;
+
+void logLine(const QString& line) {
+    std::fprintf(stdout, "%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+QString describe(const std::exception& e) {
+    return QString::fromUtf8(e.what());
+}
+
+class FileStepError : public std::runtime_error {
+public:
+    explicit FileStepError(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+void closeStore() {
+    if (!g_store) return;
+    g_store->close();
+    g_store.reset();
+}
+
+// Every plain file directly in `from`, in listing order.
+QFileInfoList filesIn(const QString& from) {
+    QFileInfoList files;
+    for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
+                                                            QDir::System,
+                                                        QDir::Name))
+        if (entry.isFile()) files.append(entry);
+    return files;
+}
+
+void copyFileInto(const QFileInfo& file, const QString& folder) {
+    const QString target = folder + QLatin1Char('/') + file.fileName();
+    if (QFile::exists(target) && !QFile::remove(target))
+        throw FileStepError(QStringLiteral("Could not replace %1").arg(target));
+    QFile source(file.absoluteFilePath());
+    if (!source.copy(target)) {
+        QFile::remove(target); // no half-written copy stays behind
+        throw FileStepError(QStringLiteral("Could not copy %1 to %2: %3")
+                                .arg(file.absoluteFilePath(), target, source.errorString()));
+    }
+}
+
+void makeFolder(const QString& path) {
+    if (!QDir().mkpath(path)) throw FileStepError(QStringLiteral("Could not create folder %1").arg(path));
+}
+
+void removeFolder(const QString& path) {
+    QDir dir(path);
+    if (dir.exists() && !dir.removeRecursively())
+        throw FileStepError(QStringLiteral("Could not delete folder %1").arg(path));
+}
+
+// Opens the store in its folder again after an operation closed it. When the folder's files
+// cannot be opened any more, they are moved aside (kept, never deleted) and a fresh empty store
+// is opened, so the program always finds an open store. Never throws.
+QCoro::Task<void> reopenAfterFailure() {
+    if (g_store) co_return;
+    const QString dir = ObjectBoxStore::dbDirectory();
+    try {
+        g_store = co_await openStore(dir);
+        co_return;
+    } catch (const objectstore::StoreException& e) {
+        logLine(QStringLiteral("❌ Reopen error: ") + describe(e));
+        if (e.code() == objectstore::StoreError::AlreadyOpen) co_return;
+    } catch (const std::exception& e) {
+        logLine(QStringLiteral("❌ Reopen error: ") + describe(e));
+    }
+    try {
+        const QString aside = dir + QStringLiteral(".unusable-") +
+                              QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+        if (QDir(dir).exists() && !QDir().rename(dir, aside))
+            throw FileStepError(QStringLiteral("Could not move %1 aside").arg(dir));
+        makeFolder(dir);
+        g_store = co_await openStore(dir);
+        logLine(QStringLiteral("⚠️ Unusable store kept in %1; opened a new empty store").arg(aside));
+    } catch (const std::exception& e) {
+        logLine(QStringLiteral("❌ Reopen error: ") + describe(e));
+    }
+}
+
+// Backup names carry year, month, day, hour, minute and second; the order of backups is the
+// order of those numbers. Names that carry no date and time come after every dated one.
+struct BackupKey {
+    bool dated = false;
+    std::array<int, 6> parts{};
+    QString name;
+};
+
+BackupKey backupKey(const QString& name) {
+    BackupKey key;
+    key.name = name;
+    const QStringList halves = name.split(QLatin1Char('_'));
+    if (halves.size() != 2) return key;
+    const QStringList date = halves[0].split(QLatin1Char('-'));
+    const QStringList time = halves[1].split(QLatin1Char('-'));
+    if (date.size() != 3 || time.size() != 3) return key;
+    int i = 0;
+    for (const QString& piece : date + time) {
+        bool ok = false;
+        key.parts[static_cast<std::size_t>(i++)] = piece.toInt(&ok);
+        if (!ok) return key;
+    }
+    key.dated = true;
+    return key;
+}
+
+bool newerFirst(const QFileInfo& a, const QFileInfo& b) {
+    const BackupKey ka = backupKey(a.fileName());
+    const BackupKey kb = backupKey(b.fileName());
+    if (ka.dated != kb.dated) return ka.dated;
+    if (ka.dated && ka.parts != kb.parts) return ka.parts > kb.parts;
+    return ka.name < kb.name;
+}
+
+// Every entry (folders and files) directly in the user's backup root, newest first.
+QFileInfoList backupEntries(qint64 userId) {
+    QFileInfoList entries = QDir(ObjectBoxStore::backupBaseDir(userId))
+                                .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::NoSort);
+    std::stable_sort(entries.begin(), entries.end(), newerFirst);
+    return entries;
+}
+
+// Reads every record of every entity of a store, so that a damaged record fails here.
+void readEverything(objectstore::Store& store) {
+    auto all = [&store]<class... T>() { (static_cast<void>(store.box<T>().getAll()), ...); };
+    all.template operator()<CustomerEntity, CategoryEntity, UnitEntity, ProductMultiUnitEntity, SupplierEntity,
+                            BranchEntity, PurchaseEntity, PurchaseItemEntity, ProductEntity, StockEntity,
+                            AccountHeadEntity, PaymentEntity, ReceiptEntity, SaleEntity, SaleItemEntity,
+                            SaleReturnEntity, SaleReturnItemEntity, PurchaseReturnEntity, PurchaseReturnItemEntity,
+                            EstimateEntity, EstimateItemEntity>();
+}
+
+} // namespace
+
+QCoro::Task<void> ObjectBoxStore::init() {
+    if (g_store) co_return;
+    const QString dir = dbDirectory();
+    g_store = co_await openStore(dir);
+}
+
+objectstore::Store& ObjectBoxStore::store() {
+    if (!g_store) throw objectstore::StoreException(objectstore::StoreError::Closed, "ObjectBoxStore not initialized");
+    return *g_store;
+}
+
+bool ObjectBoxStore::isOpen() {
+    return g_store != nullptr;
+}
+
+QString ObjectBoxStore::dbDirectory() {
+    if (g_directory.isEmpty())
+        g_directory = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/objectbox");
+    return g_directory;
+}
+
+QString ObjectBoxStore::backupBaseDir(qint64 userId) {
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Mondrel/user_") +
+           QString::number(userId);
+}
+
+QString ObjectBoxStore::backupName(const QDateTime& t) {
+    const QDate d = t.date();
+    const QTime h = t.time();
+    return QStringLiteral("%1-%2-%3_%4-%5-%6")
+        .arg(d.year())
+        .arg(d.month())
+        .arg(d.day())
+        .arg(h.hour())
+        .arg(h.minute())
+        .arg(h.second());
+}
+
+QString ObjectBoxStore::backupLabel(const QString& name) {
+    const QStringList halves = name.split(QLatin1Char('_'));
+    if (halves.size() != 2) return name;
+    const QStringList date = halves[0].split(QLatin1Char('-'));
+    const QStringList time = halves[1].split(QLatin1Char('-'));
+    if (date.size() < 3 || time.size() < 2) {
+        logLine(QStringLiteral("❌ Format error: \"%1\" is not year-month-day_hour-minute").arg(name));
+        return name;
+    }
+    auto pad = [](const QString& s) { return s.rightJustified(2, QLatin1Char('0')); };
+    return pad(date[2]) + QLatin1Char('/') + pad(date[1]) + QLatin1Char('/') + date[0] + QStringLiteral("  ") +
+           pad(time[0]) + QLatin1Char(':') + pad(time[1]);
+}
+
+void ObjectBoxStore::cleanupOldBackups(qint64 userId) {
+    try {
+        if (!QDir(backupBaseDir(userId)).exists()) return;
+        const QFileInfoList entries = backupEntries(userId);
+        if (entries.size() <= 5) return;
+        for (qsizetype i = 5; i < entries.size(); ++i) {
+            const QFileInfo& entry = entries[i];
+            if (!entry.isDir()) continue;
+            logLine(QStringLiteral("🗑 Deleting old backup: ") + entry.absoluteFilePath());
+            try {
+                removeFolder(entry.absoluteFilePath());
+            } catch (const std::exception& e) {
+                logLine(QStringLiteral("❌ Delete failed: ") + describe(e));
+            }
+        }
+    } catch (const std::exception& e) {
+        logLine(QStringLiteral("❌ Cleanup error: ") + describe(e));
+    }
+}
+
+QCoro::Task<std::optional<QString>> ObjectBoxStore::backup(qint64 userId) {
+    logLine(QStringLiteral("🔍 Backup started"));
+    bool closed = false;
+    QString step = QStringLiteral("opening the store");
+    QString failure;
+    try {
+        co_await init();
+        const QString dir = dbDirectory();
+        logLine(QStringLiteral("📁 DB DIR: ") + dir);
+        if (!QDir(dir).exists()) {
+            logLine(QStringLiteral("❌ DB folder not exists"));
+            co_return std::nullopt;
+        }
+        // The files are copied while no transaction can touch them.
+        step = QStringLiteral("closing the store");
+        closeStore();
+        closed = true;
+
+        step = QStringLiteral("creating the backup folder");
+        const QString backupDir = backupBaseDir(userId) + QLatin1Char('/') + backupName(QDateTime::currentDateTime());
+        logLine(QStringLiteral("📁 BACKUP DIR: ") + backupDir);
+        makeFolder(backupDir);
+
+        step = QStringLiteral("copying the store files");
+        const QFileInfoList entries =
+            QDir(dir).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+        logLine(QStringLiteral("📂 FILE COUNT: ") + QString::number(entries.size()));
+        if (entries.isEmpty()) logLine(QStringLiteral("❌ No DB files found"));
+        for (const QFileInfo& entry : entries) {
+            if (!entry.isFile()) continue;
+            logLine(QStringLiteral("📄 Copying: ") + entry.absoluteFilePath());
+            copyFileInto(entry, backupDir);
+        }
+
+        step = QStringLiteral("reopening the store");
+        g_store = co_await openStore(dir);
+        closed = false;
+
+        step = QStringLiteral("removing old backups");
+        cleanupOldBackups(userId);
+        logLine(QStringLiteral("✅ BACKUP DONE"));
+        co_return backupDir;
+    } catch (const std::exception& e) {
+        failure = describe(e);
+    } catch (...) {
+        failure = QStringLiteral("unknown error");
+    }
+    logLine(QStringLiteral("❌ BACKUP ERROR: ") + failure);
+    logLine(QStringLiteral("    at ObjectBoxStore::backup while ") + step);
+    if (closed) co_await reopenAfterFailure();
+    co_return std::nullopt;
+}
+
+QCoro::Task<QList<QMap<QString, QString>>> ObjectBoxStore::getLast3Backups(qint64 userId) {
+    QList<QMap<QString, QString>> out;
+    try {
+        if (!QDir(backupBaseDir(userId)).exists()) co_return out;
+        const QFileInfoList entries = backupEntries(userId);
+        for (qsizetype i = 0; i < entries.size() && i < 3; ++i) {
+            const QString name = entries[i].fileName();
+            const QString label = backupLabel(name);
+            logLine(QStringLiteral("📦 RAW: ") + name + QStringLiteral(" → FORMATTED: ") + label);
+            out.append({{QStringLiteral("path"), entries[i].absoluteFilePath()}, {QStringLiteral("name"), label}});
+        }
+    } catch (const std::exception& e) {
+        logLine(QStringLiteral("❌ Get last 3 backup error: ") + describe(e));
+        out.clear();
+    }
+    co_return out;
+}
+
+QCoro::Task<bool> ObjectBoxStore::restore(QString path) {
+    const QString dir = dbDirectory();
+    const QString staging = dir + QStringLiteral(".restore");
+    const QString previous = dir + QStringLiteral(".previous");
+    QString failure;
+    try {
+        if (!QFileInfo(path).isDir()) throw FileStepError(QStringLiteral("Backup folder not found"));
+
+        // 1. Copy the backup beside the store folder and prove it opens and reads there.
+        removeFolder(staging);
+        makeFolder(staging);
+        bool hasData = false;
+        for (const QFileInfo& file : filesIn(path)) {
+            if (file.fileName().endsWith(QStringLiteral("meta.txt"))) continue;
+            copyFileInto(file, staging);
+            hasData = hasData || file.fileName() == QStringLiteral("data.mdb");
+        }
+        if (!hasData) throw FileStepError(QStringLiteral("Backup holds no store files: %1").arg(path));
+        {
+            std::unique_ptr<objectstore::Store> check = co_await openStore(staging);
+            readEverything(*check);
+            check->close();
+        }
+
+        // 2. Swap it in; the old store folder is kept until the new one is open.
+        closeStore();
+        removeFolder(previous);
+        if (QDir(dir).exists() && !QDir().rename(dir, previous))
+            throw FileStepError(QStringLiteral("Could not move the store folder aside"));
+        if (!QDir().rename(staging, dir)) {
+            QDir().rename(previous, dir);
+            throw FileStepError(QStringLiteral("Could not move the restored store into place"));
+        }
+        try {
+            g_store = co_await openStore(dir);
+        } catch (...) {
+            QDir(dir).removeRecursively();
+            QDir().rename(previous, dir);
+            throw;
+        }
+        QDir(previous).removeRecursively();
+        logLine(QStringLiteral("✅ Restore completed from: ") + path);
+        co_return true;
+    } catch (const std::exception& e) {
+        failure = describe(e);
+    } catch (...) {
+        failure = QStringLiteral("unknown error");
+    }
+    logLine(QStringLiteral("❌ Restore error: ") + failure);
+    QDir(staging).removeRecursively();
+    if (!g_store) co_await reopenAfterFailure();
+    co_return false;
+}
+
+QCoro::Task<bool> ObjectBoxStore::clearAndReinit() {
+    QString failure;
+    try {
+        closeStore();
+        const QString dir = dbDirectory();
+        removeFolder(dir);
+        makeFolder(dir);
+        g_store = co_await openStore(dir);
+        logLine(QStringLiteral("✅ ObjectBox fully cleared & reinitialized"));
+        co_return true;
+    } catch (const std::exception& e) {
+        failure = describe(e);
+    } catch (...) {
+        failure = QStringLiteral("unknown error");
+    }
+    logLine(QStringLiteral("❌ ObjectBox clear error: ") + failure);
+    co_await reopenAfterFailure();
+    co_return false;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The one process-wide local store: opened before the first screen, reached by every
+// repository and synchronisation service through `store()` at each use, and closed and reopened
+// around the three operations that work on its files (a user's backup at logout, the restore of
+// a chosen backup after login, clearing at logout).
+//
+// The store lives in "objectbox" under the application-support folder. Backups are copies of
+// the store's files in folders named by the local date and time (2025-3-7_9-5-0), kept per user
+// under the documents folder in "Mondrel/user_<id>"; the newest five of each user remain.
+#include <objectstore/objectstore.h>
+
+#include <qcoro/qcorotask.h>
+
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <optional>
+
+class ObjectBoxStore {
+public:
+    ObjectBoxStore() = delete;
+
+    // Opens the store in its folder when none is open; does nothing otherwise.
+    static QCoro::Task<void> init();
+
+    // The open store. Throws objectstore::StoreException "ObjectBoxStore not initialized" when
+    // none is open. Take it at each use; never keep it.
+    static objectstore::Store& store();
+    static bool isOpen();
+
+    // Copies the store's files into a new backup of the user and gives the backup's folder, or
+    // none when no backup was made. The store is open again when it returns.
+    static QCoro::Task<std::optional<QString>> backup(qint64 userId);
+
+    // The user's newest backups, at most three, newest first: maps with "path" (the backup's
+    // folder) and "name" (its label, "07/03/2025  09:05"). Empty when the user has none.
+    static QCoro::Task<QList<QMap<QString, QString>>> getLast3Backups(qint64 userId);
+
+    // Replaces the store's content by the backup at `path` and reopens it. The backup is
+    // copied beside the store folder and opened and read there first; only a sound copy is
+    // swapped in. On any failure the previous store stays in place and open. True on success.
+    static QCoro::Task<bool> restore(QString path);
+
+    // Deletes the store's files and opens a new empty store in the same folder. True on
+    // success; on failure the store is open again all the same (the previous one when it can
+    // still be opened).
+    static QCoro::Task<bool> clearAndReinit();
+
+    // The store folder: the application-support folder followed by "/objectbox".
+    static QString dbDirectory();
+    // The user's backup root: the documents folder followed by "/Mondrel/user_<id>".
+    static QString backupBaseDir(qint64 userId);
+    // Deletes all but the newest five backup folders of the user.
+    static void cleanupOldBackups(qint64 userId);
+
+    // "2025-3-7_9-5-0" for 7 March 2025 at 09:05:00: local date and time without leading zeros.
+    static QString backupName(const QDateTime& localTime);
+    // The display label of a backup name: "07/03/2025  09:05"; the name itself when it is no
+    // date and time.
+    static QString backupLabel(const QString& name);
+};
