@@ -1,4 +1,5 @@
 #include "core/navigation/not_available_page.h"
+#include "core/theme/app_text_styles.h"
 #include "core/widgets/app_bar.h"
 
 #include <QLabel>
@@ -15,6 +16,7 @@ NotAvailablePage::NotAvailablePage(const QString& routeName, QWidget* parent) : 
     text->setObjectName(QStringLiteral("NotAvailableText"));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
+    AppTextStyles::bind(text, AppTextStyles::Kind::body);
     layout->addWidget(text, 1);
 }
 

@@ -1,0 +1,157 @@
+#include "core/theme/app_theme.h"
+
+#include <QApplication>
+#include <QSettings>
+#include <QWidget>
+
+namespace {
+
+QString css(const QColor& c) { return c.name(QColor::HexRgb); }
+
+ThemeData makeLight() {
+    ThemeData t;
+    t.dark = false;
+    t.scaffoldBackground = QColor("#F8FAFC");
+    t.primary = QColor("#2563EB");
+    t.onPrimary = QColor(Qt::white);
+    t.secondary = QColor("#0EA5E9");
+    t.onSecondary = QColor(Qt::black);
+    t.error = QColor("#DC2626");
+    t.onError = QColor(Qt::white);
+    t.surface = QColor(Qt::white);
+    t.onSurface = QColor(Qt::black);
+    t.onSurfaceVariant = QColor("#49454F");
+    t.background = QColor("#F8FAFC");
+    t.onBackground = QColor(Qt::black);
+    t.appBarBackground = QColor(Qt::white);
+    t.appBarForeground = QColor("#0F172A");
+    t.card = QColor(Qt::white);
+    t.divider = QColor("#E2E8F0");
+    t.titleLarge = {18, 600, QColor("#0F172A")};
+    t.titleMedium = {16, 500, t.onSurface};
+    t.bodyMedium = {14, 400, QColor("#0F172A")};
+    t.bodySmall = {13, 400, QColor("#475569")};
+    return t;
+}
+
+ThemeData makeDark() {
+    ThemeData t;
+    t.dark = true;
+    t.scaffoldBackground = QColor("#020617");
+    t.primary = QColor("#2563EB");
+    t.onPrimary = QColor(Qt::black);
+    t.secondary = QColor("#0EA5E9");
+    t.onSecondary = QColor(Qt::black);
+    t.error = QColor("#DC2626");
+    t.onError = QColor(Qt::black);
+    t.surface = QColor("#121212");
+    t.onSurface = QColor(Qt::white);
+    t.onSurfaceVariant = QColor("#CAC4D0");
+    t.background = QColor("#020617");
+    t.onBackground = QColor(Qt::white);
+    t.appBarBackground = QColor("#020617");
+    t.appBarForeground = QColor("#F8FAFC");
+    t.card = QColor("#020617");
+    t.divider = QColor("#020617");
+    t.titleLarge = {18, 600, QColor("#F8FAFC")};
+    t.titleMedium = {16, 500, t.onSurface};
+    t.bodyMedium = {14, 400, QColor("#F8FAFC")};
+    t.bodySmall = {13, 400, QColor("#CBD5E1")};
+    return t;
+}
+
+const ThemeData* g_current = nullptr;
+
+} // namespace
+
+QFont TextStyle::font(const QFont& base) const {
+    QFont f(base);
+    // Logical pixels at 96 dpi: 0.75 point each; keeps fractional sizes such as 17.25.
+    f.setPointSizeF(size * 0.75);
+    f.setWeight(static_cast<QFont::Weight>(weight));
+    return f;
+}
+
+void TextStyle::applyTo(QWidget* widget) const {
+    widget->setFont(font(widget->font()));
+    QPalette p = widget->palette();
+    p.setColor(QPalette::WindowText, color);
+    p.setColor(QPalette::Text, color);
+    p.setColor(QPalette::ButtonText, color);
+    widget->setPalette(p);
+}
+
+QPalette ThemeData::palette() const {
+    QPalette p(surface, scaffoldBackground);  // button, window; the shades are derived
+    const QColor text = bodyMedium.color;
+    p.setColor(QPalette::Window, scaffoldBackground);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, surface);
+    p.setColor(QPalette::AlternateBase, scaffoldBackground);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::PlaceholderText, bodySmall.color);
+    p.setColor(QPalette::Button, surface);
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::BrightText, error);
+    p.setColor(QPalette::Highlight, primary);
+    p.setColor(QPalette::HighlightedText, onPrimary);
+    p.setColor(QPalette::Link, primary);
+    p.setColor(QPalette::ToolTipBase, dark ? surface : appBarForeground);
+    p.setColor(QPalette::ToolTipText, dark ? onSurface : QColor(Qt::white));
+    const QColor disabled = dark ? QColor("#64748B") : QColor("#94A3B8");
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, disabled);
+    return p;
+}
+
+QString ThemeData::styleSheet() const {
+    return QStringLiteral(
+               "QWidget#AppBar { background: %1; }"
+               "QWidget#AppBar QLabel#AppBarTitle { color: %2; font-size: 18px; font-weight: 600; }"
+               "QWidget#AppBar QToolButton { color: %2; font-size: 18px; }"
+               "QFrame#AppCard { background: %3; border-radius: 10px; }"
+               "QFrame#Divider { color: %4; background: %4; border: none; max-height: 1px; }"
+               "QLabel#SnackBar { background: %5; color: %6; border-radius: 4px; padding: 14px 16px; }")
+        .arg(css(appBarBackground), css(appBarForeground), css(card), css(divider),
+             css(dark ? QColor("#E2E8F0") : QColor("#1E293B")), css(dark ? QColor("#0F172A") : QColor(Qt::white)));
+}
+
+const ThemeData& AppTheme::lightTheme() {
+    static const ThemeData theme = makeLight();
+    return theme;
+}
+
+const ThemeData& AppTheme::darkTheme() {
+    static const ThemeData theme = makeDark();
+    return theme;
+}
+
+const ThemeData& AppTheme::current() { return g_current ? *g_current : lightTheme(); }
+
+void AppTheme::apply(const ThemeData& theme) {
+    (void)systemPrefersDark();  // read the desktop's palette before replacing it
+    g_current = &theme;
+    QApplication::setPalette(theme.palette());
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) app->setStyleSheet(theme.styleSheet());
+    emit ThemeNotifier::instance().themeApplied();
+}
+
+bool AppTheme::systemPrefersDark() {
+    static const bool dark = [] {
+#ifdef Q_OS_WIN
+        QSettings personalize(QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize"),
+                              QSettings::NativeFormat);
+        const QVariant light = personalize.value(QStringLiteral("AppsUseLightTheme"));
+        if (light.isValid()) return light.toInt() == 0;
+#endif
+        // The platform's palette (a desktop theme plug-in gives a dark one in dark mode).
+        const QPalette platform = QGuiApplication::palette();
+        return platform.color(QPalette::Window).lightness() < platform.color(QPalette::WindowText).lightness();
+    }();
+    return dark;
+}
+
+ThemeNotifier& ThemeNotifier::instance() {
+    static ThemeNotifier* notifier = new ThemeNotifier;
+    return *notifier;
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The program's light and dark look: colours, the three base text styles, and how a theme is
+// applied to the whole program (an application palette plus one application style sheet).
+//
+// AppTheme::lightTheme() / darkTheme() are made at first use and kept. AppTheme::apply(theme)
+// re-themes every widget at once; AppTheme::current() is the theme applied last (light before
+// any). ThemeNotifier::instance() emits themeApplied() after each apply, for widgets that
+// draw with theme colours themselves.
+//
+// Widgets pick up the theme through the palette; these object names get their look from the
+// style sheet: "AppBar" (with "AppBarTitle"), "AppCard", "SnackBar", "Divider" (a QFrame line).
+#include <QColor>
+#include <QFont>
+#include <QObject>
+#include <QPalette>
+#include <QString>
+
+class QWidget;
+
+// A text style: size in logical pixels, weight (400 regular, 500 medium, 600 semi-bold), colour.
+struct TextStyle {
+    qreal size = 14;
+    int weight = 400;
+    QColor color;
+
+    QFont font(const QFont& base = QFont()) const;
+    // Sets the font and the text colour of `widget` (a label, a button, a line edit).
+    void applyTo(QWidget* widget) const;
+};
+
+struct ThemeData {
+    bool dark = false;
+    QColor scaffoldBackground;
+    QColor primary, onPrimary;
+    QColor secondary, onSecondary;
+    QColor error, onError;
+    QColor surface, onSurface, onSurfaceVariant;
+    QColor background, onBackground;
+    QColor appBarBackground, appBarForeground;
+    QColor card;
+    QColor divider;
+    TextStyle titleLarge;   // app bar titles
+    TextStyle titleMedium;  // base of AppTextStyles::title
+    TextStyle bodyMedium;
+    TextStyle bodySmall;
+
+    QPalette palette() const;
+    QString styleSheet() const;
+};
+
+class AppTheme {
+public:
+    static const ThemeData& lightTheme();
+    static const ThemeData& darkTheme();
+    // Applies `theme` to the whole program (palette and style sheet) and announces it.
+    static void apply(const ThemeData& theme);
+    static const ThemeData& current();
+    // Whether the desktop asks for dark colours, as far as Qt can tell (else false). Reads the
+    // platform's palette the first time it is called, which must be before the first apply.
+    static bool systemPrefersDark();
+};
+
+class ThemeNotifier : public QObject {
+    Q_OBJECT
+public:
+    static ThemeNotifier& instance();
+
+signals:
+    void themeApplied();
+};

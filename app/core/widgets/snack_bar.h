@@ -1,0 +1,20 @@
+#pragma once
+// Snack bars: a short message at the bottom of the window that hides itself after a few
+// seconds. A new one replaces the one shown in the same window.
+//
+//   widgets::showSnackBar(this, "Sync failed: " + message);
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+namespace widgets {
+
+inline constexpr int snackBarMilliseconds = 4000;
+
+// Shows `text` over the window of `context`; returns the label (owned by the window).
+QLabel* showSnackBar(QWidget* context, const QString& text, int milliseconds = snackBarMilliseconds);
+// The snack bar shown in the window of `context`, or null.
+QLabel* currentSnackBar(const QWidget* context);
+
+} // namespace widgets

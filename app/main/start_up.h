@@ -1,0 +1,42 @@
+#pragma once
+// The start-up of the application module, run by its entry: each step finishes before the next.
+//   1. binding      - the program's identity (organisation and application "mondrel"), the
+//                     preferences format, the style; everything later may use the preferences;
+//   2. container    - the provider container of the program (ProviderContainer::root());
+//   3. store        - the local store is opened (ObjectBoxStore::init);
+//   4. device       - the device id is loaded or made (DeviceInfo::init);
+//   5. navigator    - the root navigator key is handed to the API client for session expiry;
+//   6. app          - MondrelApp is made and put into the engine's view.
+// A step that throws ends the start-up: nothing after it runs.
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+
+namespace engine {
+class AppHost;
+}
+
+namespace appmain {
+
+struct StartUpSteps {
+    std::function<void()> initBinding;
+    std::function<void()> makeContainer;
+    std::function<QCoro::Task<void>()> initStore;
+    std::function<QCoro::Task<void>()> initDevice;
+    std::function<void()> handNavigatorKey;
+    std::function<void()> runApp;
+};
+
+// The program's steps, the last one showing MondrelApp in `host`'s view.
+StartUpSteps programSteps(engine::AppHost* host);
+
+// Runs the steps in order; the first failure propagates.
+QCoro::Task<void> startUp(StartUpSteps steps);
+
+// Runs startUp to its end on the event loop and reports the outcome: 0 when it completed; else
+// logs "❌ STARTUP ERROR: " with the failure and gives 1 (the host then exits with 1).
+int runStartUp(StartUpSteps steps);
+
+} // namespace appmain
