@@ -1,0 +1,35 @@
+#pragma once
+// The store operations the generic repository and synchronisation need of one synchronised
+// entity, over its box in the process-wide store (reached at each use, never kept).
+// H is the entity's query-property holder (ProductEntity_ and the like) with uuid, serverId,
+// synced, deleted and updatedAt.
+#include "core/objectbox/object_box_store.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace data {
+
+template <class E, class H>
+struct BoxAccess {
+    static objectstore::Box<E> box() { return ObjectBoxStore::store().template box<E>(); }
+
+    // Records not yet synchronised, deleted ones included, in store order.
+    static std::vector<E> unsynced() { return box().query(H::synced.equals(false)).build().find(); }
+    static int countUnsynced() { return static_cast<int>(box().query(H::synced.equals(false)).build().count()); }
+    static std::optional<E> get(qint64 id) { return box().get(static_cast<std::uint64_t>(id)); }
+    static std::optional<E> findByUuid(const QString& uuid) {
+        return box().query(H::uuid.equals(uuid)).build().findFirst();
+    }
+    static std::optional<E> findByServerId(qint64 serverId) {
+        return box().query(H::serverId.equals(serverId)).build().findFirst();
+    }
+    static void put(E& e) { box().put(e); }
+    // Records not deleted, newest updatedAt first.
+    static std::vector<E> liveNewestFirst() {
+        return box().query(H::deleted.equals(false)).order(H::updatedAt, objectstore::Order::Descending).build().find();
+    }
+};
+
+} // namespace data

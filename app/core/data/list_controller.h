@@ -1,0 +1,222 @@
+#pragma once
+// The list controller every synchronised kind repeats. It publishes the list as an
+// AsyncValue of the kind's page (loading, data, or error), keeps the search text, the paging
+// flags, the progress of a running synchronisation, the unsynced count and the time of the
+// last clean synchronisation, and offers the console's SyncableList contract.
+//
+//   load(reset)   reads the list for the current search; the previous page stays visible
+//                 until the new one is published (no loading state).
+//   loadMore()    local lists are one page, so after a completed load it does nothing.
+//   search(text)  keeps the text as typed and reloads.
+//   createLocal / updateLocal  write through the repository and recount; the caller refreshes.
+//   del(uuid)     soft-deletes, recounts and reloads; a failure becomes the error state.
+//   syncOnly()    push then pull through the synchronisation service; the last-sync time is
+//                 renewed and stored only for a clean run; the list is reloaded afterwards.
+//                 Returns the outcome; never throws a synchronisation failure.
+//
+// Traits supplies: Model, Repository (loadPage, createLocal, updateLocal, deleteLocal,
+// getUnsyncedCount), SyncService (sync(SyncProgress) -> Task<SyncOutcome>), and
+// static SyncKind kind().
+#include "core/data/device_stamp.h"
+#include "core/data/local_page.h"
+#include "core/data/sync_engine.h"
+#include "core/data/sync_preferences.h"
+#include "core/state/async_value.h"
+#include "core/state/state_notifier.h"
+#include "core/sync/syncable_list.h"
+
+#include <QPointer>
+#include <memory>
+#include <optional>
+
+namespace data {
+
+template <class Traits>
+class ListController : public state::StateNotifier<state::AsyncValue<LocalPage<typename Traits::Model>>>,
+                       public SyncableList {
+public:
+    using Model = typename Traits::Model;
+    using Page = LocalPage<Model>;
+    using Value = state::AsyncValue<Page>;
+    using Repository = typename Traits::Repository;
+    using SyncService = typename Traits::SyncService;
+
+    ListController(std::shared_ptr<Repository> repository, std::shared_ptr<SyncService> syncService)
+        : _repository(std::move(repository)), _syncService(std::move(syncService)) {
+        _loadLastSync();
+        QCoro::Task<void> first = load();
+        Q_UNUSED(first);
+    }
+
+    // Fields read from outside (list screen, console, dashboard).
+    int page() const { return _page; }
+    QString query() const { return _query; }
+    bool hasMore() const { return _hasMore; }
+    bool isLoadingMore() const { return _isLoadingMore; }
+    std::optional<qint64> lastSync() const { return _lastSync; }
+
+    QCoro::Task<void> load(bool reset = false) {
+        if (reset) {
+            _page = 1;
+            _hasMore = true;
+        }
+        co_await _reload();
+    }
+
+    QCoro::Task<void> loadMore() {
+        if (!_hasMore || _isLoadingMore) co_return;
+        QPointer<QObject> self(this);
+        auto repository = _repository;
+        _isLoadingMore = true;
+        ++_page;
+        Page more;
+        try {
+            more = co_await repository->loadPage(_query);
+        } catch (...) {
+            if (self) _isLoadingMore = false;
+            throw;
+        }
+        if (!self) co_return;
+        if (const Page* current = this->state().valueOrNull(); current && this->state().isData()) {
+            QList<Model> items = current->items;
+            items.append(more.items);
+            this->setState(Value::data(current->copyWith(std::move(items))));
+        }
+        _hasMore = false;
+        _isLoadingMore = false;
+    }
+
+    QCoro::Task<void> refresh() { co_await load(true); }
+
+    void search(const QString& text) {
+        _query = text;
+        QCoro::Task<void> started = load(true);
+        Q_UNUSED(started);
+    }
+
+    void createLocal(const Model& model) {
+        _repository->createLocal(model);
+        _unsyncedCount = _repository->getUnsyncedCount();
+    }
+
+    void updateLocal(const Model& model) {
+        _repository->updateLocal(model);
+        _unsyncedCount = _repository->getUnsyncedCount();
+    }
+
+    QCoro::Task<void> del(QString uuid) {
+        try {
+            _repository->deleteLocal(uuid);
+            _unsyncedCount = _repository->getUnsyncedCount();
+        } catch (...) {
+            this->setState(Value::fromException(std::current_exception()));
+            co_return;
+        }
+        co_await load(true);
+    }
+
+    // SyncableList
+    SyncKind syncKind() const override { return Traits::kind(); }
+    bool isSyncing() const override { return _isSyncing; }
+    int syncCurrent() const override { return _syncCurrent; }
+    int syncTotal() const override { return _syncTotal; }
+    int unsyncedCount() const override { return _unsyncedCount; }
+    QString lastSyncText() const override { return formatLastSyncText(_lastSync); }
+    QMetaObject::Connection onStateChanged(QObject* context, std::function<void()> onChange) override {
+        return QObject::connect(this, &state::StateNotifierBase::stateChanged, context, [onChange] {
+            try {
+                onChange();
+            } catch (...) {
+                state::logListenerFailure(std::current_exception());
+            }
+        });
+    }
+
+    QCoro::Task<SyncOutcome> syncOnly() override {
+        const SyncKind kind = Traits::kind();
+        if (_isSyncing) co_return SyncOutcome::running(kind);
+        QPointer<QObject> self(this);
+        auto syncService = _syncService;
+        _isSyncing = true;
+        _syncCurrent = 0;
+        _syncTotal = 0;
+        this->setState(Value::loading());
+
+        SyncOutcome outcome;
+        outcome.kind = kind;
+        try {
+            outcome = co_await syncService->sync([self, this](int done, int total) {
+                if (!self) return;
+                _syncCurrent = done;
+                _syncTotal = total;
+            });
+            outcome.kind = kind;
+        } catch (...) {
+            // The store could not be reached: nothing was synchronised.
+            outcome.errors << currentErrorText();
+            if (self) {
+                this->setState(Value::fromException(std::current_exception()));
+                _isSyncing = false;
+            }
+            co_return outcome;
+        }
+        if (!self) co_return outcome;
+        if (outcome.ok()) {
+            const qint64 now = nowMillis();
+            try {
+                writeMillisPreference(lastSyncKey(kind), now);
+                _lastSync = now;
+            } catch (...) {
+                outcome.errors << currentErrorText();
+            }
+        }
+        const std::optional<QString> reloadError = co_await _reload();
+        if (reloadError) outcome.errors << *reloadError;
+        if (self) _isSyncing = false;
+        co_return outcome;
+    }
+
+private:
+    // Reads the list and publishes it; gives the error text when the read failed (the error
+    // state is published then).
+    QCoro::Task<std::optional<QString>> _reload() {
+        QPointer<QObject> self(this);
+        auto repository = _repository;
+        const QString query = _query;
+        try {
+            Page page = co_await repository->loadPage(query);
+            const int unsynced = repository->getUnsyncedCount();
+            if (!self) co_return std::nullopt;
+            _unsyncedCount = unsynced;
+            this->setState(Value::data(std::move(page)));
+            _hasMore = false;
+            co_return std::nullopt;
+        } catch (...) {
+            const QString error = currentErrorText();
+            if (self) this->setState(Value::fromException(std::current_exception()));
+            co_return error;
+        }
+    }
+
+    void _loadLastSync() {
+        try {
+            _lastSync = readMillisPreference(lastSyncKey(Traits::kind()));
+        } catch (...) {
+            _lastSync.reset();
+        }
+    }
+
+    std::shared_ptr<Repository> _repository;
+    std::shared_ptr<SyncService> _syncService;
+    int _page = 1;
+    QString _query;
+    bool _hasMore = true;
+    bool _isLoadingMore = false;
+    bool _isSyncing = false;
+    int _syncCurrent = 0;
+    int _syncTotal = 0;
+    std::optional<qint64> _lastSync;
+    int _unsyncedCount = 0;
+};
+
+} // namespace data

@@ -1,0 +1,171 @@
+#pragma once
+// The push-then-pull synchronisation shared by every synchronised kind.
+//
+// Push: every local record whose synced flag is false (deleted ones included) is sent in its
+// own request, progress (done, total) reported before each; a failed record stays unsynced
+// and the others go on. A live record is upserted and takes the server's id from the answer
+// (an answer without "id" keeps the id already stored); a deleted record the server knows is
+// deleted by UUID, one it never knew needs no request. After the request the record is read
+// again: if it was written meanwhile (an edit or a deletion while the request was on the
+// wire) only the server id is stored and the record stays unsynced, so the newer write is
+// sent next time instead of being overwritten.
+//
+// Pull: asks for the changes since the kind's pull watermark, the newest updatedAt received
+// from the server in an earlier clean pull (preference "<kind>_pull_since"; absent means a
+// full pull, which the merge by UUID makes safe). Local writes and pushes never move it, so
+// changes other devices made before a local edit are still fetched. Each server record is
+// merged by UUID: a new one is stored synced; a stored one is replaced only when the server's
+// updatedAt is strictly newer. A record that does not decode is logged and skipped while the
+// others are merged; the pull then counts as failed and the watermark stays where it was, so
+// the record is asked for again.
+//
+// The outcome says what failed; nothing but a failure to reach the store escapes sync().
+//
+// A kind K supplies (all static):
+//   using Model, Entity;       Model has uuid, id (optional server id), updatedAt, deleted;
+//                              Entity has id, uuid, serverId, synced, deleted, updatedAt,
+//                              deviceId.
+//   SyncKind kind();  const SyncKindSpec& spec();
+//   std::vector<Entity> unsynced();                          records with synced false, store order
+//   std::optional<Entity> get(qint64 localId);
+//   std::optional<Entity> findByUuid(const QString& uuid);
+//   void put(Entity&);                                       stores (and gives a new record its id)
+//   jsonio::Json pushBody(const Entity&, const QString& deviceId);
+//   void applyServer(Entity&, const Model&, bool isNew);     the kind's own fields, links, lines and
+//                                                            deviceId from a server record
+#include "core/data/rest_sync_service.h"
+#include "core/data/sync_preferences.h"
+#include "core/data/device_stamp.h"
+#include "core/sync/syncable_list.h"
+
+#include <QDebug>
+#include <functional>
+#include <memory>
+
+namespace data {
+
+using SyncProgress = std::function<void(int done, int total)>;
+
+void logSyncLine(const QString& line);
+
+template <class K>
+class SyncEngine {
+public:
+    using Model = typename K::Model;
+    using Entity = typename K::Entity;
+    using Service = RestSyncService<Model>;
+
+    explicit SyncEngine(std::shared_ptr<Service> service) : _service(std::move(service)) {}
+
+    Service& service() const { return *_service; }
+
+    // Push, then pull. Throws only when the store cannot be reached before the push.
+    QCoro::Task<SyncOutcome> sync(SyncProgress onProgress) {
+        SyncOutcome outcome;
+        outcome.kind = K::kind();
+        co_await pushLocalChanges(onProgress, outcome);
+        co_await pullServerChanges(outcome);
+        co_return outcome;
+    }
+
+    QCoro::Task<void> pushLocalChanges(SyncProgress onProgress, SyncOutcome& outcome) {
+        auto service = _service; // the engine's owner may go away while a request runs
+        std::vector<Entity> records = K::unsynced();
+        const int total = static_cast<int>(records.size());
+        if (total == 0 && onProgress) onProgress(0, 0);
+        for (int i = 0; i < total; ++i) {
+            if (onProgress) onProgress(i + 1, total);
+            const Entity& sent = records[static_cast<std::size_t>(i)];
+            try {
+                const QString deviceId = currentDeviceId();
+                std::optional<qint64> answeredId;
+                jsonio::Json body;
+                if (!sent.deleted) {
+                    body = K::pushBody(sent, deviceId);
+                    const Model answer = co_await service->upsert(body);
+                    answeredId = answer.id;
+                } else if (sent.serverId) {
+                    co_await service->deleteByUuid(sent.uuid, deviceId, sent.updatedAt);
+                }
+                std::optional<Entity> now = K::get(sent.id);
+                if (!now) {
+                    ++outcome.pushed; // removed meanwhile (store cleared): nothing left to mark
+                    continue;
+                }
+                const bool writtenMeanwhile = now->updatedAt != sent.updatedAt || now->deleted != sent.deleted ||
+                                              (!sent.deleted && K::pushBody(*now, deviceId) != body);
+                if (answeredId) now->serverId = answeredId;
+                if (!writtenMeanwhile) {
+                    now->synced = true;
+                    now->deviceId = deviceId;
+                }
+                K::put(*now);
+                ++outcome.pushed;
+            } catch (...) {
+                const QString error = currentErrorText();
+                logSyncLine(K::spec().pushErrorPrefix() + error);
+                ++outcome.pushFailed;
+                outcome.errors << K::spec().pushErrorPrefix() + error;
+            }
+        }
+    }
+
+    QCoro::Task<void> pullServerChanges(SyncOutcome& outcome) {
+        auto service = _service;
+        const SyncKindSpec spec = K::spec();
+        outcome.pullOk = false;
+        try {
+            const qint64 since = readMillisPreference(spec.pullSinceKey()).value_or(0);
+            const ChangedBatch<Model> batch = co_await service->fetchChanged(since);
+            qint64 newest = since;
+            for (const Model& remote : batch.items) {
+                newest = std::max<qint64>(newest, remote.updatedAt);
+                mergeOne(remote);
+            }
+            for (const QString& failure : batch.failures) {
+                logSyncLine(spec.pullErrorPrefix() + failure);
+                outcome.errors << spec.pullErrorPrefix() + failure;
+            }
+            if (batch.failures.isEmpty()) {
+                if (newest > since) writeMillisPreference(spec.pullSinceKey(), newest);
+                outcome.pullOk = true;
+            }
+        } catch (...) {
+            const QString error = currentErrorText();
+            logSyncLine(spec.pullErrorPrefix() + error);
+            outcome.errors << spec.pullErrorPrefix() + error;
+        }
+    }
+
+    // Merges one server record by UUID; gives the local id of the record (0 when skipped).
+    static qint64 mergeOne(const Model& remote) {
+        if (remote.uuid.isEmpty()) return 0;
+        std::optional<Entity> local = K::findByUuid(remote.uuid);
+        if (!local) {
+            Entity created{};
+            created.uuid = remote.uuid;
+            applyCommon(created, remote);
+            K::applyServer(created, remote, true);
+            K::put(created);
+            return created.id;
+        }
+        if (local->updatedAt < remote.updatedAt) {
+            applyCommon(*local, remote);
+            K::applyServer(*local, remote, false);
+            K::put(*local);
+        }
+        return local->id;
+    }
+
+private:
+    static void applyCommon(Entity& e, const Model& remote) {
+        e.serverId = remote.id;
+        e.updatedAt = remote.updatedAt;
+        e.deleted = remote.deleted;
+        e.synced = true;
+    }
+
+    std::shared_ptr<Service> _service;
+};
+
+} // namespace data

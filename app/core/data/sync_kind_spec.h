@@ -1,0 +1,24 @@
+#pragma once
+// The texts that tell one synchronised kind from another: its REST paths, its preference keys
+// and the name in its log lines. Everything else of the push-then-pull pattern is shared.
+#include <QString>
+
+namespace data {
+
+struct SyncKindSpec {
+    QString pathName; // "products", "sale-returns": REST paths "/<pathName>-upsert" ...
+    QString keyName;  // "products", "sale_returns": preferences "<keyName>_last_sync" ...
+    QString logName;  // "Product": log lines "Product PUSH error: ..."
+
+    QString upsertPath() const { return QLatin1Char('/') + pathName + QLatin1String("-upsert"); }
+    QString changedPath() const { return QLatin1Char('/') + pathName + QLatin1String("-changed"); }
+    // "/<pathName>-uuid/" followed by the UUID, percent-encoded as one path segment.
+    QString uuidPath(const QString& uuid) const;
+    QString lastSyncKey() const { return keyName + QLatin1String("_last_sync"); }
+    // The newest updatedAt received from the server in a pull: where the next pull starts.
+    QString pullSinceKey() const { return keyName + QLatin1String("_pull_since"); }
+    QString pushErrorPrefix() const { return logName + QLatin1String(" PUSH error: "); }
+    QString pullErrorPrefix() const { return logName + QLatin1String(" PULL error: "); }
+};
+
+} // namespace data

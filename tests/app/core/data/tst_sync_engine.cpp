@@ -1,0 +1,350 @@
+// The generic push-then-pull synchronisation, on a tiny in-memory kind against the fake
+// server: progress, per-record failures, deletions, the server id rules, writes made while
+// a push is on the wire, the pull watermark, merging and every pull failure.
+#include <QtTest>
+#include <QCoroTask>
+
+#include "app/core/data/gadget_kind.h"
+#include "support/fake_secure_storage.h"
+#include "core/api/api_client.h"
+#include "core/data/sync_preferences.h"
+#include "support/fake_server.h"
+#include "support/fake_sync_routes.h"
+#include "support/test_environment.h"
+
+using testsupport::FakeFault;
+using testsupport::FakeRequest;
+using testsupport::FakeResponse;
+using testsupport::FakeServer;
+using testsupport::FakeSyncRoutes;
+using jsonio::Json;
+
+Q_DECLARE_METATYPE(testsupport::FakeFault)
+
+namespace {
+
+const QString kKind = QStringLiteral("branches");
+
+GadgetEntity& addLocal(const QString& uuid, const QString& name, qint64 updatedAt, bool synced = false,
+                       std::optional<qint64> serverId = std::nullopt, bool deleted = false) {
+    GadgetEntity e;
+    e.uuid = uuid;
+    e.name = name;
+    e.updatedAt = updatedAt;
+    e.synced = synced;
+    e.serverId = serverId;
+    e.deleted = deleted;
+    GadgetKind::put(e);
+    return GadgetKind::records[e.id];
+}
+
+Json serverGadget(const QString& uuid, const QString& name, qint64 updatedAt) {
+    return Json{{"uuid", uuid.toStdString()}, {"name", name.toStdString()}, {"updated_at", updatedAt}, {"deleted", false}};
+}
+
+const GadgetEntity& local(const QString& uuid) {
+    static GadgetEntity none;
+    for (auto& [id, e] : GadgetKind::records)
+        if (e.uuid == uuid) return e;
+    return none;
+}
+
+} // namespace
+
+class TestSyncEngine : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::TestEnvironment> _env;
+    std::unique_ptr<testsupport::FakePluginRegistry> _secure;
+    std::unique_ptr<FakeServer> _server;
+    std::unique_ptr<data::SyncEngine<GadgetKind>> _engine;
+
+    SyncOutcome sync(QList<QPair<int, int>>* progress = nullptr) {
+        return QCoro::waitFor(_engine->sync([progress](int done, int total) {
+            if (progress) progress->append({done, total});
+        }));
+    }
+    std::optional<qint64> watermark() { return data::readMillisPreference(QStringLiteral("gadgets_pull_since")); }
+    QList<qint64> sinceAsked() {
+        QList<qint64> out;
+        for (const FakeRequest& r : _server->requestsTo("GET", "/branches-changed"))
+            out << r.query.queryItemValue("since").toLongLong();
+        return out;
+    }
+
+private slots:
+    void init() {
+        _env = std::make_unique<testsupport::TestEnvironment>();
+        _secure = std::make_unique<testsupport::FakePluginRegistry>();
+        _server = std::make_unique<FakeServer>();
+        FakeSyncRoutes::install(*_server);
+        QVERIFY(_server->listen());
+        ApiClient::instance().setBaseUrl(_server->baseUrl());
+        ApiClient::instance().setTimeout(std::chrono::milliseconds(3000));
+        GadgetKind::reset();
+        _engine = std::make_unique<data::SyncEngine<GadgetKind>>(
+            std::make_shared<data::RestSyncService<Gadget>>(GadgetKind::spec()));
+    }
+    void cleanup() {
+        _engine.reset();
+        _server.reset();
+        _secure.reset();
+        _env.reset();
+    }
+
+    void pushSendsEachUnsyncedRecordWithProgress() {
+        addLocal("u1", "One", 100);
+        addLocal("u2", "Two", 200, true, 7); // already synced: not sent
+        addLocal("u3", "Three", 300, false, 9);
+        QList<QPair<int, int>> progress;
+        const SyncOutcome outcome = sync(&progress);
+        QVERIFY2(outcome.ok(), qPrintable(outcome.errors.join('\n')));
+        QCOMPARE(outcome.pushed, 2);
+        QCOMPARE(progress, (QList<QPair<int, int>>{{1, 2}, {2, 2}}));
+        const auto upserts = _server->requestsTo("POST", "/branches-upsert");
+        QCOMPARE(upserts.size(), 2);
+        QCOMPARE(upserts[0].json()["uuid"], "u1");
+        QCOMPARE(upserts[0].json()["id"], nullptr);
+        QVERIFY(local("u1").synced);
+        QCOMPARE(local("u1").serverId, FakeSyncRoutes::find(*_server, kKind, "u1")["id"].get<qint64>());
+        QCOMPARE(local("u1").updatedAt, 100); // the local time stays
+        QVERIFY(local("u3").synced);
+    }
+
+    void nothingToPushReportsZeroOfZeroAndStillPulls() {
+        QList<QPair<int, int>> progress;
+        const SyncOutcome outcome = sync(&progress);
+        QVERIFY(outcome.ok());
+        QCOMPARE(progress, (QList<QPair<int, int>>{{0, 0}}));
+        QCOMPARE(sinceAsked(), QList<qint64>{0});
+    }
+
+    void failedRecordStaysUnsyncedWhileOthersGoOn_data() {
+        QTest::addColumn<FakeFault>("fault");
+        QTest::addColumn<QString>("answer"); // a route answer instead of a fault
+        FakeFault status;
+        status.status = 500;
+        FakeFault malformed;
+        malformed.malformedBody = true;
+        FakeFault dropped;
+        dropped.dropConnection = true;
+        QTest::newRow("error status") << status << QString();
+        QTest::newRow("malformed body") << malformed << QString();
+        QTest::newRow("dropped connection") << dropped << QString();
+        QTest::newRow("answer without uuid") << FakeFault{} << QString(R"({"data": {"id": 5, "name": "x", "updated_at": 1}})");
+    }
+    void failedRecordStaysUnsyncedWhileOthersGoOn() {
+        QFETCH(FakeFault, fault);
+        QFETCH(QString, answer);
+        addLocal("a", "A", 1);
+        addLocal("b", "B", 2);
+        addLocal("c", "C", 3);
+        // Only the second record's request fails.
+        int seen = 0;
+        const Json answerJson = answer.isEmpty() ? Json(nullptr) : Json::parse(answer.toStdString());
+        if (!answerJson.is_null()) {
+            _server->addRoute("POST", "/branches-upsert", [&, answerJson](const FakeRequest& r) {
+                if (++seen == 2) return FakeResponse::json(answerJson);
+                Json body = r.json();
+                body["id"] = 40 + seen;
+                return FakeResponse::json(Json{{"data", body}});
+            });
+        } else {
+            fault.times = 1;
+            _server->addRoute("POST", "/branches-upsert", [&](const FakeRequest& r) {
+                if (++seen == 1) _server->setFault("POST", "/branches-upsert", fault);
+                Json body = r.json();
+                body["id"] = 40 + seen;
+                return FakeResponse::json(Json{{"data", body}});
+            });
+        }
+        const SyncOutcome outcome = sync();
+        QVERIFY(!outcome.ok());
+        QCOMPARE(outcome.pushFailed, 1);
+        QCOMPARE(outcome.pushed, 2);
+        QVERIFY(outcome.pullOk);
+        QVERIFY(outcome.errors.first().startsWith("Gadget PUSH error: "));
+        QVERIFY(local("a").synced);
+        QVERIFY(!local("b").synced);
+        QVERIFY(!local("b").serverId);
+        QVERIFY(local("c").synced);
+    }
+
+    void deletionsGoByEncodedUuidOnlyWhenTheServerKnowsThem() {
+        const QString odd = QStringLiteral("id with/slash?and#hash");
+        FakeSyncRoutes::put(*_server, kKind, serverGadget(odd, "Known", 50));
+        const qint64 serverId = FakeSyncRoutes::find(*_server, kKind, odd)["id"].get<qint64>();
+        addLocal(odd, "Known", 60, false, serverId, true);
+        addLocal("never-sent", "Local only", 70, false, std::nullopt, true);
+        QList<QPair<int, int>> progress;
+        const SyncOutcome outcome = sync(&progress);
+        QVERIFY2(outcome.ok(), qPrintable(outcome.errors.join('\n')));
+        QCOMPARE(progress.size(), 2);
+        const auto deletes = _server->requests();
+        int deleteCount = 0;
+        for (const FakeRequest& r : deletes) {
+            if (r.method != "DELETE") continue;
+            ++deleteCount;
+            QCOMPARE(r.path, QStringLiteral("/branches-uuid/") + odd);
+            QCOMPARE(r.json()["updated_at"], 60);
+            QCOMPARE(r.json()["device_id"], "unknown-device");
+        }
+        QCOMPARE(deleteCount, 1);
+        QCOMPARE(FakeSyncRoutes::find(*_server, kKind, odd)["deleted"], true);
+        QVERIFY(local(odd).synced && local(odd).deleted);
+        QVERIFY(local("never-sent").synced && local("never-sent").deleted);
+    }
+
+    void answerWithoutIdKeepsTheStoredServerId() {
+        addLocal("k", "Kept", 10, false, 77);
+        _server->addRoute("POST", "/branches-upsert", [](const FakeRequest& r) {
+            Json body = r.json();
+            body.erase("id");
+            return FakeResponse::json(Json{{"data", body}});
+        });
+        QVERIFY(sync().ok());
+        QCOMPARE(local("k").serverId, 77);
+        QVERIFY(local("k").synced);
+    }
+
+    void writeDuringPushIsKeptUnsynced_data() {
+        QTest::addColumn<bool>("deleteMeanwhile");
+        QTest::newRow("edit") << false;
+        QTest::newRow("delete") << true;
+    }
+    void writeDuringPushIsKeptUnsynced() {
+        QFETCH(bool, deleteMeanwhile);
+        addLocal("w", "Before", 10);
+        data::LocalRepository<GadgetKind> repository;
+        // The user writes while the request is being answered.
+        _server->addRoute("POST", "/branches-upsert", [&](const FakeRequest& r) {
+            if (deleteMeanwhile) repository.deleteLocal("w");
+            else repository.updateLocal(Gadget{std::nullopt, "w", "After", 0, false, std::nullopt});
+            Json body = r.json();
+            body["id"] = 500;
+            return FakeResponse::json(Json{{"data", body}});
+        });
+        QVERIFY(sync().ok());
+        QCOMPARE(local("w").serverId, 500);
+        QVERIFY(!local("w").synced);
+        QCOMPARE(local("w").name, deleteMeanwhile ? QString("Before") : QString("After"));
+        QCOMPARE(local("w").deleted, deleteMeanwhile);
+        // The next run sends the newer write.
+        _server->addRoute("POST", "/branches-upsert", [](const FakeRequest& r) {
+            Json body = r.json();
+            return FakeResponse::json(Json{{"data", body}});
+        });
+        QVERIFY(sync().ok());
+        QVERIFY(local("w").synced);
+        if (deleteMeanwhile) QCOMPARE(_server->requestsTo("DELETE", "/branches-uuid/w").size(), 1);
+        else QCOMPARE(_server->requestsTo("POST", "/branches-upsert").last().json()["name"], "After");
+    }
+
+    void pullMergesByUuidNewerWins() {
+        addLocal("same", "Local same", 500, true, 1);
+        addLocal("older", "Local older", 400, false, 2); // unsynced, but the server's copy is newer
+        addLocal("newer", "Local newer", 900, true, 3);
+        FakeSyncRoutes::put(*_server, kKind, serverGadget("same", "Server same", 500));
+        FakeSyncRoutes::put(*_server, kKind, serverGadget("older", "Server older", 401));
+        FakeSyncRoutes::put(*_server, kKind, serverGadget("newer", "Server newer", 800));
+        FakeSyncRoutes::put(*_server, kKind, serverGadget("", "No uuid", 600));
+        Json fresh = serverGadget("fresh", "Fresh", 700);
+        fresh["device_id"] = "tablet";
+        FakeSyncRoutes::put(*_server, kKind, fresh);
+        // Keep the push out of the way: nothing local is unsynced except "older", whose push
+        // the server must not apply.
+        _server->addRoute("POST", "/branches-upsert", [](const FakeRequest&) { return FakeResponse::failure(409, "conflict"); });
+        const SyncOutcome outcome = sync();
+        QVERIFY(outcome.pullOk);
+        QCOMPARE(local("same").name, QString("Local same"));
+        QCOMPARE(local("older").name, QString("Server older"));
+        QVERIFY(local("older").synced);
+        QCOMPARE(local("older").updatedAt, 401);
+        QCOMPARE(local("newer").name, QString("Local newer"));
+        QCOMPARE(local("fresh").name, QString("Fresh"));
+        QCOMPARE(local("fresh").deviceId, QString("tablet"));
+        QVERIFY(local("fresh").synced);
+        QCOMPARE(local("").uuid, QString()); // the record without uuid was skipped
+        QCOMPARE(GadgetKind::records.size(), std::size_t(4));
+    }
+
+    void pullWatermarkIsTheNewestServerTimeNotTheNewestLocalWrite() {
+        FakeSyncRoutes::put(*_server, kKind, serverGadget("s1", "First", 1000));
+        QVERIFY(sync().ok());
+        QCOMPARE(watermark(), 1000);
+        // A local edit made later than what another device sends next.
+        addLocal("mine", "Mine", 5000);
+        FakeSyncRoutes::put(*_server, kKind, serverGadget("s2", "Other device", 2000));
+        QVERIFY(sync().ok());
+        QCOMPARE(sinceAsked(), (QList<qint64>{0, 1000}));
+        QCOMPARE(local("s2").name, QString("Other device")); // still fetched
+        // The pushed record came back with 5000: the watermark follows the server only.
+        QCOMPARE(watermark(), 5000);
+        QVERIFY(sync().ok());
+        QCOMPARE(sinceAsked().last(), 5000);
+    }
+
+    void undecodableRecordIsSkippedOthersMergedPullFailed() {
+        FakeSyncRoutes::put(*_server, kKind, serverGadget("good1", "Good", 100));
+        FakeSyncRoutes::putRaw(*_server, kKind, Json{{"uuid", "bad"}, {"name", 5}, {"updated_at", 150}}, 150);
+        FakeSyncRoutes::put(*_server, kKind, serverGadget("good2", "Good too", 200));
+        const SyncOutcome outcome = sync();
+        QVERIFY(!outcome.pullOk);
+        QVERIFY(!outcome.ok());
+        QCOMPARE(outcome.errors.size(), 1);
+        QVERIFY(outcome.errors.first().startsWith("Gadget PULL error: "));
+        QVERIFY(local("good1").synced);
+        QVERIFY(local("good2").synced);
+        QVERIFY(!watermark()); // asked again next time
+    }
+
+    void pullFailuresMergeNothingAndKeepTheWatermark_data() {
+        QTest::addColumn<FakeFault>("fault");
+        FakeFault status;
+        status.status = 503;
+        FakeFault malformed;
+        malformed.malformedBody = true;
+        FakeFault dropped;
+        dropped.dropConnection = true;
+        QTest::newRow("error status") << status;
+        QTest::newRow("malformed body") << malformed;
+        QTest::newRow("dropped connection") << dropped;
+    }
+    void pullFailuresMergeNothingAndKeepTheWatermark() {
+        QFETCH(FakeFault, fault);
+        data::writeMillisPreference("gadgets_pull_since", 10);
+        FakeSyncRoutes::put(*_server, kKind, serverGadget("s", "Server", 100));
+        _server->setFault("GET", "/branches-changed", fault);
+        const SyncOutcome outcome = sync();
+        QVERIFY(!outcome.pullOk);
+        QVERIFY(outcome.errors.first().startsWith("Gadget PULL error: "));
+        QVERIFY(GadgetKind::records.empty());
+        QCOMPARE(watermark(), 10);
+    }
+
+    void storeFailureDuringMergeKeepsWhatWasStored() {
+        FakeSyncRoutes::put(*_server, kKind, serverGadget("m1", "One", 100));
+        FakeSyncRoutes::put(*_server, kKind, serverGadget("m2", "Two", 200));
+        GadgetKind::failPutsAfter = 1;
+        const SyncOutcome outcome = sync();
+        QVERIFY(!outcome.pullOk);
+        QVERIFY(local("m1").synced);
+        QCOMPARE(GadgetKind::records.size(), std::size_t(1));
+        QVERIFY(!watermark());
+    }
+
+    void closedStoreFailsTheWholeRunBeforeAnyRequest() {
+        GadgetKind::storeClosed = true;
+        bool threw = false;
+        try {
+            sync();
+        } catch (const std::exception& e) {
+            threw = QString(e.what()).contains("ObjectBoxStore not initialized");
+        }
+        QVERIFY(threw);
+        QVERIFY(_server->requests().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSyncEngine)
+#include "tst_sync_engine.moc"

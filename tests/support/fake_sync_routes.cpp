@@ -1,0 +1,146 @@
+#include "support/fake_sync_routes.h"
+
+#include <QHash>
+#include <QPointer>
+
+#include <map>
+#include <memory>
+
+namespace testsupport {
+
+namespace {
+
+struct KindRecords {
+    qint64 nextId = 1;
+    std::vector<Json> records;       // in the order first stored
+    QHash<QString, std::size_t> byUuid;
+    std::vector<std::pair<qint64, Json>> raw; // elements sent as they are
+};
+
+struct ServerState {
+    std::map<QString, KindRecords> kinds;
+};
+
+std::map<const FakeServer*, std::shared_ptr<ServerState>>& states() {
+    static std::map<const FakeServer*, std::shared_ptr<ServerState>> map;
+    return map;
+}
+
+ServerState& stateOf(FakeServer& server) {
+    auto& map = states();
+    auto it = map.find(&server);
+    if (it == map.end()) {
+        it = map.emplace(&server, std::make_shared<ServerState>()).first;
+        QObject::connect(&server, &QObject::destroyed, [key = &server] { states().erase(key); });
+    }
+    return *it->second;
+}
+
+qint64 updatedAtOf(const Json& record) {
+    auto it = record.find("updated_at");
+    if (it != record.end() && it->is_number_integer()) return it->get<qint64>();
+    return 0;
+}
+
+Json store(KindRecords& kind, Json record) {
+    const QString uuid = QString::fromStdString(record.value("uuid", std::string()));
+    auto found = kind.byUuid.find(uuid);
+    if (found != kind.byUuid.end()) {
+        Json& stored = kind.records[*found];
+        record["id"] = stored["id"];
+        stored = std::move(record);
+        return stored;
+    }
+    if (!record.contains("id") || !record["id"].is_number_integer()) record["id"] = kind.nextId;
+    kind.nextId = std::max(kind.nextId, record["id"].get<qint64>() + 1);
+    // "id" first, as the real server answers.
+    Json ordered = Json::object();
+    ordered["id"] = record["id"];
+    for (auto& [k, v] : record.items())
+        if (k != "id") ordered[k] = v;
+    kind.byUuid.insert(uuid, kind.records.size());
+    kind.records.push_back(std::move(ordered));
+    return kind.records.back();
+}
+
+} // namespace
+
+const QStringList& FakeSyncRoutes::kinds() {
+    static const QStringList list = {
+        QStringLiteral("branches"),  QStringLiteral("account-heads"),    QStringLiteral("suppliers"),
+        QStringLiteral("customers"), QStringLiteral("payments"),         QStringLiteral("receipts"),
+        QStringLiteral("units"),     QStringLiteral("categories"),       QStringLiteral("products"),
+        QStringLiteral("purchases"), QStringLiteral("purchase-returns"), QStringLiteral("sales"),
+        QStringLiteral("sale-returns"), QStringLiteral("estimates"),
+    };
+    return list;
+}
+
+void FakeSyncRoutes::install(FakeServer& server) {
+    if (server.state().value("sync_routes_installed", false)) return;
+    server.state()["sync_routes_installed"] = true;
+    QPointer<FakeServer> guard(&server);
+    for (const QString& kind : kinds()) {
+        server.addRoute("POST", QLatin1Char('/') + kind + QLatin1String("-upsert"), [guard, kind](const FakeRequest& r) {
+            const Json body = r.json();
+            if (!body.is_object() || !body.contains("uuid") || !body["uuid"].is_string())
+                return FakeResponse::failure(422, QStringLiteral("uuid is required"));
+            KindRecords& records = stateOf(*guard).kinds[kind];
+            return FakeResponse::json(Json{{"status", true}, {"data", store(records, body)}});
+        });
+        server.addRoute("DELETE", QLatin1Char('/') + kind + QLatin1String("-uuid/*"), [guard, kind](const FakeRequest& r) {
+            KindRecords& records = stateOf(*guard).kinds[kind];
+            const QString uuid = r.params.value(0);
+            auto found = records.byUuid.find(uuid);
+            if (found == records.byUuid.end()) return FakeResponse::failure(404, QStringLiteral("Record not found"));
+            const Json body = r.json();
+            Json& stored = records.records[*found];
+            stored["deleted"] = true;
+            if (body.is_object() && body.contains("updated_at")) stored["updated_at"] = body["updated_at"];
+            if (body.is_object() && body.contains("device_id")) stored["device_id"] = body["device_id"];
+            return FakeResponse::json(Json{{"status", true}, {"message", "Deleted"}});
+        });
+        server.addRoute("GET", QLatin1Char('/') + kind + QLatin1String("-changed"), [guard, kind](const FakeRequest& r) {
+            KindRecords& records = stateOf(*guard).kinds[kind];
+            const qint64 since = r.query.queryItemValue(QStringLiteral("since")).toLongLong();
+            std::vector<std::pair<qint64, const Json*>> changed;
+            for (const Json& record : records.records)
+                if (updatedAtOf(record) > since) changed.emplace_back(updatedAtOf(record), &record);
+            for (const auto& [at, element] : records.raw)
+                if (at > since) changed.emplace_back(at, &element);
+            std::stable_sort(changed.begin(), changed.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            Json list = Json::array();
+            for (const auto& [at, record] : changed) list.push_back(*record);
+            return FakeResponse::json(Json{{"status", true}, {"data", std::move(list)}});
+        });
+    }
+}
+
+Json FakeSyncRoutes::put(FakeServer& server, const QString& kind, Json record) {
+    return store(stateOf(server).kinds[kind], std::move(record));
+}
+
+Json FakeSyncRoutes::find(FakeServer& server, const QString& kind, const QString& uuid) {
+    KindRecords& records = stateOf(server).kinds[kind];
+    auto found = records.byUuid.find(uuid);
+    return found == records.byUuid.end() ? Json(nullptr) : records.records[*found];
+}
+
+Json FakeSyncRoutes::all(FakeServer& server, const QString& kind) {
+    Json list = Json::array();
+    for (const Json& record : stateOf(server).kinds[kind].records) list.push_back(record);
+    return list;
+}
+
+int FakeSyncRoutes::count(FakeServer& server, const QString& kind) {
+    return static_cast<int>(stateOf(server).kinds[kind].records.size());
+}
+
+void FakeSyncRoutes::putRaw(FakeServer& server, const QString& kind, Json element, qint64 updatedAt) {
+    stateOf(server).kinds[kind].raw.emplace_back(updatedAt, std::move(element));
+}
+
+} // namespace testsupport
+
+MONDREL_FAKE_SERVER_ROUTES(sync_kinds) { ::testsupport::FakeSyncRoutes::install(server); }

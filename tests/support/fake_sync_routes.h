@@ -1,0 +1,37 @@
+#pragma once
+// The fake server's endpoints of the synchronised kinds, for every kind:
+//   POST   "/<kind>-upsert"       stores the body by "uuid" (a new uuid gets the next id, a
+//                                 known one keeps its id) and answers {"data": the record}
+//   DELETE "/<kind>-uuid/<uuid>"  marks the record deleted with the body's "updated_at" and
+//                                 "device_id"; 404 for an unknown uuid
+//   GET    "/<kind>-changed"      {"data": the records whose "updated_at" is greater than
+//                                 "since", oldest first}
+// The records live in memory per server. Faults are staged with FakeServer::setFault.
+#include "support/fake_server.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace testsupport {
+
+class FakeSyncRoutes {
+public:
+    // The REST names of the fourteen kinds ("products", "sale-returns", ...).
+    static const QStringList& kinds();
+
+    // Installs the endpoints of every kind on `server` (once; later calls do nothing).
+    static void install(FakeServer& server);
+
+    // Stores a record as the server's own (seeding a pull): gives it the next id when it has
+    // none and replaces a record with the same uuid. Returns the stored record.
+    static Json put(FakeServer& server, const QString& kind, Json record);
+    // The stored record with that uuid, or null.
+    static Json find(FakeServer& server, const QString& kind, const QString& uuid);
+    // Every stored record of the kind, in the order first stored.
+    static Json all(FakeServer& server, const QString& kind);
+    static int count(FakeServer& server, const QString& kind);
+    // Stores a raw element that the changes answer includes as it is (a malformed record).
+    static void putRaw(FakeServer& server, const QString& kind, Json element, qint64 updatedAt);
+};
+
+} // namespace testsupport
