@@ -1,11 +1,10 @@
 // The store: opening, the files it keeps, ids, put/get/remove, unique values, the model kept
 // in the files, damaged records, growth of the map, and records surviving a killed writer.
+#include "lmdb_plant.h"
 #include "test_model.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <lmdb.h>
 
 #include <csignal>
 #include <cstring>
@@ -22,22 +21,9 @@ std::filesystem::path dirOf(const QTemporaryDir& d, const char* sub = "store")
     return std::filesystem::path(d.path().toStdString()) / sub;
 }
 
-// Overwrites the stored bytes of one record behind the store's back.
 void plantRecord(const std::filesystem::path& dir, uint32_t entityId, uint64_t id, const std::vector<uint8_t>& bytes)
 {
-    MDB_env* env = nullptr;
-    QCOMPARE(mdb_env_create(&env), 0);
-    mdb_env_set_maxdbs(env, 64);
-    QCOMPARE(mdb_env_open(env, dir.string().c_str(), 0, 0664), 0);
-    MDB_txn* txn = nullptr;
-    QCOMPARE(mdb_txn_begin(env, nullptr, 0, &txn), 0);
-    MDB_dbi dbi;
-    const std::string name = "e" + std::to_string(entityId);
-    QCOMPARE(mdb_dbi_open(txn, name.c_str(), MDB_INTEGERKEY, &dbi), 0);
-    MDB_val k{sizeof id, &id}, v{bytes.size(), const_cast<uint8_t*>(bytes.data())};
-    QCOMPARE(mdb_put(txn, dbi, &k, &v, 0), 0);
-    QCOMPARE(mdb_txn_commit(txn), 0);
-    mdb_env_close(env);
+    ::plantRecord(dir, entityId, id, bytes.data(), bytes.size());
 }
 
 template <class F> QString errorOf(F&& f, StoreError* code = nullptr)
