@@ -1,5 +1,6 @@
 #include "core/api/api_client.h"
 
+#include "core/state/preferences.h"
 #include "core/storage/secure_storage.h"
 
 #include <QDir>
@@ -124,7 +125,6 @@ QCoro::Task<ApiClient::Json> ApiClient::send(QByteArray method, QString path, Js
     reply->deleteLater();
 
     const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QByteArray raw = reply->readAll();
     if (!statusAttr.isValid()) {
         const auto err = reply->error();
         const QString text = (err == QNetworkReply::OperationCanceledError || err == QNetworkReply::TimeoutError)
@@ -133,6 +133,7 @@ QCoro::Task<ApiClient::Json> ApiClient::send(QByteArray method, QString path, Js
         throw ApiException(0, text);
     }
     const int status = statusAttr.toInt();
+    const QByteArray raw = reply->readAll();
 
     Json decoded = nullptr;
     bool decodedOk = true;
@@ -177,9 +178,7 @@ QCoro::Task<void> ApiClient::_expireSession() {
     try {
         const std::optional<UserModel> user = co_await SecureStorage::getUser();
         if (user) {
-            QSettings prefs;
-            prefs.setValue(QStringLiteral("has_backup_%1").arg(user->id), true);
-            prefs.sync();
+            state::Preferences::setBool(QStringLiteral("has_backup_%1").arg(user->id), true);
         }
         co_await SecureStorage::clear();
         if (const auto& hook = navigationHook()) hook();

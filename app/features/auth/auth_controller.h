@@ -1,0 +1,76 @@
+#pragma once
+// The session controller: restores the stored user at start-up (refreshing it from "/me" in the
+// background), signs users in (offering to restore one of their last three local backups) and
+// out (backing the local store up for its owner first).
+//
+// The local store may hold records that were never synchronised; they belong to the user who
+// wrote them, remembered in the preference "store_owner_id". A login by somebody else first
+// backs the store up for its owner and clears it, so that the new session never pushes another
+// user's records; a logout whose backup failed keeps the store (and its owner) in place.
+#include "core/state/provider.h"
+#include "core/state/state_notifier.h"
+#include "features/auth/auth_service.h"
+#include "features/auth/auth_state.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class AuthController : public state::StateNotifier<AuthState> {
+    Q_OBJECT
+public:
+    using Backups = QList<QMap<QString, QString>>;
+    // Shows the backups over `screen` and completes with the chosen "path", or none.
+    using BackupChooser = std::function<QCoro::Task<std::optional<QString>>(QWidget* screen, Backups backups)>;
+
+    static constexpr const char* kLoginFailedText = "Invalid email or password";
+    static constexpr const char* kStoreOwnerKey = "store_owner_id";
+
+    AuthController();
+
+    // Starts the restore of the stored session (on the next turn of the event loop, so that
+    // whoever made the controller is listening when the state changes).
+    void build();
+
+    // Signs in with the texts as given. Ignored while another login runs. Never fails: a failure
+    // ends in the state's `error`. `screen` hosts the backup dialog and must still be shown
+    // for it to appear.
+    QCoro::Task<void> login(QPointer<QWidget> screen, QString email, QString password);
+    bool isLoginRunning() const { return _loginRunning; }
+
+    // Ends the session. Failures of the secure store or of the preferences reach the caller.
+    QCoro::Task<void> logout();
+
+    // Texts the user must be told (a backup or restore that failed), taken once by the screen
+    // that shows them.
+    QStringList takeNotices() { return std::exchange(_notices, {}); }
+
+    // Tests replace the dialog; the default shows the "Restore Backup" dialog.
+    void setBackupChooser(BackupChooser chooser) { _chooser = std::move(chooser); }
+
+    // The id of the user whose records the local store holds, if known.
+    static std::optional<qint64> storeOwner();
+
+private:
+    QCoro::Task<void> _restoreUser();
+    QCoro::Task<void> _refreshUserFromServer();
+    QCoro::Task<std::optional<QString>> _showBackupDialog(QWidget* screen, Backups backups);
+    QCoro::Task<void> _offerBackups(QPointer<QWidget> screen, qint64 userId);
+    QCoro::Task<void> _takeOverStore(qint64 userId);
+    static void _setStoreOwner(std::optional<qint64> userId);
+    void _notify(const QString& text) { _notices << text; }
+
+    AuthService _service;
+    BackupChooser _chooser;
+    bool _loginRunning = false;
+    QStringList _notices;
+};
+
+// The one session controller of the program; kept for the program's life.
+extern const state::Provider<AuthController> authControllerProvider;

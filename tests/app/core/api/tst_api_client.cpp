@@ -1,0 +1,228 @@
+#include <QtTest>
+#include <QCoroTask>
+#include <QSettings>
+#include <QTcpServer>
+
+#include "app/core/api/await_task.h"
+#include "core/api/api_client.h"
+#include "core/storage/secure_storage.h"
+#include "support/fake_secure_storage.h"
+#include "support/fake_server.h"
+#include "support/test_environment.h"
+
+using testsupport::FakeFault;
+using testsupport::FakeRequest;
+using testsupport::FakeResponse;
+using testsupport::FakeServer;
+using Json = nlohmann::ordered_json;
+
+Q_DECLARE_METATYPE(testsupport::FakeFault)
+
+namespace {
+
+template <class T>
+T await(QCoro::Task<T>&& task) {
+    return testsupport::awaitTask(std::move(task));
+}
+
+// Runs the request and gives the ApiException it must fail with.
+ApiException failureOf(QCoro::Task<Json>&& task) {
+    try {
+        testsupport::awaitTask(std::move(task));
+    } catch (const ApiException& e) {
+        return e;
+    }
+    return ApiException(-1, "request did not fail");
+}
+
+} // namespace
+
+class TestApiClient : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::TestEnvironment> _env;
+    std::unique_ptr<testsupport::FakePluginRegistry> _plugins;
+    std::unique_ptr<FakeServer> _server;
+    int _navigations = 0;
+
+    ApiClient& api() { return ApiClient::instance(); }
+
+private slots:
+    void init() {
+        _env = std::make_unique<testsupport::TestEnvironment>();
+        _plugins = std::make_unique<testsupport::FakePluginRegistry>();
+        _server = std::make_unique<FakeServer>();
+        _server->setPathPrefix("/billing_api/public/api");
+        QVERIFY(_server->listen());
+        _server->addRoute("", "/echo/*", [](const FakeRequest&) { return FakeResponse::json({{"ok", true}}); });
+        api().setBaseUrl(_server->baseUrl());
+        api().setTimeout(std::chrono::milliseconds(15000));
+        _navigations = 0;
+        ApiClient::setSessionExpiredNavigation([this] { ++_navigations; });
+    }
+    void cleanup() {
+        ApiClient::setSessionExpiredNavigation({});
+        _server.reset();
+        _plugins.reset();
+        _env.reset();
+    }
+
+    void sendsAcceptAndBearerOnlyForNonEmptyToken_data() {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QByteArray>("authorization");
+        QTest::newRow("no token") << false << QString() << QByteArray();
+        QTest::newRow("empty token") << true << QString("") << QByteArray();
+        QTest::newRow("token") << true << QString("7|abc") << QByteArray("Bearer 7|abc");
+    }
+    void sendsAcceptAndBearerOnlyForNonEmptyToken() {
+        QFETCH(bool, stored);
+        QFETCH(QString, token);
+        QFETCH(QByteArray, authorization);
+        if (stored) _plugins->secureStorage().values().insert("token", token);
+        await(api().get("/echo/x"));
+        const FakeRequest r = _server->requests().last();
+        QCOMPARE(r.header("accept"), QByteArray("application/json"));
+        QCOMPARE(r.headers.contains("authorization"), !authorization.isEmpty());
+        QCOMPARE(r.header("authorization"), authorization);
+    }
+
+    void everyMethodCarriesPathQueryAndBody_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<bool>("withBody");
+        QTest::newRow("GET") << QByteArray("GET") << false;
+        QTest::newRow("POST") << QByteArray("POST") << true;
+        QTest::newRow("PUT") << QByteArray("PUT") << true;
+        QTest::newRow("PATCH") << QByteArray("PATCH") << true;
+        QTest::newRow("DELETE with body") << QByteArray("DELETE") << true;
+        QTest::newRow("POST without body") << QByteArray("POST") << false;
+    }
+    void everyMethodCarriesPathQueryAndBody() {
+        QFETCH(QByteArray, method);
+        QFETCH(bool, withBody);
+        const Json body = withBody ? Json{{"updated_at", 1700000000000LL}, {"device_id", "d-1"}} : Json(nullptr);
+        QUrlQuery query;
+        query.addQueryItem("since", "5");
+        query.addQueryItem("q", "a b&c");
+        const QString path = "/echo/" + ApiClient::encodeSegment("uu id/1");
+        const Json answer = await(api().send(method, path, body, query));
+        QCOMPARE(answer, Json({{"ok", true}}));
+
+        const FakeRequest r = _server->requests().last();
+        QCOMPARE(r.method, method);
+        QCOMPARE(r.path, QString("/echo/uu id/1"));
+        QCOMPARE(r.query.queryItemValue("since"), QString("5"));
+        QCOMPARE(r.query.queryItemValue("q", QUrl::FullyDecoded), QString("a b&c"));
+        QCOMPARE(r.json(), body);
+        QCOMPARE(r.header("content-type").startsWith("application/json"), withBody);
+    }
+
+    void failuresCarryStatusAndServerMessage_data() {
+        QTest::addColumn<FakeFault>("fault");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        FakeFault f422;
+        f422.status = 422;
+        QTest::newRow("422 with message") << f422 << 422 << QString("Staged failure");
+        FakeFault garbage500;
+        garbage500.status = 500;
+        garbage500.malformedBody = true;
+        QTest::newRow("500 not JSON") << garbage500 << 500 << QString("Internal Server Error");
+        FakeFault garbage200;
+        garbage200.malformedBody = true;
+        QTest::newRow("200 not JSON") << garbage200 << 200 << QString("The server's answer is not JSON");
+        FakeFault drop;
+        drop.dropConnection = true;
+        QTest::newRow("dropped connection") << drop << 0 << QString();
+    }
+    void failuresCarryStatusAndServerMessage() {
+        QFETCH(FakeFault, fault);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        _server->setFault("POST", "/echo/*", fault);
+        const ApiException e = failureOf(api().post("/echo/x", Json{{"password", "s3cret pass"}}));
+        QCOMPARE(e.statusCode, status);
+        if (!message.isEmpty()) QCOMPARE(e.message, message);
+        QVERIFY(!QString::fromUtf8(e.what()).contains("s3cret"));
+        QCOMPARE(_navigations, 0);
+    }
+
+    void timeOutAndServerDownFailWithoutAnswer() {
+        FakeFault silent;
+        silent.noAnswer = true;
+        _server->setFault("GET", "/echo/*", silent);
+        api().setTimeout(std::chrono::milliseconds(300));
+        ApiException e = failureOf(api().get("/echo/slow"));
+        QCOMPARE(e.statusCode, 0);
+        QCOMPARE(e.message, QString("The server did not answer in time"));
+
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const quint16 freePort = probe.serverPort();
+        probe.close();
+        api().setBaseUrl(QUrl(QString("http://127.0.0.1:%1/api").arg(freePort)));
+        e = failureOf(api().get("/me"));
+        QCOMPARE(e.statusCode, 0);
+    }
+
+    void unauthorizedEndsTheSessionItWasSentUnder_data() {
+        QTest::addColumn<bool>("userStored");
+        QTest::addColumn<bool>("tokenReplacedMeanwhile");
+        QTest::newRow("stored user") << true << false;
+        QTest::newRow("no stored user") << false << false;
+        QTest::newRow("answer to an older session") << true << true;
+    }
+    void unauthorizedEndsTheSessionItWasSentUnder() {
+        QFETCH(bool, userStored);
+        QFETCH(bool, tokenReplacedMeanwhile);
+        _plugins->secureStorage().values().insert("token", "old-token");
+        if (userStored) _plugins->secureStorage().values().insert("user", R"({"id": 7, "name": "Asha"})");
+        FakeFault unauthorized;
+        unauthorized.status = 401;
+        unauthorized.delayMs = 100;
+        _server->setFault("GET", "/echo/*", unauthorized);
+        QSignalSpy expired(&api(), &ApiClient::sessionExpired);
+
+        auto pending = api().get("/echo/x");
+        if (tokenReplacedMeanwhile) {
+            QTRY_COMPARE(_server->requests().size(), 1); // sent under the old token
+            _plugins->secureStorage().values().insert("token", "new-token");
+            _plugins->secureStorage().values().insert("user", R"({"id": 8})");
+        }
+        const ApiException e = failureOf(std::move(pending));
+        QCOMPARE(e.statusCode, 401);
+
+        if (tokenReplacedMeanwhile) {
+            QCOMPARE(_plugins->secureStorage().values().value("token"), QString("new-token"));
+            QCOMPARE(_navigations, 0);
+            QCOMPARE(expired.size(), 0);
+            QVERIFY(!QSettings().contains("has_backup_7"));
+            QVERIFY(!QSettings().contains("has_backup_8"));
+            return;
+        }
+        QVERIFY(_plugins->secureStorage().values().isEmpty());
+        QCOMPARE(_navigations, 1);
+        QCOMPARE(expired.size(), 1);
+        QCOMPARE(QSettings().value("has_backup_7").toBool(), userStored);
+    }
+
+    void baseAddressFromEnvironmentBeforeConfigFile() {
+        const QByteArray saved = qgetenv("MONDREL_API_BASE_URL");
+        qunsetenv("MONDREL_API_BASE_URL");
+        QCOMPARE(ApiClient::configuredBaseUrl(), QUrl());
+        QDir().mkpath(QFileInfo(ApiClient::configFilePath()).absolutePath());
+        {
+            QSettings conf(ApiClient::configFilePath(), QSettings::IniFormat);
+            conf.setValue("api_base_url", "https://shop.example/billing_api/public/api");
+        }
+        QCOMPARE(ApiClient::configuredBaseUrl(), QUrl("https://shop.example/billing_api/public/api"));
+        qputenv("MONDREL_API_BASE_URL", "http://10.0.0.5:8080/x");
+        QCOMPARE(ApiClient::configuredBaseUrl(), QUrl("http://10.0.0.5:8080/x"));
+        if (saved.isNull()) qunsetenv("MONDREL_API_BASE_URL");
+        else qputenv("MONDREL_API_BASE_URL", saved);
+    }
+};
+
+
+QTEST_GUILESS_MAIN(TestApiClient)
+#include "tst_api_client.moc"
