@@ -1,0 +1,165 @@
+// The start-up: steps in order, each finished before the next; a failing step stops it and the
+// entry reports failure (the host then exits with 1); the program's steps open "/".
+#include "main/start_up.h"
+#include "main/mondrel_app.h"
+
+#include "core/device/device_info.h"
+#include "core/navigation/navigator.h"
+#include "core/objectbox/object_box_store.h"
+#include "core/state/preferences.h"
+#include "core/state/provider.h"
+#include "support/test_environment.h"
+
+#include <engine/app_entry.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <qcoro/qcorotimer.h>
+
+#include <stdexcept>
+
+namespace {
+
+class FakeHost : public engine::AppHost {
+public:
+    QWidget* view() override { return &_view; }
+    void setRootWidget(QWidget* root) { _root.reset(root); }
+    int argumentCount() const override { return 0; }
+    const char* argument(int) const override { return ""; }
+    QWidget* root() const { return _root.get(); }
+
+private:
+    QWidget _view;
+    std::unique_ptr<QWidget> _root;
+};
+
+// Awaitable steps that suspend on the event loop before they finish.
+QCoro::Task<void> asyncStep(QStringList* log, QString name, bool fail) {
+    log->append(name + ":start");
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    if (fail) throw std::runtime_error(name.toStdString() + " failed");
+    log->append(name + ":end");
+}
+
+appmain::StartUpSteps recordingSteps(QStringList* log, const QString& failing = {}) {
+    appmain::StartUpSteps s;
+    s.initBinding = [log] { log->append("binding"); };
+    s.makeContainer = [log] { log->append("container"); };
+    s.initStore = [log, failing] { return asyncStep(log, "store", failing == "store"); };
+    s.initDevice = [log, failing] { return asyncStep(log, "device", failing == "device"); };
+    s.handNavigatorKey = [log] { log->append("navigator"); };
+    s.runApp = [log] { log->append("app"); };
+    return s;
+}
+
+} // namespace
+
+class TestStartUp : public QObject {
+    Q_OBJECT
+private slots:
+    void stepsRunInOrder() {
+        QStringList log;
+        QCOMPARE(appmain::runStartUp(recordingSteps(&log)), 0);
+        QCOMPARE(log, QStringList({"binding", "container", "store:start", "store:end", "device:start", "device:end",
+                                   "navigator", "app"}));
+    }
+
+    void failureStopsTheStartUp_data() {
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("store") << "store" << QStringList({"binding", "container", "store:start"});
+        QTest::newRow("device") << "device"
+                                << QStringList({"binding", "container", "store:start", "store:end", "device:start"});
+    }
+    void failureStopsTheStartUp() {
+        QFETCH(QString, failing);
+        QFETCH(QStringList, expected);
+        QStringList log;
+        QCOMPARE(appmain::runStartUp(recordingSteps(&log, failing)), 1);
+        QCOMPARE(log, expected);
+    }
+
+    // The program's own steps (but the test's preference scope): the store step fails while its
+    // folder cannot be made, and succeeds once it can; then MondrelApp shows "/".
+    void programStepsWithTheRealStore() {
+        testsupport::TestEnvironment env;
+        DeviceInfo::resetForTesting();
+        FakeHost host;
+        auto steps = appmain::programSteps(&host);
+        steps.initBinding = [] {};
+
+        const QString storeDir = ObjectBoxStore::dbDirectory();
+        QVERIFY(storeDir.startsWith(env.home()));
+        QDir().mkpath(QFileInfo(storeDir).path());
+        {
+            QFile blocker(storeDir);  // a file where the store's folder belongs
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(appmain::runStartUp(steps), 1);
+        QVERIFY(!host.root());
+        QVERIFY(!DeviceInfo::deviceId());  // the device step never ran
+
+        QVERIFY(QFile::remove(storeDir));
+        QCOMPARE(appmain::runStartUp(steps), 0);
+        QVERIFY(ObjectBoxStore::isOpen());
+        QVERIFY(DeviceInfo::deviceId());
+        auto* app = qobject_cast<MondrelApp*>(host.root());
+        QVERIFY(app);
+        QCOMPARE(navigation::rootNavigatorKey().currentState(), app->navigator());
+        QCOMPARE(app->navigator()->currentRouteName(), QStringLiteral("/"));
+        host.setRootWidget(nullptr);
+        state::ProviderContainer::root().clear();
+    }
+
+    // Unreadable preferences end the start-up at the device step.
+    void unreadablePreferencesStopTheStartUp() {
+        testsupport::TestEnvironment env;
+        DeviceInfo::resetForTesting();
+        state::Preferences::installProgramFormat();
+        const QSettings::Format programFormat = QSettings::defaultFormat();
+        QSettings::setPath(programFormat, QSettings::UserScope, env.home() + "/.config");
+        const QString file = QSettings().fileName();
+        QVERIFY(file.startsWith(env.home()));
+        QDir().mkpath(QFileInfo(file).path());
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("{ not json");
+        }
+        FakeHost host;
+        auto steps = appmain::programSteps(&host);
+        steps.initBinding = [] {};
+        steps.initStore = []() -> QCoro::Task<void> { co_return; };
+        QCOMPARE(appmain::runStartUp(steps), 1);
+        QVERIFY(!host.root());
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+    }
+
+    // The program's preference file keeps types and lies apart from mondrel.conf.
+    void programPreferenceFormat() {
+        testsupport::TestEnvironment env;
+        state::Preferences::installProgramFormat();
+        QSettings::setPath(QSettings::defaultFormat(), QSettings::UserScope, env.home() + "/.config");
+        QVERIFY(QSettings().fileName().endsWith("/mondrel.prefs"));
+        state::Preferences::setInt("n", 5);
+        state::Preferences::setBool("b", true);
+        state::Preferences::setStringList("hold", {"{\"a\":1}", "x, y"});
+        state::Preferences::setString("s", "5");
+        QCOMPARE(state::Preferences::getInt("n"), std::optional<int>(5));
+        QCOMPARE(state::Preferences::getBool("b"), std::optional<bool>(true));
+        QCOMPARE(state::Preferences::getStringList("hold"), std::optional<QStringList>({"{\"a\":1}", "x, y"}));
+        QCOMPARE(state::Preferences::getString("hold"), std::nullopt);
+        QCOMPARE(state::Preferences::getString("s"), std::optional<QString>("5"));
+        state::Preferences::clear();
+        QVERIFY(!state::Preferences::containsKey("n"));
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+    }
+};
+
+QTEST_MAIN(TestStartUp)
+#include "tst_start_up.moc"
