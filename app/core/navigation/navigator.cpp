@@ -146,7 +146,10 @@ void Navigator::removeTop(const QVariant& result) {
 void Navigator::showTop() {
     if (QWidget* page = currentPage()) {
         _pages->setCurrentWidget(page);
-        if (!page->isAncestorOf(QApplication::focusWidget())) page->setFocus(Qt::OtherFocusReason);
+        // Keyboard focus moves onto the new page unless the page chose a field itself.
+        QWidget* chosen = page->focusWidget();
+        if (!chosen || !page->isAncestorOf(chosen)) page->setFocus(Qt::OtherFocusReason);
+        else chosen->setFocus(Qt::OtherFocusReason);
     }
     emit routeChanged();
 }

@@ -19,9 +19,11 @@
 // client's session expiry) uses rootNavigatorKey().currentState(), which is null until the
 // root widget exists.
 //
-// Route guards: a row with a permission key is wrapped by the installed RouteGuardFactory
-// (set once at start-up by the permissions code); with none installed the screen is shown
-// unwrapped.
+// Route guards: a row with a permission key is wrapped by the installed RouteGuardFactory;
+// with none installed the screen is shown unwrapped. The permissions code installs it once,
+// before the first route is built, for instance from its .cpp:
+//   static const bool installed = (navigation::setRouteGuardFactory(
+//       [](const QString& key, QWidget* screen) -> QWidget* { return new RouteGuard(key, screen); }), true);
 #include <QPointer>
 #include <QString>
 #include <QStringList>

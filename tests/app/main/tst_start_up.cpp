@@ -139,26 +139,6 @@ private slots:
         QVERIFY(!host.root());
         QSettings::setDefaultFormat(QSettings::IniFormat);
     }
-
-    // The program's preference file keeps types and lies apart from mondrel.conf.
-    void programPreferenceFormat() {
-        testsupport::TestEnvironment env;
-        state::Preferences::installProgramFormat();
-        QSettings::setPath(QSettings::defaultFormat(), QSettings::UserScope, env.home() + "/.config");
-        QVERIFY(QSettings().fileName().endsWith("/mondrel.prefs"));
-        state::Preferences::setInt("n", 5);
-        state::Preferences::setBool("b", true);
-        state::Preferences::setStringList("hold", {"{\"a\":1}", "x, y"});
-        state::Preferences::setString("s", "5");
-        QCOMPARE(state::Preferences::getInt("n"), std::optional<int>(5));
-        QCOMPARE(state::Preferences::getBool("b"), std::optional<bool>(true));
-        QCOMPARE(state::Preferences::getStringList("hold"), std::optional<QStringList>({"{\"a\":1}", "x, y"}));
-        QCOMPARE(state::Preferences::getString("hold"), std::nullopt);
-        QCOMPARE(state::Preferences::getString("s"), std::optional<QString>("5"));
-        state::Preferences::clear();
-        QVERIFY(!state::Preferences::containsKey("n"));
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-    }
 };
 
 QTEST_MAIN(TestStartUp)

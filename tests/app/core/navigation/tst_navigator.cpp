@@ -2,10 +2,14 @@
 // the guard hook and results of pushed pages; and the program's route table.
 #include "core/navigation/navigator.h"
 #include "core/navigation/not_available_page.h"
+#include "core/widgets/app_bar.h"
 #include "main/route_table.h"
 #include "support/test_environment.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QPointer>
 #include <QSet>
 #include <QSignalSpy>
@@ -124,6 +128,34 @@ private slots:
         QLabel loose;
         QCOMPARE(navigation::Navigator::of(&loose), &root);
         navigation::rootNavigatorKey().attach(nullptr);
+    }
+
+    // The back button shows only with a page below; it pops. Focus goes to the field a page
+    // chose, else onto the page.
+    void backButtonAndFocus() {
+        navigation::Navigator nav(table());
+        nav.resize(800, 600);
+        nav.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&nav));
+        QWidget* first = nav.pushNamed("/later");
+        auto* firstBar = first->findChild<widgets::AppBar*>();
+        QVERIFY(firstBar && !firstBar->backButton()->isVisible());
+
+        auto* form = new QWidget;
+        auto* layout = new QVBoxLayout(form);
+        layout->addWidget(new widgets::AppBar("Form"));
+        auto* other = new QLineEdit;
+        auto* email = new QLineEdit;
+        layout->addWidget(other);
+        layout->addWidget(email);
+        email->setFocus();
+        nav.push(form, "/form");
+        QCOMPARE(QApplication::focusWidget(), email);
+        auto* back = form->findChild<widgets::AppBar*>()->backButton();
+        QVERIFY(back->isVisible());
+        back->click();
+        QCOMPARE(nav.currentPage(), first);
+        QVERIFY(first->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == first);
     }
 
     void programRouteTable() {
