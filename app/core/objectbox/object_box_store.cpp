@@ -311,7 +311,8 @@ QCoro::Task<bool> ObjectBoxStore::restore(QString path) {
         for (const QFileInfo& file : filesIn(path)) {
             if (file.fileName().endsWith(QStringLiteral("meta.txt"))) continue;
             copyFileInto(file, staging);
-            hasData = hasData || file.fileName() == QStringLiteral("data.mdb");
+            // An empty data file would open as a new, empty store: it is no backup.
+            hasData = hasData || (file.fileName() == QStringLiteral("data.mdb") && file.size() > 0);
         }
         if (!hasData) throw FileStepError(QStringLiteral("Backup holds no store files: %1").arg(path));
         {

@@ -55,6 +55,11 @@ constexpr std::tuple<F...> layout(F... fields) {
 }
 
 template <class V>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+template <class V>
 struct IsLink : std::false_type {};
 template <class T>
 struct IsLink<objectstore::ToOne<T>> : std::true_type {};

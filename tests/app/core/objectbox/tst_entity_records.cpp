@@ -1,0 +1,328 @@
+// Every record type round-trips through the store with every field; optional fields come back
+// absent and are not stored; lines and vouchers that share a layout encode to equal bytes;
+// lists, links, unique uuids and the query holders behave as the repositories rely on.
+#include "core/objectbox/entities/entities.h"
+#include "core/objectbox/object_box_store.h"
+#include "objectbox.g.h"
+#include "support/test_environment.h"
+#include "entity_test_support.h"
+
+#include <QtTest>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <map>
+
+using namespace storetest;
+
+namespace {
+
+// Puts a record with every field set (or every optional none), reads it back and checks
+// every field, the stored slots and the vtable length.
+template <class T>
+void roundTrip(bool optionalsAbsent) {
+    auto box = ObjectBoxStore::store().box<T>();
+    T record{};
+    fill(record, 7, optionalsAbsent, 424242);
+    const auto id = box.put(record);
+    QVERIFY(id > 0);
+    QCOMPARE(record.id, static_cast<std::int64_t>(id));
+
+    const std::optional<T> back = box.get(id);
+    QVERIFY(back.has_value());
+    QCOMPARE(back->id, record.id);
+    QCOMPARE(difference(*back, record), QString());
+
+    const auto bytes = storedBytes<T>(record.id);
+    const objectstore::RecordView view(bytes.data(), bytes.size());
+    QCOMPARE(int(view.slotCount()), EntityBinding<T>::slotCount);
+    // Optional fields are left out when none; every other field is written, zeros included.
+    std::apply(
+        [&](auto... f) {
+            auto one = [&](auto fd) {
+                using V = typename decltype(fd)::Value;
+                const bool optional = recordcodec::IsOptional<V>::value;
+                const bool expectStored = !(optional && optionalsAbsent);
+                if (view.has(fd.propertyId) != expectStored)
+                    QFAIL(qPrintable(QStringLiteral("property %1 stored: %2").arg(fd.propertyId).arg(!expectStored)));
+            };
+            (one(f), ...);
+        },
+        recordcodec::fieldsOf<T>());
+}
+
+const std::map<QString, std::function<void(bool)>>& roundTrips() {
+    static const std::map<QString, std::function<void(bool)>> all = {
+        {"ProductEntity", roundTrip<ProductEntity>},
+        {"ProductMultiUnitEntity", roundTrip<ProductMultiUnitEntity>},
+        {"CategoryEntity", roundTrip<CategoryEntity>},
+        {"UnitEntity", roundTrip<UnitEntity>},
+        {"StockEntity", roundTrip<StockEntity>},
+        {"CustomerEntity", roundTrip<CustomerEntity>},
+        {"SupplierEntity", roundTrip<SupplierEntity>},
+        {"BranchEntity", roundTrip<BranchEntity>},
+        {"AccountHeadEntity", roundTrip<AccountHeadEntity>},
+        {"SaleEntity", roundTrip<SaleEntity>},
+        {"SaleItemEntity", roundTrip<SaleItemEntity>},
+        {"SaleReturnEntity", roundTrip<SaleReturnEntity>},
+        {"SaleReturnItemEntity", roundTrip<SaleReturnItemEntity>},
+        {"EstimateEntity", roundTrip<EstimateEntity>},
+        {"EstimateItemEntity", roundTrip<EstimateItemEntity>},
+        {"PurchaseEntity", roundTrip<PurchaseEntity>},
+        {"PurchaseItemEntity", roundTrip<PurchaseItemEntity>},
+        {"PurchaseReturnEntity", roundTrip<PurchaseReturnEntity>},
+        {"PurchaseReturnItemEntity", roundTrip<PurchaseReturnItemEntity>},
+        {"PaymentEntity", roundTrip<PaymentEntity>},
+        {"ReceiptEntity", roundTrip<ReceiptEntity>},
+    };
+    return all;
+}
+
+void addRows(std::initializer_list<const char*> entities) {
+    QTest::addColumn<QString>("entity");
+    QTest::addColumn<bool>("optionalsAbsent");
+    for (const char* e : entities) {
+        QTest::addRow("%s every field", e) << QString(e) << false;
+        QTest::addRow("%s optionals absent", e) << QString(e) << true;
+    }
+}
+
+void runRoundTrip() {
+    QFETCH(QString, entity);
+    QFETCH(bool, optionalsAbsent);
+    roundTrips().at(entity)(optionalsAbsent);
+}
+
+// A document with two new lines; after a put the lines carry the document's id, and a refilled
+// list replaces them.
+template <class Doc, class Line>
+void documentLines(objectstore::ToOne<Doc> Line::*parent) {
+    auto docs = ObjectBoxStore::store().box<Doc>();
+    Doc doc{};
+    fill(doc, 3, false);
+    Line a{}, b{};
+    fill(a, 1, false);
+    fill(b, 2, false);
+    doc.items.add(a);
+    doc.items.add(b);
+    docs.put(doc);
+
+    Doc back = *docs.get(doc.id);
+    QCOMPARE(back.items.size(), std::size_t(2));
+    for (const Line& line : back.items) QCOMPARE((line.*parent).targetId(), static_cast<std::uint64_t>(doc.id));
+    QCOMPARE(back.items[0].total, a.total);
+    QCOMPARE(back.items[1].unitName, b.unitName);
+    QCOMPARE(back.items[1].product.targetId(), b.product.targetId());
+
+    const auto replacedId = back.items[0].id;
+    Line c{};
+    fill(c, 9, false);
+    back.items.clear();
+    back.items.add(c);
+    docs.put(back);
+    const Doc again = *docs.get(doc.id);
+    QCOMPARE(again.items.size(), std::size_t(1));
+    QCOMPARE(again.items[0].total, c.total);
+    // A replaced line stays in its box, detached from the document.
+    const Line replaced = *ObjectBoxStore::store().box<Line>().get(replacedId);
+    QCOMPARE((replaced.*parent).targetId(), std::uint64_t(0));
+}
+
+} // namespace
+
+class TestEntityRecords : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QCoro::waitFor(ObjectBoxStore::init()); }
+
+    void catalogueRoundTrip_data() {
+        addRows({"ProductEntity", "ProductMultiUnitEntity", "CategoryEntity", "UnitEntity", "StockEntity"});
+    }
+    void catalogueRoundTrip() { runRoundTrip(); }
+    void partyRoundTrip_data() { addRows({"CustomerEntity", "SupplierEntity", "BranchEntity", "AccountHeadEntity"}); }
+    void partyRoundTrip() { runRoundTrip(); }
+    void saleRoundTrip_data() {
+        addRows({"SaleEntity", "SaleItemEntity", "SaleReturnEntity", "SaleReturnItemEntity"});
+    }
+    void saleRoundTrip() { runRoundTrip(); }
+    void estimateRoundTrip_data() { addRows({"EstimateEntity", "EstimateItemEntity"}); }
+    void estimateRoundTrip() { runRoundTrip(); }
+    void purchaseRoundTrip_data() {
+        addRows({"PurchaseEntity", "PurchaseItemEntity", "PurchaseReturnEntity", "PurchaseReturnItemEntity"});
+    }
+    void purchaseRoundTrip() { runRoundTrip(); }
+    void voucherRoundTrip_data() { addRows({"PaymentEntity", "ReceiptEntity"}); }
+    void voucherRoundTrip() { runRoundTrip(); }
+
+    // Lines of sales, estimates and purchase returns share one layout; so do payments and
+    // receipts. Equal values give equal stored bytes, and each reads back as its own kind.
+    void sharedLayoutsEncodeEqualBytes() {
+        auto& store = ObjectBoxStore::store();
+        SaleItemEntity sale{};
+        fill(sale, 5, false, 77);
+        EstimateItemEntity estimate{};
+        fill(estimate, 5, false, 77);
+        PurchaseReturnItemEntity purchaseReturn{};
+        fill(purchaseReturn, 5, false, 77);
+        // Same ids too: a fresh id from each box would differ.
+        sale.id = estimate.id = purchaseReturn.id = 5000;
+        store.box<SaleItemEntity>().put(sale);
+        store.box<EstimateItemEntity>().put(estimate);
+        store.box<PurchaseReturnItemEntity>().put(purchaseReturn);
+        const auto saleBytes = storedBytes<SaleItemEntity>(5000);
+        QVERIFY(!saleBytes.empty());
+        QCOMPARE(storedBytes<EstimateItemEntity>(5000), saleBytes);
+        QCOMPARE(storedBytes<PurchaseReturnItemEntity>(5000), saleBytes);
+
+        PaymentEntity payment{};
+        fill(payment, 6, false, 88);
+        ReceiptEntity receipt{};
+        fill(receipt, 6, false, 88);
+        payment.id = receipt.id = 6000;
+        store.box<PaymentEntity>().put(payment);
+        store.box<ReceiptEntity>().put(receipt);
+        QCOMPARE(storedBytes<ReceiptEntity>(6000), storedBytes<PaymentEntity>(6000));
+        QCOMPARE(difference(*store.box<ReceiptEntity>().get(6000), receipt), QString());
+        QCOMPARE(difference(*store.box<PaymentEntity>().get(6000), payment), QString());
+    }
+
+    void linkAndListOrder() {
+        SaleReturnEntity r{};
+        const auto links = toOneLinks(r);
+        QCOMPARE(links, (std::vector<objectstore::ToOneBase*>{&r.branch, &r.accountHead, &r.customer, &r.sale}));
+        SaleEntity s{};
+        QCOMPARE(toOneLinks(s), (std::vector<objectstore::ToOneBase*>{&s.branch, &s.customer, &s.accountHead}));
+        CustomerEntity c{};
+        QVERIFY(toOneLinks(c).empty());
+        QVERIFY(toManyLists(c).empty());
+        ProductEntity p{};
+        QCOMPARE(toManyLists(p), (std::vector<objectstore::ToManyBase*>{&p.multiUnits}));
+    }
+
+    void documentLinesAreStoredWithTheDocument() {
+        documentLines<SaleEntity, SaleItemEntity>(&SaleItemEntity::sale);
+        documentLines<SaleReturnEntity, SaleReturnItemEntity>(&SaleReturnItemEntity::saleReturn);
+        documentLines<EstimateEntity, EstimateItemEntity>(&EstimateItemEntity::estimate);
+        documentLines<PurchaseEntity, PurchaseItemEntity>(&PurchaseItemEntity::purchase);
+        documentLines<PurchaseReturnEntity, PurchaseReturnItemEntity>(&PurchaseReturnItemEntity::purchaseReturn);
+    }
+
+    void productMultiUnitsAreLinkedAndUnlinked() {
+        auto& store = ObjectBoxStore::store();
+        UnitEntity box{.uuid = "u-box", .code = "BOX", .name = "Box", .status = true};
+        ProductEntity product{.uuid = "p-multi", .translationsJson = R"({"en":"Rice"})"};
+        ProductMultiUnitEntity a{.productId = 0, .conversionFactor = 10, .salePrice = 90.0};
+        a.unit.setTarget(box); // stored together with the product
+        ProductMultiUnitEntity b{.productId = 0, .conversionFactor = 25};
+        product.multiUnits.add(a);
+        product.multiUnits.add(b);
+        store.box<ProductEntity>().put(product);
+
+        ProductEntity back = *store.box<ProductEntity>().get(product.id);
+        QCOMPARE(back.multiUnits.size(), std::size_t(2));
+        QCOMPARE(back.multiUnits[0].conversionFactor, 10.0);
+        QCOMPARE(back.multiUnits[0].salePrice, std::optional<double>(90.0));
+        QVERIFY(!back.multiUnits[1].salePrice.has_value());
+        QCOMPARE(back.multiUnits[0].unit.target()->name, QString("Box"));
+
+        const auto stored = store.box<ProductMultiUnitEntity>().count();
+        back.multiUnits.removeAt(0);
+        store.box<ProductEntity>().put(back);
+        QCOMPARE(store.box<ProductEntity>().get(product.id)->multiUnits.size(), std::size_t(1));
+        QCOMPARE(store.box<ProductMultiUnitEntity>().count(), stored); // unlinked, not removed
+    }
+
+    void linkTargetsWithoutIdAreStoredFirst() {
+        auto& store = ObjectBoxStore::store();
+        PaymentEntity payment{.uuid = "pay-1", .amount = 250};
+        payment.accountHead.setTarget(AccountHeadEntity{.uuid = "ah-new", .name = "Rent", .type = "expense"});
+        payment.customer.setTarget(CustomerEntity{.uuid = "cu-new", .name = "Asha", .phone = ""});
+        store.box<PaymentEntity>().put(payment);
+        QVERIFY(payment.accountHead.targetId() != 0);
+        const PaymentEntity back = *store.box<PaymentEntity>().get(payment.id);
+        QCOMPARE(back.accountHead.target()->name, QString("Rent"));
+        QCOMPARE(back.customer.target()->phone, QString(""));
+        QVERIFY(!back.supplier.target().has_value());
+        QCOMPARE(back.supplier.targetId(), std::uint64_t(0));
+    }
+
+    void uuidUniqueOnlyForParties_data() {
+        QTest::addColumn<QString>("entity");
+        QTest::addColumn<bool>("unique");
+        for (const char* e : {"CustomerEntity", "SupplierEntity", "BranchEntity", "AccountHeadEntity"})
+            QTest::newRow(e) << QString(e) << true;
+        for (const char* e : {"ProductEntity", "CategoryEntity", "UnitEntity", "SaleEntity", "ReceiptEntity"})
+            QTest::newRow(e) << QString(e) << false;
+    }
+    void uuidUniqueOnlyForParties() {
+        QFETCH(QString, entity);
+        QFETCH(bool, unique);
+        const std::map<QString, std::function<int()>> twice = {
+            {"CustomerEntity", putTwice<CustomerEntity>}, {"SupplierEntity", putTwice<SupplierEntity>},
+            {"BranchEntity", putTwice<BranchEntity>},     {"AccountHeadEntity", putTwice<AccountHeadEntity>},
+            {"ProductEntity", putTwice<ProductEntity>},   {"CategoryEntity", putTwice<CategoryEntity>},
+            {"UnitEntity", putTwice<UnitEntity>},         {"SaleEntity", putTwice<SaleEntity>},
+            {"ReceiptEntity", putTwice<ReceiptEntity>},
+        };
+        QCOMPARE(twice.at(entity)(), unique ? Refused : Accepted);
+    }
+
+    void queryHoldersSelectAndOrder() {
+        auto customers = ObjectBoxStore::store().box<CustomerEntity>();
+        customers.removeAll();
+        for (auto [uuid, name, phone, updated, synced, server] :
+             std::vector<std::tuple<const char*, const char*, const char*, int, bool, int>>{
+                 {"q1", "Asha Rao", "98450 11111", 300, false, 0},
+                 {"q2", "ravi", "080-2222", 100, true, 55},
+                 {"q3", "Meera RAO", "98451 3333", 200, false, 0}}) {
+            CustomerEntity c{.uuid = uuid, .name = name, .phone = phone, .synced = synced, .updatedAt = updated};
+            if (server) c.serverId = server;
+            customers.put(c);
+        }
+        auto names = [](const std::vector<CustomerEntity>& list) {
+            QStringList out;
+            for (const auto& c : list) out << c.name;
+            return out;
+        };
+        QCOMPARE(names(customers.query(CustomerEntity_::name.contains(QString("rao"), false))
+                           .order(CustomerEntity_::updatedAt, objectstore::Order::Descending)
+                           .build()
+                           .find()),
+                 (QStringList{"Asha Rao", "Meera RAO"}));
+        QCOMPARE(customers.query(CustomerEntity_::phone.contains(QString("9845"))).build().count(), 2u);
+        QCOMPARE(customers.query(CustomerEntity_::id.isSet()).build().count(), 3u);
+        QCOMPARE(customers.query(CustomerEntity_::uuid.equals(QString("q2"))).build().findFirst()->name, QString("ravi"));
+        QCOMPARE(customers.query(CustomerEntity_::serverId.equals(55)).build().findFirst()->uuid, QString("q2"));
+        QCOMPARE(names(customers.query(CustomerEntity_::synced.equals(false) && CustomerEntity_::deleted.equals(false))
+                           .order(CustomerEntity_::updatedAt, objectstore::Order::Descending)
+                           .build()
+                           .find()),
+                 (QStringList{"Asha Rao", "Meera RAO"}));
+    }
+
+private:
+    enum { Refused, Accepted, Inconsistent };
+    // Puts two records with one uuid: refused (nothing of the second stored) or accepted.
+    template <class T>
+    static int putTwice() {
+        auto box = ObjectBoxStore::store().box<T>();
+        T first{};
+        first.uuid = QStringLiteral("same-uuid");
+        box.put(first);
+        const auto before = box.count();
+        T second{};
+        second.uuid = QStringLiteral("same-uuid");
+        try {
+            box.put(second);
+        } catch (const objectstore::StoreException&) {
+            return box.count() == before && second.id == 0 ? Refused : Inconsistent;
+        }
+        return box.count() == before + 1 ? Accepted : Inconsistent;
+    }
+
+    testsupport::TestEnvironment _env;
+};
+
+QTEST_GUILESS_MAIN(TestEntityRecords)
+#include "tst_entity_records.moc"

@@ -1,0 +1,231 @@
+// The process-wide store: opening, per-user backups (names, labels, listing, cleanup to five),
+// restore through a checked copy, clearing, and records that stay usable across the close and
+// reopen these perform.
+#include "core/objectbox/entities/entities.h"
+#include "core/objectbox/object_box_store.h"
+#include "entity_test_support.h"
+#include "support/test_environment.h"
+
+#include <QtTest>
+#include <qcoro/qcorotask.h>
+
+using namespace storetest;
+
+namespace {
+
+void makeBackupFolders(qint64 userId, const QStringList& names) {
+    for (const QString& n : names) QVERIFY(QDir().mkpath(ObjectBoxStore::backupBaseDir(userId) + "/" + n));
+}
+
+QStringList entryNames(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+std::int64_t putCustomer(const QString& uuid) {
+    CustomerEntity c{.uuid = uuid, .name = "Customer " + uuid, .phone = "", .deviceId = "dev"};
+    ObjectBoxStore::store().box<CustomerEntity>().put(c);
+    return c.id;
+}
+
+QStringList customerUuids() {
+    QStringList out;
+    for (const auto& c : ObjectBoxStore::store().box<CustomerEntity>().getAll()) out << c.uuid;
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+class TestObjectBoxStore : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Runs first: nothing has opened the store yet.
+    void storeBeforeInitFails() {
+        QVERIFY(!ObjectBoxStore::isOpen());
+        try {
+            ObjectBoxStore::store();
+            QFAIL("store() gave a store before init");
+        } catch (const std::exception& e) {
+            QCOMPARE(QString(e.what()), QString("ObjectBoxStore not initialized"));
+        }
+        QCoro::waitFor(ObjectBoxStore::init());
+        objectstore::Store* first = &ObjectBoxStore::store();
+        QCoro::waitFor(ObjectBoxStore::init());
+        QCOMPARE(&ObjectBoxStore::store(), first);
+        QVERIFY(ObjectBoxStore::dbDirectory().startsWith(_env.home()));
+        QVERIFY(ObjectBoxStore::dbDirectory().endsWith("/objectbox"));
+        QCOMPARE(ObjectBoxStore::backupBaseDir(7), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+                                                       "/Mondrel/user_7");
+    }
+
+    void backupCopiesTheStoreFiles() {
+        putCustomer("b-1");
+        QVERIFY(QDir().mkpath(ObjectBoxStore::dbDirectory() + "/sub"));
+        StdoutCapture out;
+        const std::optional<QString> path = QCoro::waitFor(ObjectBoxStore::backup(1));
+        const QString log = out.text();
+        QVERIFY(path.has_value());
+        QVERIFY(path->startsWith(ObjectBoxStore::backupBaseDir(1) + "/"));
+        QCOMPARE(entryNames(*path), (QStringList{"data.mdb", "lock.mdb"})); // the subfolder is not copied
+        for (const char* line : {"🔍 Backup started", "📁 DB DIR: ", "📁 BACKUP DIR: ", "📂 FILE COUNT: 3",
+                                 "📄 Copying: ", "✅ BACKUP DONE"})
+            QVERIFY2(log.contains(QString::fromUtf8(line)), line);
+        QVERIFY(ObjectBoxStore::isOpen());
+        QVERIFY(customerUuids().contains("b-1"));
+        QDir(ObjectBoxStore::dbDirectory() + "/sub").removeRecursively();
+    }
+
+    // Records read before a backup closed and reopened the store still load their links and lines.
+    void recordsStayUsableAcrossReopen() {
+        auto& store = ObjectBoxStore::store();
+        SaleEntity sale{.uuid = "s-reopen", .total = 30};
+        sale.branch.setTarget(BranchEntity{.uuid = "br-reopen", .name = "Main"});
+        sale.items.add(SaleItemEntity{.quantity = 1});
+        sale.items.add(SaleItemEntity{.quantity = 2});
+        store.box<SaleEntity>().put(sale);
+        const SaleEntity read = *store.box<SaleEntity>().get(sale.id); // lines not loaded yet
+
+        QVERIFY(QCoro::waitFor(ObjectBoxStore::backup(2)).has_value());
+        QCOMPARE(read.items.size(), std::size_t(2));
+        QCOMPARE(read.items[1].quantity, 2.0);
+        QCOMPARE(read.branch.target()->name, QString("Main"));
+    }
+
+    void backupNames() {
+        QCOMPARE(ObjectBoxStore::backupName(QDateTime(QDate(2025, 3, 7), QTime(9, 5, 0))), QString("2025-3-7_9-5-0"));
+        QCOMPARE(ObjectBoxStore::backupName(QDateTime(QDate(2025, 12, 25), QTime(18, 30, 59))),
+                 QString("2025-12-25_18-30-59"));
+    }
+
+    void labels_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("formatError");
+        QTest::newRow("morning") << "2025-3-7_9-5-0" << "07/03/2025  09:05" << false;
+        QTest::newRow("evening") << "2025-12-25_18-30-59" << "25/12/2025  18:30" << false;
+        QTest::newRow("no date") << "manual" << "manual" << false;
+        QTest::newRow("too few pieces") << "a_b" << "a_b" << true;
+        QTest::newRow("not numbers") << "x-y-z_p-q" << "0z/0y/x  0p:0q" << false;
+    }
+    void labels() {
+        QFETCH(QString, name);
+        QFETCH(QString, label);
+        QFETCH(bool, formatError);
+        StdoutCapture out;
+        QCOMPARE(ObjectBoxStore::backupLabel(name), label);
+        QCOMPARE(out.text().contains(QString::fromUtf8("❌ Format error: ")), formatError);
+    }
+
+    void listingOffersNewestThree() {
+        QVERIFY(QCoro::waitFor(ObjectBoxStore::getLast3Backups(10)).isEmpty());
+        makeBackupFolders(10, {"2025-9-30_23-0-0", "2025-10-1_8-0-0", "2025-1-9_10-0-0", "2025-1-10_9-0-0"});
+        QFile note(ObjectBoxStore::backupBaseDir(10) + "/notes.txt");
+        QVERIFY(note.open(QIODevice::WriteOnly));
+        note.close();
+        StdoutCapture out;
+        const auto list = QCoro::waitFor(ObjectBoxStore::getLast3Backups(10));
+        QCOMPARE(list.size(), 3);
+        QCOMPARE(list[0]["name"], QString("01/10/2025  08:00"));
+        QCOMPARE(list[1]["name"], QString("30/09/2025  23:00"));
+        QCOMPARE(list[2]["name"], QString("10/01/2025  09:00"));
+        QCOMPARE(list[0]["path"], ObjectBoxStore::backupBaseDir(10) + "/2025-10-1_8-0-0");
+        QVERIFY(out.text().contains(QString::fromUtf8("📦 RAW: 2025-10-1_8-0-0 → FORMATTED: 01/10/2025  08:00")));
+    }
+
+    void cleanupKeepsTheNewestFive() {
+        makeBackupFolders(11, {"2025-1-1_0-0-0", "2025-1-2_0-0-0", "2025-1-3_0-0-0", "2025-1-4_0-0-0", "2025-1-5_0-0-0"});
+        makeBackupFolders(12, {"2020-1-1_0-0-0"});
+        QFile loose(ObjectBoxStore::backupBaseDir(11) + "/2019-1-1_0-0-0");
+        QVERIFY(loose.open(QIODevice::WriteOnly)); // a file among the entries is never deleted
+        loose.close();
+        ObjectBoxStore::cleanupOldBackups(11);
+        QCOMPARE(entryNames(ObjectBoxStore::backupBaseDir(11)).size(), 6);
+
+        // A sixth backup folder, made by backup(): the oldest folder goes.
+        StdoutCapture out;
+        const auto made = QCoro::waitFor(ObjectBoxStore::backup(11));
+        QVERIFY(made.has_value());
+        const QStringList left = entryNames(ObjectBoxStore::backupBaseDir(11));
+        QVERIFY(!left.contains("2025-1-1_0-0-0"));
+        QVERIFY(left.contains("2025-1-2_0-0-0"));
+        QVERIFY(left.contains("2019-1-1_0-0-0"));
+        QCOMPARE(left.size(), 6);
+        QVERIFY(out.text().contains(QString::fromUtf8("🗑 Deleting old backup: ") + ObjectBoxStore::backupBaseDir(11) +
+                                    "/2025-1-1_0-0-0"));
+        QCOMPARE(entryNames(ObjectBoxStore::backupBaseDir(12)), QStringList{"2020-1-1_0-0-0"});
+    }
+
+    void restoreOfAMissingFolderChangesNothing() {
+        putCustomer("keep-1");
+        const QStringList before = customerUuids();
+        StdoutCapture out;
+        QVERIFY(!QCoro::waitFor(ObjectBoxStore::restore(_env.home() + "/no-such-backup")));
+        QVERIFY(out.text().contains(QString::fromUtf8("❌ Restore error: Backup folder not found")));
+        QCOMPARE(customerUuids(), before);
+    }
+
+    void restoreBringsBackTheBackup() {
+        QVERIFY(QCoro::waitFor(ObjectBoxStore::clearAndReinit()));
+        putCustomer("r-1");
+        const auto path = QCoro::waitFor(ObjectBoxStore::backup(20));
+        QVERIFY(path.has_value());
+        QFile meta(*path + "/meta.txt");
+        QVERIFY(meta.open(QIODevice::WriteOnly));
+        meta.close();
+        putCustomer("r-2");
+
+        StdoutCapture out;
+        QVERIFY(QCoro::waitFor(ObjectBoxStore::restore(*path)));
+        QVERIFY(out.text().contains(QString::fromUtf8("✅ Restore completed from: ") + *path));
+        QCOMPARE(customerUuids(), QStringList{"r-1"});
+        QVERIFY(!QFile::exists(ObjectBoxStore::dbDirectory() + "/meta.txt"));
+        QVERIFY(!QDir(ObjectBoxStore::dbDirectory() + ".restore").exists());
+        QVERIFY(!QDir(ObjectBoxStore::dbDirectory() + ".previous").exists());
+        putCustomer("r-3"); // the restored store takes writes
+        QCOMPARE(customerUuids(), (QStringList{"r-1", "r-3"}));
+    }
+
+    // A backup that cannot be opened or read is refused; the store in place keeps its records.
+    void restoreOfADamagedBackupKeepsTheStore_data() {
+        QTest::addColumn<QByteArray>("data");
+        QTest::newRow("garbage data file") << QByteArray(64 * 1024, '\x5a');
+        QTest::newRow("empty data file") << QByteArray();
+        QTest::newRow("no store files") << QByteArray("-");
+    }
+    void restoreOfADamagedBackupKeepsTheStore() {
+        QFETCH(QByteArray, data);
+        putCustomer(QString("d-%1").arg(QTest::currentDataTag()));
+        const QStringList before = customerUuids();
+        const QString damaged = _env.home() + "/damaged-" + QString::number(qHash(QTest::currentDataTag()));
+        QVERIFY(QDir().mkpath(damaged));
+        QFile f(damaged + (data == "-" ? "/readme" : "/data.mdb"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(data);
+        f.close();
+
+        StdoutCapture out;
+        QVERIFY(!QCoro::waitFor(ObjectBoxStore::restore(damaged)));
+        QVERIFY(out.text().contains(QString::fromUtf8("❌ Restore error: ")));
+        QVERIFY(ObjectBoxStore::isOpen());
+        QCOMPARE(customerUuids(), before);
+        QVERIFY(!QDir(ObjectBoxStore::dbDirectory() + ".restore").exists());
+    }
+
+    void clearLeavesAnEmptyOpenStore() {
+        putCustomer("c-1");
+        StdoutCapture out;
+        QVERIFY(QCoro::waitFor(ObjectBoxStore::clearAndReinit()));
+        QVERIFY(out.text().contains(QString::fromUtf8("✅ ObjectBox fully cleared & reinitialized")));
+        QVERIFY(ObjectBoxStore::isOpen());
+        QCOMPARE(ObjectBoxStore::store().box<CustomerEntity>().count(), 0u);
+        putCustomer("c-2");
+        QCOMPARE(customerUuids(), QStringList{"c-2"});
+    }
+
+private:
+    testsupport::TestEnvironment _env;
+};
+
+QTEST_GUILESS_MAIN(TestObjectBoxStore)
+#include "tst_object_box_store.moc"
