@@ -96,14 +96,22 @@ QCoro::Task<void> KeychainSecureStorage::writeIndex(QStringList keys) {
 }
 
 QCoro::Task<std::optional<QString>> KeychainSecureStorage::read(QString key) {
-    checkKey(key);
+    checkKey(key);  // before the task starts: a bad key fails at the call
+    return readChecked(std::move(key));
+}
+
+QCoro::Task<std::optional<QString>> KeychainSecureStorage::readChecked(QString key) {
     const auto self = weak_from_this().lock();  // held until the operation ends
     const auto turn = co_await _gate.enter();
     co_return co_await readEntry(key);
 }
 
 QCoro::Task<void> KeychainSecureStorage::write(QString key, QString value) {
-    checkKey(key);
+    checkKey(key);  // before the task starts: a bad key fails at the call
+    return writeChecked(std::move(key), std::move(value));
+}
+
+QCoro::Task<void> KeychainSecureStorage::writeChecked(QString key, QString value) {
     const auto self = weak_from_this().lock();
     const auto turn = co_await _gate.enter();
     // The key joins the list before its value is stored, so that a value never exists that
@@ -117,7 +125,11 @@ QCoro::Task<void> KeychainSecureStorage::write(QString key, QString value) {
 }
 
 QCoro::Task<void> KeychainSecureStorage::remove(QString key) {
-    checkKey(key);
+    checkKey(key);  // before the task starts: a bad key fails at the call
+    return removeChecked(std::move(key));
+}
+
+QCoro::Task<void> KeychainSecureStorage::removeChecked(QString key) {
     const auto self = weak_from_this().lock();
     const auto turn = co_await _gate.enter();
     co_await deleteEntry(key);

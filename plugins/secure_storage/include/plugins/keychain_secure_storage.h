@@ -65,13 +65,17 @@ public:
 
     QString service() const { return _service; }
 
-    // No value when the key is not stored. Keychain failures throw SecureStorageError.
+    // No value when the key is not stored. Keychain failures throw SecureStorageError; an
+    // empty or reserved key throws std::invalid_argument at the call.
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<void> write(QString key, QString value) override;
     QCoro::Task<void> remove(QString key) override;
     QCoro::Task<void> removeAll() override;
 
 private:
+    QCoro::Task<std::optional<QString>> readChecked(QString key);
+    QCoro::Task<void> writeChecked(QString key, QString value);
+    QCoro::Task<void> removeChecked(QString key);
     QCoro::Task<std::optional<QString>> readEntry(QString key);
     QCoro::Task<void> writeEntry(QString key, QString value);
     QCoro::Task<void> deleteEntry(QString key);
