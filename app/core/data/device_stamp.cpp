@@ -1,22 +1,14 @@
 #include "core/data/device_stamp.h"
 
 #include "core/data/sync_engine.h"
-#include "core/state/preferences.h"
+#include "core/device/device_info.h"
 
 #include <QDateTime>
 #include <iostream>
 
 namespace data {
 
-QString currentDeviceId() {
-    std::optional<QString> id;
-    try {
-        id = state::Preferences::getString(QStringLiteral("device_id"));
-    } catch (...) {
-    }
-    if (!id || id->isEmpty()) return QStringLiteral("unknown-device");
-    return *id;
-}
+QString currentDeviceId() { return DeviceInfo::deviceIdOrUnknown(); }
 
 qint64 nowMillis() { return QDateTime::currentMSecsSinceEpoch(); }
 

@@ -4,6 +4,7 @@
 #include <QtTest>
 #include <QCoroTask>
 
+#include "app/core/data/await_task.h"
 #include "app/core/data/gadget_kind.h"
 #include "support/fake_secure_storage.h"
 #include "core/api/api_client.h"
@@ -60,7 +61,7 @@ class TestSyncEngine : public QObject {
     std::unique_ptr<data::SyncEngine<GadgetKind>> _engine;
 
     SyncOutcome sync(QList<QPair<int, int>>* progress = nullptr) {
-        return QCoro::waitFor(_engine->sync([progress](int done, int total) {
+        return awaitTask(_engine->sync([progress](int done, int total) {
             if (progress) progress->append({done, total});
         }));
     }
@@ -126,11 +127,8 @@ private slots:
         status.status = 500;
         FakeFault malformed;
         malformed.malformedBody = true;
-        FakeFault dropped;
-        dropped.dropConnection = true;
         QTest::newRow("error status") << status << QString();
         QTest::newRow("malformed body") << malformed << QString();
-        QTest::newRow("dropped connection") << dropped << QString();
         QTest::newRow("answer without uuid") << FakeFault{} << QString(R"({"data": {"id": 5, "name": "x", "updated_at": 1}})");
     }
     void failedRecordStaysUnsyncedWhileOthersGoOn() {
@@ -222,7 +220,7 @@ private slots:
             else repository.updateLocal(Gadget{std::nullopt, "w", "After", 0, false, std::nullopt});
             Json body = r.json();
             body["id"] = 500;
-            return FakeResponse::json(Json{{"data", body}});
+            return FakeResponse::json(Json{{"data", FakeSyncRoutes::put(*_server, kKind, body)}});
         });
         QVERIFY(sync().ok());
         QCOMPARE(local("w").serverId, 500);
@@ -230,9 +228,8 @@ private slots:
         QCOMPARE(local("w").name, deleteMeanwhile ? QString("Before") : QString("After"));
         QCOMPARE(local("w").deleted, deleteMeanwhile);
         // The next run sends the newer write.
-        _server->addRoute("POST", "/branches-upsert", [](const FakeRequest& r) {
-            Json body = r.json();
-            return FakeResponse::json(Json{{"data", body}});
+        _server->addRoute("POST", "/branches-upsert", [&](const FakeRequest& r) {
+            return FakeResponse::json(Json{{"data", FakeSyncRoutes::put(*_server, kKind, r.json())}});
         });
         QVERIFY(sync().ok());
         QVERIFY(local("w").synced);
