@@ -1,0 +1,406 @@
+// The session against the fake server: restore at start with the "/me" refresh, login and its
+// failures, the 401 expiry, logout with its backup, the restore offer, and the local store's
+// owner across users.
+#include <QtTest>
+
+#include "app/core/api/await_task.h"
+#include "core/api/api_client.h"
+#include "core/objectbox/entities/entities.h"
+#include "core/objectbox/object_box_store.h"
+#include "core/state/preferences.h"
+#include "core/state/provider.h"
+#include "core/storage/secure_storage.h"
+#include "features/auth/auth_controller.h"
+#include "support/fake_secure_storage.h"
+#include "support/fake_server.h"
+#include "support/test_environment.h"
+
+#include <iostream>
+#include <sstream>
+
+using testsupport::awaitTask;
+using testsupport::FakeFault;
+using testsupport::FakeRequest;
+using testsupport::FakeResponse;
+using testsupport::FakeServer;
+using Json = nlohmann::ordered_json;
+
+Q_DECLARE_METATYPE(testsupport::FakeFault)
+
+namespace {
+
+const QString kAdmin = "admin@demo.test";
+const QString kAdminPassword = "admin-pass-1";
+const QString kStaff = "staff@demo.test";
+const QString kStaffPassword = "staff-pass-1";
+
+class CapturedOutput {
+public:
+    CapturedOutput() : _old(std::cout.rdbuf(_buffer.rdbuf())) {}
+    ~CapturedOutput() { std::cout.rdbuf(_old); }
+    QString text() const { return QString::fromStdString(_buffer.str()); }
+
+private:
+    std::stringstream _buffer;
+    std::streambuf* _old;
+};
+
+void putCustomer(const QString& uuid) {
+    CustomerEntity c{.uuid = uuid, .name = "Customer " + uuid, .phone = "", .deviceId = "dev"};
+    ObjectBoxStore::store().box<CustomerEntity>().put(c);
+}
+int customers() { return int(ObjectBoxStore::store().box<CustomerEntity>().count()); }
+QStringList backupsOf(qint64 userId) {
+    return QDir(ObjectBoxStore::backupBaseDir(userId)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+class TestAuthController : public QObject {
+    Q_OBJECT
+
+    testsupport::TestEnvironment _env; // one for the run: the store keeps its folder
+    testsupport::FakePluginRegistry _plugins;
+    std::unique_ptr<FakeServer> _server;
+    std::unique_ptr<state::ProviderContainer> _container;
+    std::unique_ptr<QWidget> _screen;
+
+    QMap<QString, QString>& secure() { return _plugins.secureStorage().values(); }
+
+    // A controller as the program makes it, after its start-up restore.
+    std::shared_ptr<AuthController> startController() {
+        _container = std::make_unique<state::ProviderContainer>();
+        auto c = _container->read(authControllerProvider);
+        [&] { QTRY_VERIFY(c->state().initialized); }();
+        return c;
+    }
+    void loginAs(AuthController& c, const QString& email, const QString& password) {
+        awaitTask(c.login(_screen.get(), email, password));
+    }
+    void storedUser(qint64 id, const QString& extraJson = {}) {
+        secure().insert("token", "stale");
+        secure().insert("user", QString(R"({"id":%1,"name":"Asha","role":"shop_admin","shop_id":1%2})").arg(id).arg(extraJson));
+    }
+
+private slots:
+    void initTestCase() { awaitTask(ObjectBoxStore::init()); }
+
+    void init() {
+        state::Preferences::clear();
+        secure().clear();
+        awaitTask(ObjectBoxStore::clearAndReinit());
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Mondrel").removeRecursively();
+        _server = std::make_unique<FakeServer>();
+        QVERIFY(_server->listen());
+        ApiClient::instance().setBaseUrl(_server->baseUrl());
+        ApiClient::instance().setTimeout(std::chrono::milliseconds(15000));
+        _screen = std::make_unique<QWidget>();
+        _screen->show();
+    }
+    void cleanup() {
+        _container.reset();
+        _screen.reset();
+        _server.reset();
+    }
+
+    void restoresStoredSessionAndRefreshesIt_data() {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<bool>("serverUp");
+        QTest::addColumn<QStringList>("permissions");
+        QTest::newRow("no stored user") << false << true << QStringList();
+        QTest::newRow("/me merges") << true << true << QStringList{"reports.sales"};
+        QTest::newRow("server down") << true << false << QStringList{"old.key"};
+    }
+    void restoresStoredSessionAndRefreshesIt() {
+        QFETCH(bool, stored);
+        QFETCH(bool, serverUp);
+        QFETCH(QStringList, permissions);
+        if (stored) {
+            storedUser(1, R"(,"permissions":["old.key"])");
+            // The server knows the token; its answer carries no "shop_id" and new keys.
+            FakeServer::User admin = *_server->userByEmail(kAdmin);
+            admin.permissions = {"reports.sales"};
+            admin.shopId.reset();
+            admin.name = "Asha R.";
+            _server->updateUser(admin);
+            _server->addRoute("GET", "/me", [this](const FakeRequest& r) {
+                if (r.bearerToken() != "stale") return FakeResponse::json({{"message", "Unauthenticated."}}, 401);
+                Json data = _server->userJson(*_server->userById(1));
+                data["permissions"] = {"reports.sales"};
+                return FakeResponse::json({{"status", true}, {"data", data}});
+            });
+        }
+        if (!serverUp) _server->setFault("GET", "/me", FakeFault{.dropConnection = true});
+
+        auto c = startController();
+        QCOMPARE(c->state().isLoading, false);
+        QCOMPARE(c->state().user.has_value(), stored);
+        if (!stored) {
+            QVERIFY(_server->requestsTo("GET", "/me").isEmpty());
+            return;
+        }
+        QTRY_VERIFY(!_server->requestsTo("GET", "/me").isEmpty()); // a dropped GET may be retried once
+        QTRY_COMPARE(c->state().user->permissions, permissions);
+        QCOMPARE(c->state().user->shopId, std::optional<qint64>(1)); // kept: the server gave none
+        QCOMPARE(c->state().user->name, serverUp ? QString("Asha R.") : QString("Asha"));
+        const auto saved = awaitTask(SecureStorage::getUser());
+        QCOMPARE(saved->permissions, permissions);
+        QCOMPARE(_server->requestsTo("GET", "/me").first().header("authorization"), QByteArray("Bearer stale"));
+    }
+
+    void loginStoresSessionThatSurvivesARestart() {
+        auto c = startController();
+        CapturedOutput out;
+        loginAs(*c, kStaff, kStaffPassword);
+        QVERIFY(c->state().user);
+        QCOMPARE(c->state().user->email, kStaff);
+        QCOMPARE(c->state().user->permissions, _server->userByEmail(kStaff)->permissions);
+        QCOMPARE(c->state().user->shopName, std::optional<QString>("Demo Traders"));
+        QCOMPARE(c->state().error, std::nullopt);
+        QVERIFY(!secure().value("token").isEmpty());
+        QCOMPARE(AuthController::storeOwner(), std::optional<qint64>(c->state().user->id));
+        const FakeRequest login = _server->requestsTo("POST", "/login").first();
+        QCOMPARE(login.header("accept"), QByteArray("application/json"));
+        QVERIFY(!login.headers.contains("authorization"));
+        QVERIFY(!out.text().contains(kStaffPassword));
+        QVERIFY(!out.text().contains(secure().value("token")));
+
+        auto restarted = startController();
+        QCOMPARE(restarted->state().user, c->state().user);
+        QTRY_COMPARE(_server->requestsTo("GET", "/me").size(), 1);
+        QCOMPARE(_server->requestsTo("GET", "/me").first().header("authorization"),
+                 "Bearer " + secure().value("token").toUtf8());
+    }
+
+    void passwordIsSentAsTyped() {
+        FakeServer::User staff = *_server->userByEmail(kStaff);
+        staff.password = "  spaced pass  ";
+        _server->updateUser(staff);
+        auto c = startController();
+        loginAs(*c, kStaff, "  spaced pass  ");
+        QVERIFY(c->state().user);
+        QCOMPARE(_server->requestsTo("POST", "/login").first().json()["password"], Json("  spaced pass  "));
+    }
+
+    void loginFailureStoresNothingAndKeepsPreviousUser_data() {
+        QTest::addColumn<Json>("answer");
+        QTest::addColumn<FakeFault>("fault");
+        const Json user = {{"id", 9}, {"name", "X"}};
+        auto ok = [&](Json data) { return Json{{"status", true}, {"data", data}}; };
+        QTest::newRow("status false") << Json{{"status", false}, {"message", "Wrong password"}} << FakeFault{};
+        QTest::newRow("status text true") << Json{{"status", "true"}, {"data", {{"token", "t"}}}} << FakeFault{};
+        QTest::newRow("status 1") << Json{{"status", 1}, {"data", {{"token", "t"}}}} << FakeFault{};
+        QTest::newRow("no token") << ok({{"user", user}}) << FakeFault{};
+        QTest::newRow("user not object") << ok({{"token", "t"}, {"user", "x"}}) << FakeFault{};
+        QTest::newRow("permission not text") << ok({{"token", "t"}, {"user", user}, {"permissions", {1}}}) << FakeFault{};
+        QTest::newRow("shop not object") << ok({{"token", "t"}, {"user", {{"id", 9}, {"shop", 3}}}}) << FakeFault{};
+        QTest::newRow("answer is array") << Json::array() << FakeFault{};
+        QTest::newRow("500") << Json() << FakeFault{.status = 500};
+        QTest::newRow("not JSON") << Json() << FakeFault{.malformedBody = true};
+        QTest::newRow("server drops") << Json() << FakeFault{.dropConnection = true};
+        QTest::newRow("time-out") << Json() << FakeFault{.noAnswer = true};
+    }
+    void loginFailureStoresNothingAndKeepsPreviousUser() {
+        QFETCH(Json, answer);
+        QFETCH(FakeFault, fault);
+        // A session that a 401 ended: the state still holds the user, the secure store is empty.
+        auto c = startController();
+        loginAs(*c, kAdmin, kAdminPassword);
+        const UserModel previous = *c->state().user;
+        secure().clear();
+
+        if (!answer.is_null())
+            _server->addRoute("POST", "/login", [answer](const FakeRequest&) { return FakeResponse::json(answer); });
+        _server->setFault("POST", "/login", fault);
+        ApiClient::instance().setTimeout(std::chrono::milliseconds(300));
+        CapturedOutput out;
+        loginAs(*c, kStaff, kStaffPassword);
+        QCOMPARE(c->state().error, std::optional<QString>("Invalid email or password"));
+        QCOMPARE(c->state().isLoading, false);
+        QCOMPARE(c->state().user, previous);
+        QVERIFY(secure().isEmpty());
+        QVERIFY(out.text().contains("❌ LOGIN ERROR: "));
+        QVERIFY(!out.text().contains(kStaffPassword));
+
+        // The next attempt clears the error while it runs.
+        _server->clearFaults();
+        _server->addRoute("POST", "/login", [this](const FakeRequest&) {
+            return FakeResponse::json({{"status", false}, {"message", "Nope"}});
+        });
+        QList<std::optional<QString>> errorsWhileLoading;
+        connect(c.get(), &AuthController::stateChanged, this, [&] {
+            if (c->state().isLoading) errorsWhileLoading << c->state().error;
+        });
+        loginAs(*c, kStaff, kStaffPassword);
+        QCOMPARE(errorsWhileLoading, QList<std::optional<QString>>{std::nullopt});
+    }
+
+    void secondSubmitIsIgnoredWhileLoginRuns() {
+        auto c = startController();
+        _server->setFault("POST", "/login", FakeFault{.delayMs = 200});
+        auto first = c->login(_screen.get(), kStaff, kStaffPassword);
+        QVERIFY(c->isLoginRunning());
+        awaitTask(c->login(_screen.get(), kAdmin, kAdminPassword));
+        awaitTask(std::move(first));
+        QCOMPARE(_server->requestsTo("POST", "/login").size(), 1);
+        QCOMPARE(c->state().user->email, kStaff);
+        QVERIFY(!c->isLoginRunning());
+    }
+
+    void refreshOfAnEndedSessionMergesNothing() {
+        storedUser(1);
+        FakeServer::User admin = *_server->userByEmail(kAdmin);
+        _server->addRoute("GET", "/me", [this](const FakeRequest&) {
+            Json data = _server->userJson(*_server->userById(1));
+            data["role"] = "super_admin";
+            data["permissions"] = {"shops.manage"};
+            return FakeResponse::json({{"status", true}, {"data", data}});
+        });
+        _server->setFault("GET", "/me", FakeFault{.delayMs = 300});
+        auto c = startController();
+        QCOMPARE(c->state().user->id, 1);
+        // The session expires and the staff user signs in before "/me" answers.
+        secure().clear();
+        loginAs(*c, kStaff, kStaffPassword);
+        const UserModel staff = *c->state().user;
+        QTRY_COMPARE(_server->requestsTo("GET", "/me").size(), 1);
+        QTest::qWait(400); // let the delayed answer arrive (the fake's timer)
+        QCOMPARE(c->state().user, staff);
+        QCOMPARE(c->state().user->role, QString("staff"));
+        QCOMPARE(awaitTask(SecureStorage::getUser())->role, QString("staff"));
+    }
+
+    void unauthorizedAnswerEndsTheStoredSessionOnly() {
+        auto c = startController();
+        loginAs(*c, kAdmin, kAdminPassword);
+        const UserModel user = *c->state().user;
+        _server->revokeAllTokens();
+        try {
+            awaitTask(ApiClient::instance().get("/me"));
+            QFAIL("no 401");
+        } catch (const ApiException& e) {
+            QCOMPARE(e.statusCode, 401);
+        }
+        QVERIFY(secure().isEmpty());
+        QCOMPARE(state::Preferences::getBool(QString("has_backup_%1").arg(user.id)), std::optional<bool>(true));
+        QCOMPARE(c->state().user, user); // the state keeps its user until the next login or logout
+        // A request after that goes out without a token.
+        try {
+            awaitTask(ApiClient::instance().get("/me"));
+        } catch (const ApiException&) {
+        }
+        QVERIFY(!_server->requests().last().headers.contains("authorization"));
+    }
+
+    void logoutBacksUpAndClears() {
+        auto c = startController();
+        loginAs(*c, kAdmin, kAdminPassword);
+        const qint64 id = c->state().user->id;
+        putCustomer("c-1");
+        state::Preferences::setString("products_last_sync", "x");
+        awaitTask(c->logout());
+        QCOMPARE(c->state().user, std::nullopt);
+        QVERIFY(c->state().initialized);
+        QCOMPARE(backupsOf(id).size(), 1);
+        QCOMPARE(customers(), 0);
+        QVERIFY(secure().isEmpty());
+        QVERIFY(!state::Preferences::containsKey("products_last_sync"));
+        QCOMPARE(AuthController::storeOwner(), std::nullopt);
+        QVERIFY(c->takeNotices().isEmpty());
+    }
+
+    void logoutKeepsStoreWhoseBackupFailed() {
+        auto c = startController();
+        loginAs(*c, kAdmin, kAdminPassword);
+        const qint64 id = c->state().user->id;
+        putCustomer("c-1");
+        // A file where the user's backup folder belongs: no backup can be made.
+        QDir().mkpath(QFileInfo(ObjectBoxStore::backupBaseDir(id)).absolutePath());
+        QFile blocker(ObjectBoxStore::backupBaseDir(id));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        awaitTask(c->logout());
+        QCOMPARE(c->state().user, std::nullopt);
+        QVERIFY(secure().isEmpty());
+        QCOMPARE(customers(), 1);
+        QCOMPARE(AuthController::storeOwner(), std::optional<qint64>(id));
+        QCOMPARE(c->takeNotices(), QStringList{"Backup failed: your local records were kept on this computer"});
+        QFile::remove(ObjectBoxStore::backupBaseDir(id));
+    }
+
+    void anotherUsersLoginBacksUpAndClearsTheStore() {
+        auto c = startController();
+        loginAs(*c, kAdmin, kAdminPassword);
+        const qint64 admin = c->state().user->id;
+        putCustomer("unsynced-of-admin");
+        secure().clear(); // a 401 ended the session: nothing was backed up
+        loginAs(*c, kStaff, kStaffPassword);
+        QCOMPARE(c->state().user->email, kStaff);
+        QCOMPARE(customers(), 0);
+        QCOMPARE(backupsOf(admin).size(), 1);
+        QCOMPARE(AuthController::storeOwner(), std::optional<qint64>(c->state().user->id));
+        // The same user logging in again keeps the store.
+        putCustomer("unsynced-of-staff");
+        secure().clear();
+        loginAs(*c, kStaff, kStaffPassword);
+        QCOMPARE(customers(), 1);
+    }
+
+    void restoreOfferBacksUpCurrentStoreFirst_data() {
+        QTest::addColumn<QString>("choice"); // "first", "skip" or "missing"
+        QTest::newRow("restore") << "first";
+        QTest::newRow("skip") << "skip";
+        QTest::newRow("restore fails") << "missing";
+    }
+    void restoreOfferBacksUpCurrentStoreFirst() {
+        QFETCH(QString, choice);
+        auto c = startController();
+        loginAs(*c, kAdmin, kAdminPassword);
+        const qint64 id = c->state().user->id;
+        putCustomer("in-backup");
+        awaitTask(c->logout());
+        // Give the backup an older name, as a backup from an earlier day.
+        const QString old = ObjectBoxStore::backupBaseDir(id) + "/2025-3-7_9-5-0";
+        QVERIFY(QDir().rename(ObjectBoxStore::backupBaseDir(id) + "/" + backupsOf(id).first(), old));
+
+        QList<QMap<QString, QString>> offered;
+        bool armed = false;
+        c = startController();
+        c->setBackupChooser([&](QWidget*, AuthController::Backups backups) -> QCoro::Task<std::optional<QString>> {
+            if (!armed) co_return std::nullopt;
+            offered = backups;
+            if (choice == "skip") co_return std::nullopt;
+            if (choice == "missing") co_return ObjectBoxStore::backupBaseDir(id) + "/2024-1-1_0-0-0";
+            co_return backups.first().value("path");
+        });
+        // After a 401 the same user logs in on a store holding an unsynchronised record.
+        loginAs(*c, kAdmin, kAdminPassword);
+        putCustomer("unsynced");
+        secure().clear();
+        armed = true;
+        CapturedOutput out;
+        loginAs(*c, kAdmin, kAdminPassword);
+        QCOMPARE(offered.size(), 1);
+        QCOMPARE(offered.first().value("name"), QString("07/03/2025  09:05"));
+        if (choice == "skip") {
+            QCOMPARE(customers(), 1);
+            QVERIFY(out.text().contains("⚠️ User skipped restore"));
+            QCOMPARE(backupsOf(id).size(), 1);
+            return;
+        }
+        QCOMPARE(backupsOf(id).size(), 2); // the current store was saved first
+        if (choice == "first") {
+            QCOMPARE(customers(), 1);
+            QCOMPARE(ObjectBoxStore::store().box<CustomerEntity>().getAll().front().uuid, QString("in-backup"));
+            QVERIFY(out.text().contains("✅ Restored backup: " + old));
+            QVERIFY(c->takeNotices().isEmpty());
+        } else {
+            QCOMPARE(ObjectBoxStore::store().box<CustomerEntity>().getAll().front().uuid, QString("unsynced"));
+            QVERIFY(!out.text().contains("✅ Restored backup"));
+            QCOMPARE(c->takeNotices(), QStringList{"Restore failed: your records were left as they were"});
+        }
+    }
+};
+
+QTEST_MAIN(TestAuthController)
+#include "tst_auth_controller.moc"
