@@ -28,6 +28,9 @@
 //   auto c = container.listen(provider, this, [this](const S& prev, const S& next) {...});
 //                                                    // watch + one-shot reactions (see listen())
 //
+// A screen watches each provider once (in its constructor), not at every redraw: each
+// watch with a callback adds one more connection.
+//
 // A factory receives the container and may read other providers; an object that depends on
 // another keeps that one's shared_ptr. Controllers are owned by shared_ptr only: never give
 // them a QObject parent. Tests replace a provider's factory with overrideWith() and start from

@@ -111,9 +111,13 @@ QString ThemeData::styleSheet() const {
                "QWidget#AppBar QToolButton { color: %2; font-size: 18px; }"
                "QFrame#AppCard { background: %3; border-radius: 10px; }"
                "QFrame#Divider { color: %4; background: %4; border: none; max-height: 1px; }"
-               "QLabel#SnackBar { background: %5; color: %6; border-radius: 4px; padding: 14px 16px; }")
+               "QLabel#SnackBar { background: %5; color: %6; border-radius: 4px; padding: 14px 16px; }"
+               "QPushButton[primary=\"true\"] { background: %7; color: %8; border: none; border-radius: 8px;"
+               " padding: 8px 16px; font-weight: 600; }"
+               "QPushButton[primary=\"true\"]:disabled { background: %9; }")
         .arg(css(appBarBackground), css(appBarForeground), css(card), css(divider),
-             css(dark ? QColor("#E2E8F0") : QColor("#1E293B")), css(dark ? QColor("#0F172A") : QColor(Qt::white)));
+             css(dark ? QColor("#E2E8F0") : QColor("#1E293B")), css(dark ? QColor("#0F172A") : QColor(Qt::white)),
+             css(primary), css(onPrimary), css(dark ? QColor("#1E3A8A") : QColor("#93C5FD")));
 }
 
 const ThemeData& AppTheme::lightTheme() {

@@ -8,7 +8,9 @@
 // draw with theme colours themselves.
 //
 // Widgets pick up the theme through the palette; these object names get their look from the
-// style sheet: "AppBar" (with "AppBarTitle"), "AppCard", "SnackBar", "Divider" (a QFrame line).
+// style sheet: "AppBar" (with "AppBarTitle"), "AppCard", "SnackBar", "Divider" (a QFrame line);
+// a QPushButton with the property primary=true (set before it is shown) is filled with the
+// primary colour.
 #include <QColor>
 #include <QFont>
 #include <QObject>

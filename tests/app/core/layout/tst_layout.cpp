@@ -2,10 +2,12 @@
 #include "core/layout/responsive.h"
 #include "core/theme/app_text_styles.h"
 #include "core/widgets/app_card.h"
+#include "core/widgets/snack_bar.h"
 #include "support/test_environment.h"
 
 #include <QLabel>
 #include <QLayout>
+#include <QPointer>
 #include <QTest>
 
 class TestLayout : public QObject {
@@ -78,6 +80,22 @@ private slots:
         padded.resize(300, 200);
         padded.layout()->activate();
         QCOMPARE(padded.child()->geometry(), QRect(24, 24, 252, 152));
+    }
+
+    // A snack bar sits at the bottom of its window; a new one replaces the one shown.
+    void snackBarReplacesThePreviousOne() {
+        QWidget window;
+        window.resize(800, 600);
+        auto* inner = new QLabel("page", &window);
+        QLabel* first = widgets::showSnackBar(inner, "Saved");
+        QCOMPARE(first->parentWidget(), &window);
+        QVERIFY(first->geometry().bottom() < 600 && first->geometry().bottom() > 500);
+        QLabel* second = widgets::showSnackBar(inner, "Sync failed: timeout");
+        QCOMPARE(widgets::currentSnackBar(inner), second);
+        QCOMPARE(second->text(), QStringLiteral("Sync failed: timeout"));
+        QPointer<QLabel> gone(first);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(gone.isNull());
     }
 };
 
