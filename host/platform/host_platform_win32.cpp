@@ -85,6 +85,9 @@ public:
 
 } // namespace
 
+// Windows reads the command line itself.
+void setProgramArguments(int, char**) {}
+
 HostPlatform& hostPlatform() {
     static Win32HostPlatform platform;
     return platform;

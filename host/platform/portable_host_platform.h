@@ -3,6 +3,10 @@
 
 namespace hostplatform {
 
+// The desktop portal's "color-scheme" (0 no preference, 1 dark, 2 light) as the Windows
+// value "AppsUseLightTheme" (0 dark, 1 light); no value without a preference.
+std::optional<std::uint32_t> AppsUseLightThemeFromColorScheme(std::optional<std::uint32_t> colorScheme);
+
 class PortableHostPlatform : public HostPlatform {
 public:
     bool attachToParentConsole() override;
