@@ -73,6 +73,10 @@ public:
     uint64_t removeAll(MDB_txn* txn, uint32_t entityId);
     void link(MDB_txn* txn, uint32_t relationId, uint64_t source, uint64_t target, bool add);
 
+    // Index entries of new records wait here (per index database) and go in sorted, in one
+    // pass, before anything reads or changes the indexes and before commit.
+    void flushPendingIndexes(MDB_txn* txn);
+
     // Reads, in any transaction.
     std::optional<Bytes> get(MDB_txn* txn, MDB_dbi dbi, uint64_t id);
     std::vector<uint64_t> duplicates(MDB_txn* txn, MDB_dbi dbi, uint64_t key);
@@ -94,6 +98,7 @@ private:
     void deleteDuplicate(MDB_txn* txn, MDB_dbi dbi, uint64_t key, uint64_t value);
     void purgeFromIndex(MDB_txn* txn, MDB_dbi dbi, uint64_t id);
     void flushIds(MDB_txn* txn);
+    void dropPending();
     void grow();
 
     Model _model;          // the application's model, as handed to open
@@ -104,6 +109,8 @@ private:
     std::vector<RelationRt> _relations;
     std::unordered_map<uint32_t, RelationRt*> _relationById;
     std::unordered_map<uint32_t, uint64_t> _pendingNext;
+    std::unordered_map<MDB_dbi, std::vector<std::pair<uint64_t, uint64_t>>> _pendingIndex;
+    bool _hasPendingIndex = false;
     std::vector<uint8_t> _scratch;
     uint64_t _mapSize = 0;
 };

@@ -168,12 +168,10 @@ void normalizeRecord(Bytes in, uint16_t slots, uint64_t id, std::vector<uint8_t>
         storeScalar<flatbuffers::soffset_t>(out.data() + newTable, static_cast<flatbuffers::soffset_t>(newVsize));
     }
     // The id field carries the id the store gave.
-    RecordView fixed(out.data(), out.size());
-    if (!fixed.has(1)) damaged("the record has no id field");
     const auto t = load<flatbuffers::uoffset_t>(out.data());
     const auto vt = t - static_cast<size_t>(load<flatbuffers::soffset_t>(out.data() + t));
     const auto pos = load<flatbuffers::voffset_t>(out.data() + vt + fieldOffset(1));
-    (void)fixed.getLong(1);   // verifies the field's bounds
+    if (!pos || !view.optionalLong(1)) damaged("the record has no id field");   // also checks the field's bounds
     storeScalar<int64_t>(out.data() + t + pos, static_cast<int64_t>(id));
 }
 
@@ -181,6 +179,16 @@ void verifyRecord(const EntityDef& entity, uint64_t id, Bytes bytes)
 {
     try {
         RecordView view(bytes.data(), bytes.size());
+        verifyFields(entity, view);
+    } catch (const StoreException& e) {
+        throw StoreException(StoreError::DamagedRecord,
+            std::string(e.what()) + " (" + entity.name + " " + std::to_string(id) + ")");
+    }
+}
+
+void verifyFields(const EntityDef& entity, const RecordView& view)
+{
+    {
         for (const auto& p : entity.properties) {
             if (p.id.id > view.slotCount()) continue;
             switch (p.type) {
@@ -191,9 +199,6 @@ void verifyRecord(const EntityDef& entity, uint64_t id, Bytes bytes)
             case PropertyType::String: (void)view.textView(p.id.id); break;
             }
         }
-    } catch (const StoreException& e) {
-        throw StoreException(StoreError::DamagedRecord,
-            std::string(e.what()) + " (" + entity.name + " " + std::to_string(id) + ")");
     }
 }
 

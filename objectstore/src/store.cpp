@@ -17,6 +17,12 @@ std::unordered_map<std::string, Store*>& registry()
     return open;
 }
 
+std::string utf8(const std::filesystem::path& p)
+{
+    const auto u8 = p.u8string();
+    return std::string(u8.begin(), u8.end());
+}
+
 MDB_val keyVal(const uint64_t& id) { return MDB_val{sizeof(uint64_t), const_cast<uint64_t*>(&id)}; }
 
 uint64_t valU64(const MDB_val& v)
@@ -98,12 +104,7 @@ StoreCore::StoreCore(const std::filesystem::path& directory, const Model& model,
         check(mdb_env_set_maxdbs(env, static_cast<MDB_dbi>(std::max<size_t>(dbCount * 2, 128))), "Cannot set the database count");
         _mapSize = std::max<uint64_t>(options.initialMapSize, uint64_t(1) << 20);
         check(mdb_env_set_mapsize(env, _mapSize), "Cannot set the map size");
-#ifdef _WIN32
-        const auto u8 = directory.u8string();
-        const std::string path(u8.begin(), u8.end());
-#else
-        const std::string path = directory.string();
-#endif
+        const std::string path = utf8(directory);   // LMDB takes UTF-8 paths on Windows too
         int rc = mdb_env_open(env, path.c_str(), MDB_NOTLS, 0664);
         if (rc != MDB_SUCCESS)
             throw StoreException(StoreError::Storage, "Cannot open the store in " + path + ": " + mdb_strerror(rc));
@@ -292,16 +293,17 @@ void StoreCore::write(Store& store, const std::function<void(WriteContext&)>& fn
         WriteContext ctx(store, *this, txn);
         activeWrite = txn;
         activeContext = &ctx;
-        _pendingNext.clear();
+        dropPending();
         auto undo = [&] {
             activeWrite = nullptr;
             activeContext = nullptr;
             if (txn) mdb_txn_abort(txn);
-            _pendingNext.clear();
+            dropPending();
             for (auto it = ctx._rollback.rbegin(); it != ctx._rollback.rend(); ++it) (*it)();
         };
         try {
             fn(ctx);
+            flushPendingIndexes(txn);
             flushIds(txn);
             rc = mdb_txn_commit(txn);
             txn = nullptr;
@@ -322,6 +324,69 @@ void StoreCore::write(Store& store, const std::function<void(WriteContext&)>& fn
         for (auto& done : ctx._commit) done();
         return;
     }
+}
+
+void StoreCore::dropPending()
+{
+    _pendingNext.clear();
+    for (auto& [dbi, entries] : _pendingIndex) entries.clear();
+    _hasPendingIndex = false;
+}
+
+void StoreCore::flushPendingIndexes(MDB_txn* txn)
+{
+    if (!_hasPendingIndex) return;
+    for (auto& [dbi, entries] : _pendingIndex) {
+        if (entries.empty()) continue;
+        std::sort(entries.begin(), entries.end());
+        MDB_cursor* cur = nullptr;
+        check(mdb_cursor_open(txn, dbi, &cur), "Cannot open an index cursor");
+        try {
+            // Keys above the index's last key are appended; a new record's id is above every
+            // id stored under its key, so its entry is appended to that key's ids.
+            MDB_val k, v;
+            std::optional<uint64_t> last;
+            int rc = mdb_cursor_get(cur, &k, &v, MDB_LAST);
+            if (rc == MDB_SUCCESS) last = valU64(k);
+            else if (rc != MDB_NOTFOUND) check(rc, "Cannot read an index");
+            std::vector<uint64_t> ids;
+            for (size_t i = 0; i < entries.size();) {
+                // One key with its new ids, ascending.
+                const uint64_t key = entries[i].first;
+                ids.clear();
+                for (; i < entries.size() && entries[i].first == key; ++i)
+                    if (ids.empty() || ids.back() != entries[i].second) ids.push_back(entries[i].second);
+                MDB_val kv = keyVal(key);
+                size_t done = 0;
+                if (!last || key > *last) {
+                    MDB_val dv = keyVal(ids[0]);
+                    check(mdb_cursor_put(cur, &kv, &dv, MDB_APPEND), "Cannot write an index entry");
+                    last = key;
+                    done = 1;
+                }
+                if (done < ids.size()) {
+                    MDB_val many[2] = {{sizeof(uint64_t), ids.data() + done}, {ids.size() - done, nullptr}};
+                    rc = mdb_cursor_put(cur, &kv, many, MDB_MULTIPLE);
+                    if (rc == MDB_KEYEXIST || many[1].mv_size != ids.size() - done) {
+                        // Some entry was there already: add the rest one by one.
+                        for (size_t j = done; j < ids.size(); ++j) {
+                            MDB_val dv = keyVal(ids[j]);
+                            rc = mdb_cursor_put(cur, &kv, &dv, MDB_NODUPDATA);
+                            if (rc != MDB_KEYEXIST) check(rc, "Cannot write an index entry");
+                        }
+                    } else {
+                        check(rc, "Cannot write index entries");
+                    }
+                }
+            }
+        } catch (...) {
+            mdb_cursor_close(cur);
+            throw;
+        }
+        mdb_cursor_close(cur);
+        entries.clear();
+    }
+    _hasPendingIndex = false;
 }
 
 void StoreCore::flushIds(MDB_txn* txn)
@@ -424,15 +489,17 @@ void StoreCore::putRecord(MDB_txn* txn, uint32_t entityId, uint64_t id, bool isN
     if (id == 0) throw StoreException("Cannot store a record with id 0");
     normalizeRecord(bytes, e.def->slotCount(), id, _scratch);
     const Bytes rec(_scratch.data(), _scratch.size());
-    try {
-        verifyRecord(*e.def, id, rec);
-    } catch (const StoreException& ex) {
-        throw StoreException(StoreError::DamagedRecord, std::string("The writer built a bad record: ") + ex.what());
-    }
     const RecordView view(rec.data(), rec.size());
+    try {
+        verifyFields(*e.def, view);
+    } catch (const StoreException& ex) {
+        throw StoreException(StoreError::DamagedRecord, std::string("The writer built a bad record: ") + ex.what() +
+                                                            " (" + e.def->name + " " + std::to_string(id) + ")");
+    }
 
     std::optional<Bytes> old;
     if (!isNew) {
+        flushPendingIndexes(txn);
         old = get(txn, e.dbi, id);
         if (id >= e.nextId) {
             uint64_t& next = _pendingNext.try_emplace(entityId, e.nextId).first->second;
@@ -459,6 +526,13 @@ void StoreCore::putRecord(MDB_txn* txn, uint32_t entityId, uint64_t id, bool isN
             }
         }
         if (idx.unique && newKey) checkUnique(txn, e, idx, *newKey, id, view);
+        if (isNew && !idx.unique) {
+            if (newKey) {
+                _pendingIndex[idx.dbi].emplace_back(*newKey, id);
+                _hasPendingIndex = true;
+            }
+            continue;
+        }
         if (oldDamaged) {
             purgeFromIndex(txn, idx.dbi, id);
         } else if (newKey == oldKey) {
@@ -477,6 +551,7 @@ void StoreCore::putRecord(MDB_txn* txn, uint32_t entityId, uint64_t id, bool isN
 
 bool StoreCore::removeRecord(MDB_txn* txn, uint32_t entityId, uint64_t id)
 {
+    flushPendingIndexes(txn);
     EntityRt& e = entity(entityId);
     auto old = get(txn, e.dbi, id);
     if (!old) return false;
@@ -513,6 +588,7 @@ bool StoreCore::removeRecord(MDB_txn* txn, uint32_t entityId, uint64_t id)
 
 uint64_t StoreCore::removeAll(MDB_txn* txn, uint32_t entityId)
 {
+    flushPendingIndexes(txn);
     EntityRt& e = entity(entityId);
     MDB_stat st;
     check(mdb_stat(txn, e.dbi, &st), "Cannot count records");
@@ -569,11 +645,6 @@ uint64_t removeAllRecords(WriteContext& ctx, uint32_t entityId)
     return core.removeAll(core.activeWrite, entityId);
 }
 
-void verifyStored(Store& store, uint32_t entityId, uint64_t id, Bytes bytes)
-{
-    verifyRecord(*store.core().entity(entityId).def, id, bytes);
-}
-
 // ---- ReadContext ----
 
 ReadContext::ReadContext(Store& store) : _store(store), _core(store.core())
@@ -581,6 +652,7 @@ ReadContext::ReadContext(Store& store) : _store(store), _core(store.core())
     if (_core.activeWrite) {
         _txn = _core.activeWrite;
         _borrowed = true;
+        _core.flushPendingIndexes(_core.activeWrite);
         return;
     }
     MDB_txn* txn = nullptr;
@@ -650,11 +722,13 @@ uint64_t ReadContext::count(uint32_t entityId)
 
 std::vector<uint64_t> ReadContext::relationTargets(uint32_t relationId, uint64_t sourceId)
 {
+    if (_borrowed) _core.flushPendingIndexes(static_cast<MDB_txn*>(_txn));
     return _core.duplicates(static_cast<MDB_txn*>(_txn), _core.relation(relationId).forward, sourceId);
 }
 
 std::vector<uint64_t> ReadContext::backlinkSources(uint32_t sourceEntityId, uint32_t propertyId, uint64_t targetId)
 {
+    if (_borrowed) _core.flushPendingIndexes(static_cast<MDB_txn*>(_txn));
     EntityRt& e = _core.entity(sourceEntityId);
     const IndexRt* idx = e.indexOf(propertyId);
     if (idx && targetId != 0) return _core.duplicates(static_cast<MDB_txn*>(_txn), idx->dbi, targetId);
@@ -669,6 +743,7 @@ std::vector<uint64_t> ReadContext::backlinkSources(uint32_t sourceEntityId, uint
 
 std::vector<std::pair<uint64_t, Bytes>> ReadContext::query(const QuerySpec& spec, size_t limit)
 {
+    if (_borrowed) _core.flushPendingIndexes(static_cast<MDB_txn*>(_txn));
     std::vector<std::pair<uint64_t, Bytes>> rows;
     _core.runQuery(static_cast<MDB_txn*>(_txn), spec, limit, false, &rows, nullptr);
     return rows;
@@ -676,6 +751,7 @@ std::vector<std::pair<uint64_t, Bytes>> ReadContext::query(const QuerySpec& spec
 
 uint64_t ReadContext::queryCount(const QuerySpec& spec)
 {
+    if (_borrowed) _core.flushPendingIndexes(static_cast<MDB_txn*>(_txn));
     uint64_t n = 0;
     _core.runQuery(static_cast<MDB_txn*>(_txn), spec, 0, true, nullptr, &n);
     return n;
@@ -711,13 +787,11 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& directory, Model
 {
     model.validate();
     std::error_code ec;
-    std::filesystem::create_directories(directory, ec);
-    if (ec) throw StoreException(StoreError::Storage, "Cannot create the store folder " + directory.string() + ": " + ec.message());
     std::filesystem::path canonical = std::filesystem::weakly_canonical(std::filesystem::absolute(directory), ec);
     if (ec) canonical = std::filesystem::absolute(directory).lexically_normal();
-    auto key = std::make_shared<const std::string>(canonical.string());
+    auto key = std::make_shared<const std::string>(utf8(canonical));
 
-    std::unique_ptr<Store> store(new Store(canonical, key, std::move(model)));
+    // Refuse before anything is created.
     {
         std::lock_guard lock(g_registryMutex);
         auto [it, fresh] = registry().emplace(*key, nullptr);
@@ -725,7 +799,11 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& directory, Model
             throw StoreException(StoreError::AlreadyOpen,
                 "The store in " + *key + " is already open in this process; close it before opening it again");
     }
+    std::unique_ptr<Store> store;
     try {
+        std::filesystem::create_directories(canonical, ec);
+        if (ec) throw StoreException(StoreError::Storage, "Cannot create the store folder " + *key + ": " + ec.message());
+        store.reset(new Store(canonical, key, std::move(model)));
         store->_core = std::make_unique<detail::StoreCore>(canonical, store->_model, options);
     } catch (...) {
         std::lock_guard lock(g_registryMutex);

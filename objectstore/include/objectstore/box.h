@@ -13,9 +13,8 @@ namespace detail {
 
 // Puts obj inside ctx: pending to-one targets first, then the record (a new one gets the next
 // id), then the changes of its to-many lists. Returns the record's id.
-template <class T> uint64_t putObject(WriteContext& ctx, T& obj)
+template <class T> uint64_t putObject(WriteContext& ctx, T& obj, const Binding<T>& b)
 {
-    const Binding<T>& b = ctx.store().model().template binding<T>();
     if (b.toOnes)
         for (ToOneBase* link : b.toOnes(obj))
             if (link->hasPendingTarget()) link->putPendingTarget(ctx);
@@ -44,15 +43,25 @@ template <class T> uint64_t putObject(WriteContext& ctx, T& obj)
     return id;
 }
 
-// Checks every field of a stored record through the verifier (texts as UTF-8); throws
-// StoreException(DamagedRecord) naming the entity and record.
-void verifyStored(Store& store, uint32_t entityId, uint64_t id, Bytes bytes);
+template <class T> uint64_t putObject(WriteContext& ctx, T& obj)
+{
+    return putObject(ctx, obj, ctx.store().model().template binding<T>());
+}
 
-// Builds a record from stored bytes and attaches its links and lists to the store.
+// Builds a record from stored bytes (the reader checks them, see Binding::read) and attaches
+// its links and lists to the store.
 template <class T> T readObject(Store& store, const Binding<T>& b, uint64_t id, Bytes bytes)
 {
-    verifyStored(store, b.entityId, id, bytes);
-    T obj = b.read(store, bytes.data(), bytes.size());
+    auto read = [&]() -> T {
+        try {
+            return b.read(store, bytes.data(), bytes.size());
+        } catch (const StoreException& e) {
+            if (e.code() != StoreError::DamagedRecord) throw;
+            throw StoreException(StoreError::DamagedRecord,
+                std::string(e.what()) + " (" + store.model().entity(b.entityId)->name + " " + std::to_string(id) + ")");
+        }
+    };
+    T obj = read();
     if (b.toOnes || b.toManys) {
         StoreRef ref = store.ref();
         if (b.toOnes) for (ToOneBase* link : b.toOnes(obj)) link->attach(ref);
@@ -71,14 +80,14 @@ public:
     uint64_t put(T& obj)
     {
         uint64_t id = 0;
-        _store->write([&](detail::WriteContext& ctx) { id = detail::putObject(ctx, obj); });
+        _store->write([&](detail::WriteContext& ctx) { id = detail::putObject(ctx, obj, *_binding); });
         return id;
     }
     // Puts every record in one transaction; all or none are stored.
     void putMany(std::vector<T>& objs)
     {
         _store->write([&](detail::WriteContext& ctx) {
-            for (T& o : objs) detail::putObject(ctx, o);
+            for (T& o : objs) detail::putObject(ctx, o, *_binding);
         });
     }
     std::optional<T> get(uint64_t id) const

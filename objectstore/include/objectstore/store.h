@@ -19,7 +19,13 @@ template <class T> class Box;
 
 struct StoreOptions {
     // Initial size of the memory map; the store doubles it whenever a write finds it full.
+    // On Windows LMDB makes the data file as large as the map at once, so the store starts
+    // smaller there (backups copy the whole file).
+#ifdef _WIN32
+    uint64_t initialMapSize = uint64_t(64) << 20;
+#else
     uint64_t initialMapSize = uint64_t(1) << 30;
+#endif
 };
 
 // Refers to "the store open in this directory" without keeping a pointer to a Store object:
