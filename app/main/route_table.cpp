@@ -1,5 +1,8 @@
 #include "main/route_table.h"
 
+#include "features/auth/screens/login_screen.h"
+#include "features/auth/screens/splash_screen.h"
+
 // One row per route: name, permission key (nullptr when unguarded), screen builder.
 // A screen joins by replacing `notAvailable` with `screen<TheScreen>` (or a builder function
 // of its own, e.g. for a menu) and including its header above.
@@ -11,8 +14,8 @@ using navigation::screen;
 
 const std::vector<navigation::RouteDefinition>& routeTable() {
     static const std::vector<navigation::RouteDefinition> routes = {
-        {"/",                      nullptr,                   notAvailable},  // SplashScreen
-        {"/login",                 nullptr,                   notAvailable},  // LoginScreen
+        {"/",                      nullptr,                   screen<SplashScreen>},
+        {"/login",                 nullptr,                   screen<LoginScreen>},
         {"/dashboard",             nullptr,                   notAvailable},  // DashboardScreen
         {"/menu/transactions",     nullptr,                   notAvailable},  // MenuScreen "Transactions"
         {"/menu/reports",          nullptr,                   notAvailable},  // MenuScreen "Reports"

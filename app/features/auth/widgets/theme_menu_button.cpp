@@ -1,0 +1,39 @@
+#include "features/auth/widgets/theme_menu_button.h"
+
+#include "core/state/provider.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/theme_controller.h"
+#include "features/auth/widgets/material_icon.h"
+
+#include <QMenu>
+
+ThemeMenuButton::ThemeMenuButton(QWidget* parent) : QToolButton(parent) {
+    setObjectName(QStringLiteral("ThemeMenuButton"));
+    setToolTip(QStringLiteral("Theme"));
+    setAccessibleName(QStringLiteral("Theme"));
+    setPopupMode(QToolButton::InstantPopup);
+    setAutoRaise(true);
+    setIconSize(QSize(24, 24));
+    auto* menu = new QMenu(this);
+    const std::pair<const char*, ThemeMode> items[] = {
+        {"System", ThemeMode::system}, {"Light", ThemeMode::light}, {"Dark", ThemeMode::dark}};
+    for (const auto& [label, mode] : items) {
+        menu->addAction(QString::fromLatin1(label), this, [this, mode = mode] {
+            if (_theme) _theme->setTheme(mode);
+        });
+    }
+    setMenu(menu);
+    _theme = state::ProviderContainer::root().watch(themeProvider, this, [this] { refresh(); });
+    connect(&ThemeNotifier::instance(), &ThemeNotifier::themeApplied, this, &ThemeMenuButton::refresh);
+    refresh();
+}
+
+void ThemeMenuButton::refresh() {
+    const ThemeMode mode = _theme ? _theme->state() : ThemeMode::system;
+    const QString name = mode == ThemeMode::dark    ? QStringLiteral("dark_mode")
+                         : mode == ThemeMode::light ? QStringLiteral("light_mode")
+                                                    : QStringLiteral("brightness_auto");
+    setProperty("modeIcon", name);
+    const ThemeData& theme = AppTheme::current();
+    setIcon(authwidgets::materialIcon(name, theme.dark ? QColor(Qt::white) : theme.onPrimary));
+}
