@@ -22,7 +22,7 @@ const std::vector<navigation::RouteDefinition>& routeTable() {
         {"/menu/masters",          nullptr,                   notAvailable},  // MenuScreen "Masters"
         {"/menu/settings",         nullptr,                   notAvailable},  // MenuScreen "Settings"
         {"/menu/accounts",         nullptr,                   notAvailable},  // MenuScreen "Accounts"
-        {"/settings/permissions",  nullptr,                   notAvailable},  // PermissionSettingsScreen
+        {"/settings/permissions",  "permissions.manage",      notAvailable},  // PermissionSettingsScreen
         {"/sync",                  nullptr,                   notAvailable},  // SyncScreen
         {"/shop/products",         "products.view",           notAvailable},  // ProductListScreen
         {"/shop/sales",            "sales.manage",            notAvailable},  // SaleListScreen

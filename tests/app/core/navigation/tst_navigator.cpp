@@ -172,8 +172,8 @@ private slots:
             }
         }
         QCOMPARE(names.size(), 37);
-        QCOMPARE(guarded, 27);
-        QCOMPARE(keys.size(), 21);
+        QCOMPARE(guarded, 28);     // "/settings/permissions" is guarded by "permissions.manage"
+        QCOMPARE(keys.size(), 22);
         QVERIFY(names.contains("/shop/purchase_return"));
         QVERIFY(names.contains("/shop/sale-returns"));
     }

@@ -1,0 +1,37 @@
+#include "core/auth/permission_provider.h"
+
+#include "features/auth/auth_controller.h"
+
+#include <cstdio>
+
+namespace {
+void logLine(const QString& line) {
+    std::fprintf(stdout, "%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+QString boolText(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
+}  // namespace
+
+Permission permissionFromAuthState(const AuthState& auth) {
+    logLine(QStringLiteral("AUTH STATE: ") + boolText(auth.isLoading) + QStringLiteral(" | ") + boolText(auth.initialized));
+    if (!auth.initialized || auth.isLoading) {
+        logLine(QStringLiteral("PERMISSION: LOADING..."));
+        return Permission::none();
+    }
+    // Permission keys name areas and actions only; nothing secret is written.
+    logLine(QStringLiteral("USER PERMISSIONS: ") +
+            (auth.user ? QStringLiteral("[") + auth.user->permissions.join(QStringLiteral(", ")) + QStringLiteral("]")
+                       : QStringLiteral("null")));
+    if (!auth.user) return Permission::none();
+    return Permission(userRoleFromText(auth.user->role), auth.user->permissions);
+}
+
+PermissionController::PermissionController(std::shared_ptr<AuthController> auth)
+    : StateNotifier(permissionFromAuthState(auth->state())), _auth(std::move(auth)) {
+    connect(_auth.get(), &state::StateNotifierBase::stateChanged, this,
+            [this] { setState(permissionFromAuthState(_auth->state())); });
+}
+
+const state::Provider<PermissionController> permissionProvider = state::Provider<PermissionController>::keepAlive(
+    [](state::ProviderContainer& c) { return std::make_shared<PermissionController>(c.read(authControllerProvider)); },
+    "permissionProvider");
