@@ -1,0 +1,245 @@
+// The splash and login screens and the backup dialog, checked through their widgets, with the
+// session controller talking to the fake server.
+#include <QtTest>
+
+#include "app/core/api/await_task.h"
+#include "core/api/api_client.h"
+#include "core/navigation/navigator.h"
+#include "core/objectbox/object_box_store.h"
+#include "core/state/preferences.h"
+#include "core/state/provider.h"
+#include "core/theme/theme_controller.h"
+#include "features/auth/auth_controller.h"
+#include "features/auth/screens/login_screen.h"
+#include "features/auth/screens/splash_screen.h"
+#include "features/auth/widgets/backup_dialog.h"
+#include "features/auth/widgets/theme_menu_button.h"
+#include "support/fake_secure_storage.h"
+#include "support/fake_server.h"
+#include "support/test_environment.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+
+using testsupport::FakeFault;
+using testsupport::FakeServer;
+
+namespace {
+
+QWidget* dashboardStub() {
+    auto* w = new QWidget;
+    w->setObjectName("DashboardStub");
+    return w;
+}
+
+} // namespace
+
+class TestAuthScreens : public QObject {
+    Q_OBJECT
+
+    testsupport::TestEnvironment _env;
+    testsupport::FakePluginRegistry _plugins;
+    std::unique_ptr<FakeServer> _server;
+    std::unique_ptr<navigation::Navigator> _navigator;
+
+    navigation::Navigator& nav() { return *_navigator; }
+    LoginScreen* openLogin() {
+        auto* screen = qobject_cast<LoginScreen*>(nav().pushNamed("/login"));
+        // The form is ready once the start-up restore is over and the e-mail field has focus.
+        [&] {
+            QTRY_VERIFY(screen->loginButton()->isEnabled());
+            QTRY_VERIFY(screen->emailField()->hasFocus());
+        }();
+        return screen;
+    }
+    void type(QLineEdit* field, const QString& text) {
+        field->clear();
+        QTest::keyClicks(field, text);
+    }
+
+private slots:
+    void initTestCase() { testsupport::awaitTask(ObjectBoxStore::init()); }
+
+    void init() {
+        state::ProviderContainer::root().clear();
+        state::Preferences::clear();
+        _plugins.secureStorage().values().clear();
+        _server = std::make_unique<FakeServer>();
+        QVERIFY(_server->listen());
+        ApiClient::instance().setBaseUrl(_server->baseUrl());
+        _navigator = std::make_unique<navigation::Navigator>(std::vector<navigation::RouteDefinition>{
+            {"/", nullptr, navigation::screen<SplashScreen>},
+            {"/login", nullptr, navigation::screen<LoginScreen>},
+            {"/dashboard", nullptr, dashboardStub}});
+        _navigator->resize(1000, 700);
+        _navigator->show();
+    }
+    void cleanup() {
+        _navigator.reset();
+        state::ProviderContainer::root().clear();
+        _server.reset();
+    }
+
+    void splashGoesOnOnceTheSessionIsLookedAt_data() {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QString>("route");
+        QTest::newRow("no stored user") << false << "/login";
+        QTest::newRow("stored user, server down") << true << "/dashboard";
+    }
+    void splashGoesOnOnceTheSessionIsLookedAt() {
+        QFETCH(bool, stored);
+        QFETCH(QString, route);
+        if (stored) _plugins.secureStorage().values().insert("user", R"({"id":1,"name":"Asha"})");
+        _server.reset(); // nothing answers "/me"
+        nav().pushNamed("/");
+        QCOMPARE(nav().currentRouteName(), QString("/"));
+        QTRY_COMPARE(nav().routeNames(), QStringList{route});
+    }
+
+    void splashShownAfterStartUpWaitsForTheNextChange() {
+        auto auth = state::ProviderContainer::root().read(authControllerProvider);
+        QTRY_VERIFY(auth->state().initialized);
+        nav().pushNamed("/");
+        QTest::qWait(50);
+        QCOMPARE(nav().currentRouteName(), QString("/"));
+    }
+
+    void formShowsLabelsAndValidatesOnSubmit_data() {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("emailError");
+        QTest::addColumn<QString>("passwordError");
+        QTest::newRow("both empty") << "" << "" << "Enter email" << "Enter password";
+        QTest::newRow("email empty") << "" << "pw" << "Enter email" << "";
+        QTest::newRow("password empty") << "a@b" << "" << "" << "Enter password";
+        QTest::newRow("blanks pass") << "   " << " " << "" << "";
+    }
+    void formShowsLabelsAndValidatesOnSubmit() {
+        QFETCH(QString, email);
+        QFETCH(QString, password);
+        QFETCH(QString, emailError);
+        QFETCH(QString, passwordError);
+        LoginScreen* s = openLogin();
+        QCOMPARE(s->emailField()->accessibleName(), QString("Email"));
+        QCOMPARE(s->passwordField()->accessibleName(), QString("Password"));
+        QCOMPARE(s->loginButton()->text(), QString("LOGIN"));
+        QVERIFY(s->findChildren<QLabel*>().size() > 0);
+        QStringList texts;
+        for (auto* l : s->findChildren<QLabel*>()) texts << l->text();
+        QVERIFY(texts.contains("Kestova Billing"));
+        QVERIFY(texts.contains("Sign in to continue"));
+        QCOMPARE(s->passwordField()->echoMode(), QLineEdit::Password);
+
+        type(s->emailField(), email);
+        type(s->passwordField(), password);
+        // Nothing is validated while typing.
+        QVERIFY(s->emailError()->isHidden());
+        QTest::mouseClick(s->loginButton(), Qt::LeftButton);
+        QCOMPARE(s->emailError()->isVisible(), !emailError.isEmpty());
+        QCOMPARE(s->emailError()->text(), emailError);
+        QCOMPARE(s->passwordError()->isVisible(), !passwordError.isEmpty());
+        QCOMPARE(s->passwordError()->text(), passwordError);
+        if (emailError.isEmpty() && passwordError.isEmpty()) {
+            QTRY_COMPARE(_server->requestsTo("POST", "/login").size(), 1);
+            QCOMPARE(_server->requestsTo("POST", "/login").first().json()["email"], "");
+            QCOMPARE(_server->requestsTo("POST", "/login").first().json()["password"], password.toStdString());
+        } else {
+            QTest::qWait(20);
+            QVERIFY(_server->requests().isEmpty());
+        }
+    }
+
+    void enterSignsInAndOpensTheDashboard() {
+        LoginScreen* s = openLogin();
+        type(s->emailField(), "  staff@demo.test ");
+        QTest::keyClick(s->emailField(), Qt::Key_Return);
+        QVERIFY(s->passwordField()->hasFocus());
+        type(s->passwordField(), "staff-pass-1");
+        QTest::keyClick(s->passwordField(), Qt::Key_Return);
+        QTRY_COMPARE(nav().routeNames(), (QStringList{"/dashboard"}));
+        QCOMPARE(_server->requestsTo("POST", "/login").first().json()["email"], "staff@demo.test");
+    }
+
+    void failedLoginShowsBannerAndKeepsFields() {
+        LoginScreen* s = openLogin();
+        type(s->emailField(), "staff@demo.test");
+        type(s->passwordField(), "wrong");
+        QTest::mouseClick(s->loginButton(), Qt::LeftButton);
+        QTRY_VERIFY(s->errorBanner()->isVisible());
+        QCOMPARE(s->errorBanner()->text(), QString("Invalid email or password"));
+        QCOMPARE(s->emailField()->text(), QString("staff@demo.test"));
+        QCOMPARE(s->passwordField()->text(), QString("wrong"));
+        QCOMPARE(nav().currentRouteName(), QString("/login"));
+        QVERIFY(s->loginButton()->isEnabled());
+    }
+
+    void busyButtonAndEnterDuringLoginStartNoSecondLogin() {
+        _server->setFault("POST", "/login", FakeFault{.delayMs = 300});
+        LoginScreen* s = openLogin();
+        type(s->emailField(), "staff@demo.test");
+        type(s->passwordField(), "staff-pass-1");
+        QTest::mouseClick(s->loginButton(), Qt::LeftButton);
+        QVERIFY(!s->loginButton()->isEnabled());
+        QCOMPARE(s->loginButton()->text(), QString());
+        QVERIFY(s->loginButton()->findChild<QWidget*>("LoginSpinner")->isVisible());
+        QVERIFY(s->errorBanner()->isHidden());
+        QTest::keyClick(s->passwordField(), Qt::Key_Return);
+        QTRY_COMPARE(nav().routeNames(), QStringList{"/dashboard"});
+        QCOMPARE(_server->requestsTo("POST", "/login").size(), 1);
+    }
+
+    void eyeButtonShowsAndHidesThePassword() {
+        LoginScreen* s = openLogin();
+        type(s->passwordField(), "abc");
+        s->passwordToggle()->trigger();
+        QCOMPARE(s->passwordField()->echoMode(), QLineEdit::Normal);
+        QCOMPARE(s->passwordToggle()->toolTip(), QString("Hide password"));
+        s->passwordToggle()->trigger();
+        QCOMPARE(s->passwordField()->echoMode(), QLineEdit::Password);
+        QCOMPARE(s->passwordField()->text(), QString("abc"));
+    }
+
+    void themeMenuSetsTheMode() {
+        LoginScreen* s = openLogin();
+        ThemeMenuButton* b = s->themeButton();
+        QCOMPARE(b->toolTip(), QString("Theme"));
+        QStringList items;
+        for (QAction* a : b->menu()->actions()) items << a->text();
+        QCOMPARE(items, (QStringList{"System", "Light", "Dark"}));
+        b->menu()->actions().at(2)->trigger();
+        auto theme = state::ProviderContainer::root().read(themeProvider);
+        QCOMPARE(theme->state(), ThemeMode::dark);
+        QCOMPARE(b->property("modeIcon").toString(), QString("dark_mode"));
+        QCOMPARE(state::Preferences::getString("theme_mode"), std::optional<QString>("dark"));
+    }
+
+    void backupDialogGivesTheChosenPath_data() {
+        QTest::addColumn<int>("row"); // -1: Skip
+        QTest::newRow("second row") << 1;
+        QTest::newRow("skip") << -1;
+    }
+    void backupDialogGivesTheChosenPath() {
+        QFETCH(int, row);
+        QWidget host;
+        host.show();
+        auto task = BackupDialog::choose(&host, {{{"path", "/b/2"}, {"name", "07/03/2025  09:05"}},
+                                                 {{"path", "/b/1"}, {"name", "06/03/2025  18:30"}}});
+        BackupDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = host.findChild<BackupDialog*>()) != nullptr);
+        QCOMPARE(dialog->windowTitle(), QString("Restore Backup"));
+        QCOMPARE(dialog->list()->count(), 2);
+        QCOMPARE(dialog->list()->item(0)->text(), QString("07/03/2025  09:05"));
+        QCOMPARE(dialog->list()->width(), 300);
+        if (row < 0) QTest::mouseClick(dialog->skipButton(), Qt::LeftButton);
+        else emit dialog->list()->itemClicked(dialog->list()->item(row));
+        const std::optional<QString> choice = testsupport::awaitTask(std::move(task));
+        QCOMPARE(choice, row < 0 ? std::nullopt : std::optional<QString>("/b/1"));
+    }
+};
+
+QTEST_MAIN(TestAuthScreens)
+#include "tst_auth_screens.moc"
