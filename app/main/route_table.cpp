@@ -2,6 +2,9 @@
 
 #include "features/auth/screens/login_screen.h"
 #include "features/auth/screens/splash_screen.h"
+#include "features/dashboard/screens/dashboard_screen.h"
+#include "features/dashboard/screens/menu_screen.h"
+#include "features/sync/screens/sync_screen.h"
 
 // One row per route: name, permission key (nullptr when unguarded), screen builder.
 // A screen joins by replacing `notAvailable` with `screen<TheScreen>` (or a builder function
@@ -16,14 +19,14 @@ const std::vector<navigation::RouteDefinition>& routeTable() {
     static const std::vector<navigation::RouteDefinition> routes = {
         {"/",                      nullptr,                   screen<SplashScreen>},
         {"/login",                 nullptr,                   screen<LoginScreen>},
-        {"/dashboard",             nullptr,                   notAvailable},  // DashboardScreen
-        {"/menu/transactions",     nullptr,                   notAvailable},  // MenuScreen "Transactions"
-        {"/menu/reports",          nullptr,                   notAvailable},  // MenuScreen "Reports"
-        {"/menu/masters",          nullptr,                   notAvailable},  // MenuScreen "Masters"
-        {"/menu/settings",         nullptr,                   notAvailable},  // MenuScreen "Settings"
-        {"/menu/accounts",         nullptr,                   notAvailable},  // MenuScreen "Accounts"
+        {"/dashboard",             nullptr,                   screen<DashboardScreen>},
+        {"/menu/transactions",     nullptr,                   menus::transactions},
+        {"/menu/reports",          nullptr,                   menus::reports},
+        {"/menu/masters",          nullptr,                   menus::masters},
+        {"/menu/settings",         nullptr,                   menus::settings},
+        {"/menu/accounts",         nullptr,                   menus::accounts},
         {"/settings/permissions",  "permissions.manage",      notAvailable},  // PermissionSettingsScreen
-        {"/sync",                  nullptr,                   notAvailable},  // SyncScreen
+        {"/sync",                  nullptr,                   screen<SyncScreen>},
         {"/shop/products",         "products.view",           notAvailable},  // ProductListScreen
         {"/shop/sales",            "sales.manage",            notAvailable},  // SaleListScreen
         {"/shop/estimates",        "estimates.manage",        notAvailable},  // EstimateListScreen

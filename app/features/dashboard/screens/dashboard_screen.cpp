@@ -1,0 +1,208 @@
+#include "features/dashboard/screens/dashboard_screen.h"
+
+#include "core/auth/permission_provider.h"
+#include "core/navigation/navigator.h"
+#include "core/state/provider.h"
+#include "core/sync/sync_registry.h"
+#include "core/theme/app_text_styles.h"
+#include "core/theme/theme_controller.h"
+#include "features/auth/auth_controller.h"
+#include "features/auth/widgets/material_icon.h"
+#include "features/auth/widgets/spinner.h"
+#include "features/auth/widgets/theme_menu_button.h"
+#include "features/dashboard/widgets/card_grid.h"
+#include "features/dashboard/widgets/dashboard_card.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+namespace {
+void logLine(const QString& line) {
+    std::fprintf(stdout, "%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+}  // namespace
+
+DashboardScreen::DashboardScreen(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("DashboardScreen"));
+    _pages = new QStackedLayout(this);
+
+    _spinnerPage = new QWidget(this);
+    auto* spinnerLayout = new QVBoxLayout(_spinnerPage);
+    spinnerLayout->addWidget(new Spinner(40, _spinnerPage), 0, Qt::AlignCenter);
+    _pages->addWidget(_spinnerPage);
+
+    _mainPage = new QWidget(this);
+    auto* main = new QVBoxLayout(_mainPage);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(0);
+
+    // App bar without a back button: title, welcome line, theme menu, logout.
+    auto* bar = new QWidget(_mainPage);
+    bar->setObjectName(QStringLiteral("AppBar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    auto* barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(16, 8, 8, 8);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(0);
+    auto* title = new QLabel(QStringLiteral("Dashboard"), bar);
+    title->setObjectName(QStringLiteral("AppBarTitle"));
+    AppTextStyles::bind(title, AppTextStyles::Kind::title);
+    _welcome = new QLabel(bar);
+    _welcome->setObjectName(QStringLiteral("DashboardWelcome"));
+    AppTextStyles::bind(_welcome, AppTextStyles::Kind::caption);
+    titles->addWidget(title);
+    titles->addWidget(_welcome);
+    barRow->addLayout(titles, 1);
+    barRow->addWidget(new ThemeMenuButton(bar));
+    auto* logout = new QToolButton(bar);
+    logout->setObjectName(QStringLiteral("LogoutButton"));
+    logout->setToolTip(QStringLiteral("Logout"));
+    logout->setAccessibleName(QStringLiteral("Logout"));
+    logout->setAutoRaise(true);
+    logout->setIconSize(QSize(24, 24));
+    logout->setIcon(authwidgets::materialIcon(QStringLiteral("logout"), palette().color(QPalette::WindowText)));
+    connect(logout, &QToolButton::clicked, this, [this] { _logout(); });
+    barRow->addWidget(logout);
+    main->addWidget(bar);
+
+    _noPermissions = new QLabel(QStringLiteral("No permissions assigned"), _mainPage);
+    _noPermissions->setObjectName(QStringLiteral("DashboardNoPermissions"));
+    _noPermissions->setAlignment(Qt::AlignCenter);
+    main->addWidget(_noPermissions, 1);
+
+    _scroll = new QScrollArea(_mainPage);
+    _scroll->setWidgetResizable(true);
+    _scroll->setFrameShape(QFrame::NoFrame);
+    CardGridSpec spec;
+    spec.breakpoint = 900;
+    spec.wideColumns = 4;
+    spec.narrowColumns = 2;
+    spec.wideAspect = 1.4;
+    spec.narrowAspect = 1.1;
+    spec.spacing = 24;
+    spec.margins = QMargins(24, 24, 24, 24);
+    _grid = new CardGrid(spec);
+    _scroll->setWidget(_grid);
+    main->addWidget(_scroll, 1);
+    _pages->addWidget(_mainPage);
+
+    auto& container = state::ProviderContainer::root();
+    _auth = container.watch(authControllerProvider, this, [this] { _rebuild(); });
+    _permission = container.watch(permissionProvider, this, [this] { _rebuild(); });
+    _theme = container.watch(themeProvider, this, [this] { _rebuild(); });
+    _rebuild();
+}
+
+void DashboardScreen::_obtainControllers() {
+    // Obtained afresh at every drawing: a kind whose slot was filled meanwhile joins. The
+    // previous pointers are released only after the new ones are held, so nothing is dropped
+    // and made again in between.
+    auto lists = SyncRegistry::instance().obtainAll();
+    delete _listWatch;
+    _listWatch = new QObject(this);
+    for (const auto& list : lists) {
+        if (list) list->onStateChanged(_listWatch, [this] { _refreshPending(); });
+    }
+    _lists = std::move(lists);
+}
+
+int DashboardScreen::pendingTotal() const {
+    int total = 0;
+    for (const auto& list : _lists) {
+        if (list) total += list->unsyncedCount();
+    }
+    return total;
+}
+
+QList<DashboardCardInfo> DashboardScreen::_menuByRole(UserRole role, const Permission& permission, int pending) const {
+    return dashboardCardsFor(role, permission, pending);
+}
+
+void DashboardScreen::_rebuild() {
+    _obtainControllers();
+    const AuthState& auth = _auth->state();
+    if (auth.isLoading || !auth.initialized) {
+        _pages->setCurrentWidget(_spinnerPage);
+        return;
+    }
+    if (!auth.user) {
+        _pages->setCurrentWidget(_spinnerPage);
+        if (!_leaving) {
+            _leaving = true;
+            QTimer::singleShot(0, this, [this] { _leaveForLogin(); });
+        }
+        return;
+    }
+    _pages->setCurrentWidget(_mainPage);
+    _welcome->setText(QStringLiteral("Welcome, ") + auth.user->name);
+    const Permission& permission = _permission->state();
+    const auto infos = _menuByRole(userRoleFromText(auth.user->role), permission, pendingTotal());
+    QList<QWidget*> cards;
+    for (const auto& info : infos) cards.append(new DashboardCard(info.title, info.icon, info.route, info.color, info.value));
+    _grid->setCards(cards);
+    _noPermissions->setVisible(infos.isEmpty());
+    _scroll->setVisible(!infos.isEmpty());
+}
+
+void DashboardScreen::_refreshPending() {
+    // Counts change as lists load and after synchronisations; only the Sync card shows them.
+    if (DashboardCard* card = syncCard()) card->setValue(pendingTotal());
+}
+
+QList<DashboardCard*> DashboardScreen::cards() const {
+    QList<DashboardCard*> out;
+    for (const auto& c : _grid->cards()) {
+        if (auto* card = qobject_cast<DashboardCard*>(c.data())) out.append(card);
+    }
+    return out;
+}
+
+DashboardCard* DashboardScreen::syncCard() const {
+    for (DashboardCard* card : cards()) {
+        if (card->route() == QLatin1String("/sync")) return card;
+    }
+    return nullptr;
+}
+
+bool DashboardScreen::showsSpinner() const {
+    return _pages->currentWidget() == _spinnerPage;
+}
+
+bool DashboardScreen::showsNoPermissions() const {
+    return _pages->currentWidget() == _mainPage && !_noPermissions->isHidden();
+}
+
+QString DashboardScreen::welcomeText() const {
+    return _welcome->text();
+}
+
+void DashboardScreen::_leaveForLogin() {
+    auto* navigator = navigation::Navigator::of(this);
+    if (navigator && navigator->currentPage() == this) navigator->pushReplacementNamed(QStringLiteral("/login"));
+}
+
+QCoro::Task<void> DashboardScreen::_logout() {
+    QPointer<DashboardScreen> self(this);
+    auto auth = _auth;
+    try {
+        co_await auth->logout();
+    } catch (const std::exception& e) {
+        // The dashboard stays; the session controller has said what went wrong.
+        logLine(QStringLiteral("❌ LOGOUT ERROR: ") + QString::fromUtf8(e.what()));
+        co_return;
+    } catch (...) {
+        logLine(QStringLiteral("❌ LOGOUT ERROR"));
+        co_return;
+    }
+    if (!self) co_return;
+    self->_leaving = true;
+    self->_leaveForLogin();
+}

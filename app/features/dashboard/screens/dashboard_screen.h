@@ -1,0 +1,64 @@
+#pragma once
+// DashboardScreen ("/dashboard"): the home screen of a signed-in user. It shows one card per
+// area the user's role may enter (see dashboardCardsFor), the Sync card with the number of
+// local changes waiting, a theme menu and the logout button.
+//
+// While it is shown it holds the list controllers of the fourteen synchronised kinds (made
+// when missing), so that they stay alive beneath the console; the Sync card's total follows
+// their counts as they are loaded and recounted.
+#include "core/auth/permission.h"
+#include "core/sync/syncable_list.h"
+#include "features/dashboard/dashboard_menus.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+#include <qcoro/qcorotask.h>
+
+class AuthController;
+class CardGrid;
+class DashboardCard;
+class PermissionController;
+class QLabel;
+class QScrollArea;
+class QStackedLayout;
+class ThemeController;
+
+class DashboardScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit DashboardScreen(QWidget* parent = nullptr);
+
+    QList<DashboardCard*> cards() const;
+    DashboardCard* syncCard() const;
+    int pendingTotal() const;
+    bool showsSpinner() const;
+    bool showsNoPermissions() const;
+    QString welcomeText() const;
+
+private:
+    void _rebuild();
+    void _obtainControllers();
+    void _refreshPending();
+    QList<DashboardCardInfo> _menuByRole(UserRole role, const Permission& permission, int pendingTotal) const;
+    QCoro::Task<void> _logout();
+    void _leaveForLogin();
+
+    std::shared_ptr<AuthController> _auth;
+    std::shared_ptr<PermissionController> _permission;
+    std::shared_ptr<ThemeController> _theme;
+    std::vector<std::shared_ptr<SyncableList>> _lists;
+
+    QStackedLayout* _pages = nullptr;
+    QWidget* _spinnerPage = nullptr;
+    QWidget* _mainPage = nullptr;
+    QLabel* _welcome = nullptr;
+    QLabel* _noPermissions = nullptr;
+    QScrollArea* _scroll = nullptr;
+    CardGrid* _grid = nullptr;
+    QObject* _listWatch = nullptr;  // context of the connections to the current lists
+    bool _leaving = false;
+};

@@ -1,0 +1,126 @@
+#include "app/core/auth/fake_auth.h"
+#include "app/features/sync/fake_syncable_list.h"
+#include "core/navigation/navigator.h"
+#include "core/state/provider.h"
+#include "core/sync/sync_registry.h"
+#include "features/dashboard/screens/dashboard_screen.h"
+#include "features/dashboard/screens/menu_screen.h"
+#include "features/dashboard/widgets/dashboard_card.h"
+#include "main/route_table.h"
+#include "support/fake_secure_storage.h"
+#include "support/test_environment.h"
+
+#include <QtTest>
+
+namespace {
+
+QStringList titlesOf(const QList<DashboardCard*>& cards) {
+    QStringList t;
+    for (auto* c : cards) t << c->title();
+    return t;
+}
+
+}  // namespace
+
+class TestDashboardScreen : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::TestEnvironment> _env;
+    std::unique_ptr<testsupport::FakePluginRegistry> _plugins;
+    std::vector<std::shared_ptr<FakeSyncableList>> _fakes;
+    std::vector<SyncRegistry::Factory> _previous;
+
+private slots:
+    void init() {
+        _env = std::make_unique<testsupport::TestEnvironment>();
+        _plugins = std::make_unique<testsupport::FakePluginRegistry>();
+        state::ProviderContainer::root().clear();
+        for (SyncKind kind : kSyncRunOrder) {
+            auto fake = std::make_shared<FakeSyncableList>(kind, nullptr);
+            _fakes.push_back(fake);
+            SyncRegistry::Factory previous;
+            SyncRegistry::instance().registerKind(kind, [fake] { return fake; }, &previous);
+            _previous.push_back(previous);
+        }
+    }
+    void cleanup() {
+        for (std::size_t i = 0; i < kSyncKindCount; ++i) {
+            if (_previous[i])
+                SyncRegistry::instance().registerKind(kSyncRunOrder[i], _previous[i]);
+            else
+                SyncRegistry::instance().unregisterKind(kSyncRunOrder[i]);
+        }
+        _previous.clear();
+        _fakes.clear();
+        state::ProviderContainer::root().clear();
+        _plugins.reset();
+        _env.reset();
+    }
+
+    void cardsFollowTheSession() {
+        AuthState loading = AuthState::start();
+        auto auth = FakeAuthController::install(state::ProviderContainer::root(), loading);
+        DashboardScreen screen;
+        QVERIFY(screen.showsSpinner());
+
+        auth->set(FakeAuthController::signedIn("staff", {"sales.manage"}, "Asha"));
+        QVERIFY(!screen.showsSpinner());
+        QCOMPARE(screen.welcomeText(), QString("Welcome, Asha"));
+        QCOMPARE(titlesOf(screen.cards()), (QStringList{"Transactions", "Reports", "Sync"}));
+
+        auth->set(FakeAuthController::signedIn("cashier", {"sales.manage"}));
+        QVERIFY(screen.showsNoPermissions());
+        QVERIFY(screen.cards().isEmpty());
+    }
+
+    // The Sync card adds up the fourteen counts and follows them as lists load and recount.
+    void syncCardShowsThePendingTotal() {
+        _fakes[0]->unsynced = 15;
+        _fakes[11]->unsynced = 6;
+        FakeAuthController::install(state::ProviderContainer::root(), FakeAuthController::signedIn("shop_admin", {}));
+        DashboardScreen screen;
+        DashboardCard* sync = screen.syncCard();
+        QVERIFY(sync);
+        QCOMPARE(sync->value(), std::optional<int>(21));
+        QCOMPARE(sync->statusText(), QString("21 pending"));
+        QCOMPARE(sync->badgeText(), QString("21"));
+
+        _fakes[0]->unsynced = 0;
+        _fakes[11]->unsynced = 0;
+        _fakes[11]->publish();
+        QCOMPARE(screen.syncCard()->statusText(), QString("All synced"));
+        QCOMPARE(screen.syncCard()->badgeText(), QString());
+    }
+
+    void signedOutLeavesForLogin() {
+        auto auth = FakeAuthController::install(state::ProviderContainer::root(),
+                                                FakeAuthController::signedIn("shop_admin", {}));
+        navigation::Navigator navigator(appmain::routeTable());
+        navigator.pushNamed("/dashboard");
+        auth->set(AuthState::signedOut());
+        QTRY_COMPARE(navigator.currentRouteName(), QString("/login"));
+        QCOMPARE(navigator.depth(), 1);
+    }
+
+    void cardOpensItsRouteAboveTheDashboard() {
+        FakeAuthController::install(state::ProviderContainer::root(), FakeAuthController::signedIn("staff", {"sales.manage"}));
+        navigation::Navigator navigator(appmain::routeTable());
+        navigator.resize(1000, 700);
+        navigator.show();
+        auto* dashboard = qobject_cast<DashboardScreen*>(navigator.pushNamed("/dashboard"));
+        QVERIFY(dashboard);
+        QTest::keyClick(dashboard->cards().first(), Qt::Key_Return);
+        QCOMPARE(navigator.routeNames(), (QStringList{"/dashboard", "/menu/transactions"}));
+        auto* menu = qobject_cast<MenuScreen*>(navigator.currentPage());
+        QVERIFY(menu);
+        QCOMPARE(titlesOf(menu->cards()), (QStringList{"Billing POS", "Sales"}));
+        QCOMPARE(menu->cards().first()->statusText(), QString("Manage Billing POS"));
+
+        navigator.pushNamed("/menu/reports");
+        auto* reports = qobject_cast<MenuScreen*>(navigator.currentPage());
+        QVERIFY(reports->showsNoAccess());
+    }
+};
+
+QTEST_MAIN(TestDashboardScreen)
+#include "tst_dashboard_screen.moc"
