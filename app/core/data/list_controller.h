@@ -104,7 +104,13 @@ public:
         _unsyncedCount = _repository->getUnsyncedCount();
     }
 
-    QCoro::Task<void> del(QString uuid) {
+    QCoro::Task<void> del(const QString& uuid) {
+        const QString copy = uuid; // see syncOnly: coroutines take named values only
+        return _del(copy);
+    }
+
+private:
+    QCoro::Task<void> _del(QString uuid) {
         try {
             _repository->deleteLocal(uuid);
             _unsyncedCount = _repository->getUnsyncedCount();
@@ -115,6 +121,7 @@ public:
         co_await load(true);
     }
 
+public:
     // SyncableList
     SyncKind syncKind() const override { return Traits::kind(); }
     bool isSyncing() const override { return _isSyncing; }
@@ -145,11 +152,14 @@ public:
         SyncOutcome outcome;
         outcome.kind = kind;
         try {
-            outcome = co_await syncService->sync([self, this](int done, int total) {
+            // A named callback: a temporary handed straight to a coroutine is destroyed twice
+            // by this compiler (GCC 12), so coroutines only ever take named values here.
+            const SyncProgress progress = [self, this](int done, int total) {
                 if (!self) return;
                 _syncCurrent = done;
                 _syncTotal = total;
-            });
+            };
+            outcome = co_await syncService->sync(progress);
             outcome.kind = kind;
         } catch (...) {
             // The store could not be reached: nothing was synchronised.

@@ -39,8 +39,8 @@ public:
     const SyncKindSpec& spec() const { return _spec; }
 
     QCoro::Task<Model> upsert(jsonio::Json body) {
-        const SyncKindSpec spec = _spec;
-        const jsonio::Json answer = co_await ApiClient::instance().post(spec.upsertPath(), std::move(body));
+        const QString path = _spec.upsertPath(); // named: see ListController::syncOnly
+        const jsonio::Json answer = co_await ApiClient::instance().post(path, std::move(body));
         co_return Model::fromJson(answerData(answer, false));
     }
 

@@ -61,9 +61,10 @@ class TestSyncEngine : public QObject {
     std::unique_ptr<data::SyncEngine<GadgetKind>> _engine;
 
     SyncOutcome sync(QList<QPair<int, int>>* progress = nullptr) {
-        return awaitTask(_engine->sync([progress](int done, int total) {
+        const data::SyncProgress onProgress = [progress](int done, int total) {
             if (progress) progress->append({done, total});
-        }));
+        };
+        return awaitTask(_engine->sync(onProgress));
     }
     std::optional<qint64> watermark() { return data::readMillisPreference(QStringLiteral("gadgets_pull_since")); }
     QList<qint64> sinceAsked() {

@@ -1,0 +1,202 @@
+// The generic list controller on the tiny in-memory kind: loading, search, local writes,
+// deletion and syncOnly with its outcome, last-sync time, single run and lifetime.
+#include <QtTest>
+
+#include "app/core/data/await_task.h"
+#include "app/core/data/gadget_kind.h"
+#include "core/api/api_client.h"
+#include "core/data/sync_preferences.h"
+#include "support/fake_secure_storage.h"
+#include "support/fake_server.h"
+#include "support/fake_sync_routes.h"
+#include "support/test_environment.h"
+
+using testsupport::FakeFault;
+using testsupport::FakeServer;
+using testsupport::FakeSyncRoutes;
+
+namespace {
+void addLocal(const QString& uuid, const QString& name, qint64 updatedAt, bool synced = false) {
+    GadgetEntity e;
+    e.uuid = uuid;
+    e.name = name;
+    e.updatedAt = updatedAt;
+    e.synced = synced;
+    e.serverId = synced ? std::optional<qint64>(updatedAt) : std::nullopt;
+    GadgetKind::put(e);
+}
+QStringList names(const GadgetController& c) {
+    QStringList out;
+    for (const Gadget& g : c.state().value().items) out << g.name;
+    return out;
+}
+} // namespace
+
+class TestListController : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::TestEnvironment> _env;
+    std::unique_ptr<testsupport::FakePluginRegistry> _plugins;
+    std::unique_ptr<FakeServer> _server;
+
+    std::shared_ptr<GadgetController> make() {
+        return std::make_shared<GadgetController>(std::make_shared<data::LocalRepository<GadgetKind>>(),
+                                                  std::make_shared<GadgetSyncService>());
+    }
+    std::optional<qint64> storedLastSync() { return data::readMillisPreference(QStringLiteral("branches_last_sync")); }
+
+private slots:
+    void init() {
+        _env = std::make_unique<testsupport::TestEnvironment>();
+        _plugins = std::make_unique<testsupport::FakePluginRegistry>();
+        _server = std::make_unique<FakeServer>();
+        FakeSyncRoutes::install(*_server);
+        QVERIFY(_server->listen());
+        ApiClient::instance().setBaseUrl(_server->baseUrl());
+        ApiClient::instance().setTimeout(std::chrono::milliseconds(3000));
+        GadgetKind::reset();
+    }
+    void cleanup() {
+        _server.reset();
+        _plugins.reset();
+        _env.reset();
+    }
+
+    void loadsNewestFirstAndSearchesAsTyped() {
+        addLocal("a", "Green Apple", 100, true);
+        addLocal("b", "Apple", 300);
+        addLocal("c", "Pear", 200);
+        auto c = make();
+        QVERIFY(c->state().isData()); // the store answers at once
+        QCOMPARE(names(*c), QStringList({"Apple", "Pear", "Green Apple"}));
+        QCOMPARE(c->unsyncedCount(), 2);
+        QVERIFY(!c->hasMore());
+        awaitTask(c->loadMore());
+        QCOMPARE(c->state().value().items.size(), 3);
+        QCOMPARE(c->page(), 1);
+
+        c->search(" apple"); // the blank takes part: only the word after another word
+        QCOMPARE(names(*c), QStringList({"Green Apple"}));
+        c->search("   ");
+        QCOMPARE(names(*c).size(), 3);
+    }
+
+    void localWritesCountAtOnceAndDeleteReloads() {
+        auto c = make();
+        QSignalSpy changed(c.get(), &state::StateNotifierBase::stateChanged);
+        c->createLocal(Gadget{std::nullopt, QString(), "New", 0, false, std::nullopt});
+        QCOMPARE(c->unsyncedCount(), 1);
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(c->state().value().items.isEmpty()); // the caller refreshes
+        const GadgetEntity stored = GadgetKind::records.begin()->second;
+        QCOMPARE(QUuid(stored.uuid).version(), QUuid::Random);
+        QCOMPARE(stored.deviceId, QString("unknown-device"));
+        awaitTask(c->refresh());
+        QCOMPARE(names(*c), QStringList({"New"}));
+
+        addLocal("s", "Synced", 1, true);
+        awaitTask(c->refresh());
+        QCOMPARE(c->unsyncedCount(), 1);
+        awaitTask(c->del("s"));
+        QCOMPARE(names(*c), QStringList({"New"}));
+        QCOMPARE(c->unsyncedCount(), 2);
+        QVERIFY(GadgetKind::findByUuid("s")->deleted);
+
+        GadgetKind::storeClosed = true;
+        awaitTask(c->del("s"));
+        QVERIFY(c->state().hasError());
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, c->createLocal(Gadget{}));
+    }
+
+    void cleanSyncRenewsTheLastSyncTime() {
+        addLocal("a", "A", 100);
+        auto c = make();
+        QCOMPARE(c->lastSyncText(), QString("Never synced"));
+        QList<bool> loadingSeen;
+        QObject context;
+        c->onStateChanged(&context, [&] { loadingSeen << c->state().isLoading(); });
+        const SyncOutcome outcome = awaitTask(c->syncOnly());
+        QVERIFY2(outcome.ok(), qPrintable(outcome.errors.join('\n')));
+        QCOMPARE(outcome.kind, SyncKind::branches);
+        QCOMPARE(loadingSeen, (QList<bool>{true, false}));
+        QVERIFY(c->state().isData());
+        QVERIFY(!c->isSyncing());
+        QCOMPARE(c->syncCurrent(), 1);
+        QCOMPARE(c->syncTotal(), 1);
+        QCOMPARE(c->unsyncedCount(), 0);
+        QVERIFY(c->lastSync());
+        QCOMPARE(storedLastSync(), c->lastSync());
+        QVERIFY(c->lastSyncText() != "Never synced");
+        // A new controller reads the stored time.
+        QCOMPARE(make()->lastSync(), c->lastSync());
+    }
+
+    void failedSyncKeepsTheOldTimeAndReportsWhatFailed_data() {
+        QTest::addColumn<QString>("failing"); // "push", "pull" or "unreachable"
+        QTest::newRow("push") << "push";
+        QTest::newRow("pull") << "pull";
+        QTest::newRow("unreachable") << "unreachable";
+    }
+    void failedSyncKeepsTheOldTimeAndReportsWhatFailed() {
+        QFETCH(QString, failing);
+        data::writeMillisPreference("branches_last_sync", 1234);
+        addLocal("a", "A", 100);
+        FakeFault fault;
+        fault.status = 500;
+        if (failing == "push") _server->setFault("POST", "/branches-upsert", fault);
+        if (failing == "pull") _server->setFault("GET", "/branches-changed", fault);
+        if (failing == "unreachable") ApiClient::instance().setBaseUrl(QUrl("http://127.0.0.1:1"));
+        auto c = make();
+        const SyncOutcome outcome = awaitTask(c->syncOnly());
+        QVERIFY(!outcome.ok());
+        QCOMPARE(outcome.pushFailed, failing == "pull" ? 0 : 1);
+        QCOMPARE(outcome.pullOk, failing == "push");
+        QVERIFY(c->state().isData());
+        QCOMPARE(c->lastSync(), 1234);
+        QCOMPARE(storedLastSync(), 1234);
+        QCOMPARE(c->unsyncedCount(), failing == "pull" ? 0 : 1);
+    }
+
+    void closedStoreBecomesTheErrorState() {
+        auto c = make();
+        GadgetKind::storeClosed = true;
+        const SyncOutcome outcome = awaitTask(c->syncOnly());
+        QVERIFY(!outcome.ok());
+        QVERIFY(outcome.errors.first().contains("ObjectBoxStore not initialized"));
+        QVERIFY(c->state().hasError());
+        QVERIFY(!c->isSyncing());
+        QVERIFY(!c->lastSync());
+        QVERIFY(_server->requests().isEmpty());
+    }
+
+    void secondSyncWhileRunningReturnsAtOnce() {
+        addLocal("a", "A", 100);
+        FakeFault slow;
+        slow.delayMs = 200;
+        _server->setFault("POST", "/branches-upsert", slow);
+        auto c = make();
+        QCoro::Task<SyncOutcome> first = c->syncOnly();
+        QVERIFY(c->isSyncing());
+        const SyncOutcome second = awaitTask(c->syncOnly());
+        QVERIFY(second.alreadyRunning);
+        QVERIFY(!second.ok());
+        QVERIFY(awaitTask(std::move(first)).ok());
+        QCOMPARE(_server->requestsTo("POST", "/branches-upsert").size(), 1);
+    }
+
+    void controllerDroppedDuringSyncLetsTheRunFinish() {
+        addLocal("a", "A", 100);
+        FakeFault slow;
+        slow.delayMs = 100;
+        _server->setFault("POST", "/branches-upsert", slow);
+        auto c = make();
+        QCoro::Task<SyncOutcome> running = c->syncOnly();
+        c.reset();
+        const SyncOutcome outcome = awaitTask(std::move(running));
+        QVERIFY(outcome.ok());
+        QVERIFY(GadgetKind::findByUuid("a")->synced);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestListController)
+#include "tst_list_controller.moc"
