@@ -46,18 +46,18 @@ void ApiClient::setSessionExpiredNavigation(std::function<void()> showLoginAlone
 QString ApiClient::configFilePath() {
     // mondrel.conf lies beside the preferences but is not one of them, so clearing the
     // preferences at logout leaves the server address in place.
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    if (dir.isEmpty()) dir = QFileInfo(QSettings().fileName()).absolutePath();
-    return QDir(dir).filePath(QStringLiteral("mondrel.conf"));
+    return QDir(QFileInfo(QSettings().fileName()).absolutePath()).filePath(QStringLiteral("mondrel.conf"));
 }
 
 QUrl ApiClient::configuredBaseUrl() {
     QString value = qEnvironmentVariable("MONDREL_API_BASE_URL").trimmed();
     if (value.isEmpty()) {
         QStringList candidates{configFilePath()};
-        const QString besideSettings =
-            QDir(QFileInfo(QSettings().fileName()).absolutePath()).filePath(QStringLiteral("mondrel.conf"));
-        if (!candidates.contains(besideSettings)) candidates << besideSettings;
+        const QString appConfig = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+        if (!appConfig.isEmpty()) {
+            const QString other = QDir(appConfig).filePath(QStringLiteral("mondrel.conf"));
+            if (!candidates.contains(other)) candidates << other;
+        }
         for (const QString& file : candidates) {
             if (!QFileInfo::exists(file)) continue;
             QSettings conf(file, QSettings::IniFormat);
@@ -94,9 +94,10 @@ QCoro::Task<ApiClient::Json> ApiClient::send(QByteArray method, QString path, Js
     QString base = _baseUrl.toString(QUrl::FullyEncoded);
     while (base.endsWith('/')) base.chop(1);
     if (!path.startsWith('/')) path.prepend('/');
-    QUrl url(base + path, QUrl::StrictMode);
-    if (!url.isValid() || _baseUrl.isEmpty())
+    if (_baseUrl.isEmpty() || !_baseUrl.isValid())
         throw ApiException(0, QStringLiteral("No valid server address is configured"));
+    QUrl url(base + path);
+    if (!url.isValid()) throw ApiException(0, QStringLiteral("Invalid request address"));
     if (!query.isEmpty()) {
         QUrlQuery merged(url);
         for (const auto& [k, v] : query.queryItems(QUrl::FullyDecoded)) merged.addQueryItem(k, v);

@@ -62,7 +62,7 @@ public:
     // preferences (see configuredBaseUrl). Read once, when the client is made.
     QUrl baseUrl() const { return _baseUrl; }
     static QUrl configuredBaseUrl();
-    // Folder that holds mondrel.conf (the preferences' folder).
+    // mondrel.conf in the preferences' folder (also looked for in the application's config folder).
     static QString configFilePath();
 
     // Tests point the client at their fake server and shorten the time-out.

@@ -84,7 +84,7 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent) {
     _email->setPlaceholderText(QStringLiteral("Email"));
     _email->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
     _email->setMinimumHeight(40);
-    _email->addAction(authwidgets::materialIcon(QStringLiteral("email"), iconColor), QLineEdit::LeadingPosition);
+    _emailIcon = _email->addAction(authwidgets::materialIcon(QStringLiteral("email"), iconColor), QLineEdit::LeadingPosition);
     column->addWidget(fieldLabel(QStringLiteral("Email"), _email, form));
     column->addWidget(_email);
     _emailError = fieldError(form);
@@ -96,7 +96,7 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent) {
     _password->setPlaceholderText(QStringLiteral("Password"));
     _password->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     _password->setMinimumHeight(40);
-    _password->addAction(authwidgets::materialIcon(QStringLiteral("lock"), iconColor), QLineEdit::LeadingPosition);
+    _lockIcon = _password->addAction(authwidgets::materialIcon(QStringLiteral("lock"), iconColor), QLineEdit::LeadingPosition);
     _eye = _password->addAction(QIcon(), QLineEdit::TrailingPosition);
     column->addWidget(fieldLabel(QStringLiteral("Password"), _password, form));
     column->addWidget(_password);
@@ -197,6 +197,13 @@ void LoginScreen::_restyle() {
     errorTint.setAlpha(28);
     _banner->setStyleSheet(QStringLiteral("QLabel#LoginErrorBanner { background: %1; border-radius: 8px; padding: 10px; }")
                                .arg(errorTint.name(QColor::HexArgb)));
+    _button->setStyleSheet(QStringLiteral("QPushButton#LoginButton { background: %1; color: %2; border: none; "
+                                          "border-radius: 8px; font-weight: 600; letter-spacing: 1px; }"
+                                          "QPushButton#LoginButton:disabled { background: %3; }")
+                               .arg(t.primary.name(), t.onPrimary.name(), t.primary.lighter(140).name()));
+    if (auto* spinner = _button->findChild<Spinner*>(QStringLiteral("LoginSpinner"))) spinner->setColor(t.onPrimary);
+    _emailIcon->setIcon(authwidgets::materialIcon(QStringLiteral("email"), t.onSurfaceVariant));
+    _lockIcon->setIcon(authwidgets::materialIcon(QStringLiteral("lock"), t.onSurfaceVariant));
     _setPasswordHidden(_passwordHidden);
 }
 
@@ -266,6 +273,8 @@ void LoginScreen::mousePressEvent(QMouseEvent* event) {
 
 void LoginScreen::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    // At most 420 wide in a window of 600 or more, else at most 360; never wider than the screen.
     const int windowWidth = window() ? window()->width() : width();
-    _card->setMaximumWidth(windowWidth >= 600 ? 420 : 360);
+    const int widest = windowWidth >= 600 ? 420 : 360;
+    _card->setFixedWidth(qMax(200, qMin(widest, width() - 32)));
 }

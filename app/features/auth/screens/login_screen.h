@@ -60,6 +60,8 @@ private:
     QPushButton* _button = nullptr;
     QStackedLayout* _buttonFace = nullptr;
     QAction* _eye = nullptr;
+    QAction* _emailIcon = nullptr;
+    QAction* _lockIcon = nullptr;
     ThemeMenuButton* _themeButton = nullptr;
     widgets::AppCard* _card = nullptr;
     bool _passwordHidden = true;

@@ -36,4 +36,9 @@ void ThemeMenuButton::refresh() {
     setProperty("modeIcon", name);
     const ThemeData& theme = AppTheme::current();
     setIcon(authwidgets::materialIcon(name, theme.dark ? QColor(Qt::white) : theme.onPrimary));
+    setStyleSheet(QStringLiteral("QToolButton#ThemeMenuButton { background: transparent; border: none; "
+                                 "border-radius: 18px; padding: 6px; }"
+                                 "QToolButton#ThemeMenuButton:hover, QToolButton#ThemeMenuButton:focus "
+                                 "{ background: rgba(255, 255, 255, 48); }"
+                                 "QToolButton#ThemeMenuButton::menu-indicator { image: none; width: 0; }"));
 }
