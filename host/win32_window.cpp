@@ -148,9 +148,12 @@ bool Win32Window::HandleMessage(QWidget* window, QEvent* event) {
         if (_childContent) _childContent->setFocus();
         return false;
     case QEvent::ThemeChange:
+        // The system's colours changed (on Windows: the colourisation message).
         UpdateTheme();
         return false;
     default:
+        // A move to a monitor of another DPI: Qt takes the rectangle the system suggests
+        // itself, and the new client size reaches the view through QEvent::Resize.
         return false;
     }
 }

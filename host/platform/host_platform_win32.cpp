@@ -9,7 +9,6 @@
 #include <objbase.h>
 #include <shellapi.h>
 
-#include <io.h>
 
 namespace hostplatform {
 
@@ -70,6 +69,8 @@ public:
         ::DwmSetWindowAttribute(hwnd, kUseImmersiveDarkMode, &enable, sizeof(enable));
     }
 
+    // Qt asks for the same while it creates the window; with the manifest's per-monitor (v2)
+    // awareness the system scales the frame anyway. The call is kept for systems without it.
     void enableNonClientDpiScaling(QWidget* window) override {
         HWND hwnd = handleOf(window);
         if (!hwnd) return;
