@@ -26,7 +26,8 @@ const data::SyncKindSpec& ProductKind::spec() {
 bool ProductKind::matches(const ProductEntity& e, const QString& needleLower) {
     if (e.sku && e.sku->toLower().contains(needleLower)) return true;
     if (e.barcode && e.barcode->toLower().contains(needleLower)) return true;
-    for (const auto& [code, name] : Translations::fromStoredText(e.translationsJson).entries())
+    const Translations names = Translations::fromStoredText(e.translationsJson);
+    for (const auto& [code, name] : names.entries())
         if (name.toLower().contains(needleLower)) return true;
     return false;
 }

@@ -139,7 +139,8 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QStringList, codes);
         QStringList got;
-        for (const auto& [code, name] : Translations::fromStoredText(stored).entries()) got << code;
+        const Translations names = Translations::fromStoredText(stored);
+        for (const auto& [code, name] : names.entries()) got << code;
         QCOMPARE(got, codes);
     }
 };

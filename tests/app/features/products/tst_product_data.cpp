@@ -1,0 +1,310 @@
+// Products on the real store and the fake server: the repository (conversion with category,
+// unit, extra units and names, search, writes), the push body, the pull with nested references
+// that are not stored yet, and the controller in the console's products slot.
+#include <QtTest>
+
+#include "app/core/data/await_task.h"
+#include "core/api/api_client.h"
+#include "core/data/sync_preferences.h"
+#include "core/objectbox/object_box_store.h"
+#include "core/state/preferences.h"
+#include "core/state/provider.h"
+#include "core/sync/sync_registry.h"
+#include "features/categories/category_kind.h"
+#include "features/products/product_provider.h"
+#include "features/products/product_repository_mobile.h"
+#include "features/products/product_sync_service_mobile.h"
+#include "features/units/unit_kind.h"
+#include "support/fake_secure_storage.h"
+#include "support/fake_server.h"
+#include "support/fake_sync_routes.h"
+#include "support/test_environment.h"
+
+using testsupport::FakeRequest;
+using testsupport::FakeServer;
+using testsupport::FakeSyncRoutes;
+using jsonio::Json;
+
+namespace {
+
+UnitEntity storeUnit(const QString& uuid, const QString& name, std::optional<qint64> serverId) {
+    UnitEntity u;
+    u.uuid = uuid;
+    u.name = name;
+    u.code = name.left(3).toUpper();
+    u.serverId = serverId;
+    u.synced = true;
+    u.updatedAt = 1;
+    UnitKind::put(u);
+    return u;
+}
+
+CategoryEntity storeCategory(const QString& uuid, const QString& storedNames, std::optional<qint64> serverId) {
+    CategoryEntity c;
+    c.uuid = uuid;
+    c.translationsJson = storedNames;
+    c.serverId = serverId;
+    c.synced = true;
+    c.updatedAt = 1;
+    CategoryKind::put(c);
+    return c;
+}
+
+Product riceProduct(const Unit& base, const Unit& bag, const Category& category) {
+    Product p;
+    p.uuid = "rice";
+    p.sku = "RC-01";
+    p.barcode = "890100";
+    p.purchasePrice = 40;
+    p.salePrice = 50;
+    p.taxPercent = 5;
+    p.status = true;
+    p.translations.insert("ml", "അരി");
+    p.translations.insert("en", "Basmati Rice");
+    p.unit = base;
+    p.category = category;
+    ProductMultiUnit m;
+    m.unit = bag;
+    m.conversionFactor = 25;
+    m.salePrice = 1200;
+    p.multiUnits.append(m);
+    return p;
+}
+
+ProductEntity stored(const QString& uuid) { return *ProductKind::findByUuid(uuid); }
+
+} // namespace
+
+class TestProductData : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::TestEnvironment> _env;
+    std::unique_ptr<testsupport::FakePluginRegistry> _plugins;
+    std::unique_ptr<FakeServer> _server;
+    ProductRepository _repository;
+    Unit _kg, _bag;
+    Category _grains;
+
+    SyncOutcome sync() {
+        ProductSyncServiceImpl service(std::make_shared<ProductService>());
+        const data::SyncProgress none;
+        return awaitTask(service.sync(none));
+    }
+    QStringList names(const PaginatedProducts& page) {
+        QStringList out;
+        for (const Product& p : page.items) out << p.name();
+        return out;
+    }
+
+private slots:
+    void initTestCase() {
+        _env = std::make_unique<testsupport::TestEnvironment>();
+        _plugins = std::make_unique<testsupport::FakePluginRegistry>();
+        awaitTask(ObjectBoxStore::init());
+    }
+    void init() {
+        state::Preferences::clear();
+        QVERIFY(awaitTask(ObjectBoxStore::clearAndReinit()));
+        _server = std::make_unique<FakeServer>();
+        FakeSyncRoutes::install(*_server);
+        QVERIFY(_server->listen());
+        ApiClient::instance().setBaseUrl(_server->baseUrl());
+        ApiClient::instance().setTimeout(std::chrono::milliseconds(3000));
+        _kg = UnitKind::toModel(storeUnit("u-kg", "Kilogram", 9));
+        _bag = UnitKind::toModel(storeUnit("u-bag", "Bag", 10));
+        _grains = CategoryKind::toModel(storeCategory("c-grains", R"({"en":"Grains"})", 5));
+    }
+    void cleanup() { _server.reset(); }
+    void cleanupTestCase() { state::ProviderContainer::root().clear(); }
+
+    void createdProductReadsBackWithItsLinks() {
+        _repository.createLocal(riceProduct(_kg, _bag, _grains));
+        const PaginatedProducts page = awaitTask(_repository.loadProducts(QString()));
+        QCOMPARE(page.items.size(), 1);
+        QCOMPARE(page.page, 1);
+        QCOMPARE(page.lastPage, 1);
+        const Product& p = page.items.first();
+        QVERIFY(!p.id);
+        QCOMPARE(p.getName("kn"), QString("Basmati Rice"));
+        QCOMPARE(p.translations.entries().first().first, QString("ml"));
+        QCOMPARE(p.unitId, 9);
+        QCOMPARE(p.unit->name, QString("Kilogram"));
+        QCOMPARE(p.categoryId, 5);
+        QCOMPARE(p.category->name(), QString("Grains"));
+        QCOMPARE(p.multiUnits.size(), 1);
+        QCOMPARE(p.multiUnits[0].unitId, 10);
+        QCOMPARE(p.multiUnits[0].salePrice, 1200.0);
+        QVERIFY(!p.multiUnits[0].purchasePrice);
+        QCOMPARE(p.deviceId, QString("unknown-device"));
+        QCOMPARE(_repository.getUnsyncedCount(), 1);
+    }
+
+    void searchMatchesNamesSkuAndBarcode_data() {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("blank") << "   " << QStringList{"Basmati Rice", "Sugar", "Rice Flour"};
+        QTest::newRow("english name, case ignored") << "RICE" << QStringList{"Basmati Rice", "Rice Flour"};
+        QTest::newRow("leading blank: a word after another") << " rice" << QStringList{"Basmati Rice"};
+        QTest::newRow("malayalam name") << "അരി" << QStringList{"Basmati Rice"};
+        QTest::newRow("sku") << "rc-0" << QStringList{"Basmati Rice"};
+        QTest::newRow("barcode") << "4455" << QStringList{"Sugar"};
+        QTest::newRow("nothing") << "salt" << QStringList{};
+    }
+    void searchMatchesNamesSkuAndBarcode() {
+        QFETCH(QString, search);
+        QFETCH(QStringList, found);
+        Product flour;
+        flour.translations.insert("en", "Rice Flour");
+        _repository.createLocal(flour);
+        QTest::qWait(2); // distinct update times: newest first
+        Product sugar;
+        sugar.translations.insert("en", "Sugar");
+        sugar.barcode = "11445566";
+        _repository.createLocal(sugar);
+        QTest::qWait(2);
+        _repository.createLocal(riceProduct(_kg, _bag, _grains));
+        QCOMPARE(names(awaitTask(_repository.loadProducts(search))), found);
+    }
+
+    void updateKeepsServerIdAndReplacesExtraUnits() {
+        _repository.createLocal(riceProduct(_kg, _bag, _grains));
+        ProductEntity e = stored("rice");
+        e.serverId = 31;
+        e.synced = true;
+        ProductKind::put(e);
+        Product changed = riceProduct(_kg, _bag, _grains);
+        changed.category.reset();
+        changed.multiUnits.clear();
+        ProductMultiUnit kgUnit;
+        kgUnit.unit = _kg;
+        kgUnit.conversionFactor = 1;
+        ProductMultiUnit unknownUnit; // neither its uuid nor its server id is stored
+        unknownUnit.unit = Unit{std::nullopt, "u-nowhere"};
+        changed.multiUnits << kgUnit << unknownUnit;
+        _repository.updateLocal(changed);
+        const Product p = awaitTask(_repository.loadProducts(QString())).items.first();
+        QCOMPARE(p.id, 31);
+        QVERIFY(!p.category);
+        QCOMPARE(p.multiUnits.size(), 2);
+        QCOMPARE(p.multiUnits[0].unitId, 9);
+        QCOMPARE(p.multiUnits[1].unitId, 0);
+        QVERIFY(!stored("rice").synced);
+
+        _repository.deleteLocal("rice");
+        QVERIFY(awaitTask(_repository.loadProducts(QString())).items.isEmpty());
+        QVERIFY(stored("rice").deleted);
+        QCOMPARE(_repository.getUnsyncedCount(), 1);
+        _repository.updateLocal(Product{std::nullopt, "not-stored"});
+        _repository.deleteLocal("not-stored");
+    }
+
+    void undecodableStoredNamesDoNotBreakTheList() {
+        _repository.createLocal(riceProduct(_kg, _bag, _grains));
+        ProductEntity e = stored("rice");
+        e.translationsJson = R"({"en":"Basmati Rice","ml":{"name":7},"kn":"K"})";
+        ProductKind::put(e);
+        CategoryEntity c = *CategoryKind::findByUuid("c-grains");
+        c.translationsJson = "not json";
+        CategoryKind::put(c);
+        const PaginatedProducts page = awaitTask(_repository.loadProducts("basmati"));
+        QCOMPARE(page.items.size(), 1);
+        QCOMPARE(page.items.first().translations.size(), 1);
+        QVERIFY(page.items.first().category->translations.isEmpty());
+    }
+
+    void pushSendsTheStoredRecordWithServerIds() {
+        _repository.createLocal(riceProduct(_kg, _bag, _grains));
+        const SyncOutcome outcome = sync();
+        QVERIFY2(outcome.ok(), qPrintable(outcome.errors.join('\n')));
+        const Json body = _server->requestsTo("POST", "/products-upsert").first().json();
+        QStringList keys;
+        for (const auto& [k, v] : body.items()) keys << QString::fromStdString(k);
+        QCOMPARE(keys, QStringList({"id", "uuid", "shop_id", "sku", "barcode", "purchase_price", "sale_price",
+                                    "tax_percent", "status", "category_id", "unit_id", "multi_units", "translations",
+                                    "updated_at", "deleted", "device_id"}));
+        QCOMPARE(body["category_id"], 5);
+        QCOMPARE(body["unit_id"], 9);
+        QCOMPARE(body["multi_units"].dump(),
+                 std::string(R"([{"unit_id":10,"conversion_factor":25.0,"sale_price":1200.0,"purchase_price":null}])"));
+        QCOMPARE(body["translations"].dump(), std::string(R"({"ml":{"name":"അരി"},"en":{"name":"Basmati Rice"}})"));
+        const ProductEntity e = stored("rice");
+        QVERIFY(e.synced);
+        QCOMPARE(e.serverId, FakeSyncRoutes::find(*_server, "products", "rice")["id"].get<qint64>());
+        QCOMPARE(e.multiUnits.size(), std::size_t(1)); // the put kept its extra unit
+        QCOMPARE(_repository.getUnsyncedCount(), 0);
+
+        // Soft delete goes to the server by UUID.
+        _repository.deleteLocal("rice");
+        QVERIFY(sync().ok());
+        QCOMPARE(_server->requestsTo("DELETE", "/products-uuid/rice").size(), 1);
+        QCOMPARE(FakeSyncRoutes::find(*_server, "products", "rice")["deleted"], true);
+        QVERIFY(stored("rice").synced && stored("rice").deleted);
+    }
+
+    void pulledProductKeepsReferencesNotYetStored() {
+        // A product whose unit and category this device has not pulled yet.
+        FakeSyncRoutes::put(*_server, "products", Json::parse(R"({
+            "id": 70, "uuid": "oil", "sku": "OIL", "sale_price": "180.5", "status": 1,
+            "category_id": 44, "category": {"id": 44, "uuid": "c-oils", "updated_at": 5, "translations": {"en": {"name": "Oils"}}},
+            "unit_id": 45, "unit": {"id": 45, "uuid": "u-litre", "name": "Litre", "updated_at": 5},
+            "multi_units": [{"unit_id": 46, "unit": {"id": 46, "uuid": "u-can", "name": "Can", "updated_at": 5}, "conversion_factor": 15},
+                            {"unit_id": 10, "conversion_factor": 50}],
+            "translations": [{"lang": "en", "name": "Sunflower Oil"}, {"lang": "kn", "name": "Enne"}],
+            "updated_at": 1000, "device_id": "tablet"})"));
+        QVERIFY(sync().ok());
+        Product oil = awaitTask(_repository.loadProducts("sunflower")).items.first();
+        QCOMPARE(oil.id, 70);
+        QCOMPARE(oil.salePrice, 180.5);
+        QCOMPARE(oil.deviceId, QString("tablet"));
+        QCOMPARE(oil.unitId, 45);
+        QCOMPARE(oil.categoryId, 44);
+        QCOMPARE(oil.category->name(), QString("Oils"));
+        QCOMPARE(oil.multiUnits.size(), 2);
+        QCOMPARE(oil.multiUnits[0].unitId, 46);
+        QCOMPARE(oil.multiUnits[1].unitId, 10); // known by its flat server id
+        QVERIFY(UnitKind::findByUuid("u-litre")->synced);
+        QCOMPARE(_repository.getUnsyncedCount(), 0);
+
+        // Edited here, the product goes back with its references, never null.
+        oil.salePrice = 175;
+        _repository.updateLocal(oil);
+        QVERIFY(sync().ok());
+        const Json body = _server->requestsTo("POST", "/products-upsert").last().json();
+        QCOMPARE(body["unit_id"], 45);
+        QCOMPARE(body["category_id"], 44);
+        QCOMPARE(body["multi_units"][0]["unit_id"], 46);
+        QCOMPARE(body["sale_price"], 175.0);
+
+        // A newer server copy without nested records keeps the links; its extra units are rebuilt.
+        FakeSyncRoutes::put(*_server, "products", Json::parse(R"({"uuid": "oil", "sale_price": 170, "updated_at": 99999999999999,
+            "translations": {"en": {"name": "Sunflower Oil"}}, "multi_units": []})"));
+        QVERIFY(sync().ok());
+        const Product again = awaitTask(_repository.loadProducts("oil")).items.first();
+        QCOMPARE(again.salePrice, 170.0);
+        QCOMPARE(again.unitId, 45);
+        QCOMPARE(again.categoryId, 44);
+        QVERIFY(again.multiUnits.isEmpty());
+        QCOMPARE(again.deviceId, QString("server"));
+    }
+
+    void controllerFillsTheProductsSlot() {
+        _repository.createLocal(riceProduct(_kg, _bag, _grains));
+        std::shared_ptr<SyncableList> slot = SyncRegistry::instance().obtain(SyncKind::products);
+        QVERIFY(slot);
+        QCOMPARE(slot->syncKind(), SyncKind::products);
+        QCOMPARE(slot->unsyncedCount(), 1);
+        QCOMPARE(slot->lastSyncText(), QString("Never synced"));
+        QObject watcher;
+        auto controller = state::ProviderContainer::root().watch(productProvider, &watcher);
+        QCOMPARE(static_cast<SyncableList*>(controller.get()), slot.get()); // one controller for both
+        const SyncOutcome outcome = awaitTask(slot->syncOnly());
+        QVERIFY(outcome.ok());
+        QCOMPARE(slot->unsyncedCount(), 0);
+        QVERIFY(data::readMillisPreference("products_last_sync"));
+        QVERIFY(data::readMillisPreference("products_pull_since"));
+        QCOMPARE(controller->state().value().items.first().id, stored("rice").serverId);
+    }
+};
+
+QTEST_MAIN(TestProductData)
+#include "tst_product_data.moc"
