@@ -156,6 +156,10 @@ private slots:
         QCOMPARE(box.count(), uint64_t(1));
         QVERIFY(!box.query(Shop_::uuid.equals("fresh")).build().findFirst());
 
+        std::vector<Shop> twins{shop("twin", "1"), shop("twin", "2")};   // equal within one batch
+        QCOMPARE((errorOf([&] { box.putMany(twins); }, &code), code), StoreError::UniqueViolation);
+        QCOMPARE(box.count(), uint64_t(1));
+
         // Replacing a record with its own value, and reusing a value freed by a change, are fine.
         a.name = "A2";
         box.put(a);
@@ -172,6 +176,40 @@ private slots:
         tickets.put(t1);
         tickets.put(t2);
         QCOMPARE(tickets.query(Ticket_::uuid.equals("dup")).build().count(), uint64_t(2));
+    }
+
+    void oneWriteSeesItsOwnChangesAndIsUndoneWhole()
+    {
+        QTemporaryDir tmp;
+        auto store = Store::open(dirOf(tmp), model());
+        auto tickets = store->box<Ticket>();
+        Ticket kept;
+        kept.uuid = "kept";
+        tickets.put(kept);
+
+        Ticket a, b;
+        a.uuid = "in-write";
+        b.uuid = "in-write";
+        const QString err = errorOf([&] {
+            store->write([&](detail::WriteContext&) {
+                tickets.put(a);   // joins the running write
+                tickets.put(b);
+                // Reads inside the write see its records and their index entries.
+                QCOMPARE(tickets.query(Ticket_::uuid.equals("in-write")).build().count(), uint64_t(2));
+                QCOMPARE(tickets.count(), uint64_t(3));
+                b.title = "changed";
+                tickets.put(b);
+                QCOMPARE(tickets.query(Ticket_::uuid.equals("in-write")).build().findIds(), (std::vector<uint64_t>{a.id, b.id}));
+                throw StoreException("abandoned");
+            });
+        });
+        QCOMPARE(err, QString("abandoned"));
+        QCOMPARE(a.id, uint64_t(0));
+        QCOMPARE(b.id, uint64_t(0));
+        QCOMPARE(tickets.count(), uint64_t(1));
+        QCOMPARE(tickets.query(Ticket_::uuid.equals("in-write")).build().count(), uint64_t(0));
+        tickets.put(a);
+        QCOMPARE(tickets.query(Ticket_::uuid.equals("in-write")).build().findIds(), (std::vector<uint64_t>{a.id}));
     }
 
     void modelIdentifiersRoundTrip()
