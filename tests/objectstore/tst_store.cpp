@@ -376,6 +376,24 @@ private slots:
         QVERIFY(box.remove(1));
     }
 
+    void foreignDataFileIsRefused()
+    {
+        QTemporaryDir tmp;
+        const auto dir = dirOf(tmp);
+        std::filesystem::create_directories(dir);
+        QFile f(QString::fromStdString((dir / "data.mdb").string()));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(64 * 1024, 'x'));
+        f.close();
+        StoreError code{};
+        const QString err = errorOf([&] { Store::open(dir, model()); }, &code);
+        QCOMPARE(code, StoreError::Storage);
+        QVERIFY2(err.contains("Cannot open the store"), qPrintable(err));
+        // The failed open left the folder free for a later open.
+        QFile::remove(f.fileName());
+        QVERIFY(Store::open(dir, model())->isOpen());
+    }
+
     void mapGrowsWhenFull()
     {
         QTemporaryDir tmp;

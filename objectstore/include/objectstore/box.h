@@ -72,6 +72,8 @@ template <class T> T readObject(Store& store, const Binding<T>& b, uint64_t id, 
 
 } // namespace detail
 
+// A box is a light handle: take it from the store where it is used; it is valid while its
+// Store object lives (operations on a closed store throw StoreException(Closed)).
 template <class T> class Box {
 public:
     explicit Box(Store& store) : _store(&store), _binding(&store.model().template binding<T>()) { (void)store.core(); }
