@@ -8,6 +8,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -76,6 +77,11 @@ std::optional<std::uint32_t> AppsUseLightThemeFromColorScheme(std::optional<std:
 std::optional<std::uint32_t> PortableHostPlatform::appsUseLightTheme() {
     // The desktop portal publishes the preference as "color-scheme" of the appearance
     // settings. The portal is not started for this: without one the desktop does not say.
+    // Only a session bus that runs already: asking for one would start one just for this.
+    const QByteArray runtimeDir = qgetenv("XDG_RUNTIME_DIR");
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") &&
+        (runtimeDir.isEmpty() || !QFileInfo::exists(QString::fromLocal8Bit(runtimeDir) + "/bus")))
+        return std::nullopt;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return std::nullopt;
     QDBusMessage call = QDBusMessage::createMethodCall(
