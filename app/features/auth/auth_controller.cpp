@@ -225,12 +225,16 @@ QCoro::Task<void> AuthController::logout() {
 
     // Records that lie in no backup stay in the store, with their owner remembered, so that
     // nothing unsynchronised is lost.
-    if (!keepStore) {
-        if (!co_await ObjectBoxStore::clearAndReinit()) keepStore = owner.has_value();
-        if (!self) co_return;
-    }
-    if (keepStore)
+    if (keepStore) {
         _notify(QStringLiteral("Backup failed: your local records were kept on this computer"));
+    } else {
+        const bool cleared = co_await ObjectBoxStore::clearAndReinit();
+        if (!self) co_return;
+        if (!cleared && owner) {
+            keepStore = true;
+            _notify(QStringLiteral("Your local records could not be cleared; they were kept on this computer"));
+        }
+    }
 
     state::Preferences::clear();
     if (keepStore) _setStoreOwner(owner);
