@@ -176,7 +176,6 @@ void Model::validate() const
     auto checkLast = [&](const IdUid& last, const std::map<uint32_t, std::string>& used, const char* what) {
         if (!used.empty() && !last.isSet()) invalid(std::string("the last ") + what + " id is missing");
         if (last.isSet() && last.uid == 0) invalid(std::string("the last ") + what + " id has uid 0");
-        (void)used;
     };
     checkLast(lastEntity, entityIds, "entity");
     checkLast(lastIndex, indexIds, "index");

@@ -75,45 +75,9 @@ RecordView::RecordView(const uint8_t* data, size_t size)
     _slots = static_cast<uint16_t>(vsize >= 4 ? (vsize - 4) / 2 : 0);
 }
 
-flatbuffers::voffset_t RecordView::fieldPos(uint32_t propertyId) const
+void RecordView::fieldOutside(uint32_t propertyId)
 {
-    if (propertyId == 0 || propertyId > _slots) return 0;
-    return load<flatbuffers::voffset_t>(_vtable + fieldOffset(propertyId));
-}
-
-const uint8_t* RecordView::scalar(uint32_t propertyId, size_t size) const
-{
-    const auto pos = fieldPos(propertyId);
-    if (!pos) return nullptr;
-    bool ok = false;
-    switch (size) {
-    case 1: ok = _verifier.VerifyField<uint8_t>(_table, pos, 1); break;
-    case 8: ok = _verifier.VerifyField<int64_t>(_table, pos, 8); break;
-    default: break;
-    }
-    if (!ok) damaged("field " + std::to_string(propertyId) + " lies outside the record");
-    return _table + pos;
-}
-
-std::optional<int64_t> RecordView::optionalLong(uint32_t propertyId) const
-{
-    const uint8_t* p = scalar(propertyId, 8);
-    if (!p) return std::nullopt;
-    return load<int64_t>(p);
-}
-
-std::optional<double> RecordView::optionalDouble(uint32_t propertyId) const
-{
-    const uint8_t* p = scalar(propertyId, 8);
-    if (!p) return std::nullopt;
-    return load<double>(p);
-}
-
-std::optional<bool> RecordView::optionalBool(uint32_t propertyId) const
-{
-    const uint8_t* p = scalar(propertyId, 1);
-    if (!p) return std::nullopt;
-    return *p != 0;
+    damaged("field " + std::to_string(propertyId) + " lies outside the record");
 }
 
 std::optional<std::string_view> RecordView::textView(uint32_t propertyId) const

@@ -19,9 +19,10 @@ template <class T> struct Binding {
     // returns the record's id as it stood. The store widens the vtable to the entity's slot
     // count when the builder made it shorter.
     std::function<uint64_t(const T&, flatbuffers::FlatBufferBuilder&)> write;
-    // Turns the bytes of a stored record into a record; throws StoreException on bad data
-    // (RecordView does). Must not read from the store. The store attaches the record's links
-    // and lists to itself after the reader returns.
+    // Turns the bytes of a stored record into a record. The reader is where stored bytes are
+    // checked: it must read them through RecordView (or the FlatBuffers verifier), so that a
+    // damaged record throws StoreException(DamagedRecord) instead of giving wrong values. Must
+    // not read from the store. The store attaches the record's links and lists afterwards.
     std::function<T(Store&, const uint8_t* data, size_t size)> read;
     std::function<uint64_t(const T&)> getId;
     std::function<void(T&, uint64_t)> setId;

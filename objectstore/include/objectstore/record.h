@@ -8,6 +8,7 @@
 #include <flatbuffers/flatbuffers.h>
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,9 +79,24 @@ public:
     uint64_t getLink(uint32_t propertyId) const { return static_cast<uint64_t>(getLong(propertyId)); }
     uint64_t getId() const { return getLink(1); }
 
-    std::optional<int64_t> optionalLong(uint32_t propertyId) const;
-    std::optional<double> optionalDouble(uint32_t propertyId) const;
-    std::optional<bool> optionalBool(uint32_t propertyId) const;
+    std::optional<int64_t> optionalLong(uint32_t propertyId) const
+    {
+        const uint8_t* p = scalar(propertyId, 8);
+        if (!p) return std::nullopt;
+        return load<int64_t>(p);
+    }
+    std::optional<double> optionalDouble(uint32_t propertyId) const
+    {
+        const uint8_t* p = scalar(propertyId, 8);
+        if (!p) return std::nullopt;
+        return load<double>(p);
+    }
+    std::optional<bool> optionalBool(uint32_t propertyId) const
+    {
+        const uint8_t* p = scalar(propertyId, 1);
+        if (!p) return std::nullopt;
+        return *p != 0;
+    }
     std::optional<std::string> optionalText(uint32_t propertyId) const;
     // The text without copying; valid while the record's bytes are.
     std::optional<std::string_view> textView(uint32_t propertyId) const;
@@ -89,8 +105,28 @@ public:
     uint16_t slotCount() const { return _slots; }
 
 private:
-    flatbuffers::voffset_t fieldPos(uint32_t propertyId) const;
-    const uint8_t* scalar(uint32_t propertyId, size_t size) const;
+    template <class V> static V load(const uint8_t* p)
+    {
+        V v;
+        std::memcpy(&v, p, sizeof(V));
+        return flatbuffers::EndianScalar(v);
+    }
+    flatbuffers::voffset_t fieldPos(uint32_t propertyId) const
+    {
+        if (propertyId == 0 || propertyId > _slots) return 0;
+        return load<flatbuffers::voffset_t>(_vtable + fieldOffset(propertyId));
+    }
+    // The field's bytes, checked by the verifier; null when the field is absent.
+    const uint8_t* scalar(uint32_t propertyId, size_t size) const
+    {
+        const auto pos = fieldPos(propertyId);
+        if (!pos) return nullptr;
+        const bool ok = size == 8 ? _verifier.VerifyField<int64_t>(_table, pos, 8)
+                                  : _verifier.VerifyField<uint8_t>(_table, pos, 1);
+        if (!ok) fieldOutside(propertyId);
+        return _table + pos;
+    }
+    [[noreturn]] static void fieldOutside(uint32_t propertyId);
 
     const uint8_t* _data;
     size_t _size;
