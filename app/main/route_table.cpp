@@ -4,6 +4,7 @@
 #include "features/auth/screens/splash_screen.h"
 #include "features/dashboard/screens/dashboard_screen.h"
 #include "features/dashboard/screens/menu_screen.h"
+#include "features/settings/screens/permission_settings_screen.h"
 #include "features/sync/screens/sync_screen.h"
 
 // One row per route: name, permission key (nullptr when unguarded), screen builder.
@@ -25,7 +26,7 @@ const std::vector<navigation::RouteDefinition>& routeTable() {
         {"/menu/masters",          nullptr,                   menus::masters},
         {"/menu/settings",         nullptr,                   menus::settings},
         {"/menu/accounts",         nullptr,                   menus::accounts},
-        {"/settings/permissions",  "permissions.manage",      notAvailable},  // PermissionSettingsScreen
+        {"/settings/permissions",  "permissions.manage",      screen<PermissionSettingsScreen>},
         {"/sync",                  nullptr,                   screen<SyncScreen>},
         {"/shop/products",         "products.view",           notAvailable},  // ProductListScreen
         {"/shop/sales",            "sales.manage",            notAvailable},  // SaleListScreen

@@ -23,7 +23,9 @@ AppLanguage AppLanguage::fromJson(const nlohmann::ordered_json& json) {
 }
 
 QCoro::Task<QList<AppLanguage>> LanguageService::fetchLanguages() {
-    const ApiClient::Json body = co_await ApiClient::instance().get(QStringLiteral("/languages"));
+    // Coroutine arguments are named values: GCC 12 may destroy a temporary twice.
+    const QString path = QStringLiteral("/languages");
+    const ApiClient::Json body = co_await ApiClient::instance().get(path);
     if (!body.is_object() || !body.contains("data") || !body["data"].is_array())
         throw std::invalid_argument("languages answer has no \"data\" list");
     QList<AppLanguage> languages;
@@ -35,7 +37,12 @@ QCoro::Task<QString> LanguageService::getLanguage() {
     co_return state::Preferences::getString(preferenceKey).value_or(QStringLiteral("en"));
 }
 
-QCoro::Task<void> LanguageService::setLanguage(QString code) {
+QCoro::Task<void> LanguageService::setLanguage(const QString& code) {
+    const QString named = code;
+    return _setLanguage(named);
+}
+
+QCoro::Task<void> LanguageService::_setLanguage(QString code) {
     currentLanguageStorage() = code;
     state::Preferences::setString(preferenceKey, code);
     co_return;
@@ -56,7 +63,8 @@ LanguageListController::LanguageListController(std::shared_ptr<LanguageService> 
 QCoro::Task<void> LanguageListController::_load() {
     QPointer<LanguageListController> self(this);
     auto service = _service;
-    auto next = co_await state::AsyncValue<QList<AppLanguage>>::guard([service] { return service->fetchLanguages(); });
+    const auto fetch = [service] { return service->fetchLanguages(); };
+    auto next = co_await state::AsyncValue<QList<AppLanguage>>::guard(fetch);
     if (!self) co_return;
     setState(std::move(next));
 }

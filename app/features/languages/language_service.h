@@ -38,9 +38,12 @@ public:
     // The stored language code, or "en" when none is stored.
     static QCoro::Task<QString> getLanguage();
     // Makes `code` current at once, then stores it; completes when it is stored.
-    static QCoro::Task<void> setLanguage(QString code);
+    static QCoro::Task<void> setLanguage(const QString& code);
     // The current document language of this run.
     static QString currentLanguage();
+
+private:
+    static QCoro::Task<void> _setLanguage(QString code);
 };
 
 // One LanguageService over the program's HTTP client, kept for the program's life.

@@ -58,7 +58,8 @@ QCoro::Task<void> PermissionSettingsController::loadRoles() {
     emit changed();
     QList<RoleRecord> roles;
     try {
-        const Json body = co_await ApiClient::instance().get(QStringLiteral("/roles"));
+        const QString path = QStringLiteral("/roles");  // named: GCC 12 may destroy a temporary twice
+        const Json body = co_await ApiClient::instance().get(path);
         if (!self) co_return;
         const Json data = body.is_object() && body.contains("data") ? body["data"] : Json::array();
         if (!data.is_null() && !data.is_array()) throw std::invalid_argument("roles \"data\" is not a list");
@@ -106,7 +107,8 @@ QCoro::Task<void> PermissionSettingsController::_loadPermissions(qint64 roleId) 
     _status[roleId] = LoadStatus::loading;
     _loadErrors.remove(roleId);
     try {
-        const Json body = co_await ApiClient::instance().get(rolePath(roleId));
+        const QString path = rolePath(roleId);
+        const Json body = co_await ApiClient::instance().get(path);
         if (!self) co_return;
         if (!body.is_object() || !body.contains("data") || !body["data"].is_object())
             throw std::invalid_argument("permissions answer has no \"data\"");

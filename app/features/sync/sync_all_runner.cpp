@@ -69,6 +69,8 @@ QCoro::Task<std::optional<SyncAllReport>> SyncAllRunner::runAll(std::vector<std:
 }
 
 QCoro::Task<std::optional<SyncAllReport>> SyncAllRunner::runAllRegistered() {
+    // Named values only: GCC 12 may destroy a temporary handed to a coroutine twice.
     std::vector<SyncKind> kinds(kSyncRunOrder.begin(), kSyncRunOrder.end());
-    co_return co_await runAll(SyncRegistry::instance().obtainAll(), std::move(kinds));
+    auto lists = SyncRegistry::instance().obtainAll();
+    co_return co_await runAll(std::move(lists), std::move(kinds));
 }

@@ -205,7 +205,8 @@ void SyncScreen::_refresh() {
 }
 
 QCoro::Task<void> SyncScreen::syncAll() {
-    return _syncAll(QPointer<SyncScreen>(this), _lists);
+    const QPointer<SyncScreen> self(this);
+    return _syncAll(self, _lists);
 }
 
 QCoro::Task<void> SyncScreen::_syncAll(QPointer<SyncScreen> screen, std::vector<std::shared_ptr<SyncableList>> lists) {

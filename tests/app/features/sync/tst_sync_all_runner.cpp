@@ -109,16 +109,18 @@ void TestSyncAllRunner::secondRunWhileOneIsUnderWayIsIgnored() {
     SyncGate gate;
     fakes[3]->gate = &gate;  // customers hold the first run
 
-    auto first = SyncAllRunner::instance().runAll(asSyncable(fakes));
+    auto lists = asSyncable(fakes);
+    auto first = SyncAllRunner::instance().runAll(lists);
     QVERIFY(SyncAllRunner::instance().isRunning());
     QCOMPARE(log.size(), 4);
 
-    auto second = QCoro::waitFor(SyncAllRunner::instance().runAll(asSyncable(fakes)));
+    auto second = QCoro::waitFor(SyncAllRunner::instance().runAll(lists));
     QVERIFY(!second.has_value());
     QCOMPARE(log.size(), 4);  // nothing of the second run started
 
     // The first run holds its controllers: dropping ours does not end them.
     fakes.clear();
+    lists.clear();
     gate.release();
     auto report = QCoro::waitFor(first);
     QVERIFY(report.has_value());
