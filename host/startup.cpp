@@ -18,13 +18,18 @@
 #include <unistd.h>
 #endif
 
-void OpenDebugConsole() {
-    auto& platform = hostplatform::hostPlatform();
+void OpenDebugConsole() { OpenDebugConsole(hostplatform::hostPlatform()); }
+
+void OpenDebugConsole(hostplatform::HostPlatform& platform) {
     if (!platform.allocateConsole()) return;
     if (!platform.reopenOnConsole(stdout)) dup2(fileno(stdout), 1);
     if (!platform.reopenOnConsole(stderr)) dup2(fileno(stdout), 2);
     std::ios::sync_with_stdio();
     engine::resyncOutputStreams();
+}
+
+void ConnectConsole(hostplatform::HostPlatform& platform) {
+    if (!platform.attachToParentConsole() && platform.isDebuggerPresent()) OpenDebugConsole(platform);
 }
 
 std::vector<std::string> EntrypointArgumentsFrom(const std::optional<std::vector<std::u16string>>& arguments) {
@@ -55,7 +60,7 @@ int RunHost(int argc, char** argv) {
     hostplatform::setProgramArguments(argc, argv);
     auto& platform = hostplatform::hostPlatform();
 
-    if (!platform.attachToParentConsole() && platform.isDebuggerPresent()) OpenDebugConsole();
+    ConnectConsole(platform);
 
     platform.initializeCom();
 

@@ -7,8 +7,17 @@
 #include <string>
 #include <vector>
 
+namespace hostplatform {
+class HostPlatform;
+}
+
 // Gives the process a new console and sends standard output and error to it.
 void OpenDebugConsole();
+void OpenDebugConsole(hostplatform::HostPlatform& platform);
+
+// Attaches to the console of the parent process; without one, and only under a debugger,
+// opens a console of its own.
+void ConnectConsole(hostplatform::HostPlatform& platform);
 
 // The process's arguments after the program's own name, as UTF-8 (an argument that is not
 // valid text becomes the empty text); the empty list when they cannot be read.

@@ -1,10 +1,32 @@
 #include <QtTest>
 
 #include <platform/portable_host_platform.h>
+#include <startup.h>
 #include <support/test_environment.h>
 
 using Scheme = std::optional<std::uint32_t>;
 Q_DECLARE_METATYPE(Scheme)
+
+namespace {
+
+// Records the console calls that the start-up makes.
+class ConsolePlatform : public hostplatform::PortableHostPlatform {
+public:
+    bool parentConsole = false;
+    bool debugger = false;
+    bool canAllocate = true;
+    QStringList calls;
+
+    bool attachToParentConsole() override { calls << "attach"; return parentConsole; }
+    bool isDebuggerPresent() override { calls << "debugger?"; return debugger; }
+    bool allocateConsole() override { calls << "allocate"; return canAllocate; }
+    bool reopenOnConsole(std::FILE* stream) override {
+        calls << (stream == stdout ? "reopen stdout" : "reopen stderr");
+        return true;
+    }
+};
+
+} // namespace
 
 class TestPortableHostPlatform : public QObject {
     Q_OBJECT
@@ -24,6 +46,32 @@ private slots:
         QFETCH(Scheme, scheme);
         QFETCH(Scheme, appsUseLightTheme);
         QCOMPARE(hostplatform::AppsUseLightThemeFromColorScheme(scheme), appsUseLightTheme);
+    }
+
+    void consoleIsAttachedOrOpenedOnlyUnderADebugger_data() {
+        QTest::addColumn<bool>("parentConsole");
+        QTest::addColumn<bool>("debugger");
+        QTest::addColumn<bool>("canAllocate");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("started from a console") << true << true << true << QStringList{"attach"};
+        QTest::newRow("from the desktop") << false << false << true << QStringList{"attach", "debugger?"};
+        QTest::newRow("under a debugger")
+            << false << true << true
+            << QStringList{"attach", "debugger?", "allocate", "reopen stdout", "reopen stderr"};
+        QTest::newRow("no console to be had")
+            << false << true << false << QStringList{"attach", "debugger?", "allocate"};
+    }
+    void consoleIsAttachedOrOpenedOnlyUnderADebugger() {
+        QFETCH(bool, parentConsole);
+        QFETCH(bool, debugger);
+        QFETCH(bool, canAllocate);
+        QFETCH(QStringList, calls);
+        ConsolePlatform platform;
+        platform.parentConsole = parentConsole;
+        platform.debugger = debugger;
+        platform.canAllocate = canAllocate;
+        ConnectConsole(platform);
+        QCOMPARE(platform.calls, calls);
     }
 
     void argumentsThatAreNotTextArriveEmpty() {
