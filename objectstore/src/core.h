@@ -27,6 +27,7 @@ struct IndexRt {
     MDB_dbi dbi = 0;
     bool unique = false;
     bool skipZero = false;
+    std::vector<std::pair<uint64_t, uint64_t>> pending;   // (key, id) of new records, this write
 };
 
 struct RelationRt {
@@ -43,6 +44,7 @@ struct EntityRt {
     std::vector<IndexRt> indexes;
     std::vector<RelationRt*> relations;   // where the entity is source or target
     uint64_t nextId = 1;
+    uint64_t pendingNextId = 0;   // within the running write; 0: untouched
 
     const IndexRt* indexOf(uint32_t propertyId) const
     {
@@ -108,9 +110,8 @@ private:
     std::vector<EntityRt*> _entityById;
     std::vector<RelationRt> _relations;
     std::unordered_map<uint32_t, RelationRt*> _relationById;
-    std::unordered_map<uint32_t, uint64_t> _pendingNext;
-    std::unordered_map<MDB_dbi, std::vector<std::pair<uint64_t, uint64_t>>> _pendingIndex;
-    bool _hasPendingIndex = false;
+    std::vector<EntityRt*> _idsTaken;        // entities whose next id the running write moved
+    std::vector<IndexRt*> _pendingIndexes;   // indexes with entries waiting in the running write
     std::vector<uint8_t> _scratch;
     uint64_t _mapSize = 0;
 };

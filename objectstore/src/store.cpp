@@ -300,6 +300,7 @@ void StoreCore::write(Store& store, const std::function<void(WriteContext&)>& fn
             if (txn) mdb_txn_abort(txn);
             dropPending();
             for (auto it = ctx._rollback.rbegin(); it != ctx._rollback.rend(); ++it) (*it)();
+            for (auto it = ctx._idUndo.rbegin(); it != ctx._idUndo.rend(); ++it) it->reset(it->obj, it->binding);
         };
         try {
             fn(ctx);
@@ -319,8 +320,8 @@ void StoreCore::write(Store& store, const std::function<void(WriteContext&)>& fn
         }
         activeWrite = nullptr;
         activeContext = nullptr;
-        for (const auto& [entityId, next] : _pendingNext) entity(entityId).nextId = next;
-        _pendingNext.clear();
+        for (EntityRt* e : _idsTaken) e->nextId = e->pendingNextId;
+        dropPending();
         for (auto& done : ctx._commit) done();
         return;
     }
@@ -328,22 +329,51 @@ void StoreCore::write(Store& store, const std::function<void(WriteContext&)>& fn
 
 void StoreCore::dropPending()
 {
-    _pendingNext.clear();
-    for (auto& [dbi, entries] : _pendingIndex) entries.clear();
-    _hasPendingIndex = false;
+    for (EntityRt* e : _idsTaken) e->pendingNextId = 0;
+    _idsTaken.clear();
+    for (IndexRt* i : _pendingIndexes) i->pending.clear();
+    _pendingIndexes.clear();
 }
+
+namespace {
+
+// Sorts (key, id) pairs by key, keeping the given order among equal keys (ids ascending as
+// they were given): a byte-wise radix sort that skips the bytes all keys share.
+void sortByKey(std::vector<std::pair<uint64_t, uint64_t>>& v, std::vector<std::pair<uint64_t, uint64_t>>& tmp)
+{
+    if (v.size() < 64) {
+        std::stable_sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        return;
+    }
+    tmp.resize(v.size());
+    for (int shift = 0; shift < 64; shift += 8) {
+        size_t count[257] = {};
+        for (const auto& e : v) ++count[((e.first >> shift) & 0xff) + 1];
+        bool oneBucket = false;
+        for (int b = 1; b <= 256; ++b)
+            if (count[b] == v.size()) oneBucket = true;
+        if (oneBucket) continue;
+        for (int b = 0; b < 256; ++b) count[b + 1] += count[b];
+        for (const auto& e : v) tmp[count[(e.first >> shift) & 0xff]++] = e;
+        v.swap(tmp);
+    }
+}
+
+} // namespace
 
 void StoreCore::flushPendingIndexes(MDB_txn* txn)
 {
-    if (!_hasPendingIndex) return;
-    for (auto& [dbi, entries] : _pendingIndex) {
+    if (_pendingIndexes.empty()) return;
+    std::vector<std::pair<uint64_t, uint64_t>> tmp;
+    for (IndexRt* index : _pendingIndexes) {
+        auto& entries = index->pending;
         if (entries.empty()) continue;
-        std::sort(entries.begin(), entries.end());
+        sortByKey(entries, tmp);
         MDB_cursor* cur = nullptr;
-        check(mdb_cursor_open(txn, dbi, &cur), "Cannot open an index cursor");
+        check(mdb_cursor_open(txn, index->dbi, &cur), "Cannot open an index cursor");
         try {
             // Keys above the index's last key are appended; a new record's id is above every
-            // id stored under its key, so its entry is appended to that key's ids.
+            // id stored under its key, so its entry joins the end of that key's ids.
             MDB_val k, v;
             std::optional<uint64_t> last;
             int rc = mdb_cursor_get(cur, &k, &v, MDB_LAST);
@@ -386,13 +416,14 @@ void StoreCore::flushPendingIndexes(MDB_txn* txn)
         mdb_cursor_close(cur);
         entries.clear();
     }
-    _hasPendingIndex = false;
+    _pendingIndexes.clear();
 }
 
 void StoreCore::flushIds(MDB_txn* txn)
 {
-    for (const auto& [entityId, next] : _pendingNext) {
-        const std::string nk = nextKey(entityId);
+    for (EntityRt* e : _idsTaken) {
+        const uint64_t next = e->pendingNextId;
+        const std::string nk = nextKey(e->def->id.id);
         MDB_val key{nk.size(), const_cast<char*>(nk.data())};
         MDB_val val = keyVal(next);
         check(mdb_put(txn, _meta, &key, &val, 0), "Cannot keep the next id");
@@ -402,9 +433,11 @@ void StoreCore::flushIds(MDB_txn* txn)
 uint64_t StoreCore::reserveId(uint32_t entityId)
 {
     EntityRt& e = entity(entityId);
-    auto it = _pendingNext.find(entityId);
-    uint64_t& next = it != _pendingNext.end() ? it->second : (_pendingNext[entityId] = e.nextId);
-    return next++;
+    if (e.pendingNextId == 0) {
+        e.pendingNextId = e.nextId;
+        _idsTaken.push_back(&e);
+    }
+    return e.pendingNextId++;
 }
 
 std::optional<Bytes> StoreCore::get(MDB_txn* txn, MDB_dbi dbi, uint64_t id)
@@ -502,8 +535,11 @@ void StoreCore::putRecord(MDB_txn* txn, uint32_t entityId, uint64_t id, bool isN
         flushPendingIndexes(txn);
         old = get(txn, e.dbi, id);
         if (id >= e.nextId) {
-            uint64_t& next = _pendingNext.try_emplace(entityId, e.nextId).first->second;
-            next = std::max(next, id + 1);
+            if (e.pendingNextId == 0) {
+                e.pendingNextId = e.nextId;
+                _idsTaken.push_back(&e);
+            }
+            e.pendingNextId = std::max(e.pendingNextId, id + 1);
         }
     }
     std::optional<RecordView> oldView;
@@ -515,7 +551,7 @@ void StoreCore::putRecord(MDB_txn* txn, uint32_t entityId, uint64_t id, bool isN
             oldDamaged = true;
         }
     }
-    for (const auto& idx : e.indexes) {
+    for (auto& idx : e.indexes) {
         const auto newKey = indexKey(idx, view);
         std::optional<uint64_t> oldKey;
         if (oldView) {
@@ -528,8 +564,8 @@ void StoreCore::putRecord(MDB_txn* txn, uint32_t entityId, uint64_t id, bool isN
         if (idx.unique && newKey) checkUnique(txn, e, idx, *newKey, id, view);
         if (isNew && !idx.unique) {
             if (newKey) {
-                _pendingIndex[idx.dbi].emplace_back(*newKey, id);
-                _hasPendingIndex = true;
+                if (idx.pending.empty()) _pendingIndexes.push_back(&idx);
+                idx.pending.emplace_back(*newKey, id);
             }
             continue;
         }

@@ -24,7 +24,7 @@ template <class T> uint64_t putObject(WriteContext& ctx, T& obj, const Binding<T
     if (isNew) {
         id = ctx.reserveId(b.entityId);
         b.setId(obj, id);
-        ctx.onRollback([&obj, &b] { b.setId(obj, 0); });
+        ctx.resetIdOnRollback(obj, b);
     }
     auto& fbb = ctx.builder();
     fbb.Clear();

@@ -75,6 +75,13 @@ public:
     // Run when the transaction is abandoned (to undo ids given to records) or committed.
     void onRollback(std::function<void()> undo) { _rollback.push_back(std::move(undo)); }
     void onCommit(std::function<void()> done) { _commit.push_back(std::move(done)); }
+    // Sets the record's id back to 0 when the transaction is abandoned (a new record's id).
+    template <class T> void resetIdOnRollback(T& obj, const Binding<T>& binding)
+    {
+        _idUndo.push_back({&obj, &binding, [](void* o, const void* b) {
+                               static_cast<const Binding<T>*>(b)->setId(*static_cast<T*>(o), 0);
+                           }});
+    }
 
 private:
     friend class StoreCore;
@@ -82,8 +89,14 @@ private:
     Store& _store;
     StoreCore& _core;
     void* _txn;
+    struct IdUndo {
+        void* obj;
+        const void* binding;
+        void (*reset)(void*, const void*);
+    };
     std::vector<std::function<void()>> _rollback;
     std::vector<std::function<void()>> _commit;
+    std::vector<IdUndo> _idUndo;
 };
 
 // An open read transaction; spans it gives are valid until it ends.
