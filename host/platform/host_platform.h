@@ -41,8 +41,12 @@ public:
     virtual void enableNonClientDpiScaling(QWidget* window) = 0;
 };
 
-// The implementation for the system the program runs on.
+// The implementation in use: the system's, unless one stands in for it.
 HostPlatform& hostPlatform();
+// The implementation for the system the program runs on.
+HostPlatform& systemHostPlatform();
+// Lets `platform` stand in for the system's (tests); null gives the system's back.
+void setHostPlatform(HostPlatform* platform);
 
 // The portable implementation keeps the program's arguments as the entry received them.
 void setProgramArguments(int argc, char** argv);

@@ -130,7 +130,7 @@ void PortableHostPlatform::enableNonClientDpiScaling(QWidget*) {
     // The window manager draws the frame; Qt scales the client area itself.
 }
 
-HostPlatform& hostPlatform() {
+HostPlatform& systemHostPlatform() {
     static PortableHostPlatform platform;
     return platform;
 }

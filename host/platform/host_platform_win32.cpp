@@ -89,7 +89,7 @@ public:
 // Windows reads the command line itself.
 void setProgramArguments(int, char**) {}
 
-HostPlatform& hostPlatform() {
+HostPlatform& systemHostPlatform() {
     static Win32HostPlatform platform;
     return platform;
 }

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <host_window.h>
+#include <platform/portable_host_platform.h>
 #include <window_geometry.h>
 #include <support/test_environment.h>
 
@@ -35,6 +36,16 @@ bool anyTopLevelVisible() {
 
 const QStringList kPluginOrder{"connectivity", "secure_storage", "objectbox", "permissions",
                                "bluetooth_printer", "printing", "share", "url_launcher"};
+
+// A desktop whose light or dark setting the test switches, recording the title bars it sets.
+class ThemePlatform : public hostplatform::PortableHostPlatform {
+public:
+    std::optional<std::uint32_t> lightTheme;
+    QList<bool> darkTitleBars;
+
+    std::optional<std::uint32_t> appsUseLightTheme() override { return lightTheme; }
+    void setDarkTitleBar(QWidget*, bool dark) override { darkTitleBars << dark; }
+};
 
 } // namespace
 
@@ -142,6 +153,26 @@ private slots:
         QVERIFY(!window.ViewController());  // the engine ended with the window
         QVERIFY(!view);
         QVERIFY(Win32Window::IsWindowClassRegistered());  // the object still lives
+    }
+
+    void titleBarFollowsTheDesktopTheme() {
+        ThemePlatform platform;
+        hostplatform::setHostPlatform(&platform);
+        auto restore = qScopeGuard([] { hostplatform::setHostPlatform(nullptr); });
+
+        platform.lightTheme = 0;  // dark apps
+        HostWindow window(projectFor(TEST_APP_MODULE, {"stay"}));
+        QVERIFY(window.Open("mondrel", {10, 10}, {1280, 720}));
+        QCOMPARE(platform.darkTitleBars, QList<bool>{true});
+
+        platform.lightTheme = 1;  // the user switches to light: the next change event follows
+        QEvent themeChange(QEvent::ThemeChange);
+        QCoreApplication::sendEvent(window.GetHandle(), &themeChange);
+        QCOMPARE(platform.darkTitleBars, (QList<bool>{true, false}));
+
+        platform.lightTheme.reset();  // the desktop stops saying: nothing changes
+        QCoreApplication::sendEvent(window.GetHandle(), &themeChange);
+        QCOMPARE(platform.darkTitleBars, (QList<bool>{true, false}));
     }
 
     void fontChangeReachesTheEngineOnlyWithAController() {
