@@ -271,6 +271,10 @@ template <class Target> ToMany<Target> ToMany<Target>::relation(uint32_t relatio
 template <class Target> void ToMany<Target>::ensureLoaded() const
 {
     if (_loaded) return;
+    if (_kind == Kind::None) {   // a list never told what it lists holds only what was added
+        _loaded = true;
+        return;
+    }
     Store& store = _store.get();
     const auto& b = store.model().template binding<Target>();
     detail::ReadContext rc(store);
