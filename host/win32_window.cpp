@@ -145,7 +145,13 @@ bool Win32Window::HandleMessage(QWidget* window, QEvent* event) {
         }
         return false;  // Qt's own bookkeeping of the new size still runs
     case QEvent::WindowActivate:
-        if (_childContent) _childContent->setFocus();
+        // The view takes the keyboard, unless a widget inside it holds the focus already (Qt
+        // gives it back on activation, and taking it away would lose the user's place).
+        if (_childContent) {
+            QWidget* focused = window->focusWidget();
+            if (!focused || (focused != _childContent && !_childContent->isAncestorOf(focused)))
+                _childContent->setFocus();
+        }
         return false;
     case QEvent::ThemeChange:
         // The system's colours changed (on Windows: the colourisation message).

@@ -114,6 +114,16 @@ private slots:
 
         native->resize(1000, 600);  // the view follows the client area
         QCOMPARE(view->geometry(), QRect(0, 0, 1000, 600));
+
+        // Activation gives the keyboard to the view, and leaves it where it is inside it.
+        QEvent activate(QEvent::WindowActivate);
+        native->setFocus();
+        QCoreApplication::sendEvent(native, &activate);
+        QCOMPARE(native->focusWidget(), view);
+        auto* label = view->findChild<QLabel*>();
+        label->setFocus();
+        QCoreApplication::sendEvent(native, &activate);
+        QCOMPARE(native->focusWidget(), label);
     }
 
     void cannotOpenWithoutAWorkingModule_data() {
