@@ -5,6 +5,7 @@
 #include "core/state/provider.h"
 #include "core/sync/sync_registry.h"
 #include "core/theme/app_text_styles.h"
+#include "core/theme/app_theme.h"
 #include "core/theme/theme_controller.h"
 #include "features/auth/auth_controller.h"
 #include "features/auth/widgets/material_icon.h"
@@ -61,14 +62,29 @@ DashboardScreen::DashboardScreen(QWidget* parent) : QWidget(parent) {
     titles->addWidget(title);
     titles->addWidget(_welcome);
     barRow->addLayout(titles, 1);
-    barRow->addWidget(new ThemeMenuButton(bar));
+    // The theme button draws its icon for a coloured header; on this bar it takes the bar's
+    // text colour, after each of its own redraws (connected after it, so called after it).
+    auto* themeButton = new ThemeMenuButton(bar);
+    const auto recolor = [themeButton] {
+        const QString icon = themeButton->property("modeIcon").toString();
+        if (!icon.isEmpty())
+            themeButton->setIcon(authwidgets::materialIcon(icon, AppTheme::current().appBarForeground));
+    };
+    connect(&ThemeNotifier::instance(), &ThemeNotifier::themeApplied, themeButton, recolor);
+    state::ProviderContainer::root().watch(themeProvider, themeButton, recolor);
+    recolor();
+    barRow->addWidget(themeButton);
     auto* logout = new QToolButton(bar);
     logout->setObjectName(QStringLiteral("LogoutButton"));
     logout->setToolTip(QStringLiteral("Logout"));
     logout->setAccessibleName(QStringLiteral("Logout"));
     logout->setAutoRaise(true);
     logout->setIconSize(QSize(24, 24));
-    logout->setIcon(authwidgets::materialIcon(QStringLiteral("logout"), palette().color(QPalette::WindowText)));
+    const auto logoutIcon = [logout] {
+        logout->setIcon(authwidgets::materialIcon(QStringLiteral("logout"), AppTheme::current().appBarForeground));
+    };
+    connect(&ThemeNotifier::instance(), &ThemeNotifier::themeApplied, logout, logoutIcon);
+    logoutIcon();
     connect(logout, &QToolButton::clicked, this, [this] { _logout(); });
     barRow->addWidget(logout);
     main->addWidget(bar);

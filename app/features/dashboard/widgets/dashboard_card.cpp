@@ -74,15 +74,33 @@ void DashboardCard::_build() {
     _applyInset();
 }
 
+namespace {
+// A one-line label that cuts its text with an ellipsis when it does not fit.
+class ElidedLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(palette().color(foregroundRole()));
+        const QRect r = contentsRect();
+        p.drawText(r, alignment() | Qt::TextSingleLine, fontMetrics().elidedText(text(), Qt::ElideRight, r.width()));
+    }
+};
+}  // namespace
+
 QLabel* DashboardCard::_statusText() {
     const CardStatus status = dashboardCardStatus(_title, _value);
-    auto* label = new QLabel(_content);
+    auto* label = new ElidedLabel(_content);
     label->setObjectName(QStringLiteral("DashboardCardStatus"));
     QFont f = label->font();
     f.setPointSize(12);
     f.setWeight(status.semiBold ? QFont::DemiBold : QFont::Normal);
     label->setFont(f);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(status.color.name()));
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, status.color);
+    label->setPalette(pal);
     label->setAlignment(Qt::AlignCenter);
     // One line, cut with an ellipsis when the card is narrow.
     label->setText(status.text);
@@ -95,7 +113,7 @@ QLabel* DashboardCard::_statusText() {
 QWidget* DashboardCard::_iconBox() {
     auto* box = new QWidget(_content);
     box->setObjectName(QStringLiteral("DashboardCardIconBox"));
-    box->setFixedSize(56, 54);
+    box->setFixedSize(64, 54);
     auto* icon = new QLabel(box);
     icon->setObjectName(QStringLiteral("DashboardCardIcon"));
     icon->setGeometry(0, 8, 46, 46);
@@ -120,7 +138,7 @@ QWidget* DashboardCard::_iconBox() {
         b->setFont(f);
         b->setAlignment(Qt::AlignCenter);
         const int w = badge.size() > 2 ? 26 : (badge.size() > 1 ? 22 : 18);
-        b->setGeometry(46 + 6 - w / 2 - 2, 0, w, 18);
+        b->setGeometry(46 - w / 2 + 4, 0, w, 18);
         b->setStyleSheet(QStringLiteral("background: #F44336; color: white; border-radius: 9px;"));
     }
     return box;
@@ -133,7 +151,7 @@ void DashboardCard::_desktopLayout() {
     row->addWidget(_iconBox(), 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    auto* title = new QLabel(_title, _content);
+    auto* title = new ElidedLabel(_title, _content);
     title->setObjectName(QStringLiteral("DashboardCardTitle"));
     TextStyle style = AppTextStyles::title(this);
     style.weight = 600;
@@ -161,7 +179,7 @@ void DashboardCard::_mobileLayout() {
     column->setSpacing(6);
     column->addStretch();
     column->addWidget(_iconBox(), 0, Qt::AlignHCenter);
-    auto* title = new QLabel(_title, _content);
+    auto* title = new ElidedLabel(_title, _content);
     title->setObjectName(QStringLiteral("DashboardCardTitle"));
     TextStyle style = AppTextStyles::subtitle(this);
     style.weight = 600;

@@ -1,6 +1,7 @@
 #include "features/sync/screens/sync_screen.h"
 
 #include "core/sync/sync_registry.h"
+#include "core/theme/app_theme.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/snack_bar.h"
 #include "features/auth/widgets/material_icon.h"
@@ -124,13 +125,18 @@ SyncScreen::SyncScreen(QWidget* parent) : QWidget(parent) {
     layout->setSpacing(0);
 
     auto* bar = new widgets::AppBar(QStringLiteral("Sync"), this);
+    if (auto* title = bar->findChild<QLabel*>(QStringLiteral("AppBarTitle"))) title->setAlignment(Qt::AlignCenter);
     _syncAllButton = new QToolButton(bar);
     _syncAllButton->setObjectName(QStringLiteral("SyncAllButton"));
     _syncAllButton->setToolTip(QStringLiteral("Sync All"));
     _syncAllButton->setAccessibleName(QStringLiteral("Sync All"));
     _syncAllButton->setAutoRaise(true);
     _syncAllButton->setIconSize(QSize(24, 24));
-    _syncAllButton->setIcon(authwidgets::materialIcon(QStringLiteral("sync"), QColor(Qt::white)));
+    const auto syncIcon = [button = _syncAllButton] {
+        button->setIcon(authwidgets::materialIcon(QStringLiteral("sync"), AppTheme::current().appBarForeground));
+    };
+    connect(&ThemeNotifier::instance(), &ThemeNotifier::themeApplied, _syncAllButton, syncIcon);
+    syncIcon();
     _syncAllButton->setFixedSize(44, 40);
     _badge = new QLabel(_syncAllButton);
     _badge->setObjectName(QStringLiteral("SyncAllBadge"));
