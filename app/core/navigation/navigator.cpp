@@ -84,7 +84,10 @@ QWidget* Navigator::buildRoute(const QString& name) const {
 }
 
 QWidget* Navigator::push(QWidget* page, const QString& name) {
-    _stack.push_back({page, name});
+    // Remember where the keyboard was on the page below, and the field the new page chose.
+    if (!_stack.empty() && _stack.back().page && _stack.back().page->isAncestorOf(QApplication::focusWidget()))
+        _stack.back().focus = QApplication::focusWidget();
+    _stack.push_back({page, name, nullptr, page->focusWidget()});
     page->setProperty("routeName", name);
     _pages->addWidget(page);
     showTop();
@@ -146,10 +149,11 @@ void Navigator::removeTop(const QVariant& result) {
 void Navigator::showTop() {
     if (QWidget* page = currentPage()) {
         _pages->setCurrentWidget(page);
-        // Keyboard focus moves onto the new page unless the page chose a field itself.
-        QWidget* chosen = page->focusWidget();
-        if (!chosen || !page->isAncestorOf(chosen)) page->setFocus(Qt::OtherFocusReason);
-        else chosen->setFocus(Qt::OtherFocusReason);
+        // Keyboard focus goes to the page's chosen field (or where it was when the page was
+        // covered), else onto the page itself.
+        QWidget* chosen = _stack.back().focus;
+        if (chosen && page->isAncestorOf(chosen)) chosen->setFocus(Qt::OtherFocusReason);
+        else page->setFocus(Qt::OtherFocusReason);
     }
     emit routeChanged();
 }

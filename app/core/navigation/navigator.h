@@ -112,6 +112,7 @@ private:
         QPointer<QWidget> page;
         QString name;
         std::shared_ptr<PendingResult> pending;
+        QPointer<QWidget> focus;  // the field to focus when the page is shown
     };
     void removeTop(const QVariant& result);
     void showTop();

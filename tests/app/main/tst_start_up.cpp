@@ -8,6 +8,7 @@
 #include "core/objectbox/object_box_store.h"
 #include "core/state/preferences.h"
 #include "core/state/provider.h"
+#include "support/fake_secure_storage.h"
 #include "support/test_environment.h"
 
 #include <engine/app_entry.h>
@@ -88,6 +89,7 @@ private slots:
     // folder cannot be made, and succeeds once it can; then MondrelApp shows "/".
     void programStepsWithTheRealStore() {
         testsupport::TestEnvironment env;
+        testsupport::FakePluginRegistry plugins;  // the screens' session reads a fake secure store
         DeviceInfo::resetForTesting();
         FakeHost host;
         auto steps = appmain::programSteps(&host);

@@ -6,6 +6,7 @@
 #include "core/theme/theme_controller.h"
 #include "main/mondrel_app.h"
 #include "core/navigation/navigator.h"
+#include "support/fake_secure_storage.h"
 #include "support/test_environment.h"
 
 #include <QApplication>
@@ -62,12 +63,13 @@ private slots:
 
     void rootWidgetFollowsTheMode() {
         testsupport::TestEnvironment env;
+        testsupport::FakePluginRegistry plugins;  // the screens' session reads a fake secure store
         state::ProviderContainer container;
         MondrelApp app(container);
+        QCOMPARE(app.navigator()->routeNames(), QStringList{"/"});
         app.resize(1280, 720);
         app.show();
         QVERIFY(QTest::qWaitForWindowExposed(&app));
-        QCOMPARE(app.navigator()->currentRouteName(), QStringLiteral("/"));
         QCOMPARE(&AppTheme::current(), &MondrelApp::themeFor(ThemeMode::system));
         QVERIFY(!app.themeTransition());
 
@@ -95,6 +97,7 @@ private slots:
         QCOMPARE(QApplication::palette().color(QPalette::Window), QColor("#F8FAFC"));
         QCOMPARE(QApplication::palette().color(QPalette::Highlight), QColor("#2563EB"));
         navigation::rootNavigatorKey().attach(nullptr);
+        state::ProviderContainer::root().clear();
     }
 
     void themeColours() {
