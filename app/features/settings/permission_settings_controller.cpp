@@ -85,7 +85,7 @@ QCoro::Task<void> PermissionSettingsController::loadRoles() {
         if (!failure.isEmpty()) {
             // Loading ended at an earlier role: this one was never read.
             _status[role.id] = LoadStatus::failed;
-            _loadErrors[role.id] = failure;
+            _loadErrors[role.id] = QStringLiteral("loading stopped at an earlier failure (") + failure + QStringLiteral(")");
             continue;
         }
         co_await _loadPermissions(role.id);

@@ -60,6 +60,7 @@ bool DashboardCard::_windowIsWide() const {
 void DashboardCard::_build() {
     if (_content) {
         layout()->removeWidget(_content);
+        _content->hide();
         _content->deleteLater();
     }
     _content = new QWidget(this);
@@ -72,6 +73,7 @@ void DashboardCard::_build() {
         _mobileLayout();
     setAccessibleDescription(statusText());
     _applyInset();
+    _content->show();
 }
 
 namespace {
@@ -95,7 +97,7 @@ QLabel* DashboardCard::_statusText() {
     auto* label = new ElidedLabel(_content);
     label->setObjectName(QStringLiteral("DashboardCardStatus"));
     QFont f = label->font();
-    f.setPointSize(12);
+    f.setPixelSize(12);
     f.setWeight(status.semiBold ? QFont::DemiBold : QFont::Normal);
     label->setFont(f);
     QPalette pal = label->palette();

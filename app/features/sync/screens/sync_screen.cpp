@@ -61,7 +61,7 @@ SyncCard::SyncCard(SyncKind kind, QWidget* parent) : QWidget(parent), _kind(kind
     auto* title = new QLabel(syncKindTitle(kind), this);
     title->setObjectName(QStringLiteral("SyncCardTitle"));
     QFont tf = title->font();
-    tf.setPointSize(18);
+    tf.setPixelSize(18);
     tf.setBold(true);
     title->setFont(tf);
     header->addWidget(title, 1);

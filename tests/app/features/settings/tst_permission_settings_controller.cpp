@@ -82,7 +82,7 @@ private slots:
         QCOMPARE(controller.loadStatus(2), Status::failed);
         QCOMPARE(controller.loadStatus(3), Status::failed);  // loading ended before it
         QVERIFY(!controller.loadError(2).isEmpty());
-        QCOMPARE(controller.loadError(3), controller.loadError(2));
+        QVERIFY(controller.loadError(3).contains(controller.loadError(2)));
         QVERIFY(_server->requestsTo("GET", "/roles/3/permissions").isEmpty());
 
         controller.selectAll(2);
