@@ -4,11 +4,13 @@
 
 #include <QWidget>
 
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <windows.h>
 #include <dwmapi.h>
 #include <objbase.h>
 #include <shellapi.h>
-
 
 namespace hostplatform {
 
