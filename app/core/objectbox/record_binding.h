@@ -60,6 +60,15 @@ template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
 
 template <class V>
+struct Unwrapped {
+    using Type = V;
+};
+template <class T>
+struct Unwrapped<std::optional<T>> {
+    using Type = T;
+};
+
+template <class V>
 struct IsLink : std::false_type {};
 template <class T>
 struct IsLink<objectstore::ToOne<T>> : std::true_type {};
