@@ -5,6 +5,7 @@
 #include "core/sync/sync_registry.h"
 #include "features/dashboard/screens/dashboard_screen.h"
 #include "features/dashboard/screens/menu_screen.h"
+#include "features/dashboard/widgets/card_grid.h"
 #include "features/dashboard/widgets/dashboard_card.h"
 #include "main/route_table.h"
 #include "support/fake_secure_storage.h"
@@ -90,6 +91,27 @@ private slots:
         _fakes[11]->publish();
         QCOMPARE(screen.syncCard()->statusText(), QString("All synced"));
         QCOMPARE(screen.syncCard()->badgeText(), QString());
+    }
+
+    void gridAndCardLayoutFollowTheWindowWidth_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<bool>("wideCards");
+        QTest::newRow("599") << 599 << 2 << false;
+        QTest::newRow("600") << 600 << 2 << true;
+        QTest::newRow("899") << 899 << 2 << true;
+        QTest::newRow("900") << 900 << 4 << true;
+    }
+    void gridAndCardLayoutFollowTheWindowWidth() {
+        QFETCH(int, width);
+        QFETCH(int, columns);
+        QFETCH(bool, wideCards);
+        FakeAuthController::install(state::ProviderContainer::root(), FakeAuthController::signedIn("shop_admin", {}));
+        DashboardScreen screen;
+        screen.resize(width, 700);
+        screen.show();
+        QCOMPARE(screen.findChild<CardGrid*>()->columns(), columns);
+        for (auto* card : screen.cards()) QCOMPARE(card->isDesktopLayout(), wideCards);
     }
 
     void signedOutLeavesForLogin() {
