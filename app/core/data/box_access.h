@@ -25,7 +25,23 @@ struct BoxAccess {
     static std::optional<E> findByServerId(qint64 serverId) {
         return box().query(H::serverId.equals(serverId)).build().findFirst();
     }
-    static void put(E& e) { box().put(e); }
+    static void put(E& e) {
+        box().put(e);
+        ++generation;
+    }
+    // Stores every record in one transaction: all or none.
+    static void putMany(std::vector<E>& records) {
+        if (records.empty()) return;
+        box().putMany(records);
+        ++generation;
+    }
+    static std::vector<std::optional<E>> getMany(const std::vector<std::uint64_t>& ids) { return box().getMany(ids); }
+    static std::uint64_t storedCount() { return box().count(); }
+    // Which store is open: a cache built from one store is not used with another.
+    static const void* storeIdentity() { return &ObjectBoxStore::store(); }
+
+    // Counts the writes made through this access; caches of derived data compare it.
+    static inline std::uint64_t generation = 0;
     // Records not deleted, newest updatedAt first.
     static std::vector<E> liveNewestFirst() {
         return box().query(H::deleted.equals(false)).order(H::updatedAt, objectstore::Order::Descending).build().find();

@@ -15,7 +15,8 @@
 // full pull, which the merge by UUID makes safe). Local writes and pushes never move it, so
 // changes other devices made before a local edit are still fetched. Each server record is
 // merged by UUID: a new one is stored synced; a stored one is replaced only when the server's
-// updatedAt is strictly newer. A record that does not decode is logged and skipped while the
+// updatedAt is strictly newer; the merged records are stored in one transaction. A record
+// that does not decode is logged and skipped while the
 // others are merged; the pull then counts as failed and the watermark stays where it was, so
 // the record is asked for again.
 //
@@ -30,6 +31,7 @@
 //   std::optional<Entity> get(qint64 localId);
 //   std::optional<Entity> findByUuid(const QString& uuid);
 //   void put(Entity&);                                       stores (and gives a new record its id)
+//   void putMany(std::vector<Entity>&);                      stores all in one transaction
 //   jsonio::Json pushBody(const Entity&, const QString& deviceId);
 //   void applyServer(Entity&, const Model&, bool isNew);     the kind's own fields, links, lines and
 //                                                            deviceId from a server record
@@ -39,6 +41,7 @@
 #include "core/sync/syncable_list.h"
 
 #include <QDebug>
+#include <QHash>
 #include <functional>
 #include <memory>
 
@@ -118,10 +121,8 @@ public:
             const qint64 since = readMillisPreference(spec.pullSinceKey()).value_or(0);
             const ChangedBatch<Model> batch = co_await service->fetchChanged(since);
             qint64 newest = since;
-            for (const Model& remote : batch.items) {
-                newest = std::max<qint64>(newest, remote.updatedAt);
-                mergeOne(remote);
-            }
+            for (const Model& remote : batch.items) newest = std::max<qint64>(newest, remote.updatedAt);
+            mergeAll(batch.items);
             for (const QString& failure : batch.failures) {
                 logSyncLine(spec.pullErrorPrefix() + failure);
                 outcome.errors << spec.pullErrorPrefix() + failure;
@@ -137,7 +138,42 @@ public:
         }
     }
 
-    // Merges one server record by UUID; gives the local id of the record (0 when skipped).
+    // Merges the server's records by UUID and stores them in one transaction (all or none):
+    // a new one is stored synced, a stored one is replaced only by a strictly newer copy.
+    static void mergeAll(const std::vector<Model>& remotes) {
+        std::vector<Entity> pending;
+        QHash<QString, std::size_t> pendingIndex; // the same uuid twice in one answer: one record
+        for (const Model& remote : remotes) {
+            if (remote.uuid.isEmpty()) continue;
+            if (auto it = pendingIndex.constFind(remote.uuid); it != pendingIndex.constEnd()) {
+                Entity& e = pending[*it];
+                if (e.updatedAt < remote.updatedAt) {
+                    applyCommon(e, remote);
+                    K::applyServer(e, remote, e.id == 0);
+                }
+                continue;
+            }
+            std::optional<Entity> local = K::findByUuid(remote.uuid);
+            if (!local) {
+                Entity created{};
+                created.uuid = remote.uuid;
+                applyCommon(created, remote);
+                K::applyServer(created, remote, true);
+                local = std::move(created);
+            } else if (local->updatedAt < remote.updatedAt) {
+                applyCommon(*local, remote);
+                K::applyServer(*local, remote, false);
+            } else {
+                continue;
+            }
+            pendingIndex.insert(remote.uuid, pending.size());
+            pending.push_back(std::move(*local));
+        }
+        K::putMany(pending);
+    }
+
+    // Merges one server record by UUID at once; gives the local id of the record (0 when
+    // skipped). Used for nested records met in another kind's pull.
     static qint64 mergeOne(const Model& remote) {
         if (remote.uuid.isEmpty()) return 0;
         std::optional<Entity> local = K::findByUuid(remote.uuid);

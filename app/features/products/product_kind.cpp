@@ -23,13 +23,19 @@ const data::SyncKindSpec& ProductKind::spec() {
     return s;
 }
 
-bool ProductKind::matches(const ProductEntity& e, const QString& needleLower) {
-    if (e.sku && e.sku->toLower().contains(needleLower)) return true;
-    if (e.barcode && e.barcode->toLower().contains(needleLower)) return true;
+QString ProductKind::searchKey(const ProductEntity& e) {
+    // Fields are kept apart by a control character that typed text does not hold.
+    const QChar separator(0x1F);
+    QString key;
     const Translations names = Translations::fromStoredText(e.translationsJson);
-    for (const auto& [code, name] : names.entries())
-        if (name.toLower().contains(needleLower)) return true;
-    return false;
+    for (const auto& [code, name] : names.entries()) key += name + separator;
+    if (e.sku) key += *e.sku + separator;
+    if (e.barcode) key += *e.barcode;
+    return key.toLower();
+}
+
+bool ProductKind::matches(const ProductEntity& e, const QString& needleLower) {
+    return searchKey(e).contains(needleLower);
 }
 
 std::vector<ProductEntity> ProductKind::liveNewestFirst(const QString& search) {

@@ -20,6 +20,8 @@ struct ProductKind : data::BoxAccess<ProductEntity, ProductEntity_> {
     // sku or barcode contains it, case ignored.
     static std::vector<ProductEntity> liveNewestFirst(const QString& search);
     static bool matches(const ProductEntity& e, const QString& needleLower);
+    // The names in every language, the sku and the barcode, lower-cased, in one text.
+    static QString searchKey(const ProductEntity& e);
 
     static Product toModel(const ProductEntity& e);
     static void applyLocal(ProductEntity& e, const Product& p, bool isNew);

@@ -92,6 +92,14 @@ struct GadgetKind {
         if (e.id == 0) e.id = nextId++;
         records[e.id] = e;
     }
+    static void putMany(std::vector<GadgetEntity>& es) {
+        check();
+        if (failPutsAfter == 0) throw std::runtime_error("disk full");
+        for (auto& e : es) {
+            if (e.id == 0) e.id = nextId++;
+            records[e.id] = e;
+        }
+    }
     static jsonio::Json pushBody(const GadgetEntity& e, const QString& deviceId) {
         jsonio::Json j = jsonio::Json::object();
         j["id"] = jsonio::optToJson(e.serverId);

@@ -320,15 +320,27 @@ private slots:
         QCOMPARE(watermark(), 10);
     }
 
-    void storeFailureDuringMergeKeepsWhatWasStored() {
+    void storeFailureDuringMergeStoresNothingOfThePull() {
         FakeSyncRoutes::put(*_server, kKind, serverGadget("m1", "One", 100));
         FakeSyncRoutes::put(*_server, kKind, serverGadget("m2", "Two", 200));
-        GadgetKind::failPutsAfter = 1;
+        GadgetKind::failPutsAfter = 0;
         const SyncOutcome outcome = sync();
         QVERIFY(!outcome.pullOk);
-        QVERIFY(local("m1").synced);
-        QCOMPARE(GadgetKind::records.size(), std::size_t(1));
+        QVERIFY(outcome.errors.first().contains("disk full"));
+        QVERIFY(GadgetKind::records.empty());
         QVERIFY(!watermark());
+        GadgetKind::failPutsAfter = -1; // the next pull asks again from the same point
+        QVERIFY(sync().ok());
+        QCOMPARE(GadgetKind::records.size(), std::size_t(2));
+        QCOMPARE(watermark(), 200);
+    }
+
+    void sameUuidTwiceInOneAnswerGivesOneRecord() {
+        FakeSyncRoutes::putRaw(*_server, kKind, serverGadget("twice", "Old", 100), 100);
+        FakeSyncRoutes::putRaw(*_server, kKind, serverGadget("twice", "New", 150), 150);
+        QVERIFY(sync().ok());
+        QCOMPARE(GadgetKind::records.size(), std::size_t(1));
+        QCOMPARE(local("twice").name, QString("New"));
     }
 
     void closedStoreFailsTheWholeRunBeforeAnyRequest() {

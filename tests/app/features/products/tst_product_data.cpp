@@ -166,6 +166,26 @@ private slots:
         QCOMPARE(names(awaitTask(_repository.loadProducts(search))), found);
     }
 
+    void searchSeesEveryWriteAfterIt() {
+        _repository.createLocal(riceProduct(_kg, _bag, _grains));
+        QCOMPARE(awaitTask(_repository.loadProducts("basmati")).items.size(), 1);
+        Product renamed = riceProduct(_kg, _bag, _grains);
+        renamed.translations = jsonio::Translations{{"en", "Jasmine Rice"}};
+        _repository.updateLocal(renamed);
+        QCOMPARE(awaitTask(_repository.loadProducts("basmati")).items.size(), 0);
+        QCOMPARE(awaitTask(_repository.loadProducts("jasmine")).items.size(), 1);
+        // A pulled product is found too.
+        FakeSyncRoutes::put(*_server, "products", Json::parse(
+            R"({"uuid": "tea", "updated_at": 10, "translations": {"en": {"name": "Jasmine Tea"}}})"));
+        QVERIFY(sync().ok());
+        QCOMPARE(names(awaitTask(_repository.loadProducts("jasmine"))), QStringList({"Jasmine Rice", "Jasmine Tea"}));
+        _repository.deleteLocal("tea");
+        QCOMPARE(awaitTask(_repository.loadProducts("jasmine")).items.size(), 1);
+        // A cleared store is not searched with the old keys.
+        QVERIFY(awaitTask(ObjectBoxStore::clearAndReinit()));
+        QCOMPARE(awaitTask(_repository.loadProducts("jasmine")).items.size(), 0);
+    }
+
     void updateKeepsServerIdAndReplacesExtraUnits() {
         _repository.createLocal(riceProduct(_kg, _bag, _grains));
         ProductEntity e = stored("rice");

@@ -1,0 +1,163 @@
+// Times the products kind end to end against the fake server on 127.0.0.1:
+//   push of 1,000 unsynced products (one request each),
+//   pull of 10,000 changed products into an empty store,
+//   list and search of 50,000 stored products.
+// Runs in a temporary HOME with its own store; prints times and records per second.
+#include "core/api/api_client.h"
+#include "core/data/sync_engine.h"
+#include "core/objectbox/object_box_store.h"
+#include "core/state/preferences.h"
+#include "features/products/product_kind.h"
+#include "features/products/product_repository_mobile.h"
+#include "features/products/product_service.h"
+#include "support/fake_secure_storage.h"
+#include "support/fake_server.h"
+#include "support/fake_sync_routes.h"
+#include "support/test_environment.h"
+
+#include <QCoreApplication>
+#include <QCoroTask>
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <exception>
+
+using jsonio::Json;
+using testsupport::FakeSyncRoutes;
+
+namespace {
+
+template <class T>
+T run(QCoro::Task<T>&& task) {
+    std::exception_ptr failure;
+    auto wrapped = [](QCoro::Task<T> inner, std::exception_ptr& error) -> QCoro::Task<std::optional<T>> {
+        try {
+            co_return co_await std::move(inner);
+        } catch (...) {
+            error = std::current_exception();
+            co_return std::nullopt;
+        }
+    };
+    std::optional<T> result = QCoro::waitFor(wrapped(std::move(task), failure));
+    if (failure) std::rethrow_exception(failure);
+    return std::move(*result);
+}
+
+void runVoid(QCoro::Task<void>&& task) {
+    auto wrapped = [](QCoro::Task<void> inner) -> QCoro::Task<int> {
+        co_await std::move(inner);
+        co_return 0;
+    };
+    run(wrapped(std::move(task)));
+}
+
+void report(const char* what, int records, qint64 nanos) {
+    const double ms = nanos / 1e6;
+    std::printf("%-34s %7d records %10.2f ms %12.0f records/s\n", what, records, ms, records / (ms / 1000.0));
+    std::fflush(stdout);
+}
+
+const char* kWords[] = {"Rice", "Sugar", "Salt", "Oil", "Flour", "Tea", "Coffee", "Soap", "Dal", "Spice"};
+
+Product makeProduct(int i) {
+    Product p;
+    p.uuid = QStringLiteral("bench-%1").arg(i);
+    p.sku = QStringLiteral("SKU-%1").arg(i, 6, 10, QLatin1Char('0'));
+    p.barcode = QStringLiteral("8901%1").arg(i, 8, 10, QLatin1Char('0'));
+    p.salePrice = 10 + i % 500;
+    p.purchasePrice = 8 + i % 400;
+    p.taxPercent = 5;
+    p.status = true;
+    p.translations.insert("en", QStringLiteral("%1 %2").arg(kWords[i % 10]).arg(i));
+    p.translations.insert("ml", QStringLiteral("ഉൽപ്പന്നം %1").arg(i));
+    return p;
+}
+
+Json serverProduct(int i) {
+    Json j = makeProduct(i).toJson();
+    j["id"] = 100000 + i;
+    j["updated_at"] = 1700000000000LL + i;
+    j["device_id"] = "other-device";
+    j["unit"] = Json{{"id", 9}, {"uuid", "unit-kg"}, {"code", "KG"}, {"name", "Kilogram"}, {"updated_at", 1}};
+    j["category"] = Json{{"id", 5}, {"uuid", "cat-grocery"}, {"translations", Json{{"en", Json{{"name", "Grocery"}}}}}, {"updated_at", 1}};
+    j["multi_units"] = Json::array({Json{{"unit_id", 10}, {"unit", Json{{"id", 10}, {"uuid", "unit-bag"}, {"name", "Bag"}, {"updated_at", 1}}}, {"conversion_factor", 25}}});
+    return j;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    testsupport::TestEnvironment env;
+    testsupport::FakePluginRegistry plugins;
+    runVoid(ObjectBoxStore::init());
+
+    testsupport::FakeServer server;
+    FakeSyncRoutes::install(server);
+    if (!server.listen()) {
+        std::fprintf(stderr, "fake server did not start\n");
+        return 1;
+    }
+    ApiClient::instance().setBaseUrl(server.baseUrl());
+
+    ProductRepository repository;
+    data::SyncEngine<ProductKind> engine(std::make_shared<ProductService>());
+    QElapsedTimer timer;
+
+    // Push 1,000 unsynced products.
+    for (int i = 0; i < 1000; ++i) repository.createLocal(makeProduct(i));
+    SyncOutcome pushOutcome;
+    const data::SyncProgress noProgress;
+    timer.start();
+    runVoid(engine.pushLocalChanges(noProgress, pushOutcome));
+    report("push 1,000 unsynced products", pushOutcome.pushed, timer.nsecsElapsed());
+    if (pushOutcome.pushFailed) std::printf("  (%d failed)\n", pushOutcome.pushFailed);
+
+    // Pull 10,000 changed products into an empty store.
+    runVoid([]() -> QCoro::Task<void> { co_await ObjectBoxStore::clearAndReinit(); }());
+    state::Preferences::clear();
+    for (int i = 0; i < 10000; ++i) FakeSyncRoutes::put(server, "products", serverProduct(i));
+    SyncOutcome pullOutcome;
+    timer.start();
+    runVoid(engine.pullServerChanges(pullOutcome));
+    const qint64 pullNanos = timer.nsecsElapsed();
+    report("pull 10,000 changed products", 10000, pullNanos);
+    if (!pullOutcome.pullOk) std::printf("  pull failed: %s\n", qPrintable(pullOutcome.errors.join("; ")));
+    std::printf("  goal: under 2000 ms -> %s\n", pullNanos < 2'000'000'000LL ? "met" : "missed");
+
+    // List and search 50,000 stored products.
+    runVoid([]() -> QCoro::Task<void> { co_await ObjectBoxStore::clearAndReinit(); }());
+    {
+        std::vector<ProductEntity> batch;
+        batch.reserve(50000);
+        for (int i = 0; i < 50000; ++i) {
+            ProductEntity e;
+            const Product p = makeProduct(i);
+            e.uuid = p.uuid;
+            ProductKind::applyLocal(e, p, true);
+            e.updatedAt = 1700000000000LL + i;
+            e.deviceId = QStringLiteral("bench");
+            batch.push_back(std::move(e));
+        }
+        ObjectBoxStore::store().box<ProductEntity>().putMany(batch);
+    }
+    timer.start();
+    const PaginatedProducts all = run(repository.loadProducts(QString()));
+    report("list 50,000 stored products", static_cast<int>(all.items.size()), timer.nsecsElapsed());
+
+    const QStringList searches = {"Coffee 4999", "sku-0499", "ഉൽപ്പന്നം 4999", "no such thing"};
+    for (const QString& text : searches) {
+        timer.start();
+        (void)run(repository.loadProducts(text)); // the first search after a write reads the keys again
+        const qint64 cold = timer.nsecsElapsed();
+        timer.start();
+        const int rounds = 10;
+        int found = 0;
+        for (int r = 0; r < rounds; ++r) found = static_cast<int>(run(repository.loadProducts(text)).items.size());
+        const qint64 perSearch = timer.nsecsElapsed() / rounds;
+        std::printf("search 50,000 for %-18s %5d found %8.2f ms per search %s; first after a write %.2f ms\n",
+                    qPrintable("\"" + text + "\""), found, perSearch / 1e6,
+                    perSearch < 16'000'000 ? "(goal under 16 ms met)" : "(goal under 16 ms missed)", cold / 1e6);
+    }
+    return 0;
+}
