@@ -18,6 +18,12 @@ namespace {
 
 std::unique_ptr<objectstore::Store> g_store;
 QString g_directory;
+ObjectBoxStore::Opener g_opener;
+
+QCoro::Task<std::unique_ptr<objectstore::Store>> openFolder(QString dir) {
+    if (g_opener) co_return co_await g_opener(dir);
+    co_return co_await openStore(dir);
+}
 
 void logLine(const QString& line) {
     std::fprintf(stdout, "%s\n", line.toUtf8().constData());
@@ -71,20 +77,22 @@ void removeFolder(const QString& path) {
         throw FileStepError(QStringLiteral("Could not delete folder %1").arg(path));
 }
 
-// Opens the store in its folder again after an operation closed it. When the folder's files
-// cannot be opened any more, they are moved aside (kept, never deleted) and a fresh empty store
-// is opened, so the program always finds an open store. Never throws.
+// Opens the store in its folder again after an operation closed it. Tries twice; when the
+// folder's files still cannot be opened, they are moved aside (kept, never deleted) and a fresh
+// empty store is opened, so the program always finds an open store. Never throws.
 QCoro::Task<void> reopenAfterFailure() {
     if (g_store) co_return;
     const QString dir = ObjectBoxStore::dbDirectory();
-    try {
-        g_store = co_await openStore(dir);
-        co_return;
-    } catch (const objectstore::StoreException& e) {
-        logLine(QStringLiteral("❌ Reopen error: ") + describe(e));
-        if (e.code() == objectstore::StoreError::AlreadyOpen) co_return;
-    } catch (const std::exception& e) {
-        logLine(QStringLiteral("❌ Reopen error: ") + describe(e));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            g_store = co_await openFolder(dir);
+            co_return;
+        } catch (const objectstore::StoreException& e) {
+            logLine(QStringLiteral("❌ Reopen error: ") + describe(e));
+            if (e.code() == objectstore::StoreError::AlreadyOpen) co_return;
+        } catch (const std::exception& e) {
+            logLine(QStringLiteral("❌ Reopen error: ") + describe(e));
+        }
     }
     try {
         const QString aside = dir + QStringLiteral(".unusable-") +
@@ -92,7 +100,7 @@ QCoro::Task<void> reopenAfterFailure() {
         if (QDir(dir).exists() && !QDir().rename(dir, aside))
             throw FileStepError(QStringLiteral("Could not move %1 aside").arg(dir));
         makeFolder(dir);
-        g_store = co_await openStore(dir);
+        g_store = co_await openFolder(dir);
         logLine(QStringLiteral("⚠️ Unusable store kept in %1; opened a new empty store").arg(aside));
     } catch (const std::exception& e) {
         logLine(QStringLiteral("❌ Reopen error: ") + describe(e));
@@ -156,12 +164,16 @@ void readEverything(objectstore::Store& store) {
 QCoro::Task<void> ObjectBoxStore::init() {
     if (g_store) co_return;
     const QString dir = dbDirectory();
-    g_store = co_await openStore(dir);
+    g_store = co_await openFolder(dir);
 }
 
 objectstore::Store& ObjectBoxStore::store() {
     if (!g_store) throw objectstore::StoreException(objectstore::StoreError::Closed, "ObjectBoxStore not initialized");
     return *g_store;
+}
+
+void ObjectBoxStore::setOpenerForTests(Opener opener) {
+    g_opener = std::move(opener);
 }
 
 bool ObjectBoxStore::isOpen() {
@@ -260,7 +272,7 @@ QCoro::Task<std::optional<QString>> ObjectBoxStore::backup(qint64 userId) {
         }
 
         step = QStringLiteral("reopening the store");
-        g_store = co_await openStore(dir);
+        g_store = co_await openFolder(dir);
         closed = false;
 
         step = QStringLiteral("removing old backups");
@@ -316,7 +328,7 @@ QCoro::Task<bool> ObjectBoxStore::restore(QString path) {
         }
         if (!hasData) throw FileStepError(QStringLiteral("Backup holds no store files: %1").arg(path));
         {
-            std::unique_ptr<objectstore::Store> check = co_await openStore(staging);
+            std::unique_ptr<objectstore::Store> check = co_await openFolder(staging);
             readEverything(*check);
             check->close();
         }
@@ -331,7 +343,7 @@ QCoro::Task<bool> ObjectBoxStore::restore(QString path) {
             throw FileStepError(QStringLiteral("Could not move the restored store into place"));
         }
         try {
-            g_store = co_await openStore(dir);
+            g_store = co_await openFolder(dir);
         } catch (...) {
             QDir(dir).removeRecursively();
             QDir().rename(previous, dir);
@@ -358,7 +370,7 @@ QCoro::Task<bool> ObjectBoxStore::clearAndReinit() {
         const QString dir = dbDirectory();
         removeFolder(dir);
         makeFolder(dir);
-        g_store = co_await openStore(dir);
+        g_store = co_await openFolder(dir);
         logLine(QStringLiteral("✅ ObjectBox fully cleared & reinitialized"));
         co_return true;
     } catch (const std::exception& e) {

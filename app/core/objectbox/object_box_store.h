@@ -16,6 +16,8 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 class ObjectBoxStore {
@@ -54,6 +56,10 @@ public:
     static QString backupBaseDir(qint64 userId);
     // Deletes all but the newest five backup folders of the user.
     static void cleanupOldBackups(qint64 userId);
+
+    // Tests replace the opening of a store folder (to make a reopen fail); none restores openStore.
+    using Opener = std::function<QCoro::Task<std::unique_ptr<objectstore::Store>>(QString)>;
+    static void setOpenerForTests(Opener opener);
 
     // "2025-3-7_9-5-0" for 7 March 2025 at 09:05:00: local date and time without leading zeros.
     static QString backupName(const QDateTime& localTime);

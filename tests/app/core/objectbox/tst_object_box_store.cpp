@@ -4,6 +4,7 @@
 #include "core/objectbox/entities/entities.h"
 #include "core/objectbox/object_box_store.h"
 #include "entity_test_support.h"
+#include "objectbox.g.h"
 #include "support/test_environment.h"
 
 #include <QtTest>
@@ -32,6 +33,18 @@ QStringList customerUuids() {
     for (const auto& c : ObjectBoxStore::store().box<CustomerEntity>().getAll()) out << c.uuid;
     out.sort();
     return out;
+}
+
+// The next `failures` opens of the store folder fail as on a full disk; later ones open.
+void failNextOpens(int failures) {
+    auto left = std::make_shared<int>(failures);
+    ObjectBoxStore::setOpenerForTests([left](QString dir) -> QCoro::Task<std::unique_ptr<objectstore::Store>> {
+        if (*left > 0 && dir == ObjectBoxStore::dbDirectory()) {
+            --*left;
+            throw objectstore::StoreException(objectstore::StoreError::Storage, "No space left on device");
+        }
+        co_return co_await openStore(dir);
+    });
 }
 
 } // namespace
@@ -221,6 +234,49 @@ private slots:
         QCOMPARE(ObjectBoxStore::store().box<CustomerEntity>().count(), 0u);
         putCustomer("c-2");
         QCOMPARE(customerUuids(), QStringList{"c-2"});
+    }
+
+    // A reopen that fails once is retried: the backup reports its failure, the store is open
+    // with its records.
+    void backupWhoseReopenFailsLeavesTheStoreOpen() {
+        putCustomer("f-1");
+        failNextOpens(1);
+        StdoutCapture out;
+        QVERIFY(!QCoro::waitFor(ObjectBoxStore::backup(30)).has_value());
+        ObjectBoxStore::setOpenerForTests(nullptr);
+        QVERIFY(out.text().contains(QString::fromUtf8("❌ BACKUP ERROR: No space left on device")));
+        QVERIFY(ObjectBoxStore::isOpen());
+        QVERIFY(customerUuids().contains("f-1"));
+    }
+
+    // A store folder that will not open again is moved aside, whole, and a new empty store is
+    // opened in its place; the moved files still hold every record.
+    void unusableStoreFolderIsKeptAsideAndReplaced() {
+        putCustomer("f-2");
+        const QStringList before = customerUuids();
+        failNextOpens(3);
+        QVERIFY(!QCoro::waitFor(ObjectBoxStore::backup(31)).has_value());
+        ObjectBoxStore::setOpenerForTests(nullptr);
+        QVERIFY(ObjectBoxStore::isOpen());
+        QCOMPARE(ObjectBoxStore::store().box<CustomerEntity>().count(), 0u);
+
+        const QFileInfo dir(ObjectBoxStore::dbDirectory());
+        const QStringList aside = dir.dir().entryList({dir.fileName() + ".unusable-*"}, QDir::Dirs);
+        QCOMPARE(aside.size(), 1);
+        auto kept = QCoro::waitFor(openStore(dir.dir().filePath(aside.first())));
+        QCOMPARE(kept->box<CustomerEntity>().count(), std::uint64_t(before.size()));
+        kept->close();
+    }
+
+    void clearWhoseOpenFailsStillLeavesAnOpenStore() {
+        failNextOpens(1);
+        StdoutCapture out;
+        QVERIFY(!QCoro::waitFor(ObjectBoxStore::clearAndReinit()));
+        ObjectBoxStore::setOpenerForTests(nullptr);
+        QVERIFY(out.text().contains(QString::fromUtf8("❌ ObjectBox clear error: No space left on device")));
+        QVERIFY(ObjectBoxStore::isOpen());
+        putCustomer("f-3");
+        QCOMPARE(customerUuids(), QStringList{"f-3"});
     }
 
 private:
