@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-// Specialised by every entity header: entityId, slots (last property id + 1), fields() (the
+// Specialised by every entity header: entityId, slotCount (last property id + 1), fields() (the
 // stored layout) and, for records with to-many lists, lists().
 template <class T>
 struct EntityBinding;

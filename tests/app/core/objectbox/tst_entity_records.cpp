@@ -187,6 +187,61 @@ private slots:
         QCOMPARE(difference(*store.box<PaymentEntity>().get(6000), payment), QString());
     }
 
+    // Tables written before later properties existed read those as their defaults or none;
+    // text that is not UTF-8 fails the read.
+    void olderAndDamagedTables() {
+        flatbuffers::FlatBufferBuilder fbb;
+        fbb.ForceDefaults(true);
+        objectstore::RecordWriter w(fbb);
+        const auto uuid = w.text(std::string("sr-old"));
+        const auto notes = w.text(std::string("kept"));
+        w.begin();
+        w.addLong(1, 9);
+        w.addText(2, uuid);
+        w.addLink(5, 3);
+        w.addDouble(15, 120.0);
+        w.addText(16, notes);
+        w.addBool(17, true);
+        w.finish();
+        const SaleReturnEntity r = readRecord<SaleReturnEntity>(fbb.GetBufferPointer(), fbb.GetSize());
+        QCOMPARE(r.id, std::int64_t(9));
+        QCOMPARE(r.uuid, QString("sr-old"));
+        QCOMPARE(r.branch.targetId(), std::uint64_t(3));
+        QCOMPARE(r.total, 120.0);
+        QCOMPARE(r.notes, std::optional<QString>("kept"));
+        QVERIFY(r.synced);
+        QVERIFY(!r.deleted);
+        QCOMPARE(r.customer.targetId(), std::uint64_t(0));
+        QVERIFY(!r.invoiceNo.has_value());
+        QCOMPARE(r.paidAmount, 0.0);
+        QCOMPARE(r.sale.targetId(), std::uint64_t(0));
+        QVERIFY(!r.serverId.has_value() && !r.shopId.has_value() && !r.deviceId.has_value());
+
+        fbb.Clear();
+        objectstore::RecordWriter est(fbb);
+        const auto number = est.text(std::string("EST-1"));
+        est.begin();
+        est.addLong(1, 4);
+        est.addText(7, number);
+        est.addDouble(12, 50.0);
+        est.finish();
+        const EstimateEntity e = readRecord<EstimateEntity>(fbb.GetBufferPointer(), fbb.GetSize());
+        QCOMPARE(e.estimateNo, std::optional<QString>("EST-1"));
+        QVERIFY(!e.isConverted);
+        QVERIFY(!e.convertedSaleId.has_value());
+
+        fbb.Clear();
+        objectstore::RecordWriter bad(fbb);
+        const auto text = bad.text(std::string("\xff\xfe name"));
+        bad.begin();
+        bad.addText(3, text);
+        bad.finish();
+        QVERIFY_THROWS_EXCEPTION(objectstore::StoreException,
+                                 readRecord<CustomerEntity>(fbb.GetBufferPointer(), fbb.GetSize()));
+        const std::vector<std::uint8_t> garbage(40, 0xee);
+        QVERIFY_THROWS_EXCEPTION(objectstore::StoreException, readRecord<CustomerEntity>(garbage.data(), garbage.size()));
+    }
+
     void linkAndListOrder() {
         SaleReturnEntity r{};
         const auto links = toOneLinks(r);
