@@ -311,7 +311,10 @@ QCoro::Task<QList<QMap<QString, QString>>> ObjectBoxStore::getLast3Backups(qint6
 QCoro::Task<bool> ObjectBoxStore::restore(QString path) {
     const QString dir = dbDirectory();
     const QString staging = dir + QStringLiteral(".restore");
-    const QString previous = dir + QStringLiteral(".previous");
+    // The store in place waits here until the restored one is open; a unique name, so that no
+    // leftover of an earlier failure is ever deleted by mistake.
+    const QString previous =
+        dir + QStringLiteral(".previous-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
     QString failure;
     try {
         if (!QFileInfo(path).isDir()) throw FileStepError(QStringLiteral("Backup folder not found"));
@@ -335,7 +338,6 @@ QCoro::Task<bool> ObjectBoxStore::restore(QString path) {
 
         // 2. Swap it in; the old store folder is kept until the new one is open.
         closeStore();
-        removeFolder(previous);
         if (QDir(dir).exists() && !QDir().rename(dir, previous))
             throw FileStepError(QStringLiteral("Could not move the store folder aside"));
         if (!QDir().rename(staging, dir)) {

@@ -194,7 +194,8 @@ private slots:
         QCOMPARE(customerUuids(), QStringList{"r-1"});
         QVERIFY(!QFile::exists(ObjectBoxStore::dbDirectory() + "/meta.txt"));
         QVERIFY(!QDir(ObjectBoxStore::dbDirectory() + ".restore").exists());
-        QVERIFY(!QDir(ObjectBoxStore::dbDirectory() + ".previous").exists());
+        const QFileInfo dir(ObjectBoxStore::dbDirectory());
+        QVERIFY(dir.dir().entryList({dir.fileName() + ".previous*"}, QDir::Dirs).isEmpty());
         putCustomer("r-3"); // the restored store takes writes
         QCOMPARE(customerUuids(), (QStringList{"r-1", "r-3"}));
     }
@@ -223,6 +224,22 @@ private slots:
         QVERIFY(ObjectBoxStore::isOpen());
         QCOMPARE(customerUuids(), before);
         QVERIFY(!QDir(ObjectBoxStore::dbDirectory() + ".restore").exists());
+    }
+
+    // The restored copy opened beside the store but not in its place: the old store is put back.
+    void restoreWhoseSwapFailsPutsTheOldStoreBack() {
+        putCustomer("sw-1");
+        const auto path = QCoro::waitFor(ObjectBoxStore::backup(40));
+        QVERIFY(path.has_value());
+        putCustomer("sw-2");
+        const QStringList before = customerUuids();
+        failNextOpens(1);
+        QVERIFY(!QCoro::waitFor(ObjectBoxStore::restore(*path)));
+        ObjectBoxStore::setOpenerForTests(nullptr);
+        QVERIFY(ObjectBoxStore::isOpen());
+        QCOMPARE(customerUuids(), before);
+        const QFileInfo dir(ObjectBoxStore::dbDirectory());
+        QVERIFY(dir.dir().entryList({dir.fileName() + ".previous*", dir.fileName() + ".restore"}, QDir::Dirs).isEmpty());
     }
 
     void clearLeavesAnEmptyOpenStore() {
