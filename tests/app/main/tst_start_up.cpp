@@ -8,7 +8,9 @@
 #include "core/objectbox/object_box_store.h"
 #include "core/state/preferences.h"
 #include "core/state/provider.h"
+#include "core/api/api_client.h"
 #include "support/fake_secure_storage.h"
+#include "support/fake_server.h"
 #include "support/test_environment.h"
 
 #include <engine/app_entry.h>
@@ -45,6 +47,16 @@ QCoro::Task<void> asyncStep(QStringList* log, QString name, bool fail) {
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     if (fail) throw std::runtime_error(name.toStdString() + " failed");
     log->append(name + ":end");
+}
+
+// The HTTP status of a GET (200 when it succeeds); never throws, so waiting for it cannot hang.
+QCoro::Task<int> statusOf(QString path) {
+    try {
+        co_await ApiClient::instance().get(path);
+        co_return 200;
+    } catch (const ApiException& e) {
+        co_return e.statusCode;
+    }
 }
 
 appmain::StartUpSteps recordingSteps(QStringList* log, const QString& failing = {}) {
@@ -114,6 +126,16 @@ private slots:
         QVERIFY(app);
         QCOMPARE(navigation::rootNavigatorKey().currentState(), app->navigator());
         QCOMPARE(app->navigator()->currentRouteName(), QStringLiteral("/"));
+
+        // The navigator was handed to the API client: a 401 leaves "/login" alone on the stack.
+        testsupport::FakeServer server;
+        QVERIFY(server.listen());
+        ApiClient::instance().setBaseUrl(server.baseUrl());
+        plugins.secureStorage().values().insert("token", "revoked-token");
+        app->navigator()->pushNamed("/sync");
+        app->navigator()->pushNamed("/shop/units");
+        QCOMPARE(QCoro::waitFor(statusOf("/me")), 401);
+        QTRY_COMPARE(app->navigator()->routeNames(), QStringList{"/login"});
         host.setRootWidget(nullptr);
         state::ProviderContainer::root().clear();
     }
