@@ -14,6 +14,9 @@
 //       [repo] { return repo->loadProducts(); });
 //   if (!self) co_return;   // the controller may be gone by now
 //   setState(std::move(next));
+//
+// Note for tests: QCoro::waitFor never returns when the awaited task throws; wait for a task
+// that catches (as guard does) instead.
 #include <QString>
 
 #include <qcoro/qcorotask.h>
