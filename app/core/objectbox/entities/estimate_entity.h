@@ -48,8 +48,9 @@ struct EstimateEntity {
     bool deleted = false;  // soft deletion: the record stays and lists hide it
     std::int64_t updatedAt = 0;  // time of the last change, ms since the epoch
     std::optional<QString> deviceId;  // the device that wrote the last change
+    // The lines whose parent link holds this record's id.
     objectstore::ToMany<EstimateItemEntity> items = objectstore::ToMany<EstimateItemEntity>::backlink(
-        2, [](EstimateItemEntity& line) -> objectstore::ToOneBase& { return line.estimate; });  // the lines whose parent link holds this record's id
+        2, [](EstimateItemEntity& line) -> objectstore::ToOneBase& { return line.estimate; });
 };
 
 template <>

@@ -24,7 +24,8 @@ struct ProductEntity {
     bool status = false;
     objectstore::ToOne<CategoryEntity> category;
     objectstore::ToOne<UnitEntity> unit;
-    objectstore::ToMany<ProductMultiUnitEntity> multiUnits = objectstore::ToMany<ProductMultiUnitEntity>::relation(3);  // its extra units (standalone relation)
+    // The product's extra units of sale, a standalone relation.
+    objectstore::ToMany<ProductMultiUnitEntity> multiUnits = objectstore::ToMany<ProductMultiUnitEntity>::relation(3);
     QString translationsJson;  // names by language as compact JSON: {"en": "Rice"}
     bool synced = false;  // false after a local change, true once pushed or pulled
     bool deleted = false;  // soft deletion: the record stays and lists hide it

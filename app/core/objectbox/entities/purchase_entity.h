@@ -42,8 +42,9 @@ struct PurchaseEntity {
     double total = 0;
     double paid = 0;  // amount paid on the purchase
     std::optional<QString> notes;
+    // The lines whose parent link holds this record's id.
     objectstore::ToMany<PurchaseItemEntity> items = objectstore::ToMany<PurchaseItemEntity>::backlink(
-        2, [](PurchaseItemEntity& line) -> objectstore::ToOneBase& { return line.purchase; });  // the lines whose parent link holds this record's id
+        2, [](PurchaseItemEntity& line) -> objectstore::ToOneBase& { return line.purchase; });
     bool synced = false;  // false after a local change, true once pushed or pulled
     bool deleted = false;  // soft deletion: the record stays and lists hide it
     std::int64_t updatedAt = 0;  // time of the last change, ms since the epoch

@@ -44,8 +44,9 @@ struct PurchaseReturnEntity {
     double tax = 0;
     double total = 0;
     std::optional<QString> notes;
+    // The lines whose parent link holds this record's id.
     objectstore::ToMany<PurchaseReturnItemEntity> items = objectstore::ToMany<PurchaseReturnItemEntity>::backlink(
-        2, [](PurchaseReturnItemEntity& line) -> objectstore::ToOneBase& { return line.purchaseReturn; });  // the lines whose parent link holds this record's id
+        2, [](PurchaseReturnItemEntity& line) -> objectstore::ToOneBase& { return line.purchaseReturn; });
     bool synced = false;  // false after a local change, true once pushed or pulled
     bool deleted = false;  // soft deletion: the record stays and lists hide it
     std::int64_t updatedAt = 0;  // time of the last change, ms since the epoch
@@ -57,7 +58,9 @@ struct EntityBinding<PurchaseReturnItemEntity> {
     static constexpr std::uint32_t entityId = 23;
     static constexpr const char* entityName = "PurchaseReturnItemEntity";
     static constexpr int slotCount = 13;
-    static constexpr auto fields() { return documentLineFields<PurchaseReturnItemEntity, &PurchaseReturnItemEntity::purchaseReturn>(); }
+    static constexpr auto fields() {
+        return documentLineFields<PurchaseReturnItemEntity, &PurchaseReturnItemEntity::purchaseReturn>();
+    }
 };
 
 template <>

@@ -50,8 +50,9 @@ struct SaleEntity {
     bool deleted = false;  // soft deletion: the record stays and lists hide it
     std::int64_t updatedAt = 0;  // time of the last change, ms since the epoch
     std::optional<QString> deviceId;  // the device that wrote the last change
+    // The lines whose parent link holds this record's id.
     objectstore::ToMany<SaleItemEntity> items = objectstore::ToMany<SaleItemEntity>::backlink(
-        2, [](SaleItemEntity& line) -> objectstore::ToOneBase& { return line.sale; });  // the lines whose parent link holds this record's id
+        2, [](SaleItemEntity& line) -> objectstore::ToOneBase& { return line.sale; });
 };
 
 template <>

@@ -46,8 +46,9 @@ struct SaleReturnEntity {
     std::optional<QString> invoiceNo;
     double paidAmount = 0;
     objectstore::ToOne<SaleEntity> sale;
+    // The lines whose parent link holds this record's id.
     objectstore::ToMany<SaleReturnItemEntity> items = objectstore::ToMany<SaleReturnItemEntity>::backlink(
-        2, [](SaleReturnItemEntity& line) -> objectstore::ToOneBase& { return line.saleReturn; });  // the lines whose parent link holds this record's id
+        2, [](SaleReturnItemEntity& line) -> objectstore::ToOneBase& { return line.saleReturn; });
 };
 
 template <>
@@ -55,7 +56,9 @@ struct EntityBinding<SaleReturnItemEntity> {
     static constexpr std::uint32_t entityId = 21;
     static constexpr const char* entityName = "SaleReturnItemEntity";
     static constexpr int slotCount = 16;
-    static constexpr auto fields() { return documentLineFields<SaleReturnItemEntity, &SaleReturnItemEntity::saleReturn>(); }
+    static constexpr auto fields() {
+        return documentLineFields<SaleReturnItemEntity, &SaleReturnItemEntity::saleReturn>();
+    }
 };
 
 template <>
