@@ -53,6 +53,11 @@ class TestObjectBoxStore : public QObject {
     Q_OBJECT
 
 private slots:
+    // Every test but the first starts with an open store, whichever tests ran before.
+    void init() {
+        if (QByteArray(QTest::currentTestFunction()) != "storeBeforeInitFails") QCoro::waitFor(ObjectBoxStore::init());
+    }
+
     // Runs first: nothing has opened the store yet.
     void storeBeforeInitFails() {
         QVERIFY(!ObjectBoxStore::isOpen());
@@ -224,6 +229,34 @@ private slots:
         QVERIFY(ObjectBoxStore::isOpen());
         QCOMPARE(customerUuids(), before);
         QVERIFY(!QDir(ObjectBoxStore::dbDirectory() + ".restore").exists());
+    }
+
+    // The backup's store opens, but one of its records no longer reads (its text is no UTF-8).
+    void restoreOfABackupWithADamagedRecordIsRefused() {
+        const QString damaged = _env.home() + "/damaged-record";
+        {
+            auto store = QCoro::waitFor(openStore(damaged));
+            CustomerEntity c{.uuid = "dr-1", .name = "MARKER-NAME-0123456789", .phone = "", .deviceId = "dev"};
+            store->box<CustomerEntity>().put(c);
+            store->close();
+        }
+        QFile data(damaged + "/data.mdb");
+        QVERIFY(data.open(QIODevice::ReadWrite));
+        QByteArray bytes = data.readAll();
+        const qsizetype at = bytes.indexOf("MARKER-NAME-0123456789");
+        QVERIFY(at >= 0);
+        bytes.replace(at, 4, QByteArray(4, '\xff'));
+        data.seek(0);
+        data.write(bytes);
+        data.close();
+
+        putCustomer("dr-keep");
+        const QStringList before = customerUuids();
+        StdoutCapture out;
+        QVERIFY(!QCoro::waitFor(ObjectBoxStore::restore(damaged)));
+        const QString log = out.text();
+        QVERIFY2(log.contains(QString::fromUtf8("❌ Restore error: ")) && log.contains("not valid UTF-8"), qPrintable(log));
+        QCOMPARE(customerUuids(), before);
     }
 
     // The restored copy opened beside the store but not in its place: the old store is put back.
