@@ -231,6 +231,23 @@ private slots:
         QVERIFY(!QDir(ObjectBoxStore::dbDirectory() + ".restore").exists());
     }
 
+    // A copy that cannot be written (as on a full disk): no backup, the store open with its records.
+    void backupWhoseCopyFailsKeepsTheStore() {
+        putCustomer("cp-1");
+        const QStringList before = customerUuids();
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int s = 0; s < 3; ++s) // a folder where the data file's copy must go, for the next seconds
+            QVERIFY(QDir().mkpath(ObjectBoxStore::backupBaseDir(50) + "/" + ObjectBoxStore::backupName(now.addSecs(s)) +
+                                  "/data.mdb"));
+        StdoutCapture out;
+        QVERIFY(!QCoro::waitFor(ObjectBoxStore::backup(50)).has_value());
+        const QString log = out.text();
+        QVERIFY2(log.contains(QString::fromUtf8("❌ BACKUP ERROR: ")), qPrintable(log));
+        QVERIFY(!log.contains(QString::fromUtf8("✅ BACKUP DONE")));
+        QVERIFY(ObjectBoxStore::isOpen());
+        QCOMPARE(customerUuids(), before);
+    }
+
     // The backup's store opens, but one of its records no longer reads (its text is no UTF-8).
     void restoreOfABackupWithADamagedRecordIsRefused() {
         const QString damaged = _env.home() + "/damaged-record";
