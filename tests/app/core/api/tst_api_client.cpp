@@ -3,7 +3,7 @@
 #include <QSettings>
 #include <QTcpServer>
 
-#include "app/core/api/await_task.h"
+#include "support/await_task.h"
 #include "core/api/api_client.h"
 #include "core/storage/secure_storage.h"
 #include "support/fake_secure_storage.h"

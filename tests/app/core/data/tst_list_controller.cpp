@@ -2,7 +2,8 @@
 // deletion and syncOnly with its outcome, last-sync time, single run and lifetime.
 #include <QtTest>
 
-#include "app/core/data/await_task.h"
+#include "support/await_task.h"
+using testsupport::awaitTask;
 #include "app/core/data/gadget_kind.h"
 #include "core/api/api_client.h"
 #include "core/data/sync_preferences.h"

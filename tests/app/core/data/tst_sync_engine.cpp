@@ -4,7 +4,8 @@
 #include <QtTest>
 #include <QCoroTask>
 
-#include "app/core/data/await_task.h"
+#include "support/await_task.h"
+using testsupport::awaitTask;
 #include "app/core/data/gadget_kind.h"
 #include "support/fake_secure_storage.h"
 #include "core/api/api_client.h"

@@ -134,10 +134,12 @@ private slots:
             UnitEntity unit{.uuid = "u-1", .code = "KG", .name = "Kilogram", .status = true};
             store->box<UnitEntity>().put(unit);
             id = unit.id;
-            QVERIFY(store->storedModel().entities.size() == 21);
+            const objectstore::Model storedModel = store->storedModel();
+            const objectstore::Model givenModel = getObjectBoxModel();
+            QVERIFY(storedModel.entities.size() == 21);
             for (std::size_t i = 0; i < 21; ++i) {
-                const auto& kept = store->storedModel().entities[i];
-                const auto& given = getObjectBoxModel().entities[i];
+                const auto& kept = storedModel.entities[i];
+                const auto& given = givenModel.entities[i];
                 QCOMPARE(kept.id, given.id);
                 QCOMPARE(kept.lastProperty, given.lastProperty);
                 QCOMPARE(kept.properties.size(), given.properties.size());

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "app/core/api/await_task.h"
+#include "support/await_task.h"
 #include "core/storage/secure_storage.h"
 #include "support/fake_secure_storage.h"
 #include "support/test_environment.h"

@@ -3,7 +3,7 @@
 // owner across users.
 #include <QtTest>
 
-#include "app/core/api/await_task.h"
+#include "support/await_task.h"
 #include "core/api/api_client.h"
 #include "core/objectbox/entities/entities.h"
 #include "core/objectbox/object_box_store.h"

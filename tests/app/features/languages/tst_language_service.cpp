@@ -1,4 +1,4 @@
-#include "app/core/api/await_task.h"
+#include "support/await_task.h"
 #include "support/fake_secure_storage.h"
 #include "core/api/api_client.h"
 #include "core/state/preferences.h"

@@ -3,7 +3,8 @@
 // that are not stored yet, and the controller in the console's products slot.
 #include <QtTest>
 
-#include "app/core/data/await_task.h"
+#include "support/await_task.h"
+using testsupport::awaitTask;
 #include "core/api/api_client.h"
 #include "core/data/sync_preferences.h"
 #include "core/objectbox/object_box_store.h"

@@ -1,4 +1,4 @@
-#include "app/core/api/await_task.h"
+#include "support/await_task.h"
 #include "core/api/api_client.h"
 #include "features/settings/permission_settings_controller.h"
 #include "support/fake_console_routes.h"

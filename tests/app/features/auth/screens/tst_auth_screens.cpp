@@ -2,7 +2,7 @@
 // session controller talking to the fake server.
 #include <QtTest>
 
-#include "app/core/api/await_task.h"
+#include "support/await_task.h"
 #include "core/api/api_client.h"
 #include "core/navigation/navigator.h"
 #include "core/objectbox/object_box_store.h"
