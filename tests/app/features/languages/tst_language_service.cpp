@@ -6,6 +6,7 @@
 #include "features/languages/language_service.h"
 #include "support/fake_console_routes.h"
 #include "support/fake_server.h"
+#include "support/server_fixture.h"
 #include "support/test_environment.h"
 
 #include <QtTest>
@@ -17,22 +18,17 @@ using Json = nlohmann::ordered_json;
 class TestLanguageService : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<testsupport::TestEnvironment> _env;
-    std::unique_ptr<testsupport::FakePluginRegistry> _plugins;
-    std::unique_ptr<FakeServer> _server;
+    std::unique_ptr<testsupport::ServerFixture> _world;
+    FakeServer* _server = nullptr;
 
 private slots:
     void init() {
-        _env = std::make_unique<testsupport::TestEnvironment>();
-        _plugins = std::make_unique<testsupport::FakePluginRegistry>();
-        _server = std::make_unique<FakeServer>();
-        QVERIFY(_server->listen());
-        ApiClient::instance().setBaseUrl(_server->baseUrl());
+        _world = std::make_unique<testsupport::ServerFixture>();
+        _server = &_world->server;
     }
     void cleanup() {
-        _server.reset();
-        _plugins.reset();
-        _env.reset();
+        _server = nullptr;
+        _world.reset();
     }
 
     void fetchesTheServersLanguagesInOrder() {

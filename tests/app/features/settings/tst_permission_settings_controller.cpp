@@ -4,6 +4,7 @@
 #include "support/fake_console_routes.h"
 #include "support/fake_secure_storage.h"
 #include "support/fake_server.h"
+#include "support/server_fixture.h"
 #include "support/test_environment.h"
 
 #include <QtTest>
@@ -18,9 +19,8 @@ using Status = PermissionSettingsController::LoadStatus;
 class TestPermissionSettingsController : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<testsupport::TestEnvironment> _env;
-    std::unique_ptr<testsupport::FakePluginRegistry> _plugins;
-    std::unique_ptr<FakeServer> _server;
+    std::unique_ptr<testsupport::ServerFixture> _world;
+    FakeServer* _server = nullptr;
 
     QStringList requestLog() const {
         QStringList log;
@@ -30,16 +30,12 @@ class TestPermissionSettingsController : public QObject {
 
 private slots:
     void init() {
-        _env = std::make_unique<testsupport::TestEnvironment>();
-        _plugins = std::make_unique<testsupport::FakePluginRegistry>();
-        _server = std::make_unique<FakeServer>();
-        QVERIFY(_server->listen());
-        ApiClient::instance().setBaseUrl(_server->baseUrl());
+        _world = std::make_unique<testsupport::ServerFixture>();
+        _server = &_world->server;
     }
     void cleanup() {
-        _server.reset();
-        _plugins.reset();
-        _env.reset();
+        _server = nullptr;
+        _world.reset();
     }
 
     void grouping_data() {
