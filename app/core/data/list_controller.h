@@ -20,7 +20,7 @@
 #include "core/data/device_stamp.h"
 #include "core/data/local_page.h"
 #include "core/data/sync_engine.h"
-#include "core/data/sync_preferences.h"
+#include "core/state/preferences.h"
 #include "core/state/async_value.h"
 #include "core/state/state_notifier.h"
 #include "core/sync/syncable_list.h"
@@ -174,7 +174,7 @@ public:
         if (outcome.ok()) {
             const qint64 now = nowMillis();
             try {
-                writeMillisPreference(lastSyncKey(kind), now);
+                state::Preferences::setInt64(lastSyncKey(kind), now);
                 _lastSync = now;
             } catch (...) {
                 outcome.errors << currentErrorText();
@@ -210,7 +210,7 @@ private:
 
     void _loadLastSync() {
         try {
-            _lastSync = readMillisPreference(lastSyncKey(Traits::kind()));
+            _lastSync = state::Preferences::getInt64(lastSyncKey(Traits::kind()));
         } catch (...) {
             _lastSync.reset();
         }

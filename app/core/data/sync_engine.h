@@ -36,7 +36,7 @@
 //   void applyServer(Entity&, const Model&, bool isNew);     the kind's own fields, links, lines and
 //                                                            deviceId from a server record
 #include "core/data/rest_sync_service.h"
-#include "core/data/sync_preferences.h"
+#include "core/state/preferences.h"
 #include "core/data/device_stamp.h"
 #include "core/sync/syncable_list.h"
 
@@ -118,7 +118,7 @@ public:
         const SyncKindSpec spec = K::spec();
         outcome.pullOk = false;
         try {
-            const qint64 since = readMillisPreference(spec.pullSinceKey()).value_or(0);
+            const qint64 since = state::Preferences::getInt64(spec.pullSinceKey()).value_or(0);
             const ChangedBatch<Model> batch = co_await service->fetchChanged(since);
             qint64 newest = since;
             for (const Model& remote : batch.items) newest = std::max<qint64>(newest, remote.updatedAt);
@@ -128,7 +128,7 @@ public:
                 outcome.errors << spec.pullErrorPrefix() + failure;
             }
             if (batch.failures.isEmpty()) {
-                if (newest > since) writeMillisPreference(spec.pullSinceKey(), newest);
+                if (newest > since) state::Preferences::setInt64(spec.pullSinceKey(), newest);
                 outcome.pullOk = true;
             }
         } catch (...) {

@@ -7,14 +7,13 @@ namespace data {
 
 struct SyncKindSpec {
     QString pathName; // "products", "sale-returns": REST paths "/<pathName>-upsert" ...
-    QString keyName;  // "products", "sale_returns": preferences "<keyName>_last_sync" ...
+    QString keyName;  // "products", "sale_returns": preference "<keyName>_pull_since"
     QString logName;  // "Product": log lines "Product PUSH error: ..."
 
     QString upsertPath() const { return QLatin1Char('/') + pathName + QLatin1String("-upsert"); }
     QString changedPath() const { return QLatin1Char('/') + pathName + QLatin1String("-changed"); }
     // "/<pathName>-uuid/" followed by the UUID, percent-encoded as one path segment.
     QString uuidPath(const QString& uuid) const;
-    QString lastSyncKey() const { return keyName + QLatin1String("_last_sync"); }
     // The newest updatedAt received from the server in a pull: where the next pull starts.
     QString pullSinceKey() const { return keyName + QLatin1String("_pull_since"); }
     QString pushErrorPrefix() const { return logName + QLatin1String(" PUSH error: "); }

@@ -59,18 +59,24 @@ std::optional<QString> Preferences::getString(const QString& key) {
     return v->toString();
 }
 
-std::optional<int> Preferences::getInt(const QString& key) {
+// A whole number of type N: stored as a number (a JSON file gives a real) or as its text.
+template <class N>
+std::optional<N> readWholeNumber(const QString& key) {
     auto v = read(key);
     if (!v || isList(*v)) return std::nullopt;
     if (v->typeId() == QMetaType::Double) {
         const double d = v->toDouble();
-        if (d != static_cast<double>(static_cast<int>(d))) return std::nullopt;
-        return static_cast<int>(d);
+        if (d != static_cast<double>(static_cast<N>(d))) return std::nullopt;
+        return static_cast<N>(d);
     }
     bool ok = false;
-    const int i = v->toString().toInt(&ok);
-    return ok ? std::optional<int>(i) : std::nullopt;
+    const qint64 n = v->toString().toLongLong(&ok);
+    if (!ok || n != static_cast<qint64>(static_cast<N>(n))) return std::nullopt;
+    return static_cast<N>(n);
 }
+
+std::optional<int> Preferences::getInt(const QString& key) { return readWholeNumber<int>(key); }
+std::optional<qint64> Preferences::getInt64(const QString& key) { return readWholeNumber<qint64>(key); }
 
 std::optional<bool> Preferences::getBool(const QString& key) {
     auto v = read(key);
@@ -94,6 +100,7 @@ std::optional<QStringList> Preferences::getStringList(const QString& key) {
 
 void Preferences::setString(const QString& key, const QString& value) { write(key, value); }
 void Preferences::setInt(const QString& key, int value) { write(key, value); }
+void Preferences::setInt64(const QString& key, qint64 value) { write(key, QVariant::fromValue<qint64>(value)); }
 void Preferences::setBool(const QString& key, bool value) { write(key, value); }
 void Preferences::setStringList(const QString& key, const QStringList& value) { write(key, value); }
 

@@ -31,11 +31,14 @@ class Preferences {
 public:
     static std::optional<QString> getString(const QString& key);
     static std::optional<int> getInt(const QString& key);
+    // 64-bit integers, such as times in milliseconds since the epoch ("<kind>_last_sync").
+    static std::optional<qint64> getInt64(const QString& key);
     static std::optional<bool> getBool(const QString& key);
     static std::optional<QStringList> getStringList(const QString& key);
 
     static void setString(const QString& key, const QString& value);
     static void setInt(const QString& key, int value);
+    static void setInt64(const QString& key, qint64 value);
     static void setBool(const QString& key, bool value);
     static void setStringList(const QString& key, const QStringList& value);
 

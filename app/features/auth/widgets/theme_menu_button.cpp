@@ -7,7 +7,10 @@
 
 #include <QMenu>
 
-ThemeMenuButton::ThemeMenuButton(QWidget* parent) : QToolButton(parent) {
+ThemeMenuButton::ThemeMenuButton(QWidget* parent, IconColor iconColor)
+    : QToolButton(parent), _iconColor(std::move(iconColor)) {
+    if (!_iconColor)
+        _iconColor = [](const ThemeData& theme) { return theme.dark ? QColor(Qt::white) : theme.onPrimary; };
     setObjectName(QStringLiteral("ThemeMenuButton"));
     setToolTip(QStringLiteral("Theme"));
     setAccessibleName(QStringLiteral("Theme"));
@@ -35,7 +38,7 @@ void ThemeMenuButton::refresh() {
                                                     : QStringLiteral("brightness_auto");
     setProperty("modeIcon", name);
     const ThemeData& theme = AppTheme::current();
-    setIcon(authwidgets::materialIcon(name, theme.dark ? QColor(Qt::white) : theme.onPrimary));
+    setIcon(authwidgets::materialIcon(name, _iconColor(theme)));
     setStyleSheet(QStringLiteral("QToolButton#ThemeMenuButton { background: transparent; border: none; "
                                  "border-radius: 18px; padding: 6px; }"
                                  "QToolButton#ThemeMenuButton:hover, QToolButton#ThemeMenuButton:focus "

@@ -62,17 +62,8 @@ DashboardScreen::DashboardScreen(QWidget* parent) : QWidget(parent) {
     titles->addWidget(title);
     titles->addWidget(_welcome);
     barRow->addLayout(titles, 1);
-    // The theme button draws its icon for a coloured header; on this bar it takes the bar's
-    // text colour, after each of its own redraws (connected after it, so called after it).
-    auto* themeButton = new ThemeMenuButton(bar);
-    const auto recolor = [themeButton] {
-        const QString icon = themeButton->property("modeIcon").toString();
-        if (!icon.isEmpty())
-            themeButton->setIcon(authwidgets::materialIcon(icon, AppTheme::current().appBarForeground));
-    };
-    connect(&ThemeNotifier::instance(), &ThemeNotifier::themeApplied, themeButton, recolor);
-    state::ProviderContainer::root().watch(themeProvider, themeButton, recolor);
-    recolor();
+    auto* themeButton =
+        new ThemeMenuButton(bar, [](const ThemeData& theme) { return theme.appBarForeground; });
     barRow->addWidget(themeButton);
     auto* logout = new QToolButton(bar);
     logout->setObjectName(QStringLiteral("LogoutButton"));

@@ -6,7 +6,7 @@
 using testsupport::awaitTask;
 #include "app/core/data/gadget_kind.h"
 #include "core/api/api_client.h"
-#include "core/data/sync_preferences.h"
+#include "core/state/preferences.h"
 #include "support/fake_secure_storage.h"
 #include "support/fake_server.h"
 #include "support/fake_sync_routes.h"
@@ -44,7 +44,7 @@ class TestListController : public QObject {
         return std::make_shared<GadgetController>(std::make_shared<data::LocalRepository<GadgetKind>>(),
                                                   std::make_shared<GadgetSyncService>());
     }
-    std::optional<qint64> storedLastSync() { return data::readMillisPreference(QStringLiteral("branches_last_sync")); }
+    std::optional<qint64> storedLastSync() { return state::Preferences::getInt64(QStringLiteral("branches_last_sync")); }
 
 private slots:
     void init() {
@@ -140,7 +140,7 @@ private slots:
     }
     void failedSyncKeepsTheOldTimeAndReportsWhatFailed() {
         QFETCH(QString, failing);
-        data::writeMillisPreference("branches_last_sync", 1234);
+        state::Preferences::setInt64("branches_last_sync", 1234);
         addLocal("a", "A", 100);
         FakeFault fault;
         fault.status = 500;

@@ -9,7 +9,7 @@ using testsupport::awaitTask;
 #include "app/core/data/gadget_kind.h"
 #include "support/fake_secure_storage.h"
 #include "core/api/api_client.h"
-#include "core/data/sync_preferences.h"
+#include "core/state/preferences.h"
 #include "support/fake_server.h"
 #include "support/fake_sync_routes.h"
 #include "support/test_environment.h"
@@ -67,7 +67,7 @@ class TestSyncEngine : public QObject {
         };
         return awaitTask(_engine->sync(onProgress));
     }
-    std::optional<qint64> watermark() { return data::readMillisPreference(QStringLiteral("gadgets_pull_since")); }
+    std::optional<qint64> watermark() { return state::Preferences::getInt64(QStringLiteral("gadgets_pull_since")); }
     QList<qint64> sinceAsked() {
         QList<qint64> out;
         for (const FakeRequest& r : _server->requestsTo("GET", "/branches-changed"))
@@ -311,7 +311,7 @@ private slots:
     }
     void pullFailuresMergeNothingAndKeepTheWatermark() {
         QFETCH(FakeFault, fault);
-        data::writeMillisPreference("gadgets_pull_since", 10);
+        state::Preferences::setInt64("gadgets_pull_since", 10);
         FakeSyncRoutes::put(*_server, kKind, serverGadget("s", "Server", 100));
         _server->setFault("GET", "/branches-changed", fault);
         const SyncOutcome outcome = sync();

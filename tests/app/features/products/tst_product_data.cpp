@@ -6,7 +6,7 @@
 #include "support/await_task.h"
 using testsupport::awaitTask;
 #include "core/api/api_client.h"
-#include "core/data/sync_preferences.h"
+#include "core/state/preferences.h"
 #include "core/objectbox/object_box_store.h"
 #include "core/state/preferences.h"
 #include "core/state/provider.h"
@@ -321,8 +321,8 @@ private slots:
         const SyncOutcome outcome = awaitTask(slot->syncOnly());
         QVERIFY(outcome.ok());
         QCOMPARE(slot->unsyncedCount(), 0);
-        QVERIFY(data::readMillisPreference("products_last_sync"));
-        QVERIFY(data::readMillisPreference("products_pull_since"));
+        QVERIFY(state::Preferences::getInt64("products_last_sync"));
+        QVERIFY(state::Preferences::getInt64("products_pull_since"));
         QCOMPARE(controller->state().value().items.first().id, stored("rice").serverId);
     }
 };
