@@ -154,18 +154,7 @@ public:
                 continue;
             }
             std::optional<Entity> local = K::findByUuid(remote.uuid);
-            if (!local) {
-                Entity created{};
-                created.uuid = remote.uuid;
-                applyCommon(created, remote);
-                K::applyServer(created, remote, true);
-                local = std::move(created);
-            } else if (local->updatedAt < remote.updatedAt) {
-                applyCommon(*local, remote);
-                K::applyServer(*local, remote, false);
-            } else {
-                continue;
-            }
+            if (!merged(local, remote)) continue;
             pendingIndex.insert(remote.uuid, pending.size());
             pending.push_back(std::move(*local));
         }
@@ -177,23 +166,29 @@ public:
     static qint64 mergeOne(const Model& remote) {
         if (remote.uuid.isEmpty()) return 0;
         std::optional<Entity> local = K::findByUuid(remote.uuid);
+        if (merged(local, remote)) K::put(*local);
+        return local->id;
+    }
+
+private:
+    // Brings `local` (the stored record of remote's UUID, or none) up to the server record:
+    // a new record when none is stored, the server's values when they are strictly newer.
+    // True when `local` changed and must be stored.
+    static bool merged(std::optional<Entity>& local, const Model& remote) {
         if (!local) {
             Entity created{};
             created.uuid = remote.uuid;
             applyCommon(created, remote);
             K::applyServer(created, remote, true);
-            K::put(created);
-            return created.id;
+            local = std::move(created);
+            return true;
         }
-        if (local->updatedAt < remote.updatedAt) {
-            applyCommon(*local, remote);
-            K::applyServer(*local, remote, false);
-            K::put(*local);
-        }
-        return local->id;
+        if (local->updatedAt >= remote.updatedAt) return false;
+        applyCommon(*local, remote);
+        K::applyServer(*local, remote, false);
+        return true;
     }
 
-private:
     static void applyCommon(Entity& e, const Model& remote) {
         e.serverId = remote.id;
         e.updatedAt = remote.updatedAt;
