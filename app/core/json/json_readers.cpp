@@ -1,5 +1,7 @@
 #include "core/json/json_readers.h"
 
+#include "core/format/formats.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
@@ -80,9 +82,7 @@ QString anyText(const Json& obj, const char* key) { return anyText(member(obj, k
 double lenientNumber(const Json* value) {
     if (!value || value->is_null()) return 0.0;
     if (value->is_number()) return value->get<double>();
-    bool ok = false;
-    const double d = anyText(value).trimmed().toDouble(&ok);
-    return ok ? d : 0.0;
+    return formats::readNumberOr(anyText(value), 0.0);
 }
 
 double lenientNumber(const Json& obj, const char* key) { return lenientNumber(member(obj, key)); }

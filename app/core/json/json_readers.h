@@ -41,7 +41,8 @@ QString anyText(const Json* value);
 QString anyText(const Json& obj, const char* key);
 
 // Lenient numbers: absent or null gives 0, a number its value, anything else is read as text
-// and parsed (surrounding blanks allowed); text that does not parse gives 0. Never throws.
+// and parsed (surrounding blanks allowed); text that is not a finite number ("nan", "inf"
+// included) gives 0. Never throws.
 double lenientNumber(const Json* value);
 double lenientNumber(const Json& obj, const char* key);
 // As lenientNumber, but absent or null gives none.

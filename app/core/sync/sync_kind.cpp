@@ -1,5 +1,7 @@
 #include "core/sync/sync_kind.h"
 
+#include "core/format/formats.h"
+
 #include <QDateTime>
 
 std::size_t syncKindIndex(SyncKind kind) {
@@ -52,7 +54,6 @@ QString lastSyncKey(SyncKind kind) {
 
 QString formatLastSyncText(std::optional<qint64> lastSyncMs) {
     if (!lastSyncMs) return QStringLiteral("Never synced");
-    const QDateTime t = QDateTime::fromMSecsSinceEpoch(*lastSyncMs).toLocalTime();
-    return t.toString(QStringLiteral("d/M/yyyy HH:mm"));
+    return formats::dayMonthYearTime(QDateTime::fromMSecsSinceEpoch(*lastSyncMs));
 }
 
