@@ -109,6 +109,10 @@ public:
         return _del(copy);
     }
 
+protected:
+    // The kind's repository, for the operations a kind's controller adds (numbering).
+    Repository& repository() const { return *_repository; }
+
 private:
     QCoro::Task<void> _del(QString uuid) {
         try {

@@ -35,6 +35,10 @@
 //   jsonio::Json pushBody(const Entity&, const QString& deviceId);
 //   void applyServer(Entity&, const Model&, bool isNew);     the kind's own fields, links, lines and
 //                                                            deviceId from a server record
+// and, optionally:
+//   void applyUpsertAnswer(Entity&, const Model& answer);    more of an accepted upsert's answer than
+//                                                            its id, taken when the record was not
+//                                                            written meanwhile
 #include "core/data/rest_sync_service.h"
 #include "core/state/preferences.h"
 #include "core/data/device_stamp.h"
@@ -81,12 +85,11 @@ public:
             const Entity& sent = records[static_cast<std::size_t>(i)];
             try {
                 const QString deviceId = currentDeviceId();
-                std::optional<qint64> answeredId;
+                std::optional<Model> answer;
                 jsonio::Json body;
                 if (!sent.deleted) {
                     body = K::pushBody(sent, deviceId);
-                    const Model answer = co_await service->upsert(body);
-                    answeredId = answer.id;
+                    answer = co_await service->upsert(body);
                 } else if (sent.serverId) {
                     co_await service->deleteByUuid(sent.uuid, deviceId, sent.updatedAt);
                 }
@@ -97,8 +100,12 @@ public:
                 }
                 const bool writtenMeanwhile = now->updatedAt != sent.updatedAt || now->deleted != sent.deleted ||
                                               (!sent.deleted && K::pushBody(*now, deviceId) != body);
-                if (answeredId) now->serverId = answeredId;
+                if (answer && answer->id) now->serverId = answer->id;
                 if (!writtenMeanwhile) {
+                    // A kind may take more of the answer than its id (a number the server gave).
+                    if constexpr (requires(Entity& e, const Model& m) { K::applyUpsertAnswer(e, m); }) {
+                        if (answer) K::applyUpsertAnswer(*now, *answer);
+                    }
                     now->synced = true;
                     now->deviceId = deviceId;
                 }
