@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <mutex>
 
 namespace objectstore {
@@ -35,6 +36,50 @@ uint64_t valU64(const MDB_val& v)
 constexpr unsigned kMultiFlags = MDB_DUPSORT | MDB_DUPFIXED | MDB_INTEGERDUP | MDB_INTEGERKEY;
 
 std::string nextKey(uint32_t entityId) { return "next:" + std::to_string(entityId); }
+
+// LMDB maps data.mdb whole and faults (SIGBUS) at the first page past the end of a file that
+// was cut short (a full disk, a copy broken off). Its two meta pages say how many pages the file
+// holds; a file shorter than that is refused before it is mapped. A file that is no LMDB file
+// is left to LMDB, which refuses it itself (so is one too short to hold the first meta page); an
+// empty one is a store LMDB never set up.
+void refuseShortDataFile(const std::filesystem::path& directory)
+{
+    // Offsets inside a meta page: the page header, then magic, version, map address, map size,
+    // the two core databases (the first one's pad holds the page size), last page, transaction.
+    constexpr size_t kPageHeader = 16, kMagic = 0, kPageSize = 24, kLastPage = 120, kTxnId = 128, kMetaEnd = 136;
+    constexpr uint32_t kMetaMagic = 0xBEEFC0DE;
+    const std::filesystem::path file = directory / "data.mdb";
+    std::error_code ec;
+    const uint64_t size = std::filesystem::file_size(file, ec);
+    if (ec || size == 0) return;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return;
+    auto readMeta = [&](uint64_t pageOffset, std::vector<uint8_t>& meta) {
+        meta.assign(kMetaEnd, 0);
+        if (pageOffset + kPageHeader + kMetaEnd > size) return false;
+        in.seekg(static_cast<std::streamoff>(pageOffset + kPageHeader));
+        return static_cast<bool>(in.read(reinterpret_cast<char*>(meta.data()), static_cast<std::streamsize>(kMetaEnd)));
+    };
+    auto field32 = [](const std::vector<uint8_t>& m, size_t at) { uint32_t x; std::memcpy(&x, m.data() + at, 4); return x; };
+    auto field64 = [](const std::vector<uint8_t>& m, size_t at) { uint64_t x; std::memcpy(&x, m.data() + at, 8); return x; };
+    auto refuse = [&](uint64_t needed) {
+        throw StoreException(StoreError::Storage,
+            "The store file " + utf8(file) + " is cut short: it holds " + std::to_string(size) +
+            " bytes where its header records " + std::to_string(needed) + " bytes");
+    };
+
+    std::vector<uint8_t> first, second;
+    if (!readMeta(0, first) || field32(first, kMagic) != kMetaMagic) return;
+    const uint32_t pageSize = field32(first, kPageSize);
+    if (pageSize < 512 || pageSize > (1u << 16) || (pageSize & (pageSize - 1)) != 0) return;
+    uint64_t lastPage = field64(first, kLastPage);
+    const bool secondWhole = readMeta(pageSize, second) && field32(second, kMagic) == kMetaMagic;
+    if (secondWhole && field64(second, kTxnId) > field64(first, kTxnId)) lastPage = field64(second, kLastPage);
+    // The newest meta page is the one LMDB opens; either way both meta pages must be there.
+    const uint64_t needed = std::max<uint64_t>(lastPage + 1, 2) * pageSize;
+    if (lastPage > (uint64_t(1) << 40)) return;   // no page count a real file has: LMDB judges it
+    if (size < needed) refuse(needed);
+}
 
 } // namespace
 
@@ -99,6 +144,7 @@ StoreCore::StoreCore(const std::filesystem::path& directory, const Model& model,
         for (const auto& p : e.properties) dbCount += p.hasIndex() ? 1 : 0;
         dbCount += 2 * e.relations.size();
     }
+    refuseShortDataFile(directory);
     check(mdb_env_create(&env), "Cannot create the store environment");
     try {
         check(mdb_env_set_maxdbs(env, static_cast<MDB_dbi>(std::max<size_t>(dbCount * 2, 128))), "Cannot set the database count");
@@ -300,7 +346,8 @@ void StoreCore::write(Store& store, const std::function<void(WriteContext&)>& fn
             if (txn) mdb_txn_abort(txn);
             dropPending();
             for (auto it = ctx._rollback.rbegin(); it != ctx._rollback.rend(); ++it) (*it)();
-            for (auto it = ctx._idUndo.rbegin(); it != ctx._idUndo.rend(); ++it) it->reset(it->obj, it->binding);
+            for (auto it = ctx._idUndo.rbegin(); it != ctx._idUndo.rend(); ++it)
+                if (!it->guarded || !it->lifetime.expired()) it->reset(it->obj, it->binding);
         };
         try {
             fn(ctx);

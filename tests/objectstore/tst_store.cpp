@@ -394,6 +394,47 @@ private slots:
         QVERIFY(Store::open(dir, model())->isOpen());
     }
 
+    // A data file cut short is refused before it is mapped (mapping it faults at the first page
+    // past its end), naming the file and both sizes, and the file is left as it was.
+    void shortDataFileIsRefused_data()
+    {
+        QTest::addColumn<int>("keepPages");   // pages left; negative: pages cut off the end; 0: half
+        QTest::newRow("half") << 0;
+        QTest::newRow("only the two meta pages") << 2;
+        QTest::newRow("last page missing") << -1;
+    }
+
+    void shortDataFileIsRefused()
+    {
+        QFETCH(int, keepPages);
+        QTemporaryDir tmp;
+        const auto dir = dirOf(tmp);
+        {
+            auto store = Store::open(dir, model());
+            std::vector<Shop> shops;
+            for (int i = 0; i < 2000; ++i) shops.push_back(shop("s-" + std::to_string(i), std::string(200, 'n'), i));
+            store->box<Shop>().putMany(shops);
+        }
+        const auto file = dir / "data.mdb";
+        const uint64_t full = std::filesystem::file_size(file);
+        const uint64_t page = static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
+        const uint64_t cut = keepPages == 0 ? full / 2 : keepPages > 0 ? keepPages * page : full + keepPages * page;
+        QVERIFY(cut < full && cut >= 2 * page);
+        std::filesystem::resize_file(file, cut);
+        auto bytes = [&] {
+            QFile f(QString::fromStdString(file.string()));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray before = bytes();
+
+        StoreError code{};
+        const QString err = errorOf([&] { Store::open(dir, model()); }, &code);
+        QCOMPARE(code, StoreError::Storage);
+        QVERIFY2(err.contains(QString::fromStdString(file.string())), qPrintable(err));
+        QVERIFY2(err.contains(QString::number(cut)) && err.contains(QString::number(full)), qPrintable(err));
+        QCOMPARE(bytes(), before);
+    }
+
     void mapGrowsWhenFull()
     {
         QTemporaryDir tmp;

@@ -231,6 +231,28 @@ private slots:
         QVERIFY(!QDir(ObjectBoxStore::dbDirectory() + ".restore").exists());
     }
 
+    // A backup whose data file was cut short (a copy broken off) is refused before it is mapped.
+    void restoreOfACutShortBackupKeepsTheStore() {
+        for (int i = 0; i < 300; ++i) putCustomer(QString("cut-%1-").arg(i) + QString(100, 'x'));
+        const auto path = QCoro::waitFor(ObjectBoxStore::backup(60));
+        QVERIFY(path.has_value());
+        QFile data(*path + "/data.mdb");
+        const qint64 full = data.size();
+        QVERIFY(data.resize(full / 2));
+        putCustomer("cut-keep");
+        const QStringList before = customerUuids();
+
+        StdoutCapture out;
+        QVERIFY(!QCoro::waitFor(ObjectBoxStore::restore(*path)));
+        const QString log = out.text();
+        QVERIFY2(log.contains(QString::fromUtf8("❌ Restore error: ")) && log.contains("cut short") &&
+                     log.contains(QString::number(full / 2)) && log.contains(QString::number(full)),
+                 qPrintable(log));
+        QVERIFY(ObjectBoxStore::isOpen());
+        QCOMPARE(customerUuids(), before);
+        QVERIFY(!QDir(ObjectBoxStore::dbDirectory() + ".restore").exists());
+    }
+
     // A copy that cannot be written (as on a full disk): no backup, the store open with its records.
     void backupWhoseCopyFailsKeepsTheStore() {
         putCustomer("cp-1");
