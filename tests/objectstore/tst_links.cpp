@@ -8,6 +8,9 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cstring>
+#include <new>
+#include <stdexcept>
 
 using namespace objectstore;
 using namespace testmodel;
@@ -232,6 +235,52 @@ private slots:
         QCOMPARE(store->box<Ticket>().get(t.id)->lines.size(), size_t(1));
         QCOMPARE(store->box<Ticket>().get(t.id)->tags.size(), size_t(1));
         QCOMPARE(store->box<Ticket>().get(t.id)->shop.target()->uuid, std::string("free"));
+    }
+
+    // A record put inside a longer write may be gone before that write ends: neither the
+    // commit nor the undo of the longer write touches it then. The record lives in a buffer
+    // that is overwritten once it is destroyed, so any later touch crashes or shows in it.
+    void putInsideLongerWriteOutlivesTheRecord_data()
+    {
+        QTest::addColumn<bool>("abandon");
+        QTest::newRow("committed") << false;
+        QTest::newRow("abandoned") << true;
+    }
+
+    void putInsideLongerWriteOutlivesTheRecord()
+    {
+        QFETCH(bool, abandon);
+        QTemporaryDir tmp;
+        auto store = Store::open(tmp.path().toStdString(), model());
+        alignas(Ticket) unsigned char buffer[sizeof(Ticket)];
+        const QByteArray wiped(sizeof buffer, char(0xA5));
+        uint64_t id = 0;
+        try {
+            store->write([&](detail::WriteContext&) {
+                auto* t = new (buffer) Ticket;
+                t->title = "nested";
+                t->shop.setTarget(shop("s", "S"));
+                t->lines.add(line("a", 1));
+                t->tags.add(Tag{0, "tag"});
+                id = store->box<Ticket>().put(*t);
+                t->~Ticket();
+                std::memset(buffer, 0xA5, sizeof buffer);
+                if (abandon) throw std::runtime_error("abandoned");
+            });
+        } catch (const std::runtime_error&) {
+        }
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(buffer), sizeof buffer), wiped);
+        QVERIFY(id != 0);
+        auto read = store->box<Ticket>().get(id);
+        if (abandon) {
+            QVERIFY(!read);
+            QCOMPARE(store->box<TicketLine>().count() + store->box<Tag>().count() + store->box<Shop>().count(), uint64_t(0));
+            return;
+        }
+        QVERIFY(read);
+        QCOMPARE(labels(read->lines), std::vector<std::string>{"a"});
+        QCOMPARE(read->tags.size(), size_t(1));
+        QCOMPARE(read->shop.target()->name, std::string("S"));
     }
 };
 

@@ -13,32 +13,41 @@ namespace detail {
 
 // Puts obj inside ctx: pending to-one targets first, then the record (a new one gets the next
 // id), then the changes of its to-many lists. Returns the record's id.
+// The write may go on after this put returns (a put inside a longer write) and obj may be gone
+// when it commits or is undone: what the commit or the undo changes in obj is guarded by the
+// lifetimes of its links and lists, and skipped once they are gone.
 template <class T> uint64_t putObject(WriteContext& ctx, T& obj, const Binding<T>& b)
 {
-    if (b.toOnes)
-        for (ToOneBase* link : b.toOnes(obj))
-            if (link->hasPendingTarget()) link->putPendingTarget(ctx);
+    const std::vector<ToOneBase*> links = b.toOnes ? b.toOnes(obj) : std::vector<ToOneBase*>{};
+    const std::vector<ToManyBase*> lists = b.toManys ? b.toManys(obj) : std::vector<ToManyBase*>{};
+    for (ToOneBase* link : links)
+        if (link->hasPendingTarget()) link->putPendingTarget(ctx);
 
     uint64_t id = b.getId(obj);
     const bool isNew = id == 0;
     if (isNew) {
         id = ctx.reserveId(b.entityId);
         b.setId(obj, id);
-        ctx.resetIdOnRollback(obj, b);
+        if (!links.empty()) ctx.resetIdOnRollback(obj, b, links.front()->lifetime());
+        else if (!lists.empty()) ctx.resetIdOnRollback(obj, b, lists.front()->lifetime());
+        else ctx.resetIdOnRollback(obj, b);
     }
     auto& fbb = ctx.builder();
     fbb.Clear();
     b.write(obj, fbb);
     ctx.putRecord(b.entityId, id, isNew, Bytes(fbb.GetBufferPointer(), fbb.GetSize()));
 
-    if (b.toManys)
-        for (ToManyBase* list : b.toManys(obj)) list->applyChanges(ctx, id);
-    if (b.toOnes || b.toManys) {
-        StoreRef ref = ctx.store().ref();
-        ctx.onCommit([&obj, &b, ref, id] {
-            if (b.toOnes) for (ToOneBase* link : b.toOnes(obj)) link->attach(ref);
-            if (b.toManys) for (ToManyBase* list : b.toManys(obj)) list->attach(ref, id);
-        });
+    for (ToManyBase* list : lists) list->applyChanges(ctx, id);
+    if (!links.empty() || !lists.empty()) {
+        const StoreRef ref = ctx.store().ref();
+        for (ToOneBase* link : links)
+            ctx.onCommit([link, alive = link->lifetime(), ref] {
+                if (!alive.expired()) link->attach(ref);
+            });
+        for (ToManyBase* list : lists)
+            ctx.onCommit([list, alive = list->lifetime(), ref, id] {
+                if (!alive.expired()) list->attach(ref, id);
+            });
     }
     return id;
 }
@@ -246,8 +255,14 @@ template <class Target> void ToOne<Target>::putPendingTarget(detail::WriteContex
     if (id == 0) id = detail::putObject(ctx, *pending);
     const uint64_t before = _targetId;
     _targetId = id;
-    ctx.onRollback([this, before, pending] { _targetId = before; _pending = pending; });
-    ctx.onCommit([this] { _pending.reset(); });
+    ctx.onRollback([this, alive = lifetime(), before, pending] {
+        if (alive.expired()) return;
+        _targetId = before;
+        _pending = pending;
+    });
+    ctx.onCommit([this, alive = lifetime(), pending] {
+        if (!alive.expired() && _pending == pending) _pending.reset();
+    });
 }
 
 template <class Target>
@@ -330,7 +345,9 @@ template <class Target> void ToMany<Target>::applyChanges(detail::WriteContext& 
             ToOneBase& parent = _parentLink(item);
             const uint64_t before = parent.targetId();
             parent.setTargetId(ownerId);
-            ctx.onRollback([&parent, before] { parent.setTargetId(before); });
+            ctx.onRollback([&parent, alive = parent.lifetime(), before] {
+                if (!alive.expired()) parent.setTargetId(before);
+            });
             detail::putObject(ctx, item);
         } else {
             const uint64_t targetId = id != 0 ? id : detail::putObject(ctx, item);
@@ -344,16 +361,22 @@ template <class Target> void ToMany<Target>::applyChanges(detail::WriteContext& 
             ToOneBase& parent = _parentLink(item);
             if (parent.targetId() != ownerId) continue;
             parent.setTargetId(0);
-            ctx.onRollback([&parent, ownerId] { parent.setTargetId(ownerId); });
+            ctx.onRollback([&parent, alive = parent.lifetime(), ownerId] {
+                if (!alive.expired()) parent.setTargetId(ownerId);
+            });
             detail::putObject(ctx, item);
         } else {
             ctx.unlink(_kindId, ownerId, id);
         }
     }
-    ctx.onCommit([this, &b] {
-        _removed.clear();
-        _storedIds.clear();
-        for (const Target& item : _items) _storedIds.insert(b.getId(item));
+    // What the list holds in the store once this write commits, taken now: the list may be gone
+    // by then, or changed again.
+    std::unordered_set<uint64_t> linked;
+    for (const Target& item : _items) linked.insert(b.getId(item));
+    ctx.onCommit([this, alive = lifetime(), linked = std::move(linked), removed = _removed.size()]() mutable {
+        if (alive.expired()) return;
+        _removed.erase(_removed.begin(), _removed.begin() + static_cast<std::ptrdiff_t>(std::min(removed, _removed.size())));
+        _storedIds = std::move(linked);
     });
 }
 

@@ -12,6 +12,26 @@
 
 namespace objectstore {
 
+namespace detail {
+// Tells the steps a write runs at its commit or its undo whether the link or list they update
+// still exists: a record put inside a longer write may be gone before that write ends. Each
+// object has its own token (a copy or a move gets a new one); it is made at the first watch.
+class LifeToken {
+public:
+    LifeToken() = default;
+    LifeToken(const LifeToken&) noexcept {}
+    LifeToken& operator=(const LifeToken&) noexcept { return *this; }
+    std::weak_ptr<void> watch() const
+    {
+        if (!_token) _token = std::make_shared<char>(0);
+        return _token;
+    }
+
+private:
+    mutable std::shared_ptr<char> _token;
+};
+} // namespace detail
+
 class ToOneBase {
 public:
     virtual ~ToOneBase() = default;
@@ -26,11 +46,14 @@ public:
     // Used by the store's put: a target set by value without an id is stored first.
     virtual bool hasPendingTarget() const = 0;
     virtual void putPendingTarget(detail::WriteContext& ctx) = 0;
+    // Expires when this link is destroyed.
+    std::weak_ptr<void> lifetime() const { return _life.watch(); }
 
 protected:
     virtual void dropTarget() = 0;
     uint64_t _targetId = 0;
     StoreRef _store;
+    detail::LifeToken _life;
 };
 
 template <class Target> class ToOne : public ToOneBase {
@@ -63,6 +86,11 @@ public:
     virtual void applyChanges(detail::WriteContext& ctx, uint64_t ownerId) = 0;
     // Binds the list to its stored owner (after a read or a put).
     virtual void attach(const StoreRef& store, uint64_t ownerId) = 0;
+    // Expires when this list is destroyed.
+    std::weak_ptr<void> lifetime() const { return _life.watch(); }
+
+private:
+    detail::LifeToken _life;
 };
 
 // A to-many list: either the backlink of a to-one link of Target (the lines whose parent

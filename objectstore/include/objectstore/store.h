@@ -78,9 +78,13 @@ public:
     // Sets the record's id back to 0 when the transaction is abandoned (a new record's id).
     template <class T> void resetIdOnRollback(T& obj, const Binding<T>& binding)
     {
-        _idUndo.push_back({&obj, &binding, [](void* o, const void* b) {
-                               static_cast<const Binding<T>*>(b)->setId(*static_cast<T*>(o), 0);
-                           }});
+        _idUndo.push_back({&obj, &binding, &resetId<T>, {}, false});
+    }
+    // The same for a record that may be gone by then: lifetime (of one of its links or lists)
+    // tells whether it still exists.
+    template <class T> void resetIdOnRollback(T& obj, const Binding<T>& binding, std::weak_ptr<void> lifetime)
+    {
+        _idUndo.push_back({&obj, &binding, &resetId<T>, std::move(lifetime), true});
     }
 
 private:
@@ -93,7 +97,13 @@ private:
         void* obj;
         const void* binding;
         void (*reset)(void*, const void*);
+        std::weak_ptr<void> lifetime;
+        bool guarded = false;
     };
+    template <class T> static void resetId(void* obj, const void* binding)
+    {
+        static_cast<const Binding<T>*>(binding)->setId(*static_cast<T*>(obj), 0);
+    }
     std::vector<std::function<void()>> _rollback;
     std::vector<std::function<void()>> _commit;
     std::vector<IdUndo> _idUndo;
