@@ -12,6 +12,8 @@
 #include <engine/app_entry.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QMessageBox>
 #include <QStyleFactory>
 
 #include <iostream>
@@ -21,22 +23,43 @@ namespace {
 
 struct Outcome {
     bool ok = false;
+    bool storeStep = false;
     QString error;
 };
 
+// Runs a step; `running` is true from its start until it succeeded.
+QCoro::Task<void> runNoted(std::function<QCoro::Task<void>()> step, std::shared_ptr<bool> running) {
+    *running = true;
+    auto task = step();
+    co_await std::move(task);
+    *running = false;
+}
+
 // Never throws: the failure becomes the outcome, so waiting for it cannot hang.
 QCoro::Task<Outcome> startUpCaught(StartUpSteps steps) {
+    // Notes whether the store step was the one that failed.
+    auto storeRunning = std::make_shared<bool>(false);
+    auto initStore = std::move(steps.initStore);
+    steps.initStore = [initStore, storeRunning] { return runNoted(initStore, storeRunning); };
     try {
         co_await startUp(std::move(steps));
-        co_return Outcome{true, {}};
+        co_return Outcome{true, false, {}};
     } catch (const std::exception& e) {
-        co_return Outcome{false, QString::fromUtf8(e.what())};
+        co_return Outcome{false, *storeRunning, QString::fromUtf8(e.what())};
     } catch (...) {
-        co_return Outcome{false, QStringLiteral("unknown error")};
+        co_return Outcome{false, *storeRunning, QStringLiteral("unknown error")};
     }
 }
 
 } // namespace
+
+QString startUpFailureText(bool storeStep, const QString& error, const QString& storeFolder) {
+    if (!storeStep) return QStringLiteral("The program could not start:\n%1").arg(error);
+    return QStringLiteral("The local store could not be opened:\n%1\n\n"
+                          "Store folder: %2\n"
+                          "The data in this folder is kept untouched: nothing in it was changed or deleted.")
+        .arg(error, QDir::toNativeSeparators(storeFolder));
+}
 
 QCoro::Task<void> startUp(StartUpSteps steps) {
     steps.initBinding();
@@ -48,9 +71,12 @@ QCoro::Task<void> startUp(StartUpSteps steps) {
 }
 
 int runStartUp(StartUpSteps steps) {
-    const Outcome outcome = QCoro::waitFor(startUpCaught(std::move(steps)));
+    const Outcome outcome = QCoro::waitFor(startUpCaught(steps));
     if (outcome.ok) return 0;
     std::cout << "❌ STARTUP ERROR: " << outcome.error.toStdString() << std::endl;
+    if (steps.showFailure)
+        steps.showFailure(
+            startUpFailureText(outcome.storeStep, outcome.error, steps.storeFolder ? steps.storeFolder() : QString()));
     return 1;
 }
 
@@ -77,6 +103,12 @@ StartUpSteps programSteps(engine::AppHost* host) {
         });
     };
     steps.runApp = [host] { host->setRootWidget(new MondrelApp(state::ProviderContainer::root())); };
+    steps.storeFolder = [] { return ObjectBoxStore::dbDirectory(); };
+    steps.showFailure = [](const QString& text) {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("mondrel"), text, QMessageBox::Ok);
+        box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        box.exec();
+    };
     return steps;
 }
 

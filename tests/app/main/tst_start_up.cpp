@@ -5,7 +5,9 @@
 
 #include "core/device/device_info.h"
 #include "core/navigation/navigator.h"
+#include "core/objectbox/entities/entities.h"
 #include "core/objectbox/object_box_store.h"
+#include "objectbox.g.h"
 #include "core/state/preferences.h"
 #include "core/state/provider.h"
 #include "core/api/api_client.h"
@@ -67,6 +69,7 @@ appmain::StartUpSteps recordingSteps(QStringList* log, const QString& failing = 
     s.initDevice = [log, failing] { return asyncStep(log, "device", failing == "device"); };
     s.handNavigatorKey = [log] { log->append("navigator"); };
     s.runApp = [log] { log->append("app"); };
+    s.storeFolder = [] { return QStringLiteral("/srv/shop/objectbox"); };
     return s;
 }
 
@@ -82,19 +85,31 @@ private slots:
                                    "navigator", "app"}));
     }
 
+    // A failing step stops the start-up and its reason is shown; a failure of the store step
+    // names the store's folder and says its data is kept.
     void failureStopsTheStartUp_data() {
         QTest::addColumn<QString>("failing");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("store") << "store" << QStringList({"binding", "container", "store:start"});
+        QTest::addColumn<bool>("namesTheStore");
+        QTest::newRow("store") << "store" << QStringList({"binding", "container", "store:start"}) << true;
         QTest::newRow("device") << "device"
-                                << QStringList({"binding", "container", "store:start", "store:end", "device:start"});
+                                << QStringList({"binding", "container", "store:start", "store:end", "device:start"})
+                                << false;
     }
     void failureStopsTheStartUp() {
         QFETCH(QString, failing);
         QFETCH(QStringList, expected);
+        QFETCH(bool, namesTheStore);
         QStringList log;
-        QCOMPARE(appmain::runStartUp(recordingSteps(&log, failing)), 1);
+        auto steps = recordingSteps(&log, failing);
+        QStringList shown;
+        steps.showFailure = [&shown](const QString& text) { shown << text; };
+        QCOMPARE(appmain::runStartUp(steps), 1);
         QCOMPARE(log, expected);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].contains(failing + " failed"), qPrintable(shown[0]));
+        QCOMPARE(shown[0].contains(QDir::toNativeSeparators("/srv/shop/objectbox")), namesTheStore);
+        QCOMPARE(shown[0].contains("kept untouched"), namesTheStore);
     }
 
     // The program's own steps (but the test's preference scope): the store step fails while its
@@ -114,11 +129,39 @@ private slots:
             QFile blocker(storeDir);  // a file where the store's folder belongs
             QVERIFY(blocker.open(QIODevice::WriteOnly));
         }
+        QStringList shown;
+        steps.showFailure = [&shown](const QString& text) { shown << text; };
         QCOMPARE(appmain::runStartUp(steps), 1);
         QVERIFY(!host.root());
         QVERIFY(!DeviceInfo::deviceId());  // the device step never ran
-
         QVERIFY(QFile::remove(storeDir));
+
+        // A store whose data file was cut short (a full disk, a copy broken off) is refused,
+        // not mapped, and the reason shown; the file stays as it was.
+        {
+            auto store = QCoro::waitFor(openStore(storeDir));
+            for (int i = 0; i < 300; ++i) {
+                CustomerEntity c{.uuid = QString("c-%1").arg(i), .name = QString(100, 'n'), .phone = "", .deviceId = "d"};
+                store->box<CustomerEntity>().put(c);
+            }
+            store->close();
+        }
+        QFile data(storeDir + "/data.mdb");
+        QVERIFY(data.resize(data.size() / 2));
+        QVERIFY(data.open(QIODevice::ReadOnly));
+        const QByteArray cut = data.readAll();
+        data.close();
+        shown.clear();
+        QCOMPARE(appmain::runStartUp(steps), 1);
+        QVERIFY(!host.root());
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].contains("cut short") && shown[0].contains(QDir::toNativeSeparators(storeDir)) &&
+                     shown[0].contains("kept untouched"),
+                 qPrintable(shown[0]));
+        QVERIFY(data.open(QIODevice::ReadOnly));
+        QCOMPARE(data.readAll(), cut);
+        data.close();
+        QVERIFY(QDir(storeDir).removeRecursively());
         QCOMPARE(appmain::runStartUp(steps), 0);
         QVERIFY(ObjectBoxStore::isOpen());
         QVERIFY(DeviceInfo::deviceId());
@@ -159,7 +202,11 @@ private slots:
         auto steps = appmain::programSteps(&host);
         steps.initBinding = [] {};
         steps.initStore = []() -> QCoro::Task<void> { co_return; };
+        QStringList shown;
+        steps.showFailure = [&shown](const QString& text) { shown << text; };
         QCOMPARE(appmain::runStartUp(steps), 1);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].startsWith("The program could not start") && shown[0].contains("preferences"), qPrintable(shown[0]));
         QVERIFY(!host.root());
         QSettings::setDefaultFormat(QSettings::IniFormat);
     }
