@@ -5,7 +5,7 @@
 namespace testsupport {
 
 void FakeSecureStorage::throwIfFailing() const {
-    if (_failure) throw std::runtime_error(_failure->toStdString());
+    if (_failure) throw plugins::SecureStorageError(_failure->toStdString());
 }
 
 QCoro::Task<std::optional<QString>> FakeSecureStorage::read(QString key) {

@@ -22,7 +22,8 @@ public:
 
     // What is stored now; tests may also seed it directly.
     QMap<QString, QString>& values() { return _values; }
-    // When set, every operation throws std::runtime_error with this message.
+    // When set, every operation throws plugins::SecureStorageError with this message (a locked
+    // keyring, a cancelled unlock prompt).
     void setFailure(std::optional<QString> message) { _failure = std::move(message); }
 
 private:

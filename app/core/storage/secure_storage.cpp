@@ -11,7 +11,7 @@ namespace {
 
 std::shared_ptr<plugins::SecureStorageBackend> backend() {
     auto b = engine::PluginRegistry::current().find<plugins::SecureStorageBackend>();
-    if (!b) throw std::runtime_error("secure storage is not available");
+    if (!b) throw plugins::SecureStorageError("secure storage is not available");
     return b;
 }
 

@@ -1,9 +1,12 @@
 #include "features/auth/auth_controller.h"
 
+#include "core/api/api_client.h"
 #include "core/objectbox/object_box_store.h"
 #include "core/state/preferences.h"
 #include "core/storage/secure_storage.h"
 #include "features/auth/widgets/backup_dialog.h"
+
+#include <plugins/secure_storage.h>
 
 #include <QTimer>
 
@@ -154,6 +157,16 @@ QCoro::Task<void> AuthController::login(QPointer<QWidget> screen, QString email,
         log("❌ LOGIN ERROR: " + std::string(e.what()));
         if (!self) co_return;
         setState(state().copyWith({.isLoading = false, .error = QString::fromLatin1(kTakeOverFailedText)}));
+    } catch (const ApiException& e) {
+        log("❌ LOGIN ERROR: " + std::string(e.what()));
+        if (!self) co_return;
+        // Status 0: no answer came from the server; any answer is the server's refusal.
+        const char* text = e.statusCode == 0 ? kServerUnreachableText : kLoginFailedText;
+        setState(state().copyWith({.isLoading = false, .error = QString::fromLatin1(text)}));
+    } catch (const plugins::SecureStorageError& e) {
+        log("❌ LOGIN ERROR: " + std::string(e.what()));
+        if (!self) co_return;
+        setState(state().copyWith({.isLoading = false, .error = QString::fromLatin1(kKeyringFailedText)}));
     } catch (const std::exception& e) {
         log("❌ LOGIN ERROR: " + std::string(e.what()));
         if (!self) co_return;

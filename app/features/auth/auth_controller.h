@@ -29,7 +29,11 @@ public:
     // Shows the backups over `screen` and completes with the chosen "path", or none.
     using BackupChooser = std::function<QCoro::Task<std::optional<QString>>(QWidget* screen, Backups backups)>;
 
+    // The texts of a failed login: the server refused it (its own message never reaches the
+    // user), no answer came (no connection, a time-out), or the secure store failed.
     static constexpr const char* kLoginFailedText = "Invalid email or password";
+    static constexpr const char* kServerUnreachableText = "Cannot reach the server. Check the connection and try again.";
+    static constexpr const char* kKeyringFailedText = "The secure storage (keyring) is locked or unavailable.";
     static constexpr const char* kStoreOwnerKey = "store_owner_id";
 
     AuthController();

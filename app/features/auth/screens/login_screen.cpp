@@ -242,7 +242,12 @@ QCoro::Task<void> LoginScreen::_submit() {
         if (!self) co_return;
         const QStringList notices = auth->takeNotices();
         if (!notices.isEmpty()) widgets::showSnackBar(this, notices.join('\n'));
-        if (auth->state().user && isVisible()) {
+        if (auth->state().error) {
+            // A failed login keeps a user of an expired session in the state: stay, and let
+            // the password be typed again at once.
+            _password->setFocus(Qt::OtherFocusReason);
+            _password->selectAll();
+        } else if (auth->state().user && isVisible()) {
             if (auto* navigator = navigation::Navigator::of(this))
                 navigator->pushReplacementNamed(QStringLiteral("/dashboard"));
         }

@@ -15,11 +15,6 @@
 
 namespace plugins {
 
-class SecureStorageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // Lets one coroutine at a time through, in the order they arrive.
 class SerialGate {
 public:

@@ -5,8 +5,16 @@
 #include <QString>
 #include <QMap>
 #include <optional>
+#include <stdexcept>
 
 namespace plugins {
+
+// The secure store refused or could not serve a call: the keyring is locked, its unlock prompt
+// was cancelled, or no keyring is available.
+class SecureStorageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 class SecureStorageBackend {
 public:

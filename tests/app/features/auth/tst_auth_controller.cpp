@@ -182,27 +182,36 @@ private slots:
         QCOMPARE(_server->requestsTo("POST", "/login").first().json()["password"], Json("  spaced pass  "));
     }
 
+    // Every failure stores nothing; its text tells a refusal by the server from a server that
+    // cannot be reached and from a secure store that failed.
     void loginFailureStoresNothingAndKeepsPreviousUser_data() {
         QTest::addColumn<Json>("answer");
         QTest::addColumn<FakeFault>("fault");
+        QTest::addColumn<bool>("keyringFails");
+        QTest::addColumn<QString>("error");
         const Json user = {{"id", 9}, {"name", "X"}};
         auto ok = [&](Json data) { return Json{{"status", true}, {"data", data}}; };
-        QTest::newRow("status false") << Json{{"status", false}, {"message", "Wrong password"}} << FakeFault{};
-        QTest::newRow("status text true") << Json{{"status", "true"}, {"data", {{"token", "t"}}}} << FakeFault{};
-        QTest::newRow("status 1") << Json{{"status", 1}, {"data", {{"token", "t"}}}} << FakeFault{};
-        QTest::newRow("no token") << ok({{"user", user}}) << FakeFault{};
-        QTest::newRow("user not object") << ok({{"token", "t"}, {"user", "x"}}) << FakeFault{};
-        QTest::newRow("permission not text") << ok({{"token", "t"}, {"user", user}, {"permissions", {1}}}) << FakeFault{};
-        QTest::newRow("shop not object") << ok({{"token", "t"}, {"user", {{"id", 9}, {"shop", 3}}}}) << FakeFault{};
-        QTest::newRow("answer is array") << Json::array() << FakeFault{};
-        QTest::newRow("500") << Json() << FakeFault{.status = 500};
-        QTest::newRow("not JSON") << Json() << FakeFault{.malformedBody = true};
-        QTest::newRow("server drops") << Json() << FakeFault{.dropConnection = true};
-        QTest::newRow("time-out") << Json() << FakeFault{.noAnswer = true};
+        const QString refused = AuthController::kLoginFailedText;
+        const QString unreachable = AuthController::kServerUnreachableText;
+        QTest::newRow("status false") << Json{{"status", false}, {"message", "Wrong password"}} << FakeFault{} << false << refused;
+        QTest::newRow("status text true") << Json{{"status", "true"}, {"data", {{"token", "t"}}}} << FakeFault{} << false << refused;
+        QTest::newRow("status 1") << Json{{"status", 1}, {"data", {{"token", "t"}}}} << FakeFault{} << false << refused;
+        QTest::newRow("no token") << ok({{"user", user}}) << FakeFault{} << false << refused;
+        QTest::newRow("user not object") << ok({{"token", "t"}, {"user", "x"}}) << FakeFault{} << false << refused;
+        QTest::newRow("permission not text") << ok({{"token", "t"}, {"user", user}, {"permissions", {1}}}) << FakeFault{} << false << refused;
+        QTest::newRow("shop not object") << ok({{"token", "t"}, {"user", {{"id", 9}, {"shop", 3}}}}) << FakeFault{} << false << refused;
+        QTest::newRow("answer is array") << Json::array() << FakeFault{} << false << refused;
+        QTest::newRow("500") << Json() << FakeFault{.status = 500} << false << refused;
+        QTest::newRow("not JSON") << Json() << FakeFault{.malformedBody = true} << false << refused;
+        QTest::newRow("server drops") << Json() << FakeFault{.dropConnection = true} << false << unreachable;
+        QTest::newRow("time-out") << Json() << FakeFault{.noAnswer = true} << false << unreachable;
+        QTest::newRow("keyring locked") << Json() << FakeFault{} << true << QString(AuthController::kKeyringFailedText);
     }
     void loginFailureStoresNothingAndKeepsPreviousUser() {
         QFETCH(Json, answer);
         QFETCH(FakeFault, fault);
+        QFETCH(bool, keyringFails);
+        QFETCH(QString, error);
         // A session that a 401 ended: the state still holds the user, the secure store is empty.
         auto c = startController();
         loginAs(*c, kAdmin, kAdminPassword);
@@ -212,10 +221,12 @@ private slots:
         if (!answer.is_null())
             _server->addRoute("POST", "/login", [answer](const FakeRequest&) { return FakeResponse::json(answer); });
         _server->setFault("POST", "/login", fault);
+        if (keyringFails) _plugins.secureStorage().setFailure(QString("the unlock prompt was dismissed"));
         ApiClient::instance().setTimeout(std::chrono::milliseconds(300));
         CapturedOutput out;
         loginAs(*c, kStaff, kStaffPassword);
-        QCOMPARE(c->state().error, std::optional<QString>("Invalid email or password"));
+        _plugins.secureStorage().setFailure(std::nullopt);
+        QCOMPARE(c->state().error, std::optional<QString>(error));
         QCOMPARE(c->state().isLoading, false);
         QCOMPARE(c->state().user, previous);
         QVERIFY(secure().isEmpty());

@@ -68,6 +68,8 @@ private slots:
         state::ProviderContainer::root().clear();
         state::Preferences::clear();
         _plugins.secureStorage().values().clear();
+        _plugins.secureStorage().setFailure(std::nullopt);
+        ApiClient::instance().setTimeout(std::chrono::milliseconds(15000));
         _server = std::make_unique<FakeServer>();
         QVERIFY(_server->listen());
         ApiClient::instance().setBaseUrl(_server->baseUrl());
@@ -164,17 +166,53 @@ private slots:
         QCOMPARE(_server->requestsTo("POST", "/login").first().json()["email"], "staff@demo.test");
     }
 
+    // Each kind of failure has its own text; the fields keep what was typed and the password
+    // is selected, ready to be typed again.
+    void failedLoginShowsBannerAndKeepsFields_data() {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("banner");
+        QTest::newRow("wrong password") << "refused" << "Invalid email or password";
+        QTest::newRow("server error") << "500" << "Invalid email or password";
+        QTest::newRow("server stopped") << "stopped" << "Cannot reach the server. Check the connection and try again.";
+        QTest::newRow("no answer in time") << "timeout" << "Cannot reach the server. Check the connection and try again.";
+        QTest::newRow("keyring prompt cancelled") << "keyring" << "The secure storage (keyring) is locked or unavailable.";
+    }
     void failedLoginShowsBannerAndKeepsFields() {
+        QFETCH(QString, failure);
+        QFETCH(QString, banner);
         LoginScreen* s = openLogin();
+        if (failure == "500") _server->setFault("POST", "/login", FakeFault{.status = 500});
+        if (failure == "stopped") _server.reset(); // the port now refuses connections
+        if (failure == "timeout") {
+            ApiClient::instance().setTimeout(std::chrono::milliseconds(100));
+            _server->setFault("POST", "/login", FakeFault{.noAnswer = true});
+        }
+        if (failure == "keyring") _plugins.secureStorage().setFailure(QString("the unlock prompt was dismissed"));
         type(s->emailField(), "staff@demo.test");
-        type(s->passwordField(), "wrong");
+        type(s->passwordField(), failure == "refused" ? "wrong" : "staff-pass-1");
         QTest::mouseClick(s->loginButton(), Qt::LeftButton);
         QTRY_VERIFY(s->errorBanner()->isVisible());
-        QCOMPARE(s->errorBanner()->text(), QString("Invalid email or password"));
+        QCOMPARE(s->errorBanner()->text(), banner);
         QCOMPARE(s->emailField()->text(), QString("staff@demo.test"));
-        QCOMPARE(s->passwordField()->text(), QString("wrong"));
         QCOMPARE(nav().currentRouteName(), QString("/login"));
         QVERIFY(s->loginButton()->isEnabled());
+        QVERIFY(s->passwordField()->hasFocus());
+        QCOMPARE(s->passwordField()->selectedText(), s->passwordField()->text());
+        QVERIFY(!s->passwordField()->text().isEmpty());
+    }
+
+    // A login that fails while the state still holds the user of an expired session (a 401
+    // showed this screen) does not let that user in.
+    void failedLoginAfterExpiryStaysOnTheLoginScreen() {
+        _plugins.secureStorage().values().insert("user", R"({"id":1,"name":"Asha"})");
+        LoginScreen* s = openLogin();
+        auto auth = state::ProviderContainer::root().read(authControllerProvider);
+        QVERIFY(auth->state().user);
+        type(s->emailField(), "staff@demo.test");
+        type(s->passwordField(), "wrong");
+        QTest::keyClick(s->passwordField(), Qt::Key_Return);
+        QTRY_VERIFY(s->errorBanner()->isVisible());
+        QCOMPARE(nav().routeNames(), QStringList{"/login"});
     }
 
     void busyButtonAndEnterDuringLoginStartNoSecondLogin() {
