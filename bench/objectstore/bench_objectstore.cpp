@@ -1,12 +1,16 @@
 // Puts 100k product-shaped records in one transaction, gets each by id, finds records by uuid
 // through the index and runs a contains query: with the object store, with SQLite (WAL, one
-// transaction, an index on uuid) and with raw LMDB put/get of the same record bytes.
+// transaction, an index on uuid) and with raw LMDB put/get of the same record bytes and the same
+// index entries the store keeps (uuid hash, category and unit -> id). Then 1,000 durable
+// transactions of one new record each, as a shop saves one sale at a time: the store, raw LMDB
+// (synced commits) and SQLite in WAL mode with synchronous=FULL (synced commits too).
 //   bench_objectstore [record count] [folder] [store-only]
 #include <objectstore/objectstore.h>
 
 #include <lmdb.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -164,6 +168,77 @@ std::vector<Product> makeProducts(size_t n)
     return out;
 }
 
+// The store's key for a hashed text index (FNV-1a with a 64-bit finaliser), so that the raw
+// LMDB side writes the same index keys.
+uint64_t hashText(std::string_view text)
+{
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 0x100000001b3ull;
+    }
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    h ^= h >> 33;
+    return h;
+}
+
+// The raw LMDB side's copy of the store's three indexes: value key -> record ids, the same
+// database flags as the store's.
+struct RawIndexes {
+    static constexpr unsigned kFlags = MDB_CREATE | MDB_DUPSORT | MDB_DUPFIXED | MDB_INTEGERDUP | MDB_INTEGERKEY;
+    MDB_dbi uuid = 0, category = 0, unit = 0;
+
+    void open(MDB_txn* txn, const std::string& prefix)
+    {
+        if (mdb_dbi_open(txn, (prefix + "-uuid").c_str(), kFlags, &uuid) != 0 ||
+            mdb_dbi_open(txn, (prefix + "-category").c_str(), kFlags, &category) != 0 ||
+            mdb_dbi_open(txn, (prefix + "-unit").c_str(), kFlags, &unit) != 0) {
+            std::fprintf(stderr, "LMDB: cannot open the index databases\n");
+            std::exit(1);
+        }
+    }
+    static bool put(MDB_txn* txn, MDB_dbi dbi, uint64_t key, uint64_t id)
+    {
+        MDB_val k{sizeof key, &key}, v{sizeof id, &id};
+        const int rc = mdb_put(txn, dbi, &k, &v, MDB_NODUPDATA);
+        return rc == 0 || rc == MDB_KEYEXIST;
+    }
+    // One record's entries (category and unit 0 are not indexed, as in the store).
+    bool add(MDB_txn* txn, const Product& p, uint64_t id) const
+    {
+        return put(txn, uuid, hashText(p.uuid), id) && (p.categoryId == 0 || put(txn, category, p.categoryId, id)) &&
+               (p.unitId == 0 || put(txn, unit, p.unitId, id));
+    }
+    // Many records' entries, each index sorted by key first and appended where it can be: the
+    // best a plain LMDB program can do for a bulk load.
+    bool addAll(MDB_txn* txn, const std::vector<Product>& products) const
+    {
+        std::vector<std::pair<uint64_t, uint64_t>> entries;
+        entries.reserve(products.size());
+        auto load = [&](MDB_dbi dbi, auto keyOf) {
+            entries.clear();
+            for (size_t i = 0; i < products.size(); ++i)
+                if (const uint64_t key = keyOf(products[i])) entries.emplace_back(key, i + 1);
+            std::sort(entries.begin(), entries.end());
+            MDB_cursor* cur = nullptr;
+            mdb_cursor_open(txn, dbi, &cur);
+            bool ok = true;
+            for (auto [key, id] : entries) {
+                MDB_val k{sizeof key, &key}, v{sizeof id, &id};
+                if (mdb_cursor_put(cur, &k, &v, MDB_APPENDDUP) != 0) ok = false;
+            }
+            mdb_cursor_close(cur);
+            return ok;
+        };
+        return load(uuid, [](const Product& p) { return hashText(p.uuid); }) &&
+               load(category, [](const Product& p) { return p.categoryId; }) &&
+               load(unit, [](const Product& p) { return p.unitId; });
+    }
+};
+
 using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
@@ -194,8 +269,9 @@ int main(int argc, char** argv)
     const int rounds = 3;   // each cell keeps the best of its rounds, against noise from other load
     std::printf("records: %zu, uuid lookups: %zu, rounds: %d, folder: %s\n", n, lookups, rounds, root.string().c_str());
     auto products = makeProducts(n);
+    const size_t small = 1000;   // durable transactions of one record each
     std::vector<Row> rows{{"put all, one transaction"}, {"get each by id (warm)"}, {"find by uuid (index)"},
-                          {"contains query (sku, case ignored)"}};
+                          {"contains query (sku, case ignored)"}, {"1,000 transactions of one record"}};
     std::mt19937_64 pick(7);
     std::vector<size_t> lookupIdx(lookups);
     for (auto& i : lookupIdx) i = pick() % n;
@@ -232,6 +308,17 @@ int main(int argc, char** argv)
         best(rows[3].store, msSince(t));
         matches = found.size();
 
+        // Durable small transactions, each adding one new record to a fresh store.
+        {
+            auto smallStore = Store::open(root / "store-small", benchModel());
+            auto smallBox = smallStore->box<Product>();
+            std::vector<Product> one(products.begin(), products.begin() + static_cast<std::ptrdiff_t>(std::min(small, n)));
+            for (auto& p : one) p.id = 0;
+            t = Clock::now();
+            for (auto& p : one) smallBox.put(p);
+            best(rows[4].store, msSince(t));
+        }
+
         // The exact bytes the store keeps, for the raw LMDB run.
         detail::ReadContext rc(*store);
         bytes.clear();
@@ -248,7 +335,7 @@ int main(int argc, char** argv)
         fs::create_directories(dir);
         MDB_env* env = nullptr;
         mdb_env_create(&env);
-        mdb_env_set_maxdbs(env, 4);
+        mdb_env_set_maxdbs(env, 16);
         mdb_env_set_mapsize(env, size_t(1) << 30);
         mdb_env_open(env, dir.string().c_str(), MDB_NOTLS, 0664);
         MDB_txn* txn = nullptr;
@@ -256,28 +343,71 @@ int main(int argc, char** argv)
         auto t = Clock::now();
         mdb_txn_begin(env, nullptr, 0, &txn);
         mdb_dbi_open(txn, "records", MDB_CREATE | MDB_INTEGERKEY, &dbi);
+        RawIndexes plainIndexes;
+        plainIndexes.open(txn, "records");
         for (uint64_t i = 1; i <= n; ++i) {
             MDB_val k{sizeof i, &i}, v{bytes[i - 1].size(), bytes[i - 1].data()};
-            if (mdb_put(txn, dbi, &k, &v, 0) != 0) return 1;
+            if (mdb_put(txn, dbi, &k, &v, MDB_APPEND) != 0) return 1;
         }
+        if (!plainIndexes.addAll(txn, products)) return 1;
         mdb_txn_commit(txn);
         best(rows[0].lmdb, msSince(t));
 
-        // The same, building each record from its fields as the store does (no ids, no indexes).
+        // The same, building each record from its fields as the store does (no id bookkeeping,
+        // no checks).
         MDB_dbi codecDbi;
         flatbuffers::FlatBufferBuilder fbb;
         fbb.ForceDefaults(true);
         t = Clock::now();
         mdb_txn_begin(env, nullptr, 0, &txn);
         mdb_dbi_open(txn, "codec", MDB_CREATE | MDB_INTEGERKEY, &codecDbi);
+        RawIndexes codecIndexes;
+        codecIndexes.open(txn, "codec");
         for (uint64_t i = 1; i <= n; ++i) {
             fbb.Clear();
             writeProduct(products[i - 1], fbb);
             MDB_val k{sizeof i, &i}, v{fbb.GetSize(), fbb.GetBufferPointer()};
-            if (mdb_put(txn, codecDbi, &k, &v, 0) != 0) return 1;
+            if (mdb_put(txn, codecDbi, &k, &v, MDB_APPEND) != 0) return 1;
         }
+        if (!codecIndexes.addAll(txn, products)) return 1;
         mdb_txn_commit(txn);
         best(rows[0].lmdbCodec, msSince(t));
+
+        // Durable small transactions in an environment of their own: one new record and its
+        // index entries per synced commit, the bytes as they are and built from the fields.
+        {
+            const fs::path smallDir = root / "lmdb-small";
+            fs::create_directories(smallDir);
+            MDB_env* smallEnv = nullptr;
+            mdb_env_create(&smallEnv);
+            mdb_env_set_maxdbs(smallEnv, 16);
+            mdb_env_set_mapsize(smallEnv, size_t(1) << 30);
+            mdb_env_open(smallEnv, smallDir.string().c_str(), MDB_NOTLS, 0664);
+            for (int codec = 0; codec < 2; ++codec) {
+                const std::string name = codec ? "codec" : "records";
+                MDB_dbi smallDbi;
+                RawIndexes smallIndexes;
+                mdb_txn_begin(smallEnv, nullptr, 0, &txn);
+                mdb_dbi_open(txn, name.c_str(), MDB_CREATE | MDB_INTEGERKEY, &smallDbi);
+                smallIndexes.open(txn, name);
+                mdb_txn_commit(txn);
+                t = Clock::now();
+                for (uint64_t i = 1; i <= std::min(small, n); ++i) {
+                    mdb_txn_begin(smallEnv, nullptr, 0, &txn);
+                    MDB_val k{sizeof i, &i}, v{bytes[i - 1].size(), bytes[i - 1].data()};
+                    if (codec) {
+                        fbb.Clear();
+                        writeProduct(products[i - 1], fbb);
+                        v = MDB_val{fbb.GetSize(), fbb.GetBufferPointer()};
+                    }
+                    if (mdb_put(txn, smallDbi, &k, &v, MDB_APPEND) != 0) return 1;
+                    if (!smallIndexes.add(txn, products[i - 1], i)) return 1;
+                    if (mdb_txn_commit(txn) != 0) return 1;
+                }
+                best(codec ? rows[4].lmdbCodec : rows[4].lmdb, msSince(t));
+            }
+            mdb_env_close(smallEnv);
+        }
 
         MDB_txn* read = nullptr;
         mdb_txn_begin(env, nullptr, MDB_RDONLY, &read);
@@ -411,6 +541,45 @@ int main(int argc, char** argv)
         if (found.size() != matches) std::fprintf(stderr, "SQLite found %zu, the store %zu\n", found.size(), matches);
         sqlite3_finalize(like);
         sqlite3_close(db);
+
+        // Durable small transactions: each insert commits on its own and syncs the log.
+        sqlite3* sdb = nullptr;
+        sqliteCheck(sqlite3_open((root / "sqlite-small.db").string().c_str(), &sdb), sdb);
+        sqliteCheck(sqlite3_exec(sdb, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr), sdb);
+        sqliteCheck(sqlite3_exec(sdb,
+            "CREATE TABLE product (id INTEGER PRIMARY KEY, uuid TEXT NOT NULL, server_id INTEGER, shop_id INTEGER,"
+            " sku TEXT, barcode TEXT, purchase_price REAL, sale_price REAL, tax_percent REAL, status INTEGER,"
+            " category_id INTEGER, unit_id INTEGER, translations_json TEXT, synced INTEGER, deleted INTEGER,"
+            " updated_at INTEGER, device_id TEXT);"
+            "CREATE INDEX product_uuid ON product(uuid);", nullptr, nullptr, nullptr), sdb);
+        sqlite3_stmt* one = nullptr;
+        sqliteCheck(sqlite3_prepare_v2(sdb, "INSERT INTO product VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)", -1, &one, nullptr), sdb);
+        t = Clock::now();
+        for (size_t i = 0; i < std::min(small, n); ++i) {
+            const Product& p = products[i];
+            sqlite3_bind_null(one, 1);
+            sqlite3_bind_text(one, 2, p.uuid.c_str(), int(p.uuid.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(one, 3, *p.serverId);
+            sqlite3_bind_int64(one, 4, *p.shopId);
+            sqlite3_bind_text(one, 5, p.sku.c_str(), int(p.sku.size()), SQLITE_STATIC);
+            sqlite3_bind_text(one, 6, p.barcode.c_str(), int(p.barcode.size()), SQLITE_STATIC);
+            sqlite3_bind_double(one, 7, p.purchasePrice);
+            sqlite3_bind_double(one, 8, p.salePrice);
+            sqlite3_bind_double(one, 9, p.taxPercent);
+            sqlite3_bind_int(one, 10, p.status);
+            sqlite3_bind_int64(one, 11, int64_t(p.categoryId));
+            sqlite3_bind_int64(one, 12, int64_t(p.unitId));
+            sqlite3_bind_text(one, 13, p.translationsJson.c_str(), int(p.translationsJson.size()), SQLITE_STATIC);
+            sqlite3_bind_int(one, 14, p.synced);
+            sqlite3_bind_int(one, 15, p.deleted);
+            sqlite3_bind_int64(one, 16, p.updatedAt);
+            sqlite3_bind_text(one, 17, p.deviceId->c_str(), int(p.deviceId->size()), SQLITE_STATIC);
+            sqliteCheck(sqlite3_step(one), sdb);   // autocommit: one transaction
+            sqlite3_reset(one);
+        }
+        best(rows[4].sqlite, msSince(t));
+        sqlite3_finalize(one);
+        sqlite3_close(sdb);
     }
     }   // rounds
 
@@ -434,6 +603,12 @@ int main(int argc, char** argv)
         std::printf("%-36s %9.1f %9.1f %9s %11s %12.2fx %11s %17s\n", r.name, r.store, r.sqlite, lm, lc,
                     r.store / r.sqlite, rl, rc);
     }
+    std::printf("\nput all, one transaction, against raw LMDB writing the same records and index entries: "
+                "%.2fx (bytes as stored), %.2fx (built from the fields); goal: at most 1.30x\n",
+                rows[0].lmdb > 0 ? rows[0].store / rows[0].lmdb : 0.0,
+                rows[0].lmdbCodec > 0 ? rows[0].store / rows[0].lmdbCodec : 0.0);
+    std::printf("1,000 durable transactions of one record against SQLite (WAL, synchronous=FULL): %.2fx; "
+                "goal: at most 1.00x\n", rows[4].sqlite > 0 ? rows[4].store / rows[4].sqlite : 0.0);
     fs::remove_all(root);
     return 0;
 }
