@@ -107,6 +107,8 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent) {
     _banner->setObjectName(QStringLiteral("LoginErrorBanner"));
     _banner->setAlignment(Qt::AlignCenter);
     _banner->setWordWrap(true);
+    // Margins rather than style-sheet padding: a wrapped label counts them in its height.
+    _banner->setContentsMargins(10, 10, 10, 10);
     _banner->setVisible(false);
     AppTextStyles::bind(_banner, AppTextStyles::Kind::error);
     column->addWidget(_banner);
@@ -195,7 +197,7 @@ void LoginScreen::_restyle() {
                                   .arg(tint.name(QColor::HexArgb), t.primary.name()));
     QColor errorTint = t.error;
     errorTint.setAlpha(28);
-    _banner->setStyleSheet(QStringLiteral("QLabel#LoginErrorBanner { background: %1; border-radius: 8px; padding: 10px; }")
+    _banner->setStyleSheet(QStringLiteral("QLabel#LoginErrorBanner { background: %1; border-radius: 8px; }")
                                .arg(errorTint.name(QColor::HexArgb)));
     _button->setStyleSheet(QStringLiteral("QPushButton#LoginButton { background: %1; color: %2; border: none; "
                                           "border-radius: 8px; font-weight: 600; letter-spacing: 1px; }"
@@ -211,6 +213,7 @@ void LoginScreen::_render() {
     const AuthState& s = _auth->state();
     _banner->setVisible(s.error.has_value());
     _banner->setText(s.error.value_or(QString()));
+    _fitBanner();
     const bool busy = s.isLoading;
     _button->setEnabled(!busy);
     _button->setText(busy ? QString() : QStringLiteral("LOGIN"));
@@ -282,4 +285,13 @@ void LoginScreen::resizeEvent(QResizeEvent* event) {
     const int windowWidth = window() ? window()->width() : width();
     const int widest = windowWidth >= 600 ? 420 : 360;
     _card->setFixedWidth(qMax(200, qMin(widest, width() - 32)));
+    _fitBanner();
+}
+
+void LoginScreen::_fitBanner() {
+    // The card's scrolling column sizes its rows by their plain size hints: a banner that wraps
+    // onto a second line asks for the height of its lines at its width once it is laid out.
+    QTimer::singleShot(0, _banner, [banner = _banner] {
+        if (banner->isVisible() && banner->width() > 0) banner->setMinimumHeight(banner->heightForWidth(banner->width()));
+    });
 }

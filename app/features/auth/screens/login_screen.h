@@ -47,6 +47,7 @@ private:
     void _render();
     void _restyle();
     void _setPasswordHidden(bool hidden);
+    void _fitBanner();
 
     std::shared_ptr<AuthController> _auth;
     QLineEdit* _email = nullptr;
