@@ -284,6 +284,11 @@ void FakeServer::updateUser(const User& user) {
         if (u.id == user.id) u = user;
 }
 
+void FakeServer::removeUser(qint64 id) {
+    _users.erase(std::remove_if(_users.begin(), _users.end(), [id](const User& u) { return u.id == id; }), _users.end());
+    for (auto it = _tokens.begin(); it != _tokens.end();) it = it.value() == id ? _tokens.erase(it) : std::next(it);
+}
+
 QString FakeServer::issueToken(qint64 userId) {
     const QString token = QStringLiteral("%1|%2").arg(_nextToken++).arg(QUuid::createUuid().toString(QUuid::Id128));
     _tokens.insert(token, userId);
@@ -317,6 +322,16 @@ Json FakeServer::userJson(const User& user) const {
                          {"status", _shop.status}};
     } else {
         j["shop"] = nullptr;
+        const auto shops = _state.find("paged_shops");
+        if (user.shopId && shops != _state.end() && shops->is_array()) {
+            for (const Json& s : *shops) {
+                if (s.value("id", qint64(0)) != *user.shopId) continue;
+                j["shop"] = Json{{"id", s["id"]},      {"name", s["name"]},
+                                 {"phone", s["phone"]}, {"email", s["email"]},
+                                 {"owner", s["owner_name"]}, {"address", s["address"]},
+                                 {"status", s["status"]}};
+            }
+        }
     }
     return j;
 }

@@ -121,13 +121,16 @@ public:
     const User* userById(qint64 id) const;
     qint64 addUser(User user); // gives the id
     void updateUser(const User& user);
+    // Removes the user and ends their sessions.
+    void removeUser(qint64 id);
     // Issues a fresh token for the user (what "/login" does).
     QString issueToken(qint64 userId);
     void revokeToken(const QString& token);
     void revokeAllTokens() { _tokens.clear(); }
     // The user whose valid token the request carries, or null.
     const User* authenticate(const FakeRequest& request) const;
-    // The user as "/login" and "/me" give it (flat keys plus a nested "shop" object).
+    // The user as "/login" and "/me" give it (flat keys plus a nested "shop" object: the seeded
+    // shop, or one of state()["paged_shops"]).
     Json userJson(const User& user) const;
 
     // Free-form in-memory state for the routes that other features add.

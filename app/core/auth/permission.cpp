@@ -7,6 +7,9 @@ Permission::Permission(UserRole role, const QStringList& keys) : _role(role) {
 }
 
 bool Permission::has(const QString& key) const {
+    // Managing the shops themselves is the platform administrator's alone: a shop
+    // administrator holds every key of a shop, but not this one.
+    if (key == QLatin1String("shops.manage")) return _role == UserRole::superAdmin;
     if (_role == UserRole::superAdmin || _role == UserRole::shopAdmin) return true;
     return _keys.contains(key);
 }

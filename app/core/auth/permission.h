@@ -19,8 +19,8 @@ public:
     UserRole role() const { return _role; }
     const QStringList& keys() const { return _keys; }
 
-    // True for every key when the role is superAdmin or shopAdmin; otherwise exactly when
-    // the key is among the user's keys.
+    // "shops.manage" is true for superAdmin only. Any other key is true when the role is
+    // superAdmin or shopAdmin, and otherwise exactly when the key is among the user's keys.
     bool has(const QString& key) const;
     // True when has() is true for at least one of the keys.
     bool hasAny(const QStringList& keys) const;

@@ -103,6 +103,12 @@ private slots:
         QTest::newRow("shop admin while loading") << Session::loading << "shop_admin" << QStringList{}
                                                   << "/shop/units" << true;
         QTest::newRow("nobody signed in") << Session::signedOut << "" << QStringList{} << "/shops" << true;
+        // Shops are the platform administrator's alone, whatever keys others hold.
+        QTest::newRow("super admin: shops") << Session::signedIn << "super_admin" << QStringList{} << "/shops" << false;
+        QTest::newRow("shop admin: shops") << Session::signedIn << "shop_admin" << QStringList{"shops.manage"} << "/shops"
+                                           << true;
+        QTest::newRow("staff holding the shops key") << Session::signedIn << "staff" << QStringList{"shops.manage"}
+                                                     << "/shops" << true;
         QTest::newRow("permission settings without its key")
             << Session::signedIn << "staff" << QStringList{"users.manage"} << "/settings/permissions" << true;
         QTest::newRow("permission settings with its key")
