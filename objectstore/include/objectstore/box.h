@@ -88,6 +88,9 @@ public:
     explicit Box(Store& store) : _store(&store), _binding(&store.model().template binding<T>()) { (void)store.core(); }
 
     // Inserts (id 0: the record gets the next id) or replaces the record, in one transaction.
+    // Inside a longer write (Store::write) the record may be gone before that write ends; only
+    // a new record without links or lists must outlive it when it may be abandoned, since its
+    // id is then set back to 0.
     uint64_t put(T& obj)
     {
         uint64_t id = 0;
