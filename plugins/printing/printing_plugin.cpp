@@ -1,5 +1,6 @@
 #include "plugins/printing_plugin.h"
 #include "plugins/printing.h"
+#include "plugins/pdf_printer.h"
 
 #include <engine/plugin_registrar.h>
 
@@ -7,19 +8,37 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QApplication>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QCoroSignal>
 #include <QStandardPaths>
 #include <QUrl>
 
 #include <iostream>
+#include <stdexcept>
 
 namespace {
 
 class DesktopPrinting final : public plugins::Printing {
 public:
-    QCoro::Task<bool> printPdf(QByteArray, QString) override {
-        // Rendering a document into the print dialog comes with the document output.
-        std::cout << "printing: no print dialog on this build" << std::endl;
-        co_return false;
+    // Shows the system's print dialog over the active window; the chosen printer (or file)
+    // receives the document's pages.
+    QCoro::Task<bool> printPdf(QByteArray pdf, QString jobName) override {
+        if (pdf.isEmpty()) co_return false;
+        auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+        printer->setDocName(jobName.isEmpty() ? QStringLiteral("Document") : jobName);
+        QPointer<QPrintDialog> dialog = new QPrintDialog(printer.get(), QApplication::activeWindow());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setOption(QAbstractPrintDialog::PrintToFile, true);
+        dialog->setOption(QAbstractPrintDialog::PrintPageRange, true);
+        dialog->open();
+        const auto finished = qCoro(dialog.data(), &QDialog::finished);
+        const int result = co_await finished;
+        if (result != QDialog::Accepted) co_return false;
+        if (!plugins::printPdfPages(pdf, *printer)) throw std::runtime_error("The document could not be printed");
+        co_return true;
     }
 
     QCoro::Task<bool> sharePdf(QByteArray pdf, QString fileName) override {

@@ -4,7 +4,10 @@
 #include <engine/plugin_registrar.h>
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace {
@@ -20,6 +23,19 @@ public:
             any = QDesktopServices::openUrl(QUrl::fromLocalFile(path)) || any;
         }
         return any;
+    }
+
+    // The file is written to a private temporary folder under its own name, then opened.
+    bool shareData(const QByteArray& bytes, const QString& fileName, const QString&) override {
+        const QString name = QFileInfo(fileName).fileName();
+        if (name.isEmpty() || name == QLatin1String("..") || bytes.isEmpty()) return false;
+        const QString dir = QStandardPaths::writableLocation(QStandardPaths::TempLocation) + "/mondrel-share";
+        if (!QDir().mkpath(dir)) return false;
+        QFile file(QDir(dir).filePath(name));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+        if (file.write(bytes) != bytes.size()) return false;
+        file.close();
+        return shareFiles({file.fileName()}, QString());
     }
 };
 

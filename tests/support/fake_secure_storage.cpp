@@ -1,5 +1,9 @@
 #include "support/fake_secure_storage.h"
 
+#include <plugins/bluetooth_printer_plugin.h>
+#include <plugins/printing_plugin.h>
+#include <plugins/share_plugin.h>
+
 #include <plugins/secure_storage_plugin.h>
 
 namespace testsupport {
@@ -38,6 +42,14 @@ FakePlugins installFakePlugins(engine::PluginRegistry& registry) {
     fakes.secureStorage = std::make_shared<FakeSecureStorage>();
     registry.registrarForPlugin(plugins::kSecureStoragePluginName)
         ->provide<plugins::SecureStorageBackend>(fakes.secureStorage);
+    fakes.printing = std::make_shared<FakePrinting>();
+    registry.registrarForPlugin(plugins::kPrintingPluginName)->provide<plugins::Printing>(fakes.printing);
+    fakes.share = std::make_shared<FakeShare>();
+    registry.registrarForPlugin(plugins::kSharePluginName)->provide<plugins::Share>(fakes.share);
+    fakes.bluetooth = std::make_shared<FakeBluetoothTransport::State>();
+    fakes.bluetoothPrinter =
+        std::make_shared<plugins::BluetoothPrinter>(std::make_unique<FakeBluetoothTransport>(fakes.bluetooth));
+    registry.registrarForPlugin(plugins::kBluetoothPrinterPluginName)->provide<plugins::BluetoothPrinter>(fakes.bluetoothPrinter);
     return fakes;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // An in-memory secure store for tests, and a registry of fake plug-ins that becomes the
 // current one, so that code looking up plug-ins through the registry finds the fakes.
+#include "support/fake_document_plugins.h"
+
 #include <engine/plugin_registrar.h>
 #include <plugins/secure_storage.h>
 
@@ -35,6 +37,11 @@ private:
 
 struct FakePlugins {
     std::shared_ptr<FakeSecureStorage> secureStorage;
+    std::shared_ptr<FakePrinting> printing;
+    std::shared_ptr<FakeShare> share;
+    // The Bluetooth printer runs over a fake link whose state tests set and read.
+    std::shared_ptr<FakeBluetoothTransport::State> bluetooth;
+    std::shared_ptr<plugins::BluetoothPrinter> bluetoothPrinter;
 };
 
 // Registers the fakes in `registry` under the plug-ins' registrar names.

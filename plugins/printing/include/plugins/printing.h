@@ -10,7 +10,8 @@ class Printing {
 public:
     static constexpr const char* kInterfaceName = "plugins.Printing";
     virtual ~Printing() = default;
-    // Shows the print dialog for the document; false when nothing was printed.
+    // Shows the print dialog for the document and prints it as `jobName`; false when the user
+    // cancelled. Throws std::runtime_error when the chosen printer could not print it.
     virtual QCoro::Task<bool> printPdf(QByteArray pdf, QString jobName) = 0;
     // Saves the document under `fileName` and hands it to the desktop; false when it could not.
     virtual QCoro::Task<bool> sharePdf(QByteArray pdf, QString fileName) = 0;

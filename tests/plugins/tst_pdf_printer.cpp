@@ -1,0 +1,77 @@
+#include <plugins/pdf_printer.h>
+#include <support/pdf_tools.h>
+#include <support/test_environment.h>
+
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// Three A4 pages, each with a black box across the upper half.
+QByteArray threePages() {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    QPainter p(&writer);
+    for (int i = 0; i < 3; ++i) {
+        if (i) writer.newPage();
+        p.fillRect(QRect(0, 0, writer.width(), writer.height() / 2), Qt::black);
+    }
+    p.end();
+    return bytes;
+}
+
+} // namespace
+
+class TestPdfPrinter : public QObject {
+    Q_OBJECT
+    testsupport::TestEnvironment _env;
+
+private slots:
+    // The printer (here a PDF file) receives the pages of the range, each as drawn.
+    void printsThePages_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("all") << 0 << 0 << 3;
+        QTest::newRow("range") << 2 << 3 << 2;
+    }
+    void printsThePages() {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, pages);
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath("out.pdf"));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        if (from) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(from, to);
+        }
+        QVERIFY(plugins::printPdfPages(threePages(), printer));
+        QFile out(dir.filePath("out.pdf"));
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        const QByteArray printed = out.readAll();
+        QCOMPARE(testsupport::pdfPageCount(printed), pages);
+        const QImage page = testsupport::pdfPageImage(printed, 1, 36);
+        QVERIFY(qGray(page.pixel(page.width() / 2, page.height() / 4)) < 64);
+        QVERIFY(qGray(page.pixel(page.width() / 2, page.height() * 3 / 4)) > 192);
+    }
+
+    void refusesWhatIsNoPdf() {
+        QTemporaryDir dir;
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath("out.pdf"));
+        QVERIFY(!plugins::printPdfPages("not a pdf", printer));
+    }
+};
+
+QTEST_MAIN(TestPdfPrinter)
+#include "tst_pdf_printer.moc"
