@@ -35,10 +35,11 @@ QByteArray capturePng(const QPointer<QWidget>& area, qreal pixelRatio) {
 }
 
 namespace {
-// The picture as plain pixels: one point per pixel on the page, whatever ratio it was drawn at.
+// The picture as plain opaque pixels (it is drawn on white; no transparency to store): one
+// point per pixel on the page, whatever ratio it was drawn at.
 QImage plainPixels(QImage image) {
     image.setDevicePixelRatio(1.0);
-    return image;
+    return image.convertToFormat(QImage::Format_RGB888);
 }
 } // namespace
 
