@@ -4,7 +4,9 @@
 #include "core/widgets/snack_bar.h"
 #include "document_fixtures.h"
 #include "features/languages/language_service.h"
+#include "features/estimates/services/estimate_preview_screen.h"
 #include "features/purchases/services/purchase_preview_screen.h"
+#include "features/sales/services/sale_preview_screen.h"
 #include "features/receipts/services/receipt_preview_screen.h"
 #include "features/payments/services/payment_preview_screen.h"
 #include "support/await_task.h"
@@ -18,18 +20,6 @@
 
 using namespace documents;
 using namespace testsupport;
-
-namespace {
-
-// A preview that prints its text layouts in English, as the sale preview does.
-InvoicePreviewMember saleLike() {
-    const InvoiceKind kind{"SALE INVOICE", "Customer: ", true};
-    return {"Preview Invoice", "SALE INVOICE", "Customer: ", false, false, "sale_",
-            [kind](const InvoiceView& v) { return invoiceA4Pdf(v, kind); },
-            [kind](const InvoiceView& v) { return invoiceRollPdf(v, kind); }};
-}
-
-} // namespace
 
 class TestPreviewScreens : public QObject {
     Q_OBJECT
@@ -66,7 +56,7 @@ private slots:
     // The document shows the shop, heading, lines (quantity x price, total) and the total; a
     // line without product shows "-".
     void showsTheDocument() {
-        auto* p = open(new InvoicePreviewScreen(docfixtures::invoice(), saleLike()));
+        auto* p = open(new SalePreviewScreen(docfixtures::invoice()));
         QTRY_VERIFY(p->languagesLoaded());
         const QString text = p->canvas()->documentLayout().plainText();
         QVERIFY(inOrder(text, {"Corner Store", "12 MG Road, Mysuru", "Ph: 98450 12345", "SALE INVOICE",
@@ -85,7 +75,7 @@ private slots:
     // English prints the text layouts; print and Thermal Print open the print dialog as
     // "Document", Save PDF saves and Share hands one in-memory PDF over, each under the file name.
     void actionsInEnglish() {
-        auto* p = open(new InvoicePreviewScreen(docfixtures::invoice(), saleLike()));
+        auto* p = open(new SalePreviewScreen(docfixtures::invoice()));
         QTRY_VERIFY(p->languagesLoaded());
         awaitTask(p->runAction(PreviewScreen::printAction));
         awaitTask(p->runAction(PreviewScreen::thermalAction));
@@ -108,7 +98,7 @@ private slots:
     // choosing "en" goes back to English and the text layouts, and is stored.
     void languageChoosesTextAndRoute() {
         awaitTask(LanguageService::setLanguage("ml"));
-        auto* p = open(new InvoicePreviewScreen(docfixtures::invoice(), saleLike()));
+        auto* p = open(new SalePreviewScreen(docfixtures::invoice()));
         QTRY_VERIFY(p->languagesLoaded());
         QCOMPARE(p->languages().size(), 3);
         QCOMPARE(p->selectedLanguage(), QString("ml"));
@@ -130,6 +120,15 @@ private slots:
         QVERIFY(pdfText(printing().printed[2].pdf).contains("SALE INVOICE"));
     }
 
+    // The estimate closes with its note, in the chosen language.
+    void estimateClosingLine() {
+        awaitTask(LanguageService::setLanguage("kn"));
+        auto* p = open(new EstimatePreviewScreen(docfixtures::invoice()));
+        QTRY_VERIFY(p->languagesLoaded());
+        QVERIFY(p->canvas()->documentLayout().plainText().endsWith(estimateNoteText("kn")));
+        QCOMPARE(p->fileName(), QString("estimate_INV-B3-00012.pdf"));
+    }
+
     // Purchases and returns print their capture in every language, in a column 400 wide.
     void purchasePrintsCapture() {
         auto* p = open(new PurchasePreviewScreen(docfixtures::invoice()));
@@ -146,7 +145,7 @@ private slots:
     void serverUnreachable() {
         ApiClient::instance().setBaseUrl(QUrl("http://127.0.0.1:9"));
         awaitTask(LanguageService::setLanguage("kn"));
-        auto* p = open(new InvoicePreviewScreen(docfixtures::invoice(), saleLike()));
+        auto* p = open(new SalePreviewScreen(docfixtures::invoice()));
         QTRY_VERIFY_WITH_TIMEOUT(p->languagesLoaded(), 20000);
         QCOMPARE(p->selectedLanguage(), QString("en"));
         QVERIFY(p->languages().isEmpty());
@@ -156,7 +155,7 @@ private slots:
 
     // Failures show their reason; a cancelled print dialog shows nothing.
     void failuresShowTheReason() {
-        auto* p = open(new InvoicePreviewScreen(docfixtures::invoice(), saleLike()));
+        auto* p = open(new SalePreviewScreen(docfixtures::invoice()));
         QTRY_VERIFY(p->languagesLoaded());
         printing().cancelPrint = true;
         awaitTask(p->runAction(PreviewScreen::printAction));
@@ -177,7 +176,7 @@ private slots:
     // is left alone.
     void oneActionAtATime() {
         PreviewScreen::setPdfDelay(std::chrono::milliseconds(30));
-        auto* p = open(new InvoicePreviewScreen(docfixtures::invoice(), saleLike()));
+        auto* p = open(new SalePreviewScreen(docfixtures::invoice()));
         auto first = p->runAction(PreviewScreen::saveAction);
         QVERIFY(p->isBusy());
         awaitTask(p->runAction(PreviewScreen::shareAction));
