@@ -254,6 +254,24 @@ private slots:
         }));
     }
 
+    // A report on A4 landscape: wide tables with a head repeated on every page.
+    void landscapeReport() {
+        DocumentLayout doc(9);
+        doc.text("Sales Report", {16, true});
+        doc.row({{"Date", 1}, {"Invoice", 2}, {"Customer", 3}, {"Amount", 1, Align::right}}, {QColor(224, 224, 224), 4});
+        doc.repeatLastOnNewPage();
+        for (int i = 1; i <= 90; ++i)
+            doc.row({{"2025-03-05", 1}, {QString("INV-B1-%1").arg(i, 5, 10, QLatin1Char('0')), 2}, {"Asha", 3},
+                     {"100.00", 1, Align::right}});
+        const QByteArray pdf = renderPdf(doc, PageFormat::a4Landscape(24));
+        QVERIFY(pdfPageCount(pdf) >= 2);
+        const QSizeF size = pdfPageSize(pdf, 2);
+        QVERIFY(qAbs(size.width() - 842) <= 1 && qAbs(size.height() - 595) <= 1);
+        const QStringList pages = squeezed(pdfText(pdf)).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        for (const QString& page : pages) QVERIFY(page.contains("Date Invoice Customer Amount"));
+        verifyInOrder(pdfText(pdf), {"INV-B1-00001", "INV-B1-00090"});
+    }
+
     void missingFontFails() {
         QTemporaryDir empty;
         DocumentFonts::setAssetsDirForTesting(empty.path());
