@@ -113,7 +113,11 @@ QCoro::Task<QVariant> Navigator::pushForResult(QWidget* page, const QString& nam
     auto pending = std::make_shared<PendingResult>();
     push(page, name);
     _stack.back().pending = pending;
-    co_return co_await PendingResult::Awaiter{pending};
+    // Named: GCC 12 destroys an awaiter built inside the co_await expression twice when the
+    // coroutine suspends, which freed the pending result while it was still owned here.
+    PendingResult::Awaiter awaiter{pending};
+    QVariant result = co_await awaiter;
+    co_return result;
 }
 
 bool Navigator::pop(const QVariant& result) {
