@@ -183,7 +183,8 @@ void FakeServer::_onReadable(QTcpSocket* socket) {
 
     const QUrl target(QString::fromLatin1(requestLine[1]));
     request.path = target.path(QUrl::FullyDecoded);
-    request.query = QUrlQuery(target.query(QUrl::FullyEncoded));
+    // Read as a web server reads a query: "+" is a space, so only "%2B" is a plus.
+    request.query = QUrlQuery(target.query(QUrl::FullyEncoded).replace(QLatin1Char('+'), QStringLiteral("%20")));
     if (!_pathPrefix.isEmpty()) {
         if (!request.path.startsWith(_pathPrefix)) {
             _requests << request;

@@ -72,6 +72,17 @@ QString ApiClient::encodeSegment(const QString& segment) {
     return QString::fromLatin1(QUrl::toPercentEncoding(segment));
 }
 
+QString ApiClient::encodeQuery(const QUrlQuery& first, const QUrlQuery& then) {
+    // QUrlQuery leaves "+" (which servers read as a space) and other delimiters as they are;
+    // every name and value is encoded here instead, all but letters, digits and "-._~".
+    QStringList pairs;
+    for (const QUrlQuery* query : {&first, &then}) {
+        for (const auto& [name, value] : query->queryItems(QUrl::FullyDecoded))
+            pairs << QString::fromLatin1(QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value));
+    }
+    return pairs.join(QLatin1Char('&'));
+}
+
 QCoro::Task<ApiClient::Json> ApiClient::get(QString path, QUrlQuery query) {
     co_return co_await send("GET", std::move(path), nullptr, std::move(query));
 }
@@ -98,11 +109,11 @@ QCoro::Task<ApiClient::Json> ApiClient::send(QByteArray method, QString path, Js
         throw ApiException(0, QStringLiteral("No valid server address is configured"));
     QUrl url(base + path);
     if (!url.isValid()) throw ApiException(0, QStringLiteral("Invalid request address"));
-    if (!query.isEmpty()) {
-        QUrlQuery merged(url);
-        for (const auto& [k, v] : query.queryItems(QUrl::FullyDecoded)) merged.addQueryItem(k, v);
-        url.setQuery(merged);
-    }
+    if (!query.isEmpty()) url.setQuery(encodeQuery(QUrlQuery(url), query), QUrl::StrictMode);
+
+    // The session this request belongs to: if the token is saved or cleared before it is
+    // read below, the request is not sent under another session's token.
+    const std::uint64_t session = SecureStorage::sessionGeneration();
 
     QNetworkRequest request(url);
     request.setRawHeader("Accept", "application/json");
@@ -111,7 +122,10 @@ QCoro::Task<ApiClient::Json> ApiClient::send(QByteArray method, QString path, Js
     // The token is read afresh for every request and remembered, so that a 401 can be matched
     // to the session it was sent under.
     const std::optional<QString> token = co_await SecureStorage::getToken();
-    if (token && !token->isEmpty()) request.setRawHeader("Authorization", "Bearer " + token->toUtf8());
+    if (session != SecureStorage::sessionGeneration())
+        throw ApiException(0, QStringLiteral("The session changed before the request was sent"));
+    const bool carriesToken = token && !token->isEmpty();
+    if (carriesToken) request.setRawHeader("Authorization", "Bearer " + token->toUtf8());
 
     QByteArray payload;
     const bool hasBody = !body.is_null();
@@ -160,9 +174,10 @@ QCoro::Task<ApiClient::Json> ApiClient::send(QByteArray method, QString path, Js
     }
     ApiException failure(status, message, decoded);
 
-    if (status == 401) {
+    if (status == 401 && carriesToken) {
         // A 401 ends the session only when the request went out under the token that is still
-        // stored: an answer to a request sent under an older session must not end a newer one.
+        // stored: an answer to a request sent under an older session must not end a newer one,
+        // and one sent without a token (the login itself) ends none.
         bool sameSession = false;
         try {
             const std::optional<QString> now = co_await SecureStorage::getToken();

@@ -2,7 +2,8 @@
 // The program's one HTTP client for the back-end's REST interface. Every service sends its
 // requests through ApiClient::instance(): it adds the JSON accept header and the bearer token,
 // applies the time-outs, decodes the JSON answers and turns failures into ApiException.
-// An HTTP 401 ends the stored session (see the .cpp for the exact rule).
+// An HTTP 401 ends the stored session (see the .cpp for the exact rule). A request whose
+// session changed (token saved or cleared) before its token was read is not sent.
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -57,6 +58,10 @@ public:
 
     // Percent-encodes one path segment ("a b/c" -> "a%20b%2Fc").
     static QString encodeSegment(const QString& segment);
+    // The query text of both queries' items, in order, each name and value percent-encoded
+    // but for letters, digits and "-._~" ("A+ Rice" -> "A%2B%20Rice"). Every request's query
+    // goes out in this form.
+    static QString encodeQuery(const QUrlQuery& first, const QUrlQuery& then);
 
     // The base address: MONDREL_API_BASE_URL, else "api_base_url" in mondrel.conf beside the
     // preferences (see configuredBaseUrl). Read once, when the client is made.

@@ -15,9 +15,14 @@ std::shared_ptr<plugins::SecureStorageBackend> backend() {
     return b;
 }
 
+std::uint64_t g_sessionGeneration = 0;
+
 } // namespace
 
+std::uint64_t SecureStorage::sessionGeneration() { return g_sessionGeneration; }
+
 QCoro::Task<void> SecureStorage::saveToken(QString token) {
+    ++g_sessionGeneration;
     auto b = backend();
     co_await b->write(QString::fromLatin1(kTokenKey), std::move(token));
 }
@@ -59,6 +64,7 @@ QCoro::Task<std::optional<UserModel>> SecureStorage::getUser() {
 }
 
 QCoro::Task<void> SecureStorage::clear() {
+    ++g_sessionGeneration;
     auto b = backend();
     co_await b->removeAll();
 }

@@ -4,6 +4,7 @@
 #include <QCoroTask>
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 
 #include "features/auth/user_model.h"
@@ -21,6 +22,10 @@ public:
     static QCoro::Task<std::optional<UserModel>> getUser();
     // Deletes every key of the program's secure store.
     static QCoro::Task<void> clear();
+
+    // Moves each time saveToken or clear is called (at the call, before the store is
+    // written), so that work begun under one session can tell that the session changed.
+    static std::uint64_t sessionGeneration();
 
     static constexpr const char* kTokenKey = "token";
     static constexpr const char* kUserKey = "user";

@@ -117,6 +117,28 @@ private slots:
         QCOMPARE(r.header("content-type").startsWith("application/json"), withBody);
     }
 
+    // The server reads "+" as a space: every value goes out encoded and arrives as typed.
+    void queryValuesArriveAsTyped_data() {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("plus") << "A+ Rice";
+        QTest::newRow("ampersand and equals") << "salt&pepper=1";
+        QTest::newRow("percent") << "50% off %2B";
+        QTest::newRow("hash") << "#12";
+        QTest::newRow("kannada") << QString::fromUtf8("ಅಕ್ಕಿ 1+1");
+        QTest::newRow("all at once") << QString::fromUtf8("A+ & = % # ಕನ್ನಡ");
+    }
+    void queryValuesArriveAsTyped() {
+        QFETCH(QString, value);
+        QUrlQuery query;
+        query.addQueryItem("search", value);
+        query.addQueryItem("page", "2");
+        await(api().get("/echo/x", query));
+        const FakeRequest r = _server->requests().last();
+        QCOMPARE(r.query.queryItemValue("search", QUrl::FullyDecoded), value);
+        QCOMPARE(r.query.queryItemValue("page"), QString("2"));
+        QCOMPARE(r.query.queryItems().size(), 2);
+    }
+
     void failuresCarryStatusAndServerMessage_data() {
         QTest::addColumn<FakeFault>("fault");
         QTest::addColumn<int>("status");
@@ -204,6 +226,19 @@ private slots:
         QCOMPARE(_navigations, 1);
         QCOMPARE(expired.size(), 1);
         QCOMPARE(QSettings().value("has_backup_7").toBool(), userStored);
+    }
+
+    // A request sent without a token (the login itself) ends no session with its 401.
+    void unauthorizedWithoutATokenEndsNothing() {
+        _plugins->secureStorage().values().insert("user", R"({"id": 7, "name": "Asha"})");
+        _server->addRoute("POST", "/login", [](const FakeRequest&) { return FakeResponse::failure(401, "Bad credentials"); });
+        QSignalSpy expired(&api(), &ApiClient::sessionExpired);
+        const ApiException e = failureOf(api().post("/login", Json{{"email", "a@b.c"}, {"password", "x"}}));
+        QCOMPARE(e.statusCode, 401);
+        QCOMPARE(expired.size(), 0);
+        QCOMPARE(_navigations, 0);
+        QVERIFY(_plugins->secureStorage().values().contains("user"));
+        QVERIFY(!QSettings().contains("has_backup_7"));
     }
 
     void baseAddressFromEnvironmentBeforeConfigFile() {
