@@ -6,6 +6,9 @@
 #include <QSettings>
 #include <QVariant>
 
+#include <cmath>
+#include <limits>
+
 namespace state {
 namespace {
 
@@ -65,13 +68,17 @@ std::optional<N> readWholeNumber(const QString& key) {
     auto v = read(key);
     if (!v || isList(*v)) return std::nullopt;
     if (v->typeId() == QMetaType::Double) {
+        // Converting a real outside N's range is undefined: such a value (a hand-edited or
+        // damaged file) counts as absent. 2^63 itself is out of range of qint64.
         const double d = v->toDouble();
-        if (d != static_cast<double>(static_cast<N>(d))) return std::nullopt;
+        constexpr double low = static_cast<double>(std::numeric_limits<N>::min());
+        constexpr double high = -low; // a power of two, just past the largest N
+        if (!(d >= low && d < high) || d != std::trunc(d)) return std::nullopt;
         return static_cast<N>(d);
     }
     bool ok = false;
     const qint64 n = v->toString().toLongLong(&ok);
-    if (!ok || n != static_cast<qint64>(static_cast<N>(n))) return std::nullopt;
+    if (!ok || n < std::numeric_limits<N>::min() || n > std::numeric_limits<N>::max()) return std::nullopt;
     return static_cast<N>(n);
 }
 

@@ -3,10 +3,17 @@
 #include "core/state/preferences.h"
 #include "support/test_environment.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTest>
+
+#include <limits>
+#include <optional>
+
+Q_DECLARE_METATYPE(std::optional<int>)
+Q_DECLARE_METATYPE(std::optional<qint64>)
 
 class TestPreferences : public QObject {
     Q_OBJECT
@@ -66,6 +73,40 @@ private slots:
             f.write("{ not json");
         }
         QVERIFY_THROWS_EXCEPTION(state::PreferencesError, state::Preferences::getString("theme_mode"));
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+    }
+
+    // A hand-edited file may hold numbers no integer type holds: they read as absent.
+    void numbersOutsideTheirTypeReadAsAbsent_data() {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<std::optional<int>>("asInt");
+        QTest::addColumn<std::optional<qint64>>("asInt64");
+        QTest::newRow("in both") << QByteArray("-7") << std::optional<int>(-7) << std::optional<qint64>(-7);
+        QTest::newRow("past int") << QByteArray("3e9") << std::optional<int>() << std::optional<qint64>(3000000000);
+        QTest::newRow("past qint64") << QByteArray("9.3e18") << std::optional<int>() << std::optional<qint64>();
+        QTest::newRow("2^63") << QByteArray("9223372036854775808") << std::optional<int>() << std::optional<qint64>();
+        QTest::newRow("lowest qint64") << QByteArray("-9223372036854775808") << std::optional<int>()
+                                       << std::optional<qint64>(std::numeric_limits<qint64>::min());
+        QTest::newRow("huge") << QByteArray("1e300") << std::optional<int>() << std::optional<qint64>();
+        QTest::newRow("fraction") << QByteArray("2.5") << std::optional<int>() << std::optional<qint64>();
+        QTest::newRow("text past int") << QByteArray("\"99999999999\"") << std::optional<int>()
+                                       << std::optional<qint64>(99999999999);
+    }
+    void numbersOutsideTheirTypeReadAsAbsent() {
+        QFETCH(QByteArray, stored);
+        QFETCH(std::optional<int>, asInt);
+        QFETCH(std::optional<qint64>, asInt64);
+        testsupport::TestEnvironment env;
+        state::Preferences::installProgramFormat();
+        QSettings::setPath(QSettings::defaultFormat(), QSettings::UserScope, env.home() + "/.config");
+        {
+            QFile f(QSettings().fileName());
+            QVERIFY(QDir().mkpath(QFileInfo(f).path()));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("{\"n\": " + stored + "}");
+        }
+        QCOMPARE(state::Preferences::getInt("n"), asInt);
+        QCOMPARE(state::Preferences::getInt64("n"), asInt64);
         QSettings::setDefaultFormat(QSettings::IniFormat);
     }
 };
