@@ -4,7 +4,8 @@
 // Push: every local record whose synced flag is false (deleted ones included) is sent in its
 // own request, progress (done, total) reported before each; a failed record stays unsynced
 // and the others go on. A live record is upserted and takes the server's id from the answer
-// (an answer without "id" keeps the id already stored); a deleted record the server knows is
+// (an answer without "id" keeps the id already stored; for a record without one it is a
+// failure); a deleted record the server knows is
 // deleted by UUID, one it never knew needs no request. After the request the record is read
 // again: if it was written meanwhile (an edit or a deletion while the request was on the
 // wire) only the server id is stored and the record stays unsynced, so the newer write is
@@ -20,6 +21,11 @@
 // others are merged; the pull then counts as failed and the watermark stays where it was, so
 // the record is asked for again.
 //
+// A run belongs to the session and the store open when it began (see SyncActivity): when
+// either changed while a request was out, it stops at once and writes nothing more, neither
+// the answer nor the watermark. An upsert answer for another uuid, or without "id" for a
+// record the server did not know yet, counts as a failed push: the record stays unsynced.
+//
 // The outcome says what failed; nothing but a failure to reach the store escapes sync().
 //
 // A kind K supplies (all static):
@@ -28,7 +34,6 @@
 //                              deviceId.
 //   SyncKind kind();  const SyncKindSpec& spec();
 //   std::vector<Entity> unsynced();                          records with synced false, store order
-//   std::optional<Entity> get(qint64 localId);
 //   std::optional<Entity> findByUuid(const QString& uuid);
 //   void put(Entity&);                                       stores (and gives a new record its id)
 //   void putMany(std::vector<Entity>&);                      stores all in one transaction
@@ -42,12 +47,14 @@
 #include "core/data/rest_sync_service.h"
 #include "core/state/preferences.h"
 #include "core/data/device_stamp.h"
+#include "core/sync/sync_activity.h"
 #include "core/sync/syncable_list.h"
 
 #include <QDebug>
 #include <QHash>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 namespace data {
 
@@ -68,19 +75,45 @@ public:
 
     // Push, then pull. Throws only when the store cannot be reached before the push.
     QCoro::Task<SyncOutcome> sync(SyncProgress onProgress) {
+        const auto run = std::make_shared<const SyncActivity::Run>(SyncActivity::instance().begin());
         SyncOutcome outcome;
         outcome.kind = K::kind();
-        co_await pushLocalChanges(onProgress, outcome);
-        co_await pullServerChanges(outcome);
+        co_await _push(onProgress, outcome, run);
+        if (run->isCurrent()) co_await _pull(outcome, run);
         co_return outcome;
     }
 
+    // The push alone, and the pull alone, each as its own run.
     QCoro::Task<void> pushLocalChanges(SyncProgress onProgress, SyncOutcome& outcome) {
+        const auto run = std::make_shared<const SyncActivity::Run>(SyncActivity::instance().begin());
+        co_await _push(onProgress, outcome, run);
+    }
+    QCoro::Task<void> pullServerChanges(SyncOutcome& outcome) {
+        const auto run = std::make_shared<const SyncActivity::Run>(SyncActivity::instance().begin());
+        co_await _pull(outcome, run);
+    }
+
+private:
+    using RunPtr = std::shared_ptr<const SyncActivity::Run>;
+
+    // The run no longer belongs to the session and store it began with: what it holds is
+    // dropped and the outcome says why.
+    static void _stopped(SyncOutcome& outcome, const QString& prefix) {
+        const QString line = prefix + QStringLiteral("stopped: the session or the local store changed");
+        logSyncLine(line);
+        outcome.errors << line;
+    }
+
+    QCoro::Task<void> _push(SyncProgress onProgress, SyncOutcome& outcome, RunPtr run) {
         auto service = _service; // the engine's owner may go away while a request runs
         std::vector<Entity> records = K::unsynced();
         const int total = static_cast<int>(records.size());
         if (total == 0 && onProgress) onProgress(0, 0);
         for (int i = 0; i < total; ++i) {
+            if (!run->isCurrent()) {
+                _stopped(outcome, K::spec().pushErrorPrefix());
+                co_return;
+            }
             if (onProgress) onProgress(i + 1, total);
             const Entity& sent = records[static_cast<std::size_t>(i)];
             try {
@@ -90,10 +123,25 @@ public:
                 if (!sent.deleted) {
                     body = K::pushBody(sent, deviceId);
                     answer = co_await service->upsert(body);
+                    if (!run->isCurrent()) {
+                        _stopped(outcome, K::spec().pushErrorPrefix());
+                        co_return;
+                    }
+                    if (!answer->uuid.isEmpty() && answer->uuid != sent.uuid)
+                        throw std::runtime_error("the server answered with another record (uuid " +
+                                                 answer->uuid.toStdString() + ")");
+                    // Without an id the device would never learn how the server knows the
+                    // record, and its deletion could not reach the server.
+                    if (!answer->id && !sent.serverId) throw std::runtime_error("the server's answer has no id");
                 } else if (sent.serverId) {
                     co_await service->deleteByUuid(sent.uuid, deviceId, sent.updatedAt);
+                    if (!run->isCurrent()) {
+                        _stopped(outcome, K::spec().pushErrorPrefix());
+                        co_return;
+                    }
                 }
-                std::optional<Entity> now = K::get(sent.id);
+                // Matched by uuid: the local id alone could name another record by now.
+                std::optional<Entity> now = K::findByUuid(sent.uuid);
                 if (!now) {
                     ++outcome.pushed; // removed meanwhile (store cleared): nothing left to mark
                     continue;
@@ -120,13 +168,17 @@ public:
         }
     }
 
-    QCoro::Task<void> pullServerChanges(SyncOutcome& outcome) {
+    QCoro::Task<void> _pull(SyncOutcome& outcome, RunPtr run) {
         auto service = _service;
         const SyncKindSpec spec = K::spec();
         outcome.pullOk = false;
         try {
             const qint64 since = state::Preferences::getInt64(spec.pullSinceKey()).value_or(0);
             const ChangedBatch<Model> batch = co_await service->fetchChanged(since);
+            if (!run->isCurrent()) {
+                _stopped(outcome, spec.pullErrorPrefix());
+                co_return;
+            }
             qint64 newest = since;
             for (const Model& remote : batch.items) newest = std::max<qint64>(newest, remote.updatedAt);
             mergeAll(batch.items);
@@ -145,6 +197,7 @@ public:
         }
     }
 
+public:
     // Merges the server's records by UUID and stores them in one transaction (all or none):
     // a new one is stored synced, a stored one is replaced only by a strictly newer copy.
     static void mergeAll(const std::vector<Model>& remotes) {

@@ -1,6 +1,7 @@
 #include "core/objectbox/object_box_store.h"
 
 #include "core/objectbox/entities/entities.h"
+#include "core/sync/sync_activity.h"
 #include "objectbox.g.h"
 
 #include <QDir>
@@ -19,8 +20,10 @@ namespace {
 std::unique_ptr<objectstore::Store> g_store;
 QString g_directory;
 ObjectBoxStore::Opener g_opener;
+std::uint64_t g_openGeneration = 0;
 
 QCoro::Task<std::unique_ptr<objectstore::Store>> openFolder(QString dir) {
+    ++g_openGeneration;
     if (g_opener) co_return co_await g_opener(dir);
     co_return co_await openStore(dir);
 }
@@ -41,6 +44,7 @@ public:
 
 void closeStore() {
     if (!g_store) return;
+    ++g_openGeneration;
     g_store->close();
     g_store.reset();
 }
@@ -107,11 +111,12 @@ QCoro::Task<void> reopenAfterFailure() {
     }
 }
 
-// Backup names carry year, month, day, hour, minute and second; the order of backups is the
-// order of those numbers. Names that carry no date and time come after every dated one.
+// Backup names carry year, month, day, hour, minute and second, and a number when more than
+// one backup was made in that second (2025-3-7_9-5-0-2); the order of backups is the order of
+// those numbers. Names that carry no date and time come after every dated one.
 struct BackupKey {
     bool dated = false;
-    std::array<int, 6> parts{};
+    std::array<int, 7> parts{};
     QString name;
 };
 
@@ -122,7 +127,7 @@ BackupKey backupKey(const QString& name) {
     if (halves.size() != 2) return key;
     const QStringList date = halves[0].split(QLatin1Char('-'));
     const QStringList time = halves[1].split(QLatin1Char('-'));
-    if (date.size() != 3 || time.size() != 3) return key;
+    if (date.size() != 3 || (time.size() != 3 && time.size() != 4)) return key;
     int i = 0;
     for (const QString& piece : date + time) {
         bool ok = false;
@@ -175,6 +180,8 @@ objectstore::Store& ObjectBoxStore::store() {
 void ObjectBoxStore::setOpenerForTests(Opener opener) {
     g_opener = std::move(opener);
 }
+
+std::uint64_t ObjectBoxStore::openGeneration() { return g_openGeneration; }
 
 bool ObjectBoxStore::isOpen() {
     return g_store != nullptr;
@@ -239,6 +246,7 @@ void ObjectBoxStore::cleanupOldBackups(qint64 userId) {
 
 QCoro::Task<std::optional<QString>> ObjectBoxStore::backup(qint64 userId) {
     logLine(QStringLiteral("🔍 Backup started"));
+    co_await SyncActivity::instance().waitForIdle(); // no synchronisation writes while the files go
     bool closed = false;
     QString step = QStringLiteral("opening the store");
     QString failure;
@@ -256,7 +264,11 @@ QCoro::Task<std::optional<QString>> ObjectBoxStore::backup(qint64 userId) {
         closed = true;
 
         step = QStringLiteral("creating the backup folder");
-        const QString backupDir = backupBaseDir(userId) + QLatin1Char('/') + backupName(QDateTime::currentDateTime());
+        // A backup never lands in an existing folder: a second one in the same second (the
+        // backup made just before a restore) gets a number.
+        const QString stem = backupBaseDir(userId) + QLatin1Char('/') + backupName(QDateTime::currentDateTime());
+        QString backupDir = stem;
+        for (int n = 2; QFileInfo::exists(backupDir); ++n) backupDir = stem + QLatin1Char('-') + QString::number(n);
         logLine(QStringLiteral("📁 BACKUP DIR: ") + backupDir);
         makeFolder(backupDir);
 
@@ -309,6 +321,7 @@ QCoro::Task<QList<QMap<QString, QString>>> ObjectBoxStore::getLast3Backups(qint6
 }
 
 QCoro::Task<bool> ObjectBoxStore::restore(QString path) {
+    co_await SyncActivity::instance().waitForIdle();
     const QString dir = dbDirectory();
     const QString staging = dir + QStringLiteral(".restore");
     // The store in place waits here until the restored one is open; a unique name, so that no
@@ -366,6 +379,7 @@ QCoro::Task<bool> ObjectBoxStore::restore(QString path) {
 }
 
 QCoro::Task<bool> ObjectBoxStore::clearAndReinit() {
+    co_await SyncActivity::instance().waitForIdle();
     QString failure;
     try {
         closeStore();

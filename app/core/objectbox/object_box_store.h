@@ -16,6 +16,7 @@
 #include <QMap>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,6 +32,10 @@ public:
     // none is open. Take it at each use; never keep it.
     static objectstore::Store& store();
     static bool isOpen();
+    // Moves at every open and close of a store, so that what was read from or derived from one
+    // store (a search index, a synchronisation's records) is never taken for another's. The
+    // address of the store cannot serve: a reopened store often lands at the same address.
+    static std::uint64_t openGeneration();
 
     // Copies the store's files into a new backup of the user and gives the backup's folder, or
     // none when no backup was made. The store is open again when it returns.

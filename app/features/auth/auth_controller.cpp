@@ -3,6 +3,7 @@
 #include "core/api/api_client.h"
 #include "core/objectbox/object_box_store.h"
 #include "core/state/preferences.h"
+#include "core/sync/sync_activity.h"
 #include "core/storage/secure_storage.h"
 #include "features/auth/widgets/backup_dialog.h"
 
@@ -141,6 +142,9 @@ QCoro::Task<void> AuthController::login(QPointer<QWidget> screen, QString email,
     QPointer<AuthController> self(this);
     setState(state().copyWith({.isLoading = true}));
     try {
+        // A synchronisation of the previous session ends (or is stopped) before this one begins.
+        co_await SyncActivity::instance().waitForIdle();
+        if (!self) co_return;
         const AuthService::LoginResult result = co_await _service.login(email, password);
         if (!self) co_return;
         co_await _takeOverStore(result.user.id);
@@ -214,6 +218,10 @@ QCoro::Task<std::optional<QString>> AuthController::_showBackupDialog(QWidget* s
 
 QCoro::Task<void> AuthController::logout() {
     QPointer<AuthController> self(this);
+    // A running synchronisation sends and writes under this session: it ends (or, after the
+    // cap, is stopped) before the session and the store go.
+    co_await SyncActivity::instance().waitForIdle();
+    if (!self) co_return;
     // With nobody signed in, the store's owner (if known) still gets the backup.
     const std::optional<qint64> owner = state().user ? std::optional<qint64>(state().user->id) : storeOwner();
     bool keepStore = false;

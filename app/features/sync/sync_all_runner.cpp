@@ -1,5 +1,6 @@
 #include "features/sync/sync_all_runner.h"
 
+#include "core/sync/sync_activity.h"
 #include "core/sync/sync_registry.h"
 
 #include <cstdio>
@@ -30,9 +31,22 @@ QCoro::Task<std::optional<SyncAllReport>> SyncAllRunner::runAll(std::vector<std:
     }
     _running = true;
     emit runningChanged(true);
+    // The whole run counts as one synchronisation: a logout waits for it (or stops it), and
+    // once the session or the store changed no further kind is started.
+    const SyncActivity::Run run = SyncActivity::instance().begin();
 
     SyncAllReport report;
     for (std::size_t i = 0; i < lists.size(); ++i) {
+        if (!run.isCurrent()) {
+            logLine(QStringLiteral("SYNC ALL: stopped, the session or the local store changed"));
+            for (std::size_t j = i; j < lists.size(); ++j) {
+                const SyncKind left = lists[j] ? lists[j]->syncKind()
+                                               : (j < kinds.size() ? kinds[j] : kSyncRunOrder[j % kSyncKindCount]);
+                if (lists[j]) report.failedKinds.append(syncKindTitle(left));
+                else report.unavailableKinds.append(syncKindTitle(left));
+            }
+            break;
+        }
         const std::shared_ptr<SyncableList> list = lists[i];  // held until this kind returns
         if (!list) {
             const SyncKind kind = i < kinds.size() ? kinds[i] : kSyncRunOrder[i % kSyncKindCount];

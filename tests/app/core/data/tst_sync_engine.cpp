@@ -10,6 +10,8 @@ using testsupport::awaitTask;
 #include "support/fake_secure_storage.h"
 #include "core/api/api_client.h"
 #include "core/state/preferences.h"
+#include "core/storage/secure_storage.h"
+#include "core/sync/sync_activity.h"
 #include "support/fake_server.h"
 #include "support/fake_sync_routes.h"
 #include "support/test_environment.h"
@@ -132,6 +134,11 @@ private slots:
         QTest::newRow("error status") << status << QString();
         QTest::newRow("malformed body") << malformed << QString();
         QTest::newRow("answer without uuid") << FakeFault{} << QString(R"({"data": {"id": 5, "name": "x", "updated_at": 1}})");
+        // The device would never learn the server's id, so the deletion could never be sent.
+        QTest::newRow("answer without id for a new record")
+            << FakeFault{} << QString(R"({"data": {"uuid": "b", "name": "B", "updated_at": 2}})");
+        QTest::newRow("answer for another record")
+            << FakeFault{} << QString(R"({"data": {"id": 5, "uuid": "c", "name": "C", "updated_at": 3}})");
     }
     void failedRecordStaysUnsyncedWhileOthersGoOn() {
         QFETCH(FakeFault, fault);
@@ -342,6 +349,52 @@ private slots:
         QVERIFY(sync().ok());
         QCOMPARE(GadgetKind::records.size(), std::size_t(1));
         QCOMPARE(local("twice").name, QString("New"));
+    }
+
+    // The session or the store changes while a request is out (a logout, a login, a restore):
+    // the run stops, writes nothing of the answer and sends nothing more.
+    void changeWhileARequestIsOutStopsTheRun_data() {
+        QTest::addColumn<QString>("during"); // the request that is out: "push" or "pull"
+        QTest::addColumn<QString>("change");
+        for (const char* during : {"push", "pull"}) {
+            QTest::addRow("%s, token saved", during) << during << "token";
+            QTest::addRow("%s, session cleared", during) << during << "clear";
+            QTest::addRow("%s, run cancelled", during) << during << "cancel";
+        }
+    }
+    void changeWhileARequestIsOutStopsTheRun() {
+        QFETCH(QString, during);
+        QFETCH(QString, change);
+        state::Preferences::setInt64("gadgets_pull_since", 10);
+        FakeSyncRoutes::put(*_server, kKind, serverGadget("s", "Server", 100));
+        if (during == "push") {
+            addLocal("p1", "First", 1);
+            addLocal("p2", "Second", 2);
+        }
+        const auto change_ = [change] {
+            if (change == "token") awaitTask(SecureStorage::saveToken("next-user"));
+            else if (change == "clear") awaitTask(SecureStorage::clear());
+            else SyncActivity::instance().cancelAll();
+        };
+        // The change happens while the server holds its answer.
+        FakeFault slow;
+        slow.delayMs = 50;
+        if (during == "push") _server->setFault("POST", "/branches-upsert", slow);
+        else _server->setFault("GET", "/branches-changed", slow);
+        connect(_server.get(), &FakeServer::requestReceived, this, change_, Qt::SingleShotConnection);
+
+        const SyncOutcome outcome = sync();
+        QVERIFY(!outcome.ok());
+        QVERIFY2(outcome.errors.last().contains("stopped"), qPrintable(outcome.errors.join('\n')));
+        QCOMPARE(_server->requests().size(), 1);
+        QCOMPARE(watermark(), 10);
+        if (during == "push") {
+            QVERIFY(!local("p1").synced && !local("p1").serverId);
+            QVERIFY(!local("p2").synced);
+        } else {
+            QVERIFY(local("s").uuid.isEmpty()); // nothing merged
+        }
+        QCOMPARE(SyncActivity::instance().running(), 0);
     }
 
     void closedStoreFailsTheWholeRunBeforeAnyRequest() {

@@ -253,14 +253,15 @@ private slots:
         QVERIFY(!QDir(ObjectBoxStore::dbDirectory() + ".restore").exists());
     }
 
-    // A copy that cannot be written (as on a full disk): no backup, the store open with its records.
-    void backupWhoseCopyFailsKeepsTheStore() {
+    // A backup that cannot be written (its folder cannot be made): no backup, the store open
+    // with its records.
+    void backupThatCannotBeWrittenKeepsTheStore() {
         putCustomer("cp-1");
         const QStringList before = customerUuids();
-        const QDateTime now = QDateTime::currentDateTime();
-        for (int s = 0; s < 3; ++s) // a folder where the data file's copy must go, for the next seconds
-            QVERIFY(QDir().mkpath(ObjectBoxStore::backupBaseDir(50) + "/" + ObjectBoxStore::backupName(now.addSecs(s)) +
-                                  "/data.mdb"));
+        QVERIFY(QDir().mkpath(QFileInfo(ObjectBoxStore::backupBaseDir(50)).path()));
+        QFile blocker(ObjectBoxStore::backupBaseDir(50)); // a file where the user's backup folder goes
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
         StdoutCapture out;
         QVERIFY(!QCoro::waitFor(ObjectBoxStore::backup(50)).has_value());
         const QString log = out.text();
@@ -268,6 +269,29 @@ private slots:
         QVERIFY(!log.contains(QString::fromUtf8("✅ BACKUP DONE")));
         QVERIFY(ObjectBoxStore::isOpen());
         QCOMPARE(customerUuids(), before);
+    }
+
+    // A backup never writes into an existing folder (the backup being restored may be the one
+    // made in this same second); numbered ones sort after the plain one of their second.
+    void backupNeverReusesAFolder() {
+        putCustomer("bn-1");
+        const QDateTime now = QDateTime::currentDateTime();
+        QStringList made;
+        for (int s = -1; s < 3; ++s) made << ObjectBoxStore::backupName(now.addSecs(s));
+        makeBackupFolders(51, made);
+        const auto path = QCoro::waitFor(ObjectBoxStore::backup(51));
+        QVERIFY(path.has_value());
+        QVERIFY(!made.contains(QFileInfo(*path).fileName()));
+        QVERIFY(QFile::exists(*path + "/data.mdb"));
+        for (const QString& name : made) QVERIFY(entryNames(ObjectBoxStore::backupBaseDir(51) + "/" + name).isEmpty());
+
+        makeBackupFolders(52, {"2025-1-1_0-0-0", "2025-1-1_0-0-0-2", "2025-1-1_0-0-0-10", "2024-12-31_23-59-59"});
+        const auto list = QCoro::waitFor(ObjectBoxStore::getLast3Backups(52));
+        QCOMPARE(list.size(), 3);
+        QCOMPARE(QFileInfo(list[0]["path"]).fileName(), QString("2025-1-1_0-0-0-10"));
+        QCOMPARE(QFileInfo(list[1]["path"]).fileName(), QString("2025-1-1_0-0-0-2"));
+        QCOMPARE(QFileInfo(list[2]["path"]).fileName(), QString("2025-1-1_0-0-0"));
+        QCOMPARE(list[0]["name"], QString("01/01/2025  00:00"));
     }
 
     // The backup's store opens, but one of its records no longer reads (its text is no UTF-8).
