@@ -1,7 +1,7 @@
 // Times the products kind end to end against the fake server on 127.0.0.1:
 //   push of 1,000 unsynced products (one request each),
 //   pull of 10,000 changed products into an empty store,
-//   list and search of 50,000 stored products.
+//   list and search of 50,000 stored products, and a search right after a write of one.
 // Runs in a temporary HOME with its own store; prints times and records per second.
 #include "core/api/api_client.h"
 #include "core/data/sync_engine.h"
@@ -19,6 +19,7 @@
 #include <QCoroTask>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -145,19 +146,48 @@ int main(int argc, char** argv) {
     const PaginatedProducts all = run(repository.loadProducts(QString()));
     report("list 50,000 stored products", static_cast<int>(all.items.size()), timer.nsecsElapsed());
 
+    bool goalsMet = pullNanos < 2'000'000'000LL;
     const QStringList searches = {"Coffee 4999", "sku-0499", "ഉൽപ്പന്നം 4999", "no such thing"};
     for (const QString& text : searches) {
         timer.start();
-        (void)run(repository.loadProducts(text)); // the first search after a write reads the keys again
+        (void)run(repository.loadProducts(text)); // the first search after the store was filled reads the keys
         const qint64 cold = timer.nsecsElapsed();
         timer.start();
         const int rounds = 10;
         int found = 0;
         for (int r = 0; r < rounds; ++r) found = static_cast<int>(run(repository.loadProducts(text)).items.size());
         const qint64 perSearch = timer.nsecsElapsed() / rounds;
-        std::printf("search 50,000 for %-18s %5d found %8.2f ms per search %s; first after a write %.2f ms\n",
+        goalsMet = goalsMet && perSearch < 16'000'000;
+        std::printf("search 50,000 for %-18s %5d found %8.2f ms per search %s; first after opening %.2f ms\n",
                     qPrintable("\"" + text + "\""), found, perSearch / 1e6,
                     perSearch < 16'000'000 ? "(goal under 16 ms met)" : "(goal under 16 ms missed)", cold / 1e6);
     }
+
+    // A search right after saving one product, as a shop edits and looks it up again: the
+    // write keeps the search keys up to date, so the search reads nothing again.
+    {
+        const int rounds = 20;
+        qint64 worst = 0;
+        qint64 total = 0;
+        int found = 0;
+        for (int r = 0; r < rounds; ++r) {
+            Product edited = makeProduct(r * 7);
+            edited.salePrice += r + 1;
+            edited.translations.insert("en", QStringLiteral("Edited Coffee %1").arg(r));
+            repository.updateLocal(edited);
+            timer.start();
+            found = static_cast<int>(run(repository.loadProducts(QStringLiteral("edited coffee"))).items.size());
+            const qint64 nanos = timer.nsecsElapsed();
+            worst = std::max(worst, nanos);
+            total += nanos;
+        }
+        const bool met = worst < 16'000'000;
+        goalsMet = goalsMet && met && found == rounds;
+        std::printf("search after a write of one product, 50,000 stored: %d rounds, %d found, %.2f ms mean, "
+                    "%.2f ms worst %s\n",
+                    rounds, found, total / 1e6 / rounds, worst / 1e6,
+                    met ? "(goal under 16 ms met)" : "(goal under 16 ms missed)");
+    }
+    std::printf("goals: %s\n", goalsMet ? "all met" : "missed");
     return 0;
 }

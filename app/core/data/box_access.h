@@ -28,20 +28,26 @@ struct BoxAccess {
     static void put(E& e) {
         box().put(e);
         ++generation;
+        if (onWritten) onWritten(&e, 1);
     }
     // Stores every record in one transaction: all or none.
     static void putMany(std::vector<E>& records) {
         if (records.empty()) return;
         box().putMany(records);
         ++generation;
+        if (onWritten) onWritten(records.data(), records.size());
     }
     static std::vector<std::optional<E>> getMany(const std::vector<std::uint64_t>& ids) { return box().getMany(ids); }
     static std::uint64_t storedCount() { return box().count(); }
-    // Which store is open: a cache built from one store is not used with another.
-    static const void* storeIdentity() { return &ObjectBoxStore::store(); }
+    // Which store is open: moves at every open and close of the store, so that a cache built
+    // from one store is never used with another.
+    static std::uint64_t storeGeneration() { return ObjectBoxStore::openGeneration(); }
 
     // Counts the writes made through this access; caches of derived data compare it.
     static inline std::uint64_t generation = 0;
+    // Called with the records just stored through put or putMany (with their ids), so that
+    // derived data (the in-memory search keys) follows every write at the cost of that write.
+    static inline void (*onWritten)(const E* records, std::size_t count) = nullptr;
     // Records not deleted, newest updatedAt first.
     static std::vector<E> liveNewestFirst() {
         return box().query(H::deleted.equals(false)).order(H::updatedAt, objectstore::Order::Descending).build().find();

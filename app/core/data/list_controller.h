@@ -9,13 +9,13 @@
 //   loadMore()    local lists are one page, so after a completed load it does nothing.
 //   search(text)  keeps the text as typed and reloads.
 //   createLocal / updateLocal  write through the repository and recount; the caller refreshes.
-//   del(uuid)     soft-deletes, recounts and reloads; a failure becomes the error state.
+//   del(uuid)     soft-deletes, recounts and reloads; gives whether the record was deleted.
 //   syncOnly()    push then pull through the synchronisation service; the last-sync time is
 //                 renewed and stored only for a clean run; the list is reloaded afterwards.
 //                 Returns the outcome; never throws a synchronisation failure.
 //
-// Traits supplies: Model, Repository (loadPage, createLocal, updateLocal, deleteLocal,
-// getUnsyncedCount), SyncService (sync(SyncProgress) -> Task<SyncOutcome>), and
+// Traits supplies: Model, Repository (loadPage, createLocal, updateLocal, deleteLocal giving
+// bool, getUnsyncedCount), SyncService (sync(SyncProgress) -> Task<SyncOutcome>), and
 // static SyncKind kind().
 #include "core/data/device_stamp.h"
 #include "core/data/local_page.h"
@@ -104,7 +104,10 @@ public:
         _unsyncedCount = _repository->getUnsyncedCount();
     }
 
-    QCoro::Task<void> del(const QString& uuid) {
+    // Gives true when the record was marked deleted (the list is then reloaded); false when
+    // the store failed or no record has that uuid: the list stays as it is and the failure is
+    // logged, so that the screen can say the record was not deleted.
+    QCoro::Task<bool> del(const QString& uuid) {
         const QString copy = uuid; // see syncOnly: coroutines take named values only
         return _del(copy);
     }
@@ -114,15 +117,20 @@ protected:
     Repository& repository() const { return *_repository; }
 
 private:
-    QCoro::Task<void> _del(QString uuid) {
+    QCoro::Task<bool> _del(QString uuid) {
+        QPointer<QObject> self(this);
+        auto repository = _repository;
+        bool deleted = false;
         try {
-            _repository->deleteLocal(uuid);
-            _unsyncedCount = _repository->getUnsyncedCount();
+            deleted = repository->deleteLocal(uuid);
+            if (!deleted) logSyncLine(QStringLiteral("❌ Delete failed: no record ") + uuid);
+            _unsyncedCount = repository->getUnsyncedCount();
         } catch (...) {
-            this->setState(Value::fromException(std::current_exception()));
-            co_return;
+            logSyncLine(QStringLiteral("❌ Delete failed: ") + currentErrorText());
+            co_return false;
         }
-        co_await load(true);
+        if (deleted && self) co_await load(true);
+        co_return deleted;
     }
 
 public:

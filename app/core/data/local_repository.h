@@ -13,14 +13,20 @@
 //   int countUnsynced();                                  synced false, deleted ones included
 // and, optionally, QString searchKey(const Entity&): the lower-cased text a search looks in.
 // A kind with a search key is searched in memory: the keys of the live records are kept,
-// newest first, and built again after any write through the kind's store access (its write
-// generation), when another store is open, or when the number of records changed; a search
-// then reads only the records it finds.
+// newest first, one index per kind. Every write through the kind's store access updates the
+// keys of the records it wrote (onWritten, see BoxAccess): a write of n records makes n keys and
+// moves them into place in one pass, instead of reading every record again. The keys are read
+// again from the store only when another store was opened (storeGeneration) or a write went
+// past them (a kind whose store access does not report its writes: after every write). A
+// search then reads only the records it finds.
 #include "core/data/device_stamp.h"
 #include "core/data/local_page.h"
 
 #include <QUuid>
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <unordered_set>
 #include <vector>
 #include <qcoro/qcorotask.h>
 
@@ -53,7 +59,13 @@ public:
         return page;
     }
 
+    // A model whose uuid is stored already updates that record (a form saved twice, a retry
+    // after an unclear failure): a uuid names one record.
     void createLocal(const Model& model) {
+        if (!model.uuid.isEmpty() && K::findByUuid(model.uuid)) {
+            updateLocal(model);
+            return;
+        }
         Entity e{};
         e.uuid = model.uuid.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : model.uuid;
         e.serverId = std::nullopt;
@@ -71,34 +83,25 @@ public:
         K::put(*e);
     }
 
-    void deleteLocal(const QString& uuid) {
+    // True when a record was marked deleted; false when no record has that uuid.
+    bool deleteLocal(const QString& uuid) {
         std::optional<Entity> e = K::findByUuid(uuid);
-        if (!e) return;
+        if (!e) return false;
         e->deleted = true;
         stamp(*e);
         K::put(*e);
+        return true;
     }
 
     int getUnsyncedCount() const { return K::countUnsynced(); }
 
     std::vector<Entity> searchInMemory(const QString& search) const {
-        const void* store = K::storeIdentity();
-        const std::uint64_t count = K::storedCount();
-        if (!_keys.built || _keys.store != store || _keys.generation != K::generation || _keys.count != count) {
-            _keys = {};
-            for (const Entity& e : K::liveNewestFirst(QString())) {
-                _keys.ids.push_back(static_cast<std::uint64_t>(e.id));
-                _keys.texts.push_back(K::searchKey(e));
-            }
-            _keys.store = store;
-            _keys.generation = K::generation;
-            _keys.count = count;
-            _keys.built = true;
-        }
+        SearchKeys& keys = searchKeys();
+        keys.refresh();
         const QString needle = search.toLower();
         std::vector<std::uint64_t> hits;
-        for (std::size_t i = 0; i < _keys.texts.size(); ++i)
-            if (_keys.texts[i].contains(needle)) hits.push_back(_keys.ids[i]);
+        for (const auto& entry : keys.entries)
+            if (entry.text.contains(needle)) hits.push_back(entry.id);
         std::vector<Entity> found;
         found.reserve(hits.size());
         for (auto& e : K::getMany(hits))
@@ -113,15 +116,70 @@ public:
     }
 
 private:
+    // The search keys of the kind's live records, newest first; one per kind.
     struct SearchKeys {
+        struct Entry {
+            std::uint64_t id = 0;
+            qint64 updatedAt = 0;
+            QString text;
+        };
         bool built = false;
-        const void* store = nullptr;
-        std::uint64_t generation = 0;
-        std::uint64_t count = 0;
-        std::vector<std::uint64_t> ids; // live records, newest first
-        std::vector<QString> texts;
+        std::uint64_t store = 0;      // the store they were read from
+        std::uint64_t generation = 0; // the last write they follow
+        std::vector<Entry> entries;
+
+        static constexpr bool followsWrites = requires { K::onWritten; };
+
+        // Reads the keys again unless they still describe the open store.
+        void refresh() {
+            const std::uint64_t openStore = K::storeGeneration();
+            if (built && store == openStore && generation == K::generation) return;
+            entries.clear();
+            for (const Entity& e : K::liveNewestFirst(QString()))
+                entries.push_back({static_cast<std::uint64_t>(e.id), e.updatedAt, K::searchKey(e)});
+            store = openStore;
+            generation = K::generation;
+            built = true;
+            if constexpr (followsWrites) K::onWritten = &SearchKeys::written;
+        }
+
+        // Records were just stored: their keys move to their places by updatedAt, or go when
+        // they were deleted. One pass over the keys, whatever the number of records written.
+        static void written(const Entity* records, std::size_t count) {
+            SearchKeys& keys = searchKeys();
+            if (!keys.built || keys.store != K::storeGeneration()) return; // read again at the next search
+            const auto newestFirst = [](const Entry& a, const Entry& b) { return a.updatedAt > b.updatedAt; };
+            std::unordered_set<std::uint64_t> ids;
+            std::vector<Entry> added;
+            for (std::size_t i = 0; i < count; ++i) {
+                const Entity& e = records[i];
+                ids.insert(static_cast<std::uint64_t>(e.id));
+                if (!e.deleted) added.push_back(Entry{static_cast<std::uint64_t>(e.id), e.updatedAt, K::searchKey(e)});
+            }
+            std::vector<Entry>& entries = keys.entries;
+            entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                         [&ids](const Entry& entry) { return ids.contains(entry.id); }),
+                          entries.end());
+            std::stable_sort(added.begin(), added.end(), newestFirst);
+            if (added.size() <= 8) {
+                for (Entry& entry : added)
+                    entries.insert(std::upper_bound(entries.begin(), entries.end(), entry, newestFirst), std::move(entry));
+            } else {
+                std::vector<Entry> merged;
+                merged.reserve(entries.size() + added.size());
+                std::merge(std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()),
+                           std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()),
+                           std::back_inserter(merged), newestFirst);
+                entries = std::move(merged);
+            }
+            keys.generation = K::generation;
+        }
     };
-    mutable SearchKeys _keys;
+
+    static SearchKeys& searchKeys() {
+        static SearchKeys keys;
+        return keys;
+    }
 };
 
 } // namespace data
