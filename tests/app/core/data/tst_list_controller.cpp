@@ -98,15 +98,30 @@ private slots:
         addLocal("s", "Synced", 1, true);
         awaitTask(c->refresh());
         QCOMPARE(c->unsyncedCount(), 1);
-        awaitTask(c->del("s"));
+        QVERIFY(awaitTask(c->del("s")));
         QCOMPARE(names(*c), QStringList({"New"}));
         QCOMPARE(c->unsyncedCount(), 2);
         QVERIFY(GadgetKind::findByUuid("s")->deleted);
 
+        // A failed delete is reported and leaves the list as it was.
+        QVERIFY(!awaitTask(c->del("never-stored")));
         GadgetKind::storeClosed = true;
-        awaitTask(c->del("s"));
-        QVERIFY(c->state().hasError());
+        QVERIFY(!awaitTask(c->del("s")));
+        QVERIFY(c->state().isData());
+        QCOMPARE(names(*c), QStringList({"New"}));
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, c->createLocal(Gadget{}));
+    }
+
+    // A uuid names one record: creating with a stored uuid updates that record.
+    void createWithAStoredUuidUpdatesIt() {
+        addLocal("twin", "Before", 1, true);
+        auto c = make();
+        c->createLocal(Gadget{std::nullopt, "twin", "After", 0, false, std::nullopt});
+        QCOMPARE(GadgetKind::records.size(), std::size_t(1));
+        const GadgetEntity& e = GadgetKind::records.begin()->second;
+        QCOMPARE(e.name, QString("After"));
+        QCOMPARE(e.serverId, std::optional<std::int64_t>(1)); // the server still knows it by its id
+        QVERIFY(!e.synced);
     }
 
     void cleanSyncRenewsTheLastSyncTime() {

@@ -187,6 +187,34 @@ private slots:
         QCOMPARE(awaitTask(_repository.loadProducts("jasmine")).items.size(), 0);
     }
 
+    // A restored store often lands at the old one's address with as many records: its search
+    // must not answer from the keys of the store it replaced.
+    void searchAfterARestoreFindsTheRestoredNames() {
+        Product tea;
+        tea.uuid = "tea";
+        tea.translations.insert("en", "Alpha Tea");
+        _repository.createLocal(tea);
+        const std::optional<QString> backup = awaitTask(ObjectBoxStore::backup(70));
+        QVERIFY(backup.has_value());
+        tea.translations = jsonio::Translations{{"en", "Beta Tea"}};
+        _repository.updateLocal(tea);
+        QCOMPARE(names(awaitTask(_repository.loadProducts("beta"))), QStringList{"Beta Tea"});
+        QVERIFY(awaitTask(ObjectBoxStore::restore(*backup)));
+        QCOMPARE(names(awaitTask(_repository.loadProducts("alpha"))), QStringList{"Alpha Tea"});
+        QCOMPARE(names(awaitTask(_repository.loadProducts("beta"))), QStringList{});
+        // A product written again moves to the front of what a search finds.
+        Product green;
+        green.uuid = "green";
+        green.translations.insert("en", "Green Tea");
+        QTest::qWait(2);
+        _repository.createLocal(green);
+        QCOMPARE(names(awaitTask(_repository.loadProducts("tea"))), QStringList({"Green Tea", "Alpha Tea"}));
+        QTest::qWait(2);
+        tea.translations = jsonio::Translations{{"en", "Alpha Tea"}};
+        _repository.updateLocal(tea);
+        QCOMPARE(names(awaitTask(_repository.loadProducts("tea"))), QStringList({"Alpha Tea", "Green Tea"}));
+    }
+
     void updateKeepsServerIdAndReplacesExtraUnits() {
         _repository.createLocal(riceProduct(_kg, _bag, _grains));
         ProductEntity e = stored("rice");
