@@ -80,7 +80,10 @@ uint64_t writeProduct(const Product& p, flatbuffers::FlatBufferBuilder& fbb)
     return p.id;
 }
 
-Product readProduct(Store&, const uint8_t* data, size_t size)
+Product decodeProduct(const uint8_t* data, size_t size);
+Product readProduct(Store&, const uint8_t* data, size_t size) { return decodeProduct(data, size); }
+
+Product decodeProduct(const uint8_t* data, size_t size)
 {
     RecordView r(data, size);
     Product p;
@@ -423,14 +426,13 @@ int main(int argc, char** argv)
             }
             if (pass == 1) best(rows[1].lmdb, msSince(t));
         }
-        Store* noStore = nullptr;
         for (int pass = 0; pass < 2; ++pass) {
             t = Clock::now();
             for (uint64_t i = 1; i <= n; ++i) {
                 mdb_txn_renew(read);
                 MDB_val k{sizeof i, &i}, v;
                 if (mdb_get(read, dbi, &k, &v) != 0) return 1;
-                g_sink = g_sink + readProduct(*noStore, static_cast<const uint8_t*>(v.mv_data), v.mv_size).updatedAt;
+                g_sink = g_sink + decodeProduct(static_cast<const uint8_t*>(v.mv_data), v.mv_size).updatedAt;
                 mdb_txn_reset(read);
             }
             if (pass == 1) best(rows[1].lmdbCodec, msSince(t));

@@ -328,7 +328,7 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("why");
         QTest::newRow("empty") << QByteArray() << "too short";
-        QTest::newRow("garbage") << QByteArray("\xff\xff\xff\x7f garbage bytes", 20) << "root offset";
+        QTest::newRow("garbage") << QByteArray("\xff\xff\xff\x7f garbage bytes") << "root offset";
         // A valid record whose text bytes are not UTF-8 (built below).
         QTest::newRow("bad utf-8") << QByteArray("utf8") << "UTF-8";
         QTest::newRow("cut off") << QByteArray("cut") << "";
