@@ -5,6 +5,7 @@
 
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QStyle>
 
 namespace listkit {
 
@@ -42,7 +43,9 @@ void ItemView::setDelegates(ItemDelegate* card, ItemDelegate* tile) {
 void ItemView::relayout() {
     if (!_card || !_tile) return;
     const bool grid = Responsive::isDesktop(this);
-    const int width = qMax(1, viewport()->width());
+    // The width the list lays items out in: it always keeps room for the scroll bar.
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    const int width = qMax(1, maximumViewportSize().width() - scrollBar - 1);
     if (grid) {
         // Three equal cells across (the cards inside keep 16 between them), height from the
         // card's aspect ratio.

@@ -7,12 +7,12 @@
 // Keyboard: the arrows move between items, Enter or Return edits the current one, Delete
 // deletes it (after the list's confirmation). nearEnd() is emitted whenever the scroll
 // position comes within 200 pixels of the end (the list then asks for more).
+#include "core/listkit/item_delegate.h"
+
 #include <QListView>
 #include <QPointer>
 
 namespace listkit {
-
-class ItemDelegate;
 
 class ItemView : public QListView {
     Q_OBJECT

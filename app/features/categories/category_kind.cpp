@@ -11,7 +11,8 @@ const data::SyncKindSpec& CategoryKind::spec() {
 QString CategoryKind::searchKey(const CategoryEntity& e) {
     const QChar separator(0x1F); // a control character that typed text does not hold
     QString key;
-    for (const auto& [code, name] : Translations::fromStoredText(e.translationsJson).entries()) key += name + separator;
+    const Translations names = Translations::fromStoredText(e.translationsJson); // outlives the loop
+    for (const auto& [code, name] : names.entries()) key += name + separator;
     return key.toLower();
 }
 

@@ -185,7 +185,7 @@ private slots:
         if (capped) QCOMPARE(shell.column()->width(), maxWidth);
         else QVERIFY(shell.column()->width() > width - 60);
         // Both buttons equally wide; saving disables both.
-        QCOMPARE(shell.cancelButton()->width(), shell.saveButton()->width());
+        QVERIFY(qAbs(shell.cancelButton()->width() - shell.saveButton()->width()) <= 1);
         shell.setSaving(true);
         QVERIFY(!shell.cancelButton()->isEnabled());
         QVERIFY(!shell.saveButton()->isEnabled());

@@ -9,6 +9,7 @@
 #include "core/listkit/language_tabs.h"
 #include "core/listkit/sync_header.h"
 #include "core/navigation/navigator.h"
+#include "core/widgets/app_bar.h"
 #include "core/objectbox/object_box_store.h"
 #include "core/state/preferences.h"
 #include "core/state/provider.h"

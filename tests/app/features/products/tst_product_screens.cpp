@@ -14,6 +14,7 @@
 #include "core/listkit/sync_badge_button.h"
 #include "core/listkit/sync_header.h"
 #include "core/navigation/navigator.h"
+#include "core/widgets/app_bar.h"
 #include "core/objectbox/object_box_store.h"
 #include "core/state/preferences.h"
 #include "core/state/provider.h"
@@ -133,6 +134,7 @@ private slots:
         controller->createLocal(named("p1", "Rice", "അരി"));
         QTest::qWait(2);
         controller->createLocal(named("p2", "Sugar"));
+        controller.reset(); // the screen's own controller loads what is stored
         auto* screen = new ProductListScreen;
         _nav->push(screen);
         QTRY_COMPARE(shownNames(*screen), QStringList({"Sugar", "Rice"})); // newest first
@@ -163,6 +165,7 @@ private slots:
     void deleteAfterConfirmation() {
         auto controller = state::ProviderContainer::root().read(productProvider);
         controller->createLocal(named("p1", "Rice"));
+        controller.reset();
         auto* screen = new ProductListScreen;
         _nav->push(screen);
         QTRY_COMPARE(screen->binding().count(), 1);
