@@ -1,15 +1,13 @@
 #include "core/listkit/form_field.h"
 
+#include "core/format/formats.h"
 #include "core/theme/app_text_styles.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
-#include <charconv>
-#include <cmath>
 
 namespace listkit {
 
@@ -65,23 +63,10 @@ QCheckBox* activeSwitch(bool on, QWidget* parent) {
 }
 
 NumberRead readNumber(const QString& text) {
-    static const QRegularExpression number(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)"));
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) return {};
-    if (!number.match(trimmed).hasMatch()) return {std::nullopt, false};
-    bool ok = false;
-    const double value = trimmed.toDouble(&ok);
-    if (!ok || !std::isfinite(value)) return {std::nullopt, false};
+    if (text.trimmed().isEmpty()) return {};
+    const std::optional<double> value = formats::readNumber(text);
+    if (!value) return {std::nullopt, false};
     return {value, true};
-}
-
-QString numberText(double value) {
-    char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
-    QString text = QString::fromLatin1(buffer, int(written.ptr - buffer));
-    if (std::isfinite(value) && !text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
-        text += QStringLiteral(".0");
-    return text;
 }
 
 } // namespace listkit

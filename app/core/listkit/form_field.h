@@ -2,11 +2,10 @@
 // FormField: one labelled input of a form with its message line under it ("Required",
 // "Enter a valid number"). The input's accessible name is the label.
 //
-// Number inputs: readNumber() reads the text (blanks around it ignored) as a decimal number
-// (optional sign, digits, optional point and fraction, optional exponent). Empty text is no
+// Number inputs: readNumber() reads the text as formats::readNumber does. Empty text is no
 // number and no error; any other text that is not a number is an error, so a mistyped price
-// is refused under its field instead of being saved as 0. numberText() writes a number as
-// the shortest text that reads back the same, a whole number with ".0" (0.0, 120.0, 12.5).
+// is refused under its field instead of being saved as 0. Numbers are shown in inputs as
+// formats::numberText writes them (0.0, 120.0, 12.5).
 #include <QWidget>
 
 #include <optional>
@@ -46,7 +45,6 @@ struct NumberRead {
     bool valid = true;           // false: text that is not a number
 };
 NumberRead readNumber(const QString& text);
-QString numberText(double value);
 
 inline const QString kInvalidNumber = QStringLiteral("Enter a valid number");
 

@@ -1,6 +1,7 @@
 #include "features/products/screens/product_form_screen.h"
 
 #include "core/data/device_stamp.h"
+#include "core/format/formats.h"
 #include "core/listkit/form_field.h"
 #include "core/listkit/form_shell.h"
 #include "core/listkit/language_tabs.h"
@@ -28,7 +29,7 @@
 
 using listkit::FormField;
 using listkit::kInvalidNumber;
-using listkit::numberText;
+using formats::numberText;
 using listkit::readNumber;
 
 namespace {

@@ -1,6 +1,6 @@
 #include "features/products/screens/product_list_screen.h"
 
-#include "core/format/money.h"
+#include "core/format/formats.h"
 #include "features/products/product_provider.h"
 #include "features/products/screens/product_form_screen.h"
 #include "features/products/widgets/product_card.h"
@@ -31,7 +31,7 @@ ProductListScreen::ProductListScreen(QWidget* parent)
               return std::make_unique<Binding>(
                   controller, [](const Product& p, const QString& language) { return p.getName(language); },
                   [](const Product& p, const QString& language) {
-                      return p.getName(language) + QStringLiteral(", Sale: ") + format::money(p.salePrice) +
+                      return p.getName(language) + QStringLiteral(", Sale: ") + formats::money(p.salePrice) +
                              (p.status ? QStringLiteral(", ACTIVE") : QStringLiteral(", INACTIVE"));
                   });
           },

@@ -1,6 +1,6 @@
 #include "features/products/widgets/product_card.h"
 
-#include "core/format/money.h"
+#include "core/format/formats.h"
 #include "core/listkit/item_list_model.h"
 #include "core/listkit/status_badge.h"
 #include "core/theme/app_text_styles.h"
@@ -68,8 +68,8 @@ void ProductCard::paintContent(QPainter* painter, const QRect& content, const QM
                      title.color, 3);
     if (showCodes) y += drawLine(painter, QRect(text.left(), y, text.width(), bodyLine), codes, bodyFont, body.color);
     drawLine(painter, QRect(text.left(), y, text.width(), bodyLine),
-             QStringLiteral("Sale: ") + format::money(p->salePrice) + QStringLiteral(" | Purchase: ") +
-                 format::money(p->purchasePrice),
+             QStringLiteral("Sale: ") + formats::money(p->salePrice) + QStringLiteral(" | Purchase: ") +
+                 formats::money(p->purchasePrice),
              bodyFont, body.color);
     listkit::StatusBadge::paint(painter, QPoint(content.right() - chip.width(), content.center().y() - chip.height() / 2),
                                 p->status, chipFont);
@@ -100,7 +100,7 @@ void ProductTile::paintContent(QPainter* painter, const QRect& content, const QM
     QStringList lines;
     if (p->sku && !p->sku->isEmpty()) lines << QStringLiteral("SKU: ") + *p->sku;
     if (p->barcode && !p->barcode->isEmpty()) lines << QStringLiteral("BAR: ") + *p->barcode;
-    lines << QStringLiteral("Sale: ") + format::money(p->salePrice);
+    lines << QStringLiteral("Sale: ") + formats::money(p->salePrice);
     const int titleRoom = qMax(QFontMetrics(title.font(painter->font())).lineSpacing(),
                                text.height() - int(lines.size()) * bodyLine);
     int y = text.top();

@@ -109,20 +109,6 @@ private slots:
         if (read.value) QCOMPARE(*read.value, value);
     }
 
-    void writesNumbers_data() {
-        QTest::addColumn<double>("value");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("zero") << 0.0 << "0.0";
-        QTest::newRow("whole") << 120.0 << "120.0";
-        QTest::newRow("fraction") << 12.5 << "12.5";
-        QTest::newRow("shortest") << 0.1 << "0.1";
-    }
-    void writesNumbers() {
-        QFETCH(double, value);
-        QFETCH(QString, text);
-        QCOMPARE(numberText(value), text);
-    }
-
     void gridFromDesktopWidthElseTiles_data() {
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("grid");
