@@ -2,10 +2,13 @@
 
 #include "features/auth/screens/login_screen.h"
 #include "features/auth/screens/splash_screen.h"
+#include "features/categories/screens/category_list_screen.h"
 #include "features/dashboard/screens/dashboard_screen.h"
 #include "features/dashboard/screens/menu_screen.h"
+#include "features/products/screens/product_list_screen.h"
 #include "features/settings/screens/permission_settings_screen.h"
 #include "features/sync/screens/sync_screen.h"
+#include "features/units/screens/unit_list_screen.h"
 
 // One row per route: name, permission key (nullptr when unguarded), screen builder.
 // A screen joins by replacing `notAvailable` with `screen<TheScreen>` (or a builder function
@@ -28,7 +31,7 @@ const std::vector<navigation::RouteDefinition>& routeTable() {
         {"/menu/accounts",         nullptr,                   menus::accounts},
         {"/settings/permissions",  "permissions.manage",      screen<PermissionSettingsScreen>},
         {"/sync",                  nullptr,                   screen<SyncScreen>},
-        {"/shop/products",         "products.view",           notAvailable},  // ProductListScreen
+        {"/shop/products",         "products.view",           screen<ProductListScreen>},
         {"/shop/sales",            "sales.manage",            notAvailable},  // SaleListScreen
         {"/shop/estimates",        "estimates.manage",        notAvailable},  // EstimateListScreen
         {"/shop/estimate-pos",     "estimates.manage",        notAvailable},  // EstimatePosScreen
@@ -42,8 +45,8 @@ const std::vector<navigation::RouteDefinition>& routeTable() {
         {"/shop/payments",         "payments.manage",         notAvailable},  // PaymentListScreen
         {"/shop/receipts",         "receipts.manage",         notAvailable},  // ReceiptListScreen
         {"/shop/users",            "users.manage",            notAvailable},  // UserListScreen
-        {"/shop/categories",       "categories.manage",       notAvailable},  // CategoryListScreen
-        {"/shop/units",            "units.manage",            notAvailable},  // UnitListScreen
+        {"/shop/categories",       "categories.manage",       screen<CategoryListScreen>},
+        {"/shop/units",            "units.manage",            screen<UnitListScreen>},
         {"/shop/suppliers",        "suppliers.manage",        notAvailable},  // SupplierListScreen
         {"/shop/purchases",        "purchases.manage",        notAvailable},  // PurchaseListScreen
         {"/shop/purchase_return",  "purchase_returns.manage", notAvailable},  // PurchaseReturnListScreen

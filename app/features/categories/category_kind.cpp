@@ -8,6 +8,24 @@ const data::SyncKindSpec& CategoryKind::spec() {
     return s;
 }
 
+QString CategoryKind::searchKey(const CategoryEntity& e) {
+    const QChar separator(0x1F); // a control character that typed text does not hold
+    QString key;
+    const Translations names = Translations::fromStoredText(e.translationsJson); // outlives the loop
+    for (const auto& [code, name] : names.entries()) key += name + separator;
+    return key.toLower();
+}
+
+std::vector<CategoryEntity> CategoryKind::liveNewestFirst(const QString& search) {
+    std::vector<CategoryEntity> all = BoxAccess::liveNewestFirst();
+    if (search.isEmpty()) return all;
+    const QString needle = search.toLower();
+    std::vector<CategoryEntity> kept;
+    for (CategoryEntity& e : all)
+        if (searchKey(e).contains(needle)) kept.push_back(std::move(e));
+    return kept;
+}
+
 Category CategoryKind::toModel(const CategoryEntity& e) {
     Category c;
     c.id = e.serverId;

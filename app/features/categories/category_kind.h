@@ -15,6 +15,12 @@ struct CategoryKind : data::BoxAccess<CategoryEntity, CategoryEntity_> {
     static SyncKind kind() { return SyncKind::categories; }
     static const data::SyncKindSpec& spec();
 
+    // Live categories newest first; with a search (not blank), those with a name in any
+    // language that contains it, case ignored.
+    static std::vector<CategoryEntity> liveNewestFirst(const QString& search);
+    // The names in every language, lower-cased, kept apart so a search never spans two.
+    static QString searchKey(const CategoryEntity& e);
+
     static Category toModel(const CategoryEntity& e);
     static jsonio::Json pushBody(const CategoryEntity& e, const QString& deviceId);
     static void applyServer(CategoryEntity& e, const Category& c, bool isNew);

@@ -60,6 +60,12 @@ LanguageListController::LanguageListController(std::shared_ptr<LanguageService> 
     _load();
 }
 
+void LanguageListController::retryIfFailed() {
+    if (!state().hasError()) return;
+    setState(state::AsyncValue<QList<AppLanguage>>::loading());
+    _load();
+}
+
 QCoro::Task<void> LanguageListController::_load() {
     QPointer<LanguageListController> self(this);
     auto service = _service;

@@ -49,12 +49,17 @@ private:
 // One LanguageService over the program's HTTP client, kept for the program's life.
 extern const state::Provider<LanguageService> languageServiceProvider;
 
-// The language list as an asynchronous value: loading until the first answer, then the list
-// or the failure, kept for the rest of the run.
+// The language list as an asynchronous value: loading until the first answer, then the list,
+// kept for the rest of the run. A failure is not kept for good: retryIfFailed() (which every
+// form that needs the languages calls when it opens) asks the server again, so a program
+// started offline gets the languages once the server answers.
 class LanguageListController : public state::StateNotifier<state::AsyncValue<QList<AppLanguage>>> {
     Q_OBJECT
 public:
     explicit LanguageListController(std::shared_ptr<LanguageService> service);
+
+    // After a failure: back to loading and asks again. Otherwise does nothing.
+    void retryIfFailed();
 
 private:
     QCoro::Task<void> _load();

@@ -5,6 +5,7 @@
 #include "features/units/unit_model.h"
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <optional>
 
@@ -56,3 +57,6 @@ struct Product {
 // The lenient number reader of the models: absent 0, a number its value, numeric text its
 // number, anything else 0.
 double parseDouble(const jsonio::Json* value);
+
+// Forms close with the saved product as their result (a QVariant holding it).
+Q_DECLARE_METATYPE(Product)

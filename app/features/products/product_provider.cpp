@@ -15,3 +15,8 @@ const state::Provider<ProductController> productProvider = state::Provider<Produ
 [[maybe_unused]] static const bool productSlotRegistered = SyncRegistry::instance().registerKind(
     SyncKind::products,
     [] { return std::shared_ptr<SyncableList>(state::ProviderContainer::root().read(productProvider)); });
+
+const state::Provider<listkit::SelectedLanguage> productSelectedLanguageProvider =
+    state::Provider<listkit::SelectedLanguage>::keepAlive(
+        [](state::ProviderContainer&) { return std::make_shared<listkit::SelectedLanguage>(); },
+        "productSelectedLanguageProvider");

@@ -14,6 +14,12 @@ struct UnitKind : data::BoxAccess<UnitEntity, UnitEntity_> {
     static SyncKind kind() { return SyncKind::units; }
     static const data::SyncKindSpec& spec();
 
+    // Live units newest first; with a search (not blank), those whose name, then code,
+    // contains it, case ignored.
+    static std::vector<UnitEntity> liveNewestFirst(const QString& search);
+    // The name and the code, lower-cased, kept apart so a search never spans both.
+    static QString searchKey(const UnitEntity& e);
+
     static Unit toModel(const UnitEntity& e);
     static jsonio::Json pushBody(const UnitEntity& e, const QString& deviceId);
     static void applyServer(UnitEntity& e, const Unit& u, bool isNew);

@@ -1,0 +1,62 @@
+#include "core/listkit/confirm_dialog.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace listkit {
+
+QString deleteMessage(const QString& name) {
+    return QStringLiteral("Are you sure you want to delete \"") + name + QStringLiteral("\"?");
+}
+
+QDialog* confirmDelete(QWidget* parent, const QString& title, const QString& name, std::function<void()> onConfirmed) {
+    auto* dialog = new QDialog(parent);
+    dialog->setObjectName(QStringLiteral("ConfirmDeleteDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(title);
+    dialog->setAccessibleName(title);
+    dialog->setMinimumWidth(360);
+    auto* column = new QVBoxLayout(dialog);
+    column->setContentsMargins(24, 20, 24, 16);
+    column->setSpacing(16);
+    auto* heading = new QLabel(title, dialog);
+    heading->setObjectName(QStringLiteral("ConfirmDeleteTitle"));
+    QFont hf = heading->font();
+    hf.setPixelSize(18);
+    hf.setWeight(QFont::DemiBold);
+    heading->setFont(hf);
+    column->addWidget(heading);
+    auto* message = new QLabel(deleteMessage(name), dialog);
+    message->setObjectName(QStringLiteral("ConfirmDeleteMessage"));
+    message->setWordWrap(true);
+    column->addWidget(message);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+    cancel->setObjectName(QStringLiteral("ConfirmDeleteCancel"));
+    cancel->setAccessibleName(QStringLiteral("Cancel"));
+    cancel->setDefault(true);
+    auto* confirm = new QPushButton(QStringLiteral("Delete"), dialog);
+    confirm->setObjectName(QStringLiteral("ConfirmDeleteButton"));
+    confirm->setAccessibleName(QStringLiteral("Delete"));
+    confirm->setAutoDefault(false);
+    confirm->setStyleSheet(QStringLiteral("color: #DC2626; font-weight: 600;"));
+    buttons->addWidget(cancel);
+    buttons->addWidget(confirm);
+    column->addLayout(buttons);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(dialog, &QDialog::accepted, dialog, [onConfirmed = std::move(onConfirmed)] {
+        if (onConfirmed) onConfirmed();
+    });
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->show();
+    cancel->setFocus();
+    return dialog;
+}
+
+} // namespace listkit

@@ -1,0 +1,20 @@
+#pragma once
+// The delete confirmation of every list: a dialog titled after the kind ("Delete Product")
+// asking "Are you sure you want to delete "<name>"?" with "Cancel" (the default, also
+// Escape or closing the dialog) and a red "Delete". It is window-modal and does not block:
+// onConfirmed runs after the dialog has closed with "Delete".
+#include <QString>
+
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace listkit {
+
+QString deleteMessage(const QString& name);
+
+// Opens the dialog over `parent` and returns it (it deletes itself when closed).
+QDialog* confirmDelete(QWidget* parent, const QString& title, const QString& name, std::function<void()> onConfirmed);
+
+} // namespace listkit

@@ -1,0 +1,151 @@
+#include "core/listkit/form_shell.h"
+
+#include "core/widgets/app_bar.h"
+#include "features/auth/widgets/spinner.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace listkit {
+
+FormShell::FormShell(const QString& title, int maxWidth, QWidget* parent)
+    : QWidget(parent), _maxWidth(maxWidth), _bar(new widgets::AppBar(title, this)) {
+    setObjectName(QStringLiteral("FormShell"));
+    _outer = new QVBoxLayout(this);
+    _outer->setContentsMargins(0, 0, 0, 0);
+    _outer->setSpacing(0);
+    _outer->addWidget(_bar);
+
+    _pages = new QStackedWidget(this);
+    _outer->addWidget(_pages, 1);
+
+    auto* loading = new QWidget(_pages);
+    auto* loadingLayout = new QVBoxLayout(loading);
+    auto* spinner = new Spinner(36, loading);
+    spinner->setAccessibleName(QStringLiteral("Loading"));
+    loadingLayout->addStretch();
+    loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
+    loadingLayout->addStretch();
+    _pages->addWidget(loading);
+
+    auto* scroll = new QScrollArea(_pages);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* canvas = new QWidget;
+    auto* centre = new QHBoxLayout(canvas);
+    centre->setContentsMargins(16, 16, 16, 16);
+    _column = new QWidget(canvas);
+    _column->setObjectName(QStringLiteral("FormColumn"));
+    auto* columnLayout = new QVBoxLayout(_column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(16);
+    _body = new QVBoxLayout;
+    _body->setSpacing(16);
+    columnLayout->addLayout(_body);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    _cancel = new QPushButton(QStringLiteral("Cancel"), _column);
+    _cancel->setObjectName(QStringLiteral("FormCancel"));
+    _cancel->setAccessibleName(QStringLiteral("Cancel"));
+    _cancel->setMinimumHeight(40);
+    _save = new QPushButton(QStringLiteral("Save"), _column);
+    _save->setObjectName(QStringLiteral("FormSave"));
+    _save->setAccessibleName(QStringLiteral("Save"));
+    _save->setProperty("primary", true);
+    _save->setMinimumHeight(40);
+    _save->setAutoDefault(false);
+    _cancel->setAutoDefault(false);
+    buttons->addWidget(_cancel, 1);
+    buttons->addWidget(_save, 1);
+    columnLayout->addLayout(buttons);
+    columnLayout->addStretch();
+    _saveSpinner = new Spinner(18, _save);
+    _saveSpinner->setColor(Qt::white);
+    _saveSpinner->hide();
+
+    centre->addStretch();
+    centre->addWidget(_column, 100);
+    centre->addStretch();
+    scroll->setWidget(canvas);
+    _pages->addWidget(scroll);
+    _pages->setCurrentIndex(1);
+
+    connect(_cancel, &QPushButton::clicked, this, &FormShell::cancelRequested);
+    connect(_save, &QPushButton::clicked, this, [this] {
+        if (!_saving) emit saveRequested();
+    });
+    for (const QKeySequence key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        auto* submit = new QShortcut(key, this);
+        submit->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(submit, &QShortcut::activated, this, [this] {
+            if (!_saving && !isLoading()) emit saveRequested();
+        });
+    }
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (!_saving) emit cancelRequested();
+    });
+}
+
+QTabBar* FormShell::tabBar() {
+    if (!_tabs) {
+        _tabs = new QTabBar(this);
+        _tabs->setObjectName(QStringLiteral("FormTabs"));
+        _tabs->setExpanding(false);
+        _tabs->setUsesScrollButtons(true);
+        _tabs->setDrawBase(false);
+        _outer->insertWidget(1, _tabs);
+    }
+    return _tabs;
+}
+
+void FormShell::addField(QWidget* row) { _body->addWidget(row); }
+
+int FormShell::columnMaxWidth() const {
+    const QWidget* w = window();
+    const int windowWidth = w ? w->width() : width();
+    return windowWidth >= wideFrom ? _maxWidth : QWIDGETSIZE_MAX;
+}
+
+void FormShell::setSaving(bool saving) {
+    _saving = saving;
+    _cancel->setEnabled(!saving);
+    _save->setEnabled(!saving);
+    if (saving) {
+        _save->setText(QString());
+        _saveSpinner->move((_save->width() - 18) / 2, (_save->height() - 18) / 2);
+        _saveSpinner->show();
+    } else {
+        _saveSpinner->hide();
+        _save->setText(QStringLiteral("Save"));
+    }
+}
+
+void FormShell::showLoading() { _pages->setCurrentIndex(0); }
+void FormShell::showForm() { _pages->setCurrentIndex(1); }
+bool FormShell::isLoading() const { return _pages->currentIndex() == 0; }
+
+void FormShell::_fitWidth() {
+    const int max = columnMaxWidth();
+    _column->setMaximumWidth(max);
+}
+
+void FormShell::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    _fitWidth();
+}
+
+void FormShell::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    _fitWidth();
+}
+
+} // namespace listkit

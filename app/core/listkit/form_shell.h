@@ -1,0 +1,81 @@
+#pragma once
+// FormShell: the page every add-and-edit form of a list is built in. A title bar (with Back
+// when the page can go back), optional tabs under it, a centred scrolling body at most
+// `maxWidth` wide (520 or 600) once the window is 700 pixels wide or more, else the full
+// width, and at the end a row of two equally wide buttons, "Cancel" (outlined) and "Save"
+// (filled). While saving both are disabled and "Save" shows a small white spinner instead of
+// its text.
+//
+// Enter or Return submits (saveRequested), Escape cancels (cancelRequested). The form decides
+// what both do; the shell only asks. showLoading() swaps the body for a centred spinner (the
+// bar with Back stays, so the user can always leave), showForm() brings the form back.
+//
+//   auto* shell = new listkit::FormShell("Add Unit", 520, this);
+//   shell->addField(codeField);   // rows in visual (and Tab) order
+//   connect(shell, &FormShell::saveRequested, this, [this] { save(); });
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTabBar;
+class QVBoxLayout;
+class Spinner;
+
+namespace widgets {
+class AppBar;
+}
+
+namespace listkit {
+
+class FormShell : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int wideFrom = 700;
+
+    FormShell(const QString& title, int maxWidth, QWidget* parent = nullptr);
+
+    widgets::AppBar* appBar() const { return _bar; }
+    // The tab row under the title (made on first use; hidden while it has no tabs).
+    QTabBar* tabBar();
+    // The column the form's rows go into, above the buttons.
+    QVBoxLayout* body() const { return _body; }
+    void addField(QWidget* row);
+    // The width the form column may take now (maxWidth from 700 px of window, else the full).
+    int columnMaxWidth() const;
+    QWidget* column() const { return _column; }
+
+    QPushButton* cancelButton() const { return _cancel; }
+    QPushButton* saveButton() const { return _save; }
+    void setSaving(bool saving);
+    bool isSaving() const { return _saving; }
+
+    void showLoading();
+    void showForm();
+    bool isLoading() const;
+
+signals:
+    void saveRequested();
+    void cancelRequested();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void _fitWidth();
+
+    int _maxWidth;
+    bool _saving = false;
+    widgets::AppBar* _bar;
+    QTabBar* _tabs = nullptr;
+    QVBoxLayout* _outer;
+    QStackedWidget* _pages;
+    QWidget* _column;
+    QVBoxLayout* _body;
+    QPushButton* _cancel;
+    QPushButton* _save;
+    Spinner* _saveSpinner;
+};
+
+} // namespace listkit

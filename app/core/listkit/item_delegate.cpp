@@ -1,0 +1,167 @@
+#include "core/listkit/item_delegate.h"
+
+#include "core/theme/app_theme.h"
+#include "features/auth/widgets/material_icon.h"
+
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+#include <QToolTip>
+
+namespace listkit {
+
+namespace {
+constexpr int kButton = 36;
+const QColor kDeleteRed(0xDC, 0x26, 0x26);
+} // namespace
+
+ItemDelegate::ItemDelegate(Shape shape, QObject* parent) : QStyledItemDelegate(parent), _shape(shape) {}
+
+QRect ItemDelegate::cardRect(const QRect& cell) const {
+    // Grid cells are 16 apart (8 on each side of a card); tiles 12 apart.
+    if (_shape == Shape::card) return cell.adjusted(8, 8, -8, -8);
+    return cell.adjusted(12, 6, -12, -6);
+}
+
+QRect ItemDelegate::editButtonRect(const QRect& card) {
+    return QRect(card.right() - 12 - 2 * kButton, card.center().y() - kButton / 2, kButton, kButton);
+}
+
+QRect ItemDelegate::deleteButtonRect(const QRect& card) {
+    return QRect(card.right() - 8 - kButton, card.center().y() - kButton / 2, kButton, kButton);
+}
+
+QSize ItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+    if (_shape == Shape::card && _cellSize.isValid()) return _cellSize;
+    const int width = option.rect.width() > 0 ? option.rect.width() : _cellSize.width();
+    return {qMax(1, width), tileHeight() + 12};
+}
+
+void ItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const ThemeData& theme = AppTheme::current();
+    const QRect card = cardRect(option.rect);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    // A soft shadow below the card (elevation), then the card itself.
+    QPainterPath shadow;
+    shadow.addRoundedRect(QRectF(card).translated(0, _shape == Shape::card ? 2 : 1), 10, 10);
+    painter->fillPath(shadow, QColor(0, 0, 0, theme.dark ? 90 : 28));
+    QPainterPath path;
+    path.addRoundedRect(QRectF(card), 10, 10);
+    QColor fill = theme.card;
+    if (option.state & QStyle::State_MouseOver) fill = fill.darker(theme.dark ? 90 : 103);
+    painter->fillPath(path, fill);
+    const bool focused = (option.state & QStyle::State_HasFocus) || (option.state & QStyle::State_Selected);
+    painter->setPen(QPen(focused ? theme.primary : theme.divider, focused ? 2 : 1));
+    painter->drawPath(path);
+
+    // Edit and delete buttons.
+    const QRect edit = editButtonRect(card);
+    const QRect del = deleteButtonRect(card);
+    painter->setFont(authwidgets::materialIconFont(22));
+    painter->setPen(theme.onSurfaceVariant);
+    painter->drawText(edit, Qt::AlignCenter, QStringLiteral("edit"));
+    painter->setPen(kDeleteRed);
+    painter->drawText(del, Qt::AlignCenter, QStringLiteral("delete_outline"));
+
+    const QRect content(card.left() + 16, card.top() + 10, edit.left() - 8 - (card.left() + 16), card.height() - 20);
+    painter->setClipRect(content.adjusted(0, 0, 0, 0));
+    paintContent(painter, content, index, option);
+    painter->restore();
+}
+
+bool ItemDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) {
+    if (event->type() != QEvent::MouseButtonRelease) return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton) return false;
+    const QRect card = cardRect(option.rect);
+    const QPoint at = mouse->position().toPoint();
+    if (!card.contains(at)) return false;
+    if (deleteButtonRect(card).contains(at)) emit deleteRequested(index.row());
+    else emit editRequested(index.row());
+    return true;
+}
+
+bool ItemDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                             const QModelIndex&) {
+    if (event->type() != QEvent::ToolTip) return false;
+    const QRect card = cardRect(option.rect);
+    QString tip;
+    if (editButtonRect(card).contains(event->pos())) tip = QStringLiteral("Edit");
+    else if (deleteButtonRect(card).contains(event->pos())) tip = QStringLiteral("Delete");
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        return true;
+    }
+    QToolTip::showText(event->globalPos(), tip, view);
+    return true;
+}
+
+int ItemDelegate::drawWrapped(QPainter* painter, const QRect& rect, const QString& text, const QFont& font,
+                              const QColor& color, int maxLines) {
+    if (text.isEmpty() || maxLines <= 0) return 0;
+    const QFontMetrics metrics(font);
+    QTextLayout layout(text, font);
+    QTextOption wrap;
+    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(wrap);
+    layout.beginLayout();
+    int y = 0;
+    int lines = 0;
+    painter->setPen(color);
+    painter->setFont(font);
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(rect.width());
+        ++lines;
+        const bool last = lines == maxLines || y + 2 * metrics.lineSpacing() > rect.height();
+        if (last && line.textStart() + line.textLength() < text.size()) {
+            const QString rest = text.mid(line.textStart());
+            painter->drawText(QPoint(rect.left(), rect.top() + y + metrics.ascent()),
+                              metrics.elidedText(rest.simplified(), Qt::ElideRight, rect.width()));
+            y += metrics.lineSpacing();
+            break;
+        }
+        line.draw(painter, QPointF(rect.left(), rect.top() + y));
+        y += metrics.lineSpacing();
+        if (last) break;
+    }
+    layout.endLayout();
+    return y;
+}
+
+int ItemDelegate::drawLine(QPainter* painter, const QRect& rect, const QString& text, const QFont& font,
+                           const QColor& color) {
+    const QFontMetrics metrics(font);
+    painter->setPen(color);
+    painter->setFont(font);
+    painter->drawText(QPoint(rect.left(), rect.top() + metrics.ascent()),
+                      metrics.elidedText(text, Qt::ElideRight, rect.width()));
+    return metrics.lineSpacing();
+}
+
+void ItemDelegate::drawAvatar(QPainter* painter, QPoint topLeft, int diameter, const QColor& fill, const QColor& ink,
+                              const QString& text, bool icon) {
+    const QRect circle(topLeft, QSize(diameter, diameter));
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(fill);
+    painter->drawEllipse(circle);
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(ink);
+    if (icon) {
+        painter->setFont(authwidgets::materialIconFont(diameter * 11 / 20));
+    } else {
+        QFont f = painter->font();
+        f.setPixelSize(diameter * 9 / 20);
+        f.setWeight(QFont::DemiBold);
+        painter->setFont(f);
+    }
+    painter->drawText(circle, Qt::AlignCenter, text);
+}
+
+} // namespace listkit

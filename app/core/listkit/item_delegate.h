@@ -1,0 +1,67 @@
+#pragma once
+// ItemDelegate: draws one item of a list screen, as a card (grid cell) or a tile (list row),
+// without a widget per item. The kit draws the rounded card, the edit and the red delete
+// icon buttons at the right end and the hover and focus marks; a kind's card or tile draws
+// only its content (paintContent) in the room left of the buttons.
+//
+// Pointer: the edit button, or anywhere else on the card, asks to edit; the delete button
+// asks to delete. Tooltips "Edit" and "Delete" show over the buttons.
+#include <QStyledItemDelegate>
+
+namespace listkit {
+
+class ItemDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    enum class Shape { card, tile };
+
+    explicit ItemDelegate(Shape shape, QObject* parent = nullptr);
+
+    Shape shape() const { return _shape; }
+    // The size of one cell, gaps included (the view sets it for the grid; tiles take the
+    // view's width and tileHeight()).
+    void setCellSize(QSize size) { _cellSize = size; }
+    QSize cellSize() const { return _cellSize; }
+    // The height of a tile's card (the gap to the next tile comes on top).
+    virtual int tileHeight() const { return 84; }
+
+    // The card's rectangle within a cell and the buttons' rectangles within the card.
+    QRect cardRect(const QRect& cell) const;
+    static QRect editButtonRect(const QRect& card);
+    static QRect deleteButtonRect(const QRect& card);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
+    // Helpers for content painters.
+    // Draws `text` in `font` and `color` within `rect`, wrapped to at most `maxLines` lines,
+    // the last one cut with an ellipsis; gives the height used.
+    static int drawWrapped(QPainter* painter, const QRect& rect, const QString& text, const QFont& font,
+                           const QColor& color, int maxLines);
+    // One line cut with an ellipsis; gives the height used.
+    static int drawLine(QPainter* painter, const QRect& rect, const QString& text, const QFont& font,
+                        const QColor& color);
+    // A filled circle of `diameter` at `topLeft` in `fill` holding `text` (a letter, or a
+    // Material icon name when `icon`) in `ink`.
+    static void drawAvatar(QPainter* painter, QPoint topLeft, int diameter, const QColor& fill, const QColor& ink,
+                           const QString& text, bool icon);
+
+signals:
+    void editRequested(int row);
+    void deleteRequested(int row);
+
+protected:
+    // Draws the item's own content within `content` (the card minus its padding and buttons).
+    virtual void paintContent(QPainter* painter, const QRect& content, const QModelIndex& index,
+                              const QStyleOptionViewItem& option) const = 0;
+
+private:
+    Shape _shape;
+    QSize _cellSize;
+};
+
+} // namespace listkit

@@ -1,0 +1,57 @@
+#pragma once
+// The items of a list screen as a Qt model: one row per item, the item itself under
+// ItemListModelBase::itemRole (as a pointer, for the card and tile painters) and a text for
+// screen readers under Qt::DisplayRole / Qt::AccessibleTextRole. Views draw only the rows
+// they show, so a list of 50,000 items costs one row of painting per visible cell.
+#include <QAbstractListModel>
+#include <QList>
+
+#include <functional>
+
+namespace listkit {
+
+class ItemListModelBase : public QAbstractListModel {
+public:
+    static constexpr int itemRole = Qt::UserRole + 1;
+    using QAbstractListModel::QAbstractListModel;
+};
+
+template <class T>
+class ItemListModel : public ItemListModelBase {
+public:
+    // `describe` gives the text a screen reader reads for an item.
+    explicit ItemListModel(std::function<QString(const T&)> describe, QObject* parent = nullptr)
+        : ItemListModelBase(parent), _describe(std::move(describe)) {}
+
+    void setItems(QList<T> items) {
+        beginResetModel();
+        _items = std::move(items);
+        endResetModel();
+    }
+    const QList<T>& items() const { return _items; }
+    const T& item(int row) const { return _items.at(row); }
+
+    // The item of `index` in a model of this type, or null.
+    static const T* itemAt(const QModelIndex& index) {
+        const auto* model = dynamic_cast<const ItemListModel<T>*>(index.model());
+        if (!model || index.row() < 0 || index.row() >= model->_items.size()) return nullptr;
+        return &model->_items.at(index.row());
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(_items.size()); }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= _items.size()) return {};
+        if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole || role == Qt::ToolTipRole) {
+            if (role == Qt::ToolTipRole) return {};
+            return _describe ? _describe(_items.at(index.row())) : QString();
+        }
+        if (role == itemRole) return QVariant::fromValue(static_cast<const void*>(&_items.at(index.row())));
+        return {};
+    }
+
+private:
+    std::function<QString(const T&)> _describe;
+    QList<T> _items;
+};
+
+} // namespace listkit

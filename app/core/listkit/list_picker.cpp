@@ -1,0 +1,70 @@
+#include "core/listkit/list_picker.h"
+
+#include "core/theme/app_text_styles.h"
+#include "features/auth/widgets/spinner.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedWidget>
+
+namespace listkit {
+
+ListPicker::ListPicker(QWidget* parent)
+    : QWidget(parent), _stack(new QStackedWidget(this)), _combo(new QComboBox(_stack)), _failure(new QLabel(_stack)) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(_stack);
+    _stack->addWidget(_combo);
+    auto* loading = new QWidget(_stack);
+    auto* loadingLayout = new QHBoxLayout(loading);
+    loadingLayout->setContentsMargins(0, 0, 0, 0);
+    loadingLayout->addWidget(new Spinner(22, loading));
+    loadingLayout->addStretch();
+    _stack->addWidget(loading);
+    _failure->setWordWrap(true);
+    AppTextStyles::bind(_failure, AppTextStyles::Kind::error);
+    _stack->addWidget(_failure);
+    _combo->setMinimumHeight(36);
+    setFocusProxy(_combo);
+    connect(_combo, &QComboBox::activated, this, [this](int index) {
+        if (index < 0 || index >= _entries.size()) return;
+        _chosen = _entries.at(index).key;
+        emit chosen(*_chosen);
+    });
+}
+
+void ListPicker::showLoading() { _stack->setCurrentIndex(1); }
+
+void ListPicker::showFailure(const QString& message) {
+    _failure->setText(message);
+    _stack->setCurrentIndex(2);
+}
+
+void ListPicker::setEntries(const QList<Entry>& entries) {
+    _entries = entries;
+    const QSignalBlocker block(_combo);
+    _combo->clear();
+    for (const Entry& e : entries) _combo->addItem(e.text, e.key);
+    _select();
+    _stack->setCurrentIndex(0);
+}
+
+void ListPicker::setChosenKey(std::optional<QString> key) {
+    _chosen = std::move(key);
+    const QSignalBlocker block(_combo);
+    _select();
+}
+
+void ListPicker::_select() {
+    int index = -1;
+    if (_chosen)
+        for (int i = 0; i < _entries.size(); ++i)
+            if (_entries.at(i).key == *_chosen) index = i;
+    _combo->setCurrentIndex(index);
+}
+
+QString ListPicker::failureText() const { return _stack->currentIndex() == 2 ? _failure->text() : QString(); }
+bool ListPicker::isLoading() const { return _stack->currentIndex() == 1; }
+
+} // namespace listkit

@@ -1,0 +1,295 @@
+// The list-screen kit on its own: number reading for forms, the grid or tiles by window width,
+// the form's width, names per language (kept, cleared, fallback), the sync button and
+// header, and the list screen's delete and paging paths over a fake binding.
+#include <QtTest>
+
+#include "core/listkit/confirm_dialog.h"
+#include "core/listkit/form_field.h"
+#include "core/listkit/form_shell.h"
+#include "core/listkit/item_delegate.h"
+#include "core/listkit/item_view.h"
+#include "core/listkit/language_tabs.h"
+#include "core/listkit/list_screen.h"
+#include "core/listkit/sync_badge_button.h"
+#include "core/listkit/sync_header.h"
+#include "core/navigation/navigator.h"
+#include "core/widgets/snack_bar.h"
+#include "support/test_environment.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabBar>
+
+using namespace listkit;
+
+namespace {
+
+struct Thing {
+    QString uuid;
+    QString name;
+};
+
+class PlainDelegate : public ItemDelegate {
+public:
+    using ItemDelegate::ItemDelegate;
+
+protected:
+    void paintContent(QPainter*, const QRect&, const QModelIndex&, const QStyleOptionViewItem&) const override {}
+};
+
+// A list without a server: its items are set by the test, delete and loadMore can fail.
+class FakeBinding : public ListBinding {
+public:
+    ItemListModel<Thing> model_{[](const Thing& t) { return t.name; }};
+    std::optional<QString> deleteFailure;
+    QStringList deleted;
+    int loadMoreCalls = 0;
+
+    Phase phase() const override { return Phase::data; }
+    QAbstractItemModel* model() override { return &model_; }
+    int count() const override { return int(model_.items().size()); }
+    const SyncableList* syncList() const override { return nullptr; }
+    void watch(QObject*, std::function<void()>) override {}
+    void search(const QString&) override {}
+    QCoro::Task<void> refresh() override { co_return; }
+    QCoro::Task<void> loadMore() override {
+        ++loadMoreCalls;
+        throw std::runtime_error("page 2 failed");
+        co_return;
+    }
+    QString itemKey(int row) const override { return model_.item(row).uuid; }
+    QCoro::Task<std::optional<QString>> remove(QString key) override {
+        if (!deleteFailure) deleted << key;
+        co_return deleteFailure;
+    }
+    QString itemName(int row, const QString&) const override { return model_.item(row).name; }
+    void setLanguage(const QString&) override {}
+};
+
+QList<Thing> things(int n) {
+    QList<Thing> out;
+    for (int i = 0; i < n; ++i) out.append({QStringLiteral("u%1").arg(i), QStringLiteral("Thing %1").arg(i)});
+    return out;
+}
+
+} // namespace
+
+class TestListKit : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testsupport::TestEnvironment> _env;
+
+private slots:
+    void initTestCase() { _env = std::make_unique<testsupport::TestEnvironment>(); }
+
+    void readsNumbers_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<double>("value"); // NaN: no number
+        const double none = qQNaN();
+        QTest::newRow("empty") << "" << true << none;
+        QTest::newRow("blanks") << "   " << true << none;
+        QTest::newRow("blanks around") << " 12.5 " << true << 12.5;
+        QTest::newRow("sign and exponent") << "-1.5e2" << true << -150.0;
+        QTest::newRow("no leading digit") << ".5" << true << 0.5;
+        QTest::newRow("decimal comma") << "12,5" << false << none;
+        QTest::newRow("letters") << "twelve" << false << none;
+        QTest::newRow("a point alone") << "." << false << none;
+        QTest::newRow("infinity") << "inf" << false << none;
+    }
+    void readsNumbers() {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(double, value);
+        const NumberRead read = readNumber(text);
+        QCOMPARE(read.valid, valid);
+        QCOMPARE(read.value.has_value(), !qIsNaN(value));
+        if (read.value) QCOMPARE(*read.value, value);
+    }
+
+    void gridFromDesktopWidthElseTiles_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("grid");
+        QTest::newRow("1023: tiles") << 1023 << false;
+        QTest::newRow("1024: grid") << 1024 << true;
+        QTest::newRow("1280: grid") << 1280 << true;
+    }
+    void gridFromDesktopWidthElseTiles() {
+        QFETCH(int, width);
+        QFETCH(bool, grid);
+        QWidget window;
+        window.resize(width, 700);
+        auto* view = new ItemView(&window);
+        view->setGeometry(0, 0, width, 700);
+        ItemListModel<Thing> model([](const Thing& t) { return t.name; });
+        model.setItems(things(7));
+        view->setModel(&model);
+        view->setDelegates(new PlainDelegate(ItemDelegate::Shape::card), new PlainDelegate(ItemDelegate::Shape::tile));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        view->relayout();
+        QCoreApplication::processEvents();
+        QCOMPARE(view->isGrid(), grid);
+        const QRect first = view->visualRect(model.index(0));
+        const QRect second = view->visualRect(model.index(1));
+        const QRect fourth = view->visualRect(model.index(3));
+        if (grid) {
+            QCOMPARE(second.top(), first.top());                      // three a row
+            QCOMPARE(view->visualRect(model.index(2)).top(), first.top());
+            QVERIFY(fourth.top() > first.top());
+            const QRect card = view->cardDelegate()->cardRect(first);
+            QCOMPARE(second.left() - first.left() - card.width(), ItemView::gridSpacing); // 16 apart
+            QVERIFY(qAbs(qreal(card.width()) / card.height() - ItemView::cardAspect) < 0.05);
+        } else {
+            QVERIFY(second.top() > first.top()); // one a row
+            const QRect a = view->tileDelegate()->cardRect(first);
+            const QRect b = view->tileDelegate()->cardRect(second);
+            QCOMPARE(b.top() - a.bottom() - 1, ItemView::tileSpacing); // 12 apart
+        }
+    }
+
+    void formColumnIsNarrowFromSevenHundred_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("maxWidth");
+        QTest::addColumn<bool>("capped");
+        QTest::newRow("699: full width") << 699 << 520 << false;
+        QTest::newRow("700: 520") << 700 << 520 << true;
+        QTest::newRow("1280: 600") << 1280 << 600 << true;
+    }
+    void formColumnIsNarrowFromSevenHundred() {
+        QFETCH(int, width);
+        QFETCH(int, maxWidth);
+        QFETCH(bool, capped);
+        FormShell shell(QStringLiteral("Add Unit"), maxWidth);
+        shell.addField(FormField::text(QStringLiteral("Unit Code *")));
+        shell.resize(width, 600);
+        shell.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shell));
+        QCoreApplication::processEvents();
+        if (capped) QCOMPARE(shell.column()->width(), maxWidth);
+        else QVERIFY(shell.column()->width() > width - 60);
+        // Both buttons equally wide; saving disables both.
+        QVERIFY(qAbs(shell.cancelButton()->width() - shell.saveButton()->width()) <= 1);
+        shell.setSaving(true);
+        QVERIFY(!shell.cancelButton()->isEnabled());
+        QVERIFY(!shell.saveButton()->isEnabled());
+        QVERIFY(shell.saveButton()->text().isEmpty());
+    }
+
+    void namesKeepUnshownLanguagesAndDropClearedOnes() {
+        FormShell shell(QStringLiteral("Edit Category"), 520);
+        LanguageTabs tabs(&shell, QStringLiteral("Category Name"),
+                          jsonio::Translations{{"en", "Tea"}, {"ml", "ചായ"}, {"ta", "தேநீர்"}});
+        tabs.setLanguages({{"en", "English"}, {"ml", "Malayalam"}, {"kn", "Kannada"}});
+        QCOMPARE(shell.tabBar()->count(), 3);
+        QCOMPARE(tabs.field("en")->label(), QString("Category Name (English) *"));
+        QCOMPARE(tabs.field("kn")->label(), QString("Category Name (Kannada)"));
+        tabs.field("ml")->lineEdit()->clear();
+        tabs.field("kn")->lineEdit()->setText("  ಚಹಾ ");
+        const jsonio::Translations names = tabs.names();
+        QCOMPARE(names.value("en"), QString("Tea"));
+        QVERIFY(!names.value("ml"));                        // cleared: removed
+        QCOMPARE(names.value("kn"), QString("ಚಹಾ"));        // trimmed
+        QCOMPARE(names.value("ta"), QString("தேநீர்"));     // not shown: kept
+    }
+
+    void englishNameRequiredWhicheverTabShows() {
+        FormShell shell(QStringLiteral("Add Category"), 520);
+        LanguageTabs tabs(&shell, QStringLiteral("Category Name"), {});
+        tabs.setLanguages({{"en", "English"}, {"ml", "Malayalam"}});
+        shell.tabBar()->setCurrentIndex(1);
+        tabs.field("en")->lineEdit()->setText("   ");
+        QVERIFY(!tabs.validate());
+        QCOMPARE(tabs.field("en")->error(), QString("English name required"));
+        QCOMPARE(shell.tabBar()->currentIndex(), 0);
+        // Without English offered nothing is required.
+        LanguageTabs other(&shell, QStringLiteral("Category Name"), {});
+        other.setLanguages({{"ml", "Malayalam"}});
+        QVERIFY(other.validate());
+    }
+
+    void fallbackOffersEnglishAndTheRecordsLanguages() {
+        FormShell shell(QStringLiteral("Edit Product"), 600);
+        LanguageTabs tabs(&shell, QStringLiteral("Product Name"), jsonio::Translations{{"ml", "അരി"}, {"kn", "ಅಕ್ಕಿ"}});
+        tabs.setFallback();
+        QStringList codes;
+        for (const AppLanguage& l : tabs.languages()) codes << l.code;
+        QCOMPARE(codes, QStringList({"en", "ml", "kn"}));
+        QCOMPARE(tabs.noticeText(), LanguageTabs::kLanguagesUnavailable);
+        tabs.setLanguages({{"en", "English"}, {"ml", "Malayalam"}});
+        QVERIFY(tabs.noticeText().isEmpty());
+        QCOMPARE(tabs.names().value("kn"), QString("ಅಕ್ಕಿ"));
+    }
+
+    void syncButtonAndHeader() {
+        SyncBadgeButton button;
+        QVERIFY(button.badgeText().isEmpty());
+        QCOMPARE(button.toolTip(), QString("Sync"));
+        button.setCount(12);
+        QCOMPARE(button.badgeText(), QString("12"));
+        button.setSyncing(true);
+        QCOMPARE(button.toolTip(), QString("Syncing..."));
+        button.setCount(0);
+        QVERIFY(button.badgeText().isEmpty());
+
+        SyncHeader header(QStringLiteral("products"));
+        header.showLastSync(QStringLiteral("Never synced"));
+        QCOMPARE(header.text(), QString("Last sync: Never synced"));
+        QVERIFY(!header.isShowingProgress());
+        header.showSyncing(2, 5);
+        QCOMPARE(header.text(), QString("Syncing 2 / 5 products"));
+        QVERIFY(header.isShowingProgress());
+        header.showSyncing(0, 0);
+        QCOMPARE(header.text(), QString("Syncing 0 / 0 products"));
+    }
+
+    void deleteAsksThenReportsAFailureInASnackBar() {
+        navigation::Navigator nav({});
+        auto* raw = new FakeBinding;
+        raw->model_.setItems(things(3));
+        ListDescriptor d;
+        d.title = "Things";
+        d.deleteTitle = "Delete Thing";
+        d.showSyncButton = false;
+        auto* screen = new ListScreen(
+            d, [raw](QObject*) { return std::unique_ptr<ListBinding>(raw); },
+            new PlainDelegate(ItemDelegate::Shape::card), new PlainDelegate(ItemDelegate::Shape::tile), {});
+        nav.push(screen);
+        nav.resize(1000, 700);
+        nav.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&nav));
+
+        const auto dialog = [&] { return screen->findChild<QDialog*>("ConfirmDeleteDialog"); };
+        screen->confirmAndDelete(1);
+        QVERIFY(dialog());
+        QCOMPARE(dialog()->findChild<QLabel*>("ConfirmDeleteMessage")->text(),
+                 QString("Are you sure you want to delete \"Thing 1\"?"));
+        dialog()->findChild<QPushButton*>("ConfirmDeleteCancel")->click();
+        QTRY_VERIFY(!dialog());
+        QVERIFY(raw->deleted.isEmpty());
+
+        // The rows change while the question is open: the item asked about is deleted.
+        screen->confirmAndDelete(1);
+        raw->model_.setItems(things(3).mid(1));
+        dialog()->findChild<QPushButton*>("ConfirmDeleteButton")->click();
+        QTRY_COMPARE(raw->deleted, QStringList({"u1"}));
+
+        raw->deleteFailure = "store not open";
+        screen->confirmAndDelete(0);
+        dialog()->findChild<QPushButton*>("ConfirmDeleteButton")->click();
+        QTRY_VERIFY(widgets::currentSnackBar(screen));
+        QCOMPARE(widgets::currentSnackBar(screen)->text(), QString("Delete failed: store not open"));
+
+        // A failing loadMore started by scrolling stays inside the screen.
+        raw->model_.setItems(things(300));
+        QCoreApplication::processEvents();
+        QScrollBar* bar = screen->itemView()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QTRY_VERIFY(raw->loadMoreCalls > 0);
+    }
+};
+
+QTEST_MAIN(TestListKit)
+#include "tst_list_kit.moc"
