@@ -49,14 +49,16 @@ void verifyReaderRow(const jsonio::Json& valid) {
     QFETCH(QStringList, drop);
     QFETCH(QString, expect);
     jsonio::Json input = valid;
-    for (const auto& [k, v] : jsonio::parse(patch).items()) input[k] = v;
+    const jsonio::Json changes = jsonio::parse(patch);
+    for (const auto& [k, v] : changes.items()) input[k] = v;
     for (const QString& key : drop) input.erase(key.toStdString());
     if (expect == QLatin1String("fail")) {
         QVERIFY_THROWS_EXCEPTION(jsonio::JsonFormatError, Model::fromJson(input));
         return;
     }
     const jsonio::Json written = Model::fromJson(input).toJson();
-    for (const auto& [k, v] : jsonio::parse(expect).items())
+    const jsonio::Json expected = jsonio::parse(expect);
+    for (const auto& [k, v] : expected.items())
         QCOMPARE(QString::fromStdString(written.at(k).dump()), QString::fromStdString(v.dump()));
 }
 

@@ -12,7 +12,8 @@
 #include "features/account_head/account_head_sync_service_mobile.h"
 #include "support/await_task.h"
 #include "support/kind_test_support.h"
-#include "support/server_fixture.h"
+#include "support/fake_secure_storage.h"
+#include "support/test_environment.h"
 #include "app/core/data/kind_checks.h"
 
 using jsonio::Json;
@@ -39,24 +40,26 @@ void storeHead(const QString& uuid, const QString& name, qint64 updatedAt) {
 class TestAccountHeadData : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<testsupport::ServerFixture> _world;
+    std::unique_ptr<testsupport::TestEnvironment> _env;
+    std::unique_ptr<testsupport::FakePluginRegistry> _plugins;
+    std::unique_ptr<testsupport::FakeServer> _server; // a new one for every test
     AccountHeadRepository _repository;
 
 private slots:
     void initTestCase() {
-        _world = std::make_unique<testsupport::ServerFixture>();
+        _env = std::make_unique<testsupport::TestEnvironment>();
+        _plugins = std::make_unique<testsupport::FakePluginRegistry>();
         awaitTask(ObjectBoxStore::init());
     }
     void init() {
         state::Preferences::clear();
         QVERIFY(awaitTask(ObjectBoxStore::clearAndReinit()));
-        _world->server.clearFaults();
-        _world->server.clearRequests();
+        _server = std::make_unique<testsupport::FakeServer>();
+        QVERIFY(_server->listen());
+        ApiClient::instance().setBaseUrl(_server->baseUrl());
     }
-    void cleanupTestCase() {
-        state::ProviderContainer::root().clear();
-        _world.reset();
-    }
+    void cleanup() { _server.reset(); }
+    void cleanupTestCase() { state::ProviderContainer::root().clear(); }
 
     void reader_data() {
         testsupport::addReaderColumns();
@@ -115,7 +118,7 @@ private slots:
         QVERIFY(!e.status);
 
         QVERIFY((kindchecks::syncOnce<AccountHeadSyncServiceImpl, AccountHeadService>().ok()));
-        const Json body = _world->server.requestsTo("POST", "/account-heads-upsert").first().json();
+        const Json body = _server->requestsTo("POST", "/account-heads-upsert").first().json();
         QCOMPARE(testsupport::keysOf(body), testsupport::keysOf(kValid));
         QCOMPARE(body["type"], "asset");
         QCOMPARE(body["shop_id"], 2);
@@ -123,14 +126,14 @@ private slots:
 
     void failedPushLogsTheErrorAlone() {
         _repository.createLocal(AccountHead::fromJson(kValid));
-        kindchecks::verifyPushFailureLine<AccountHeadKind, AccountHeadSyncServiceImpl, AccountHeadService>(_world->server);
+        kindchecks::verifyPushFailureLine<AccountHeadKind, AccountHeadSyncServiceImpl, AccountHeadService>(*_server);
     }
 
     void refusedServerHeadHoldsBackNoOther() {
         Json refused = kValid;
         refused["uuid"] = "h-no-name";
         refused.erase("name");
-        kindchecks::verifyRefusedRecordSkipped<AccountHeadKind>(_world->server, kValid, refused);
+        kindchecks::verifyRefusedRecordSkipped<AccountHeadKind>(*_server, kValid, refused);
         QCOMPARE(AccountHeadKind::findByUuid("h-1")->type, QString("expense"));
     }
 

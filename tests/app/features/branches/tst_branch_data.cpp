@@ -12,7 +12,8 @@
 #include "features/branches/branch_sync_service_mobile.h"
 #include "support/await_task.h"
 #include "support/kind_test_support.h"
-#include "support/server_fixture.h"
+#include "support/fake_secure_storage.h"
+#include "support/test_environment.h"
 #include "app/core/data/kind_checks.h"
 
 using jsonio::Json;
@@ -39,24 +40,26 @@ void storeBranch(const QString& uuid, const QString& name, const QString& phone,
 class TestBranchData : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<testsupport::ServerFixture> _world;
+    std::unique_ptr<testsupport::TestEnvironment> _env;
+    std::unique_ptr<testsupport::FakePluginRegistry> _plugins;
+    std::unique_ptr<testsupport::FakeServer> _server; // a new one for every test
     BranchRepository _repository;
 
 private slots:
     void initTestCase() {
-        _world = std::make_unique<testsupport::ServerFixture>();
+        _env = std::make_unique<testsupport::TestEnvironment>();
+        _plugins = std::make_unique<testsupport::FakePluginRegistry>();
         awaitTask(ObjectBoxStore::init());
     }
     void init() {
         state::Preferences::clear();
         QVERIFY(awaitTask(ObjectBoxStore::clearAndReinit()));
-        _world->server.clearFaults();
-        _world->server.clearRequests();
+        _server = std::make_unique<testsupport::FakeServer>();
+        QVERIFY(_server->listen());
+        ApiClient::instance().setBaseUrl(_server->baseUrl());
     }
-    void cleanupTestCase() {
-        state::ProviderContainer::root().clear();
-        _world.reset();
-    }
+    void cleanup() { _server.reset(); }
+    void cleanupTestCase() { state::ProviderContainer::root().clear(); }
 
     void reader_data() {
         testsupport::addReaderColumns();
@@ -117,7 +120,7 @@ private slots:
         QVERIFY(!e.status);
 
         QVERIFY((kindchecks::syncOnce<BranchSyncServiceImpl, BranchService>().ok()));
-        const Json body = _world->server.requestsTo("POST", "/branches-upsert").first().json();
+        const Json body = _server->requestsTo("POST", "/branches-upsert").first().json();
         QCOMPARE(testsupport::keysOf(body), testsupport::keysOf(kValid));
         QCOMPARE(body["id"], nullptr);
         QCOMPARE(body["shop_id"], 2);
@@ -125,14 +128,14 @@ private slots:
 
     void failedPushLogsTheErrorAlone() {
         _repository.createLocal(Branch::fromJson(kValid));
-        kindchecks::verifyPushFailureLine<BranchKind, BranchSyncServiceImpl, BranchService>(_world->server);
+        kindchecks::verifyPushFailureLine<BranchKind, BranchSyncServiceImpl, BranchService>(*_server);
     }
 
     void refusedServerBranchHoldsBackNoOther() {
         Json refused = kValid;
         refused["uuid"] = "b-deleted-one";
         refused["deleted"] = 1;
-        kindchecks::verifyRefusedRecordSkipped<BranchKind>(_world->server, kValid, refused);
+        kindchecks::verifyRefusedRecordSkipped<BranchKind>(*_server, kValid, refused);
         QCOMPARE(BranchKind::findByUuid("b-1")->serverId, 3);
     }
 

@@ -11,7 +11,8 @@
 #include "features/customers/customer_sync_service_mobile.h"
 #include "support/await_task.h"
 #include "support/kind_test_support.h"
-#include "support/server_fixture.h"
+#include "support/fake_secure_storage.h"
+#include "support/test_environment.h"
 #include "app/core/data/kind_checks.h"
 
 using jsonio::Json;
@@ -38,24 +39,26 @@ void storeCustomer(const QString& uuid, const QString& name, const QString& phon
 class TestCustomerData : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<testsupport::ServerFixture> _world;
+    std::unique_ptr<testsupport::TestEnvironment> _env;
+    std::unique_ptr<testsupport::FakePluginRegistry> _plugins;
+    std::unique_ptr<testsupport::FakeServer> _server; // a new one for every test
     CustomerRepository _repository;
 
 private slots:
     void initTestCase() {
-        _world = std::make_unique<testsupport::ServerFixture>();
+        _env = std::make_unique<testsupport::TestEnvironment>();
+        _plugins = std::make_unique<testsupport::FakePluginRegistry>();
         awaitTask(ObjectBoxStore::init());
     }
     void init() {
         state::Preferences::clear();
         QVERIFY(awaitTask(ObjectBoxStore::clearAndReinit()));
-        _world->server.clearFaults();
-        _world->server.clearRequests();
+        _server = std::make_unique<testsupport::FakeServer>();
+        QVERIFY(_server->listen());
+        ApiClient::instance().setBaseUrl(_server->baseUrl());
     }
-    void cleanupTestCase() {
-        state::ProviderContainer::root().clear();
-        _world.reset();
-    }
+    void cleanup() { _server.reset(); }
+    void cleanupTestCase() { state::ProviderContainer::root().clear(); }
 
     void reader_data() {
         testsupport::addReaderColumns();
@@ -143,26 +146,26 @@ private slots:
         Customer c = Customer::fromJson(kValid);
         c.id.reset();
         _repository.createLocal(c);
-        QVERIFY(kindchecks::syncOnce<CustomerSyncServiceImpl, CustomerService>().ok());
-        const Json body = _world->server.requestsTo("POST", "/customers-upsert").first().json();
+        QVERIFY((kindchecks::syncOnce<CustomerSyncServiceImpl, CustomerService>().ok()));
+        const Json body = _server->requestsTo("POST", "/customers-upsert").first().json();
         QCOMPARE(testsupport::keysOf(body), testsupport::keysOf(kValid));
         QCOMPARE(body["id"], nullptr);
         QCOMPARE(body["deleted"], false);
         QCOMPARE(body["device_id"], "unknown-device");
         QCOMPARE(CustomerKind::findByUuid("c-1")->serverId,
-                 FakeSyncRoutes::find(_world->server, "customers", "c-1")["id"].get<qint64>());
+                 FakeSyncRoutes::find(*_server, "customers", "c-1")["id"].get<qint64>());
     }
 
     void failedPushLogsTheErrorAlone() {
         _repository.createLocal(Customer::fromJson(kValid));
-        kindchecks::verifyPushFailureLine<CustomerKind, CustomerSyncServiceImpl, CustomerService>(_world->server);
+        kindchecks::verifyPushFailureLine<CustomerKind, CustomerSyncServiceImpl, CustomerService>(*_server);
     }
 
     void refusedServerCustomerHoldsBackNoOther() {
         Json refused = kValid;
         refused["uuid"] = "c-null-phone";
         refused["phone"] = nullptr;
-        kindchecks::verifyRefusedRecordSkipped<CustomerKind>(_world->server, kValid, refused);
+        kindchecks::verifyRefusedRecordSkipped<CustomerKind>(*_server, kValid, refused);
         QCOMPARE(CustomerKind::findByUuid("c-1")->deviceId, QString("tablet"));
         QVERIFY(!CustomerKind::findByUuid("c-null-phone"));
     }

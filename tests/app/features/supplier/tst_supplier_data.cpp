@@ -12,7 +12,8 @@
 #include "features/supplier/supplier_sync_service_mobile.h"
 #include "support/await_task.h"
 #include "support/kind_test_support.h"
-#include "support/server_fixture.h"
+#include "support/fake_secure_storage.h"
+#include "support/test_environment.h"
 #include "app/core/data/kind_checks.h"
 
 using jsonio::Json;
@@ -41,24 +42,26 @@ void storeSupplier(const QString& uuid, const QString& name, std::optional<QStri
 class TestSupplierData : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<testsupport::ServerFixture> _world;
+    std::unique_ptr<testsupport::TestEnvironment> _env;
+    std::unique_ptr<testsupport::FakePluginRegistry> _plugins;
+    std::unique_ptr<testsupport::FakeServer> _server; // a new one for every test
     SupplierRepository _repository;
 
 private slots:
     void initTestCase() {
-        _world = std::make_unique<testsupport::ServerFixture>();
+        _env = std::make_unique<testsupport::TestEnvironment>();
+        _plugins = std::make_unique<testsupport::FakePluginRegistry>();
         awaitTask(ObjectBoxStore::init());
     }
     void init() {
         state::Preferences::clear();
         QVERIFY(awaitTask(ObjectBoxStore::clearAndReinit()));
-        _world->server.clearFaults();
-        _world->server.clearRequests();
+        _server = std::make_unique<testsupport::FakeServer>();
+        QVERIFY(_server->listen());
+        ApiClient::instance().setBaseUrl(_server->baseUrl());
     }
-    void cleanupTestCase() {
-        state::ProviderContainer::root().clear();
-        _world.reset();
-    }
+    void cleanup() { _server.reset(); }
+    void cleanupTestCase() { state::ProviderContainer::root().clear(); }
 
     void reader_data() {
         testsupport::addReaderColumns();
@@ -106,7 +109,7 @@ private slots:
         Supplier s = Supplier::fromJson(kValid);
         _repository.createLocal(s);
         QVERIFY((kindchecks::syncOnce<SupplierSyncServiceImpl, SupplierService>().ok()));
-        const Json first = _world->server.requestsTo("POST", "/suppliers-upsert").first().json();
+        const Json first = _server->requestsTo("POST", "/suppliers-upsert").first().json();
         QCOMPARE(testsupport::keysOf(first), testsupport::keysOf(kValid));
         QCOMPARE(first["id"], nullptr); // the model's id is not stored by a local create
         QCOMPARE(first["status"], false);
@@ -117,22 +120,22 @@ private slots:
         QCOMPARE(_repository.getUnsyncedCount(), 1);
         QCOMPARE(SupplierKind::findByUuid("s-1")->shopId, 2);
         QVERIFY((kindchecks::syncOnce<SupplierSyncServiceImpl, SupplierService>().ok()));
-        const Json second = _world->server.requestsTo("POST", "/suppliers-upsert").last().json();
+        const Json second = _server->requestsTo("POST", "/suppliers-upsert").last().json();
         QCOMPARE(second["status"], true);
         QCOMPARE(second["shop_id"], 2);
-        QCOMPARE(second["id"], FakeSyncRoutes::find(_world->server, "suppliers", "s-1")["id"]);
+        QCOMPARE(second["id"], FakeSyncRoutes::find(*_server, "suppliers", "s-1")["id"]);
     }
 
     void failedPushLogsTheErrorAlone() {
         _repository.createLocal(Supplier::fromJson(kValid));
-        kindchecks::verifyPushFailureLine<SupplierKind, SupplierSyncServiceImpl, SupplierService>(_world->server);
+        kindchecks::verifyPushFailureLine<SupplierKind, SupplierSyncServiceImpl, SupplierService>(*_server);
     }
 
     void refusedServerSupplierHoldsBackNoOther() {
         Json refused = kValid;
         refused["uuid"] = "s-status-one";
         refused["status"] = 1;
-        kindchecks::verifyRefusedRecordSkipped<SupplierKind>(_world->server, kValid, refused);
+        kindchecks::verifyRefusedRecordSkipped<SupplierKind>(*_server, kValid, refused);
         QVERIFY(!SupplierKind::findByUuid("s-1")->status);
         QCOMPARE(SupplierKind::findByUuid("s-1")->address, QString("Market Road"));
     }
