@@ -1,7 +1,8 @@
 // Times the products kind end to end against the fake server on 127.0.0.1:
 //   push of 1,000 unsynced products (one request each),
 //   pull of 10,000 changed products into an empty store,
-//   list and search of 50,000 stored products, and a search right after a write of one.
+//   list and search of 50,000 stored products, and a search right after a write of one,
+//   list and search (by name and by phone digits) of 50,000 stored customers.
 // Runs in a temporary HOME with its own store; prints times and records per second.
 #include "core/api/api_client.h"
 #include "core/data/sync_engine.h"
@@ -10,6 +11,7 @@
 #include "features/products/product_kind.h"
 #include "features/products/product_repository_mobile.h"
 #include "features/products/product_service.h"
+#include "features/customers/customer_repository_mobile.h"
 #include "support/fake_secure_storage.h"
 #include "support/fake_server.h"
 #include "support/fake_sync_routes.h"
@@ -187,6 +189,38 @@ int main(int argc, char** argv) {
                     "%.2f ms worst %s\n",
                     rounds, found, total / 1e6 / rounds, worst / 1e6,
                     met ? "(goal under 16 ms met)" : "(goal under 16 ms missed)");
+    }
+    // List and search 50,000 stored customers: the search runs inside the store query.
+    runVoid([]() -> QCoro::Task<void> { co_await ObjectBoxStore::clearAndReinit(); }());
+    {
+        std::vector<CustomerEntity> batch;
+        batch.reserve(50000);
+        for (int i = 0; i < 50000; ++i) {
+            CustomerEntity e;
+            e.uuid = QStringLiteral("customer-%1").arg(i);
+            e.name = QStringLiteral("%1 Traders %2").arg(kWords[i % 10]).arg(i);
+            e.phone = QStringLiteral("98%1").arg(i * 7919 % 100000000, 8, 10, QLatin1Char('0'));
+            if (i % 3 == 0) e.email = QStringLiteral("c%1@example.in").arg(i);
+            e.updatedAt = 1700000000000LL + i;
+            e.deviceId = QStringLiteral("bench");
+            batch.push_back(std::move(e));
+        }
+        ObjectBoxStore::store().box<CustomerEntity>().putMany(batch);
+    }
+    CustomerRepository customers;
+    timer.start();
+    const PaginatedCustomers everyCustomer = run(customers.loadCustomers(QString()));
+    report("list 50,000 stored customers", static_cast<int>(everyCustomer.items.size()), timer.nsecsElapsed());
+    const QStringList customerSearches = {"coffee traders 4999", "TEA", "98000", "58913", "no such thing"};
+    for (const QString& text : customerSearches) {
+        timer.start();
+        const int rounds = 10;
+        int found = 0;
+        for (int r = 0; r < rounds; ++r) found = static_cast<int>(run(customers.loadCustomers(text)).items.size());
+        const qint64 perSearch = timer.nsecsElapsed() / rounds;
+        std::printf("customers 50,000 for %-21s %5d found %8.2f ms per search %s\n",
+                    qPrintable("\"" + text + "\""), found, perSearch / 1e6,
+                    perSearch < 16'000'000 ? "(goal under 16 ms met)" : "(goal under 16 ms missed)");
     }
     std::printf("goals: %s\n", goalsMet ? "all met" : "missed");
     return 0;

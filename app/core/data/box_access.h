@@ -52,6 +52,15 @@ struct BoxAccess {
     static std::vector<E> liveNewestFirst() {
         return box().query(H::deleted.equals(false)).order(H::updatedAt, objectstore::Order::Descending).build().find();
     }
+    // Records not deleted that also meet `condition`, newest updatedAt first: a search that
+    // runs inside the store query.
+    static std::vector<E> liveNewestFirst(const objectstore::Condition<E>& condition) {
+        return box()
+            .query(H::deleted.equals(false) && condition)
+            .order(H::updatedAt, objectstore::Order::Descending)
+            .build()
+            .find();
+    }
 };
 
 } // namespace data

@@ -161,7 +161,7 @@ private:
                 ++outcome.pushed;
             } catch (...) {
                 const QString error = currentErrorText();
-                logSyncLine(K::spec().pushErrorPrefix() + error);
+                logSyncLine(K::spec().pushLogLine(error));
                 ++outcome.pushFailed;
                 outcome.errors << K::spec().pushErrorPrefix() + error;
             }

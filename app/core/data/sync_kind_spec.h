@@ -9,6 +9,9 @@ struct SyncKindSpec {
     QString pathName; // "products", "sale-returns": REST paths "/<pathName>-upsert" ...
     QString keyName;  // "products", "sale_returns": preference "<keyName>_pull_since"
     QString logName;  // "Product": log lines "Product PUSH error: ..."
+    // Whether a failed push's console line starts with the log name. The parties' lines are
+    // the error text alone; their pull lines and every outcome text still name the kind.
+    bool namePushLines = true;
 
     QString upsertPath() const { return QLatin1Char('/') + pathName + QLatin1String("-upsert"); }
     QString changedPath() const { return QLatin1Char('/') + pathName + QLatin1String("-changed"); }
@@ -18,6 +21,8 @@ struct SyncKindSpec {
     QString pullSinceKey() const { return keyName + QLatin1String("_pull_since"); }
     QString pushErrorPrefix() const { return logName + QLatin1String(" PUSH error: "); }
     QString pullErrorPrefix() const { return logName + QLatin1String(" PULL error: "); }
+    // The console line of a failed push.
+    QString pushLogLine(const QString& error) const { return namePushLines ? pushErrorPrefix() + error : error; }
 };
 
 } // namespace data

@@ -1,0 +1,18 @@
+#pragma once
+// The customers list's state: the page as an asynchronous value, the search text, paging
+// flags, synchronisation progress, the unsynced count and the last synchronisation.
+#include "core/data/list_controller.h"
+#include "features/customers/customer_repository_mobile.h"
+#include "features/customers/customer_sync_service.h"
+
+struct CustomerListTraits {
+    using Model = Customer;
+    using Repository = CustomerRepository;
+    using SyncService = CustomerSyncService;
+    static SyncKind kind() { return SyncKind::customers; }
+};
+
+class CustomerController : public data::ListController<CustomerListTraits> {
+public:
+    using ListController::ListController;
+};
