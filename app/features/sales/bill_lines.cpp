@@ -1,0 +1,144 @@
+#include "features/sales/bill_lines.h"
+
+#include "core/format/formats.h"
+
+DocumentItemUI DocumentItemUI::fromModel(const DocumentLine& line) {
+    DocumentItemUI ui;
+    ui.product = line.product;
+    ui.productId = line.product ? line.product->id : std::nullopt;
+    ui.unitId = line.unitId;
+    ui.unitName = line.unitName;
+    ui.conversionFactor = line.conversionFactor;
+    ui.qty = line.quantity;
+    ui.price = line.price;
+    ui.discount = line.discount;
+    ui.calculate();
+    return ui;
+}
+
+DocumentLine DocumentItemUI::toModel() const {
+    DocumentLine line;
+    line.product = product;
+    line.unitId = unitId;
+    line.unitName = unitName;
+    line.conversionFactor = conversionFactor;
+    line.quantity = qty;
+    line.price = price;
+    line.taxPercent = 0;
+    line.taxAmount = 0;
+    line.discount = discount;
+    line.total = total;
+    return line;
+}
+
+bool DocumentItemUI::sameProductAndUnit(const DocumentItemUI& other) const {
+    if (unitId != other.unitId) return false;
+    const QString mine = product ? product->uuid : QString();
+    const QString theirs = other.product ? other.product->uuid : QString();
+    if (!mine.isEmpty() && !theirs.isEmpty()) return mine == theirs;
+    return productId && other.productId && *productId == *other.productId;
+}
+
+DocumentItemUI lineOfProduct(const Product& product) {
+    DocumentItemUI line;
+    line.productId = product.id;
+    line.product = product;
+    line.unitId = product.unitId;
+    if (product.unit) line.unitName = product.unit->name;
+    line.conversionFactor = 1;
+    line.qty = 1;
+    line.price = product.salePrice;
+    line.discount = 0;
+    line.calculate();
+    return line;
+}
+
+void addOrMerge(QList<DocumentItemUI>& lines, DocumentItemUI line) {
+    line.calculate();
+    for (DocumentItemUI& existing : lines) {
+        if (existing.sameProductAndUnit(line)) {
+            existing.qty += line.qty;
+            existing.calculate();
+            return;
+        }
+    }
+    lines.append(std::move(line));
+}
+
+namespace {
+double sumLines(QList<DocumentItemUI>& lines) {
+    double subtotal = 0;
+    for (DocumentItemUI& line : lines) {
+        line.calculate();
+        subtotal += line.total;
+    }
+    return subtotal;
+}
+} // namespace
+
+BillTotals formTotals(QList<DocumentItemUI>& lines, const QString& discountText) {
+    BillTotals t;
+    t.subtotal = sumLines(lines);
+    const double typed = formats::readNumberOr(discountText, 0.0);
+    // What is stored keeps subtotal − discount = total; the field keeps what was typed.
+    t.discount = std::min(typed, std::max(t.subtotal, 0.0));
+    t.total = std::max(t.subtotal - typed, 0.0);
+    return t;
+}
+
+BillTotals counterTotals(QList<DocumentItemUI>& lines) {
+    BillTotals t;
+    t.subtotal = sumLines(lines);
+    t.total = std::max(t.subtotal, 0.0);
+    return t;
+}
+
+QList<ProductMultiUnit> unitChoices(const Product& product) {
+    QList<ProductMultiUnit> choices;
+    if (product.unitId) {
+        ProductMultiUnit base;
+        base.unitId = *product.unitId;
+        base.unit = product.unit;
+        base.conversionFactor = 1;
+        base.salePrice = product.salePrice;
+        base.purchasePrice = product.purchasePrice;
+        choices.append(base);
+    }
+    choices.append(product.multiUnits);
+    return choices;
+}
+
+QString resolveUnitName(const Product& product, std::optional<qint64> unitId) {
+    if (!unitId) return QString();
+    if (product.unitId && *product.unitId == *unitId) return product.unit ? product.unit->name : QString();
+    for (const ProductMultiUnit& mu : product.multiUnits)
+        if (mu.unitId == *unitId) return mu.unit ? mu.unit->name : QString();
+    return QString();
+}
+
+double unitChoicePrice(const std::optional<Product>& product, std::optional<qint64> unitId) {
+    if (!product) return 0;
+    const QList<ProductMultiUnit> choices = unitChoices(*product);
+    const ProductMultiUnit* chosen = nullptr;
+    for (const ProductMultiUnit& c : choices)
+        if (unitId && c.unitId == *unitId) {
+            chosen = &c;
+            break;
+        }
+    if (!chosen && !choices.isEmpty()) chosen = &choices.first();
+    if (chosen && chosen->salePrice) return *chosen->salePrice;
+    return product->salePrice;
+}
+
+std::optional<QString> validateLine(double qty, double price, double discount) {
+    if (!(qty > 0)) return QStringLiteral("Quantity must be more than 0");
+    if (!(price >= 0)) return QStringLiteral("Price cannot be negative");
+    if (!(discount >= 0) || discount > qty * price)
+        return QStringLiteral("Discount must be between 0 and ") + formats::money(qty * price);
+    return std::nullopt;
+}
+
+std::optional<QString> validateBillDiscount(double discount) {
+    if (!(discount >= 0)) return QStringLiteral("Discount cannot be negative");
+    return std::nullopt;
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The editable lines of a bill being written (sales, estimates, and purchases later) and the
+// arithmetic of the bill: line totals, the form's and the counter's totals, the merge of a
+// product added twice, the price offered for a unit of sale, and the one check every line
+// and bill-discount dialog applies before it takes a value.
+#include "features/products/product_model.h"
+#include "features/sales/document_line.h"
+
+#include <QList>
+#include <optional>
+
+struct DocumentItemUI {
+    std::optional<qint64> productId; // the product's server id, when it has one
+    std::optional<Product> product;
+    std::optional<qint64> unitId;    // the server id of the unit of sale
+    std::optional<QString> unitName;
+    double conversionFactor = 1;
+    double qty = 1;
+    double price = 0;
+    double discount = 0; // an amount of money, not a percentage
+    double total = 0;
+
+    // total = qty × price − discount.
+    void calculate() { total = qty * price - discount; }
+
+    // From a stored line: product, unit and amounts; the total is recomputed, tax dropped.
+    static DocumentItemUI fromModel(const DocumentLine& line);
+    // To a document line: no id, no tax.
+    DocumentLine toModel() const;
+
+    // The same product in the same unit. Products are the same when both carry a UUID and the
+    // UUIDs are equal, else when both carry a server id and the ids are equal; a product
+    // without either never matches another.
+    bool sameProductAndUnit(const DocumentItemUI& other) const;
+
+    bool operator==(const DocumentItemUI&) const = default;
+};
+
+using SaleItemUI = DocumentItemUI;
+using EstimateItemUI = DocumentItemUI;
+
+// A new line of `product` in its base unit at its sale price (one unit).
+DocumentItemUI lineOfProduct(const Product& product);
+
+// Adds `line` to the bill: when a line of the same product in the same unit is there, the
+// first such line's quantity grows by the new one's and it is recomputed (its price and
+// discount stay); otherwise the line is appended.
+void addOrMerge(QList<DocumentItemUI>& lines, DocumentItemUI line);
+
+struct BillTotals {
+    double subtotal = 0;
+    double discount = 0; // the discount to store: what was typed, but never above the subtotal
+    double total = 0;    // subtotal − discount, never below 0
+    bool operator==(const BillTotals&) const = default;
+};
+
+// The form's totals: each line recomputed and summed; the bill discount read from its text
+// (blanks ignored, text that is not a number counts as 0).
+BillTotals formTotals(QList<DocumentItemUI>& lines, const QString& discountText);
+// The counter's totals: no bill discount.
+BillTotals counterTotals(QList<DocumentItemUI>& lines);
+
+// Units of sale of a product: its base unit first (when it has one, at the product's sale
+// price and factor 1), then its extra units in their order.
+QList<ProductMultiUnit> unitChoices(const Product& product);
+// The name of the unit with that server id: the base unit's, else the first extra unit's
+// with that id; empty when none.
+QString resolveUnitName(const Product& product, std::optional<qint64> unitId);
+// The price offered when a unit is chosen: the unit's own sale price, else the product's
+// sale price, else 0. The product's price is never multiplied by the unit's factor.
+double unitChoicePrice(const std::optional<Product>& product, std::optional<qint64> unitId);
+
+// The one check of a line's values: quantity above 0, price not negative, discount from 0
+// up to quantity × price. Gives the message to show, or none when the values are valid.
+std::optional<QString> validateLine(double qty, double price, double discount);
+// A bill discount must not be negative.
+std::optional<QString> validateBillDiscount(double discount);

@@ -1,0 +1,36 @@
+#include "features/sales/document_line.h"
+
+#include "features/sales/document_json.h"
+
+using namespace jsonio;
+
+DocumentLine DocumentLine::fromJson(const Json& json) {
+    requireObject(json, "line");
+    DocumentLine l;
+    l.product = docjson::nested<Product>(json, "product");
+    l.id = optInt(json, "id");
+    l.unitId = optInt(json, "unit_id");
+    if (const Json* unit = member(json, "unit")) l.unitName = optString(requireObject(*unit, "unit"), "name");
+    l.conversionFactor = lenientNumber(json, "conversion_factor");
+    l.quantity = docjson::aliasedNumber(json, "quantity", "qty");
+    l.price = lenientNumber(json, "price");
+    l.taxPercent = lenientNumber(json, "tax_percent");
+    l.taxAmount = lenientNumber(json, "tax_amount");
+    l.discount = lenientNumber(json, "discount");
+    l.total = lenientNumber(json, "total");
+    return l;
+}
+
+Json DocumentLine::toJson() const {
+    Json j = Json::object();
+    j["product_id"] = docjson::idOf(product);
+    j["unit_id"] = optToJson(unitId);
+    j["conversion_factor"] = conversionFactor;
+    j["quantity"] = quantity;
+    j["price"] = price;
+    j["tax_percent"] = taxPercent;
+    j["tax_amount"] = taxAmount;
+    j["discount"] = discount;
+    j["total"] = total;
+    return j;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// One line of a customer or supplier document (sale, sale return, estimate, purchase
+// return): the same fields, the same reader and the same JSON writer for every kind.
+#include "features/products/product_model.h"
+
+#include <QList>
+#include <optional>
+
+struct DocumentLine {
+    std::optional<qint64> id; // the local record's id from the store, the server's line id from JSON
+    std::optional<Product> product;
+    std::optional<qint64> unitId; // the server id of the unit of sale
+    std::optional<QString> unitName;
+    double conversionFactor = 0;
+    double quantity = 0;
+    double price = 0;
+    double taxPercent = 0;
+    double taxAmount = 0;
+    double discount = 0; // an amount of money
+    double total = 0;
+
+    // "product" nested, "id" and "unit_id" integers, the unit name from the nested "unit"
+    // object's "name", "quantity" else "qty"; numbers read leniently.
+    static DocumentLine fromJson(const jsonio::Json& json);
+    // "product_id", "unit_id", "conversion_factor", "quantity", "price", "tax_percent",
+    // "tax_amount", "discount", "total": the line's own id and unit name are not written.
+    jsonio::Json toJson() const;
+
+    bool operator==(const DocumentLine&) const = default;
+};
+
+using SaleItem = DocumentLine;
+
+// The line object of a pushed document, written from a stored line record: "unit_id" first,
+// then "product_id" (the linked product's server id), the amounts. Every document kind's
+// push uses it.
+template <class LineEntity>
+jsonio::Json pushLineJson(const LineEntity& line) {
+    jsonio::Json j = jsonio::Json::object();
+    j["unit_id"] = jsonio::optToJson(std::optional<qint64>(line.unitId));
+    const auto product = line.product.target();
+    j["product_id"] = jsonio::optToJson(product ? std::optional<qint64>(product->serverId) : std::nullopt);
+    j["conversion_factor"] = line.conversionFactor;
+    j["quantity"] = line.quantity;
+    j["price"] = line.price;
+    j["tax_percent"] = line.taxPercent;
+    j["tax_amount"] = line.taxAmount;
+    j["discount"] = line.discount;
+    j["total"] = line.total;
+    return j;
+}
