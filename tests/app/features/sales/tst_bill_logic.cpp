@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "features/sales/bill_lines.h"
+#include "features/sales_return/sale_return_lines.h"
 
 namespace {
 
@@ -181,6 +182,57 @@ private slots:
         QVERIFY(validateBillDiscount(qQNaN()));
     }
 
+    // Returned before is counted per product UUID and unit over the sale's other returns
+    // that are not deleted; the balance never goes below 0 and a typed quantity never above it.
+    void returnLines() {
+        Sale sale;
+        sale.uuid = "sale-1";
+        SaleItem kg;
+        kg.product = product("rice", 11);
+        kg.unitId = 1;
+        kg.quantity = 5;
+        kg.price = 10;
+        SaleItem box = kg;
+        box.unitId = 2;
+        box.quantity = 3;
+        SaleItem fresh = kg;
+        fresh.product = product("new", std::nullopt);
+        fresh.quantity = 2;
+        sale.items = {kg, box, fresh};
+
+        auto ret = [&](QString saleUuid, QList<std::pair<SaleItem, double>> lines, bool deleted = false) {
+            SaleReturn r;
+            Sale ref;
+            ref.uuid = saleUuid;
+            r.sale = ref;
+            r.deleted = deleted;
+            for (auto [l, qty] : lines) {
+                l.quantity = qty;
+                r.items.append(l);
+            }
+            return r;
+        };
+        SaleItem noProduct;
+        noProduct.quantity = 9;
+        const QList<SaleReturn> returns{ret("sale-1", {{kg, 2}, {fresh, 2}, {noProduct, 9}}),
+                                        ret("sale-1", {{kg, 4}}, true), ret("other", {{box, 3}})};
+        QList<SaleReturnItemUI> lines = returnLinesForSale(sale, ReturnedBefore::of(returns, "sale-1"));
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0].returnedBefore, 2.0);
+        QCOMPARE(lines[0].balance, 3.0);
+        QCOMPARE(lines[1].returnedBefore, 0.0); // another unit of the same product
+        QCOMPARE(lines[1].balance, 3.0);
+        QCOMPARE(lines[2].returnedBefore, 2.0); // a product without server id still tallies
+        QCOMPARE(lines[2].balance, 0.0);
+
+        QCOMPARE(setReturnQuantity(lines[0], "4"), QString("Only 3.0 allowed"));
+        QCOMPARE(lines[0].qty, 3.0);
+        QVERIFY(!setReturnQuantity(lines[1], "-2"));
+        QCOMPARE(refundTotal(lines), 30.0);
+        QVERIFY(!setReturnQuantity(lines[1], "abc"));
+        QCOMPARE(lines[1].qty, 0.0);
+        QCOMPARE(lines[0].toModel().quantity, 3.0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestBillLogic)

@@ -1,0 +1,10 @@
+#pragma once
+// The estimates' synchronisation: push every unsynced record, then pull the server's changes.
+#include "core/data/sync_engine.h"
+
+class EstimateSyncService {
+public:
+    virtual ~EstimateSyncService() = default;
+    // What failed is in the outcome; throws only when the store cannot be reached.
+    virtual QCoro::Task<SyncOutcome> sync(data::SyncProgress onProgress) = 0;
+};

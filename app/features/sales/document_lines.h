@@ -1,0 +1,76 @@
+#pragma once
+// Conversions between a document's stored line records and its DocumentLine values, shared
+// by every document kind. A local write links a line's product by UUID, then server id
+// (findReference); a server record's line adopts its nested product (adoptReference).
+#include "core/data/reference_resolver.h"
+#include "core/objectbox/product_entity_conversion.h"
+#include "features/products/product_kind.h"
+#include "features/sales/document_line.h"
+
+namespace data {
+
+template <class Link>
+void linkTo(Link& link, std::optional<qint64> localId) {
+    link.setTargetId(localId ? static_cast<std::uint64_t>(*localId) : 0);
+}
+
+template <class LineEntity>
+DocumentLine lineToModel(const LineEntity& l) {
+    DocumentLine line;
+    line.id = static_cast<qint64>(l.id);
+    if (auto product = l.product.target()) line.product = ::toModel(*product);
+    line.unitId = l.unitId ? std::optional<qint64>(*l.unitId) : std::nullopt;
+    line.unitName = l.unitName;
+    line.conversionFactor = l.conversionFactor;
+    line.quantity = l.quantity;
+    line.price = l.price;
+    line.taxPercent = l.taxPercent;
+    line.taxAmount = l.taxAmount;
+    line.discount = l.discount;
+    line.total = l.total;
+    return line;
+}
+
+// Empties the record's lines and adds one new line record per line, in order.
+template <class Entity>
+void replaceLines(Entity& e, const QList<DocumentLine>& lines, bool fromServer) {
+    using LineEntity = std::decay_t<decltype(*e.items.begin())>;
+    e.items.clear();
+    for (const DocumentLine& line : lines) {
+        LineEntity l;
+        linkTo(l.product, fromServer ? adoptReference<ProductKind>(line.product) : findReference<ProductKind>(line.product));
+        l.unitId = line.unitId ? std::optional<std::int64_t>(*line.unitId) : std::nullopt;
+        l.unitName = line.unitName;
+        l.conversionFactor = line.conversionFactor;
+        l.quantity = line.quantity;
+        l.price = line.price;
+        l.taxPercent = line.taxPercent;
+        l.taxAmount = line.taxAmount;
+        l.discount = line.discount;
+        l.total = line.total;
+        e.items.add(std::move(l));
+    }
+}
+
+template <class Entity>
+QList<DocumentLine> linesToModel(const Entity& e) {
+    QList<DocumentLine> lines;
+    for (const auto& l : e.items) lines.append(lineToModel(l));
+    return lines;
+}
+
+template <class Entity>
+jsonio::Json pushLines(const Entity& e) {
+    jsonio::Json lines = jsonio::Json::array();
+    for (const auto& l : e.items) lines.push_back(pushLineJson(l));
+    return lines;
+}
+
+// The server id of a linked record, as JSON (null without link or id).
+template <class Link>
+jsonio::Json linkedServerId(const Link& link) {
+    const auto target = link.target();
+    return target && target->serverId ? jsonio::Json(static_cast<qint64>(*target->serverId)) : jsonio::Json(nullptr);
+}
+
+} // namespace data
