@@ -6,6 +6,7 @@
 //
 // --port 0 (the default) picks a free port; --port-file receives the port once it listens.
 #include "support/fake_server.h"
+#include "support/fake_voucher_routes.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     }
 
     testsupport::FakeServer server;
+    testsupport::seedPartyHistory(server);
     for (testsupport::FakeServer::User user : server.users()) {
         user.password = randomPassword();
         server.updateUser(user);

@@ -63,7 +63,22 @@ Json store(KindRecords& kind, Json record) {
     return kind.records.back();
 }
 
+std::map<QString, FakeSyncRoutes::AnswerShaper>& shapers() {
+    static std::map<QString, FakeSyncRoutes::AnswerShaper> map;
+    return map;
+}
+
+Json shaped(FakeServer& server, const QString& kind, const Json& record) {
+    auto it = shapers().find(kind);
+    return it == shapers().end() ? record : it->second(server, record);
+}
+
 } // namespace
+
+bool FakeSyncRoutes::setAnswerShaper(const QString& kind, AnswerShaper shaper) {
+    shapers()[kind] = shaper;
+    return true;
+}
 
 const QStringList& FakeSyncRoutes::kinds() {
     static const QStringList list = {
@@ -86,7 +101,8 @@ void FakeSyncRoutes::install(FakeServer& server) {
             if (!body.is_object() || !body.contains("uuid") || !body["uuid"].is_string())
                 return FakeResponse::failure(422, QStringLiteral("uuid is required"));
             KindRecords& records = stateOf(*guard).kinds[kind];
-            return FakeResponse::json(Json{{"status", true}, {"data", store(records, body)}});
+            const Json stored = store(records, body);
+            return FakeResponse::json(Json{{"status", true}, {"data", shaped(*guard, kind, stored)}});
         });
         server.addRoute("DELETE", QLatin1Char('/') + kind + QLatin1String("-uuid/*"), [guard, kind](const FakeRequest& r) {
             KindRecords& records = stateOf(*guard).kinds[kind];
@@ -111,7 +127,8 @@ void FakeSyncRoutes::install(FakeServer& server) {
             std::stable_sort(changed.begin(), changed.end(),
                              [](const auto& a, const auto& b) { return a.first < b.first; });
             Json list = Json::array();
-            for (const auto& [at, record] : changed) list.push_back(*record);
+            const bool shapedKind = shapers().count(kind) > 0;
+            for (const auto& [at, record] : changed) list.push_back(shapedKind ? shaped(*guard, kind, *record) : *record);
             return FakeResponse::json(Json{{"status", true}, {"data", std::move(list)}});
         });
     }

@@ -7,6 +7,8 @@
 //   GET    "/<kind>-changed"      {"data": the records whose "updated_at" is greater than
 //                                 "since", oldest first}
 // The records live in memory per server. Faults are staged with FakeServer::setFault.
+// A kind may shape its answers as a server does (nesting the records its ids name) with
+// setAnswerShaper; what is stored stays as it was pushed.
 #include "support/fake_server.h"
 
 #include <QString>
@@ -30,6 +32,10 @@ public:
     // Every stored record of the kind, in the order first stored.
     static Json all(FakeServer& server, const QString& kind);
     static int count(FakeServer& server, const QString& kind);
+    // How the upsert and changes answers of `kind` show a stored record (for every server).
+    using AnswerShaper = Json (*)(FakeServer& server, const Json& record);
+    static bool setAnswerShaper(const QString& kind, AnswerShaper shaper);
+
     // Stores a raw element that the changes answer includes as it is (a malformed record).
     static void putRaw(FakeServer& server, const QString& kind, Json element, qint64 updatedAt);
 };

@@ -1,0 +1,232 @@
+#include "support/fake_voucher_routes.h"
+
+#include "support/fake_sync_routes.h"
+
+#include <QDateTime>
+#include <QPointer>
+
+#include <map>
+
+namespace testsupport {
+
+namespace {
+
+std::optional<qint64> intAt(const Json& record, const char* key) {
+    auto it = record.find(key);
+    if (it == record.end()) return std::nullopt;
+    if (it->is_number_integer()) return it->get<qint64>();
+    return std::nullopt;
+}
+
+double numberAt(const Json& record, std::initializer_list<const char*> keys) {
+    for (const char* key : keys) {
+        auto it = record.find(key);
+        if (it == record.end() || it->is_null()) continue;
+        if (it->is_number()) return it->get<double>();
+        if (it->is_string()) return QString::fromStdString(it->get<std::string>()).trimmed().toDouble();
+    }
+    return 0;
+}
+
+Json findById(FakeServer& server, const QString& kind, std::optional<qint64> id) {
+    if (!id) return nullptr;
+    for (const Json& record : FakeSyncRoutes::all(server, kind))
+        if (intAt(record, "id") == id) return record;
+    return nullptr;
+}
+
+Json nestParties(FakeServer& server, const Json& record) {
+    if (!record.is_object()) return record;
+    Json out = record;
+    if (!out.contains("account_head"))
+        out["account_head"] = findById(server, QStringLiteral("account-heads"), intAt(record, "account_head_id"));
+    if (!out.contains("customer"))
+        out["customer"] = findById(server, QStringLiteral("customers"), intAt(record, "customer_id"));
+    if (!out.contains("supplier"))
+        out["supplier"] = findById(server, QStringLiteral("suppliers"), intAt(record, "supplier_id"));
+    return out;
+}
+
+[[maybe_unused]] const bool receiptsShaped = FakeSyncRoutes::setAnswerShaper(QStringLiteral("receipts"), &nestParties);
+[[maybe_unused]] const bool paymentsShaped = FakeSyncRoutes::setAnswerShaper(QStringLiteral("payments"), &nestParties);
+
+// The day of a date text ("2024-05-31T10:00:00.000", "2024-05-31 00:00:00.000" or
+// "2024-05-31"): its first ten characters; "" when there is none.
+QString dayOf(const Json& record, const char* key) {
+    auto it = record.find(key);
+    if (it == record.end() || !it->is_string()) return QString();
+    return QString::fromStdString(it->get<std::string>()).left(10);
+}
+
+struct Account {
+    QString type;
+    qint64 id = 0;
+    QString name;
+    double opening = 0, credit = 0, debit = 0;
+};
+
+// One stored entry against a party: which key names the party, its date key and what it
+// credits and debits.
+struct EntryRule {
+    const char* kind;
+    const char* partyKey;
+    const char* dateKey;
+    std::initializer_list<const char*> creditKeys;
+    std::initializer_list<const char*> debitKeys;
+};
+
+Json summaryAnswer(FakeServer& server, const FakeRequest& r) {
+    const QString from = r.query.queryItemValue(QStringLiteral("from_date")).left(10);
+    const QString to = r.query.queryItemValue(QStringLiteral("to_date")).left(10);
+    const QString type = r.query.queryItemValue(QStringLiteral("account_type"));
+    const bool hasCustomer = r.query.hasQueryItem(QStringLiteral("customer_id"));
+    const bool hasSupplier = r.query.hasQueryItem(QStringLiteral("supplier_id"));
+    const qint64 customerId = r.query.queryItemValue(QStringLiteral("customer_id")).toLongLong();
+    const qint64 supplierId = r.query.queryItemValue(QStringLiteral("supplier_id")).toLongLong();
+    const bool anyParty = hasCustomer || hasSupplier;
+
+    std::vector<Account> accounts;
+    std::map<std::pair<QString, qint64>, std::size_t> index;
+    auto addAccounts = [&](const QString& kind, const QString& accountType, bool named, qint64 namedId) {
+        if (!type.isEmpty() && type != accountType) return;
+        if (anyParty && !named) return;
+        for (const Json& party : FakeSyncRoutes::all(server, kind)) {
+            const auto id = intAt(party, "id");
+            if (!id || party.value("deleted", false) == true) continue;
+            if (named && *id != namedId) continue;
+            index[{accountType, *id}] = accounts.size();
+            accounts.push_back(Account{accountType, *id, QString::fromStdString(party.value("name", std::string())), 0, 0, 0});
+        }
+    };
+    addAccounts(QStringLiteral("customers"), QStringLiteral("customer"), hasCustomer, customerId);
+    addAccounts(QStringLiteral("suppliers"), QStringLiteral("supplier"), hasSupplier, supplierId);
+
+    const EntryRule rules[] = {
+        {"sales", "customer_id", "sale_date", {"paid_amount"}, {"grand_total", "total"}},
+        {"sale-returns", "customer_id", "return_date", {"total"}, {}},
+        {"receipts", "customer_id", "date", {"amount"}, {}},
+        {"payments", "customer_id", "date", {}, {"amount"}},
+        {"purchases", "supplier_id", "purchase_date", {"total"}, {"paid", "paid_amount"}},
+        {"purchase-returns", "supplier_id", "return_date", {}, {"total"}},
+        {"payments", "supplier_id", "date", {}, {"amount"}},
+        {"receipts", "supplier_id", "date", {"amount"}, {}},
+    };
+    for (const EntryRule& rule : rules) {
+        const QString accountType = QLatin1String(rule.partyKey) == QLatin1String("customer_id")
+                                        ? QStringLiteral("customer")
+                                        : QStringLiteral("supplier");
+        for (const Json& entry : FakeSyncRoutes::all(server, QString::fromLatin1(rule.kind))) {
+            if (entry.value("deleted", false) == true) continue;
+            const auto partyId = intAt(entry, rule.partyKey);
+            if (!partyId) continue;
+            auto found = index.find({accountType, *partyId});
+            if (found == index.end()) continue;
+            const QString day = dayOf(entry, rule.dateKey);
+            if (!to.isEmpty() && !day.isEmpty() && day > to) continue;
+            const double credit = rule.creditKeys.size() ? numberAt(entry, rule.creditKeys) : 0.0;
+            const double debit = rule.debitKeys.size() ? numberAt(entry, rule.debitKeys) : 0.0;
+            Account& account = accounts[found->second];
+            if (!from.isEmpty() && !day.isEmpty() && day < from) {
+                account.opening += credit - debit;
+            } else {
+                account.credit += credit;
+                account.debit += debit;
+            }
+        }
+    }
+
+    Json rows = Json::array();
+    double opening = 0, credit = 0, debit = 0, closing = 0;
+    for (const Account& a : accounts) {
+        const double close = a.opening + a.credit - a.debit;
+        rows.push_back(Json{{"account_id", a.id},
+                            {"account_name", a.name.toStdString()},
+                            {"type", a.type.toStdString()},
+                            {"opening", a.opening},
+                            {"credit", a.credit},
+                            {"debit", a.debit},
+                            {"closing", close}});
+        opening += a.opening;
+        credit += a.credit;
+        debit += a.debit;
+        closing += close;
+    }
+    return Json{{"status", true},
+                {"data", std::move(rows)},
+                {"summary", Json{{"total_opening", opening},
+                                 {"total_credit", credit},
+                                 {"total_debit", debit},
+                                 {"total_closing", closing}}}};
+}
+
+} // namespace
+
+void seedPartyHistory(FakeServer& server) {
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const auto day = [&](int daysAgo) {
+        return QDateTime::currentDateTime().addDays(-daysAgo).toString(QStringLiteral("yyyy-MM-ddT10:00:00.000")).toStdString();
+    };
+    const Json customer = FakeSyncRoutes::put(server, QStringLiteral("customers"),
+                                              Json{{"uuid", "7d1c2a52-5a52-4f0e-9b7c-0c1e5f0a1001"},
+                                                   {"shop_id", 1},
+                                                   {"name", "Meena Stores"},
+                                                   {"phone", "9845000011"},
+                                                   {"email", nullptr},
+                                                   {"updated_at", now - 30 * 86400000LL},
+                                                   {"deleted", false},
+                                                   {"device_id", "server"}});
+    const Json supplier = FakeSyncRoutes::put(server, QStringLiteral("suppliers"),
+                                              Json{{"uuid", "7d1c2a52-5a52-4f0e-9b7c-0c1e5f0a1002"},
+                                                   {"shop_id", 1},
+                                                   {"name", "Kaveri Wholesale"},
+                                                   {"phone", "9845000022"},
+                                                   {"email", nullptr},
+                                                   {"address", "Mandi Road"},
+                                                   {"status", true},
+                                                   {"updated_at", now - 30 * 86400000LL},
+                                                   {"deleted", false},
+                                                   {"device_id", "server"}});
+    const Json head = FakeSyncRoutes::put(server, QStringLiteral("account-heads"),
+                                          Json{{"uuid", "7d1c2a52-5a52-4f0e-9b7c-0c1e5f0a1003"},
+                                               {"shop_id", 1},
+                                               {"name", "Cash"},
+                                               {"type", "asset"},
+                                               {"status", true},
+                                               {"updated_at", now - 30 * 86400000LL},
+                                               {"deleted", false},
+                                               {"device_id", "server"}});
+    // Vouchers only: the other kinds' records are complete documents that their own features seed.
+    FakeSyncRoutes::put(server, QStringLiteral("receipts"),
+                        Json{{"uuid", "7d1c2a52-5a52-4f0e-9b7c-0c1e5f0a2003"},
+                             {"shop_id", 1},
+                             {"account_head_id", head["id"]},
+                             {"supplier_id", nullptr},
+                             {"customer_id", customer["id"]},
+                             {"amount", 1000.0},
+                             {"date", day(10)},
+                             {"note", "Part payment"},
+                             {"updated_at", now - 10 * 86400000LL},
+                             {"deleted", false},
+                             {"device_id", "server"}});
+    FakeSyncRoutes::put(server, QStringLiteral("payments"),
+                        Json{{"uuid", "7d1c2a52-5a52-4f0e-9b7c-0c1e5f0a2004"},
+                             {"shop_id", 1},
+                             {"account_head_id", head["id"]},
+                             {"supplier_id", supplier["id"]},
+                             {"customer_id", nullptr},
+                             {"amount", 3000.0},
+                             {"date", day(8)},
+                             {"note", "Cheque 118"},
+                             {"updated_at", now - 8 * 86400000LL},
+                             {"deleted", false},
+                             {"device_id", "server"}});
+}
+
+} // namespace testsupport
+
+MONDREL_FAKE_SERVER_ROUTES(vouchers_and_summary) {
+    QPointer<::testsupport::FakeServer> guard(&server);
+    server.addRoute("GET", QStringLiteral("/reports/summary"), [guard](const ::testsupport::FakeRequest& r) {
+        return ::testsupport::FakeResponse::json(::testsupport::summaryAnswer(*guard, r));
+    });
+}
