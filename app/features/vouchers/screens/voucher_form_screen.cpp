@@ -1,0 +1,527 @@
+#include "features/vouchers/screens/voucher_form_screen.h"
+
+#include "core/format/formats.h"
+#include "core/navigation/navigator.h"
+#include "core/state/provider.h"
+#include "core/theme/app_text_styles.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/app_bar.h"
+#include "core/widgets/app_card.h"
+#include "core/widgets/snack_bar.h"
+#include "features/account_head/account_head_provider.h"
+#include "features/auth/widgets/material_icon.h"
+#include "features/auth/widgets/spinner.h"
+#include "features/customers/customer_provider.h"
+#include "features/reports/services/summary_service.h"
+#include "features/supplier/supplier_provider.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QUuid>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <iostream>
+
+namespace {
+
+const QColor kPositive(0x2E, 0x7D, 0x32); // green
+const QColor kNegative(0xC6, 0x28, 0x28); // red
+
+QLabel* captionFor(const QString& text, QWidget* buddy) {
+    auto* label = new QLabel(text);
+    label->setBuddy(buddy);
+    return label;
+}
+
+QWidget* labelled(const QString& text, QWidget* field, QLabel* error = nullptr) {
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(captionFor(text, field));
+    column->addWidget(field);
+    if (error) column->addWidget(error);
+    field->setAccessibleName(text);
+    return box;
+}
+
+// "₹ " and the figure with two decimals, the minus sign after the rupee sign.
+QString rupees(double value) { return QStringLiteral("₹ ") + formats::amount(value); }
+
+void colourLine(QLabel* line, double figure) {
+    QPalette p = line->palette();
+    p.setColor(QPalette::WindowText, figure >= 0 ? kPositive : kNegative);
+    line->setPalette(p);
+}
+
+// The value of a party list's controller as a list of its items, or the reason there is none.
+template <class Controller>
+std::optional<QList<typename Controller::Model>> itemsOf(const Controller& c, QString* message,
+                                                        const QString& errorText) {
+    const auto& value = c.state();
+    if (value.isData()) return value.value().items;
+    *message = value.hasError() ? errorText : QString();
+    return std::nullopt;
+}
+
+} // namespace
+
+VoucherFormScreen::VoucherFormScreen(VoucherFormTexts texts, std::optional<VoucherDraft> initial, QWidget* parent)
+    : QWidget(parent), _texts(std::move(texts)), _initial(std::move(initial)) {
+    setObjectName(QStringLiteral("VoucherFormScreen"));
+    _date = QDateTime::currentDateTime();
+    if (_initial) {
+        _accountHead = _initial->accountHead;
+        _customer = _initial->customer;
+        _supplier = _initial->supplier;
+        _date = _initial->date;
+    }
+
+    auto* bar = new widgets::AppBar(isEdit() ? _texts.editTitle : _texts.addTitle);
+    _body = new QStackedWidget;
+
+    auto* waiting = new QWidget;
+    auto* waitingLayout = new QVBoxLayout(waiting);
+    _loadingSpinner = new Spinner(36);
+    _message = new QLabel;
+    _message->setAlignment(Qt::AlignCenter);
+    _message->setWordWrap(true);
+    AppTextStyles::bind(_message, AppTextStyles::Kind::error);
+    waitingLayout->addStretch();
+    waitingLayout->addWidget(_loadingSpinner, 0, Qt::AlignCenter);
+    waitingLayout->addWidget(_message);
+    waitingLayout->addStretch();
+    _body->addWidget(waiting);
+
+    _buildForm();
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(bar);
+    column->addWidget(_body, 1);
+}
+
+VoucherFormScreen::~VoucherFormScreen() = default;
+
+void VoucherFormScreen::_buildForm() {
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
+
+    // Header card: account head, customer and supplier side by side, date.
+    auto* header = new QWidget;
+    auto* headerColumn = new QVBoxLayout(header);
+    headerColumn->setContentsMargins(0, 0, 0, 0);
+    headerColumn->setSpacing(12);
+    _headField = new QComboBox;
+    headerColumn->addWidget(labelled(QStringLiteral("Account Head"), _headField));
+    auto* parties = new QHBoxLayout;
+    parties->setSpacing(12);
+    _customerField = new QComboBox;
+    _customerField->setEditable(true);
+    _customerField->setInsertPolicy(QComboBox::NoInsert);
+    _customerField->completer()->setFilterMode(Qt::MatchContains);
+    _customerField->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    _customerField->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    _customerField->lineEdit()->setPlaceholderText(QStringLiteral("Search customer"));
+    _supplierField = new QComboBox;
+    parties->addWidget(labelled(QStringLiteral("Customer"), _customerField), 1);
+    parties->addWidget(labelled(QStringLiteral("Supplier"), _supplierField), 1);
+    headerColumn->addLayout(parties);
+    _dateField = new QLineEdit;
+    _dateField->setReadOnly(true);
+    _dateField->addAction(authwidgets::materialIcon(QStringLiteral("calendar_today"),
+                                                    AppTheme::current().onSurfaceVariant, 20),
+                          QLineEdit::TrailingPosition);
+    _dateField->installEventFilter(this);
+    _dateField->setToolTip(QStringLiteral("Pick a date (Enter or Space)"));
+    headerColumn->addWidget(labelled(QStringLiteral("Date"), _dateField));
+    column->addWidget(new widgets::AppCard(header));
+
+    // Amount card: amount, the two balance lines, note.
+    auto* amountBox = new QWidget;
+    auto* amountColumn = new QVBoxLayout(amountBox);
+    amountColumn->setContentsMargins(0, 0, 0, 0);
+    amountColumn->setSpacing(6);
+    _amountField = new QLineEdit;
+    _amountField->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    _amountError = new QLabel;
+    _amountError->setVisible(false);
+    AppTextStyles::bind(_amountError, AppTextStyles::Kind::error);
+    amountColumn->addWidget(labelled(QStringLiteral("Amount"), _amountField, _amountError));
+    _currentLine = new QLabel;
+    _afterLine = new QLabel;
+    for (QLabel* line : {_currentLine, _afterLine}) {
+        QFont f = line->font();
+        f.setBold(true);
+        line->setFont(f);
+        line->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    }
+    amountColumn->addWidget(_currentLine);
+    amountColumn->addWidget(_afterLine);
+    _noteField = new QLineEdit;
+    amountColumn->addWidget(labelled(QStringLiteral("Note"), _noteField));
+    column->addWidget(new widgets::AppCard(amountBox));
+
+    // Buttons.
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(10);
+    _cancel = new QPushButton(QStringLiteral("Cancel"));
+    _cancel->setAccessibleName(QStringLiteral("Cancel"));
+    _saveButton = new QPushButton;
+    _saveButton->setProperty("primary", true);
+    auto* saveLabel = new QLabel(isEdit() ? QStringLiteral("Update") : QStringLiteral("Save"));
+    saveLabel->setAlignment(Qt::AlignCenter);
+    saveLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* saveSpinner = new Spinner(18);
+    saveSpinner->setAttribute(Qt::WA_TransparentForMouseEvents);
+    _saveFace = new QStackedLayout(_saveButton);
+    _saveFace->addWidget(saveLabel);
+    _saveFace->addWidget(saveSpinner);
+    _saveButton->setAccessibleName(saveLabel->text());
+    _saveButton->setMinimumHeight(36);
+    actions->addWidget(_cancel, 1);
+    actions->addWidget(_saveButton, 1);
+    column->addLayout(actions);
+    column->addStretch();
+    scroll->setWidget(page);
+    _body->addWidget(scroll);
+
+    setTabOrder(_headField, _customerField);
+    setTabOrder(_customerField, _supplierField);
+    setTabOrder(_supplierField, _dateField);
+    setTabOrder(_dateField, _amountField);
+    setTabOrder(_amountField, _noteField);
+    setTabOrder(_noteField, _cancel);
+    setTabOrder(_cancel, _saveButton);
+
+    // Initial values.
+    if (_initial) {
+        _amountField->setText(formats::numberText(_initial->amount));
+        _noteField->setText(_initial->note);
+    }
+    _dateField->setText(formats::dayMonthYear(_date));
+
+    connect(_headField, qOverload<int>(&QComboBox::activated), this, [this](int i) {
+        if (i >= 0 && i < _heads.size()) chooseAccountHead(_heads[i]);
+    });
+    connect(_customerField, qOverload<int>(&QComboBox::activated), this, [this](int i) {
+        if (i >= 0 && i < _customers.size()) chooseCustomer(_customers[i]);
+    });
+    connect(_supplierField, qOverload<int>(&QComboBox::activated), this, [this](int i) {
+        if (i >= 0 && i < _suppliers.size()) chooseSupplier(_suppliers[i]);
+    });
+    connect(_amountField, &QLineEdit::textChanged, this, [this] { _renderBalance(); });
+    connect(_amountField, &QLineEdit::returnPressed, this, &VoucherFormScreen::save);
+    connect(_noteField, &QLineEdit::returnPressed, this, &VoucherFormScreen::save);
+    connect(_cancel, &QPushButton::clicked, this, [this] {
+        if (auto* nav = navigation::Navigator::of(this)) nav->pop();
+    });
+    connect(_saveButton, &QPushButton::clicked, this, &VoucherFormScreen::save);
+    _renderBalance();
+    _renderSaving();
+}
+
+void VoucherFormScreen::start() {
+    auto& container = state::ProviderContainer::root();
+    auto heads = container.watch(accountHeadProvider, this, [this] { _renderBody(); });
+    auto customers = container.watch(customerProvider, this, [this] { _renderBody(); });
+    auto suppliers = container.watch(supplierProvider, this, [this] { _renderBody(); });
+    _headList = heads;
+    _customerList = customers;
+    _supplierList = suppliers;
+    _pendingMessage = [heads, customers, suppliers, this]() -> QString {
+        QString message;
+        if (auto items = itemsOf(*heads, &message, QStringLiteral("Account load error"))) _heads = *items;
+        else return message.isEmpty() ? QStringLiteral(" ") : message;
+        if (auto items = itemsOf(*customers, &message, QStringLiteral("Customer load error"))) _customers = *items;
+        else return message.isEmpty() ? QStringLiteral(" ") : message;
+        if (auto items = itemsOf(*suppliers, &message, QStringLiteral("Supplier load error"))) _suppliers = *items;
+        else return message.isEmpty() ? QStringLiteral(" ") : message;
+        return QString();
+    };
+    _renderBody();
+}
+
+QString VoucherFormScreen::bodyMessage() const {
+    if (_body->currentIndex() == 1) return QString();
+    return _message->isVisible() ? _message->text() : QStringLiteral("loading");
+}
+
+void VoucherFormScreen::_renderBody() {
+    if (!_pendingMessage) return;
+    const QString message = _pendingMessage();
+    if (!message.isEmpty()) {
+        // " " marks a list still loading: a spinner; otherwise only the error text.
+        const bool loading = message == QStringLiteral(" ");
+        _loadingSpinner->setVisible(loading);
+        _message->setVisible(!loading);
+        _message->setText(loading ? QString() : message);
+        _body->setCurrentIndex(0);
+        return;
+    }
+    const bool firstShow = _body->currentIndex() == 0;
+    _fillHeads();
+    _fillCustomers();
+    _fillSuppliers();
+    _body->setCurrentIndex(1);
+    if (firstShow) QTimer::singleShot(0, this, [self = QPointer<VoucherFormScreen>(this)] {
+        if (self) self->_headField->setFocus();
+    });
+}
+
+void VoucherFormScreen::_fillHeads() {
+    const QSignalBlocker block(_headField);
+    _headField->clear();
+    int current = -1;
+    for (int i = 0; i < _heads.size(); ++i) {
+        _headField->addItem(_heads[i].name);
+        if (_accountHead && _heads[i].uuid == _accountHead->uuid) current = i;
+    }
+    _headField->setCurrentIndex(current);
+}
+
+void VoucherFormScreen::_fillCustomers() {
+    const QSignalBlocker block(_customerField);
+    _customerField->clear();
+    int current = -1;
+    for (int i = 0; i < _customers.size(); ++i) {
+        _customerField->addItem(_customers[i].name);
+        // The same customer is the one with the same uuid: customers the server has not
+        // accepted yet all lack an id.
+        if (_customer && _customers[i].uuid == _customer->uuid) current = i;
+    }
+    _customerField->setCurrentIndex(current);
+    if (current < 0) _customerField->setEditText(_customer ? _customer->name : QString());
+}
+
+void VoucherFormScreen::_fillSuppliers() {
+    const QSignalBlocker block(_supplierField);
+    _supplierField->clear();
+    int current = -1;
+    for (int i = 0; i < _suppliers.size(); ++i) {
+        _supplierField->addItem(_suppliers[i].name);
+        if (_supplier && _suppliers[i].uuid == _supplier->uuid) current = i;
+    }
+    _supplierField->setCurrentIndex(current);
+}
+
+void VoucherFormScreen::chooseAccountHead(const AccountHead& head) {
+    _accountHead = head;
+    _fillHeads();
+}
+
+void VoucherFormScreen::chooseCustomer(const Customer& customer) {
+    _customer = customer;
+    _supplier.reset();
+    _fillCustomers();
+    _fillSuppliers();
+    QCoro::Task<void> lookup = loadBalance();
+    Q_UNUSED(lookup);
+}
+
+void VoucherFormScreen::chooseSupplier(const Supplier& supplier) {
+    _supplier = supplier;
+    _customer.reset();
+    _fillCustomers();
+    _fillSuppliers();
+    QCoro::Task<void> lookup = loadBalance();
+    Q_UNUSED(lookup);
+}
+
+void VoucherFormScreen::chooseDate(const QDate& day) {
+    _date = QDateTime(day, QTime(0, 0));
+    _dateField->setText(formats::dayMonthYear(_date));
+    QCoro::Task<void> lookup = loadBalance();
+    Q_UNUSED(lookup);
+}
+
+void VoucherFormScreen::pickDate() {
+    QDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("Date"));
+    auto* calendar = new QCalendarWidget(&dialog);
+    calendar->setAccessibleName(QStringLiteral("Date"));
+    calendar->setMinimumDate(QDate(2020, 1, 1));
+    calendar->setMaximumDate(QDate(2100, 1, 1));
+    calendar->setSelectedDate(_date.date());
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(calendar);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);
+    calendar->setFocus();
+    if (dialog.exec() == QDialog::Accepted) chooseDate(calendar->selectedDate());
+}
+
+bool VoucherFormScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _dateField) {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            QTimer::singleShot(0, this, &VoucherFormScreen::pickDate);
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+                QTimer::singleShot(0, this, &VoucherFormScreen::pickDate);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QCoro::Task<void> VoucherFormScreen::loadBalance() {
+    const int serial = ++_lookupSerial;
+    if (!_customer && !_supplier) {
+        _balance = 0.0;
+        _renderBalance();
+        co_return;
+    }
+    _balanceLoading = true;
+    _renderBalance();
+    const std::optional<qint64> customerId = _customer ? _customer->id : std::nullopt;
+    const std::optional<qint64> supplierId = _supplier ? _supplier->id : std::nullopt;
+    const QString day = _date.date().toString(QStringLiteral("yyyy-MM-dd"));
+    co_await _lookUp(serial, customerId, supplierId, day);
+}
+
+QCoro::Task<void> VoucherFormScreen::_lookUp(int serial, std::optional<qint64> customerId,
+                                             std::optional<qint64> supplierId, QString date) {
+    QPointer<VoucherFormScreen> self(this);
+    std::optional<double> result;
+    try {
+        SummaryService service;
+        result = co_await service.getBalance(customerId, supplierId, date);
+    } catch (...) {
+        QString error;
+        try {
+            throw;
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+        } catch (...) {
+            error = QStringLiteral("unknown error");
+        }
+        std::cout << "Balance error: " << error.toStdString() << std::endl;
+    }
+    // The form closed, or a newer lookup started meanwhile: this answer is not shown.
+    if (!self || serial != _lookupSerial) co_return;
+    _balance = result;
+    _balanceLoading = false;
+    _renderBalance();
+}
+
+std::optional<double> VoucherFormScreen::_typedAmount() const {
+    return formats::readNumber(_amountField->text());
+}
+
+void VoucherFormScreen::_renderBalance() {
+    const double amount = _typedAmount().value_or(0.0);
+    if (_balanceLoading) {
+        _currentLine->setText(QStringLiteral("Loading balance..."));
+        _currentLine->setPalette(palette());
+    } else if (!_balance) {
+        _currentLine->setText(QStringLiteral("Balance unavailable"));
+        colourLine(_currentLine, -1);
+    } else {
+        _currentLine->setText(QStringLiteral("Current Balance: ") + rupees(*_balance));
+        colourLine(_currentLine, *_balance);
+    }
+    // The second line follows the amount with the balance held (also while a lookup runs);
+    // without a balance there is nothing to add the amount to.
+    const std::optional<double> held = _balance;
+    _afterLine->setVisible(held.has_value());
+    if (held) {
+        const double after = *held + _texts.afterSign * amount;
+        _afterLine->setText(_texts.afterLabel + formats::amount(after));
+        colourLine(_afterLine, after);
+    }
+}
+
+void VoucherFormScreen::_renderSaving() {
+    _saveButton->setEnabled(!_saving);
+    _saveFace->setCurrentIndex(_saving ? 1 : 0);
+}
+
+void VoucherFormScreen::save() {
+    QCoro::Task<void> running = _save();
+    Q_UNUSED(running);
+}
+
+QCoro::Task<void> VoucherFormScreen::_save() {
+    if (_saving) co_return;
+    // Validation: an amount is required and must be a number.
+    const QString typed = _amountField->text().trimmed();
+    const std::optional<double> amount = _typedAmount();
+    if (!amount) {
+        _amountError->setText(typed.isEmpty() ? QStringLiteral("Enter amount") : QStringLiteral("Enter a valid number"));
+        _amountError->setVisible(true);
+        _amountField->setFocus();
+        co_return;
+    }
+    _amountError->setVisible(false);
+
+    QPointer<VoucherFormScreen> self(this);
+    _saving = true;
+    _renderSaving();
+
+    VoucherDraft draft;
+    draft.id = _initial ? _initial->id : std::nullopt;
+    draft.uuid = _initial ? _initial->uuid : QUuid::createUuid().toString(QUuid::WithoutBraces);
+    draft.shopId = _initial ? _initial->shopId : std::nullopt;
+    draft.accountHead = _accountHead;
+    draft.customer = _customer;
+    draft.supplier = _supplier;
+    draft.amount = *amount;
+    draft.date = _date;
+    draft.note = _noteField->text();
+
+    try {
+        storeVoucher(draft, isEdit());
+    } catch (...) {
+        const QString error = state::exceptionMessage(std::current_exception());
+        _saving = false;
+        _renderSaving();
+        widgets::showSnackBar(this, QStringLiteral("Save failed: ") + error);
+        co_return;
+    }
+    try {
+        co_await refreshList();
+    } catch (...) {
+        // The list shows its own failure; the voucher is stored.
+    }
+    if (!self) co_return;
+    auto* nav = navigation::Navigator::of(this);
+    QPointer<QWidget> below = nav;
+    const QVariant result = resultOf(draft);
+    std::function<void(QWidget*)> openPreview = previewOpener(draft);
+    _saving = false;
+    _renderSaving();
+    if (!nav) co_return;
+    nav->pop(result);
+    // The preview opens above the list once the form has gone.
+    QTimer::singleShot(0, nav, [below, openPreview] {
+        if (below && openPreview) openPreview(below.data());
+    });
+}

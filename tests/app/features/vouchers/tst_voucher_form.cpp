@@ -1,0 +1,317 @@
+// The voucher form offscreen, against the real store and the fake server's summary: the
+// amount's validation, the two balance lines of receipts and payments (sign and colour), one
+// party at a time, parties matched by uuid, a failed or overtaken balance lookup, and Save
+// (stored, closed with the record; a failed store keeps the form).
+#include <QtTest>
+
+#include "core/api/api_client.h"
+#include "core/navigation/navigator.h"
+#include "core/objectbox/object_box_store.h"
+#include "core/state/preferences.h"
+#include "core/state/provider.h"
+#include "core/widgets/snack_bar.h"
+#include "features/account_head/account_head_kind.h"
+#include "features/customers/customer_kind.h"
+#include "features/supplier/supplier_kind.h"
+#include "features/vouchers/screens/voucher_form_for.h"
+#include "support/await_task.h"
+#include "support/server_fixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using jsonio::Json;
+using testsupport::awaitTask;
+using testsupport::FakeFault;
+using testsupport::FakeRequest;
+using testsupport::FakeResponse;
+
+namespace {
+
+void storeCustomer(const QString& uuid, const QString& name, std::optional<qint64> serverId) {
+    CustomerEntity c;
+    c.uuid = uuid;
+    c.name = name;
+    c.phone = "9" + uuid;
+    c.serverId = serverId;
+    c.synced = true;
+    c.updatedAt = serverId.value_or(1);
+    CustomerKind::put(c);
+}
+
+void storeSupplier(const QString& uuid, const QString& name, std::optional<qint64> serverId) {
+    SupplierEntity s;
+    s.uuid = uuid;
+    s.name = name;
+    s.serverId = serverId;
+    s.status = true;
+    s.synced = true;
+    s.updatedAt = 1;
+    SupplierKind::put(s);
+}
+
+void storeHead(const QString& uuid, const QString& name, qint64 serverId) {
+    AccountHeadEntity h;
+    h.uuid = uuid;
+    h.name = name;
+    h.serverId = serverId;
+    h.synced = true;
+    h.updatedAt = 1;
+    AccountHeadKind::put(h);
+}
+
+// Waits until `done` holds, driving the event loop (no fixed sleep).
+template <class F>
+bool settle(F done) {
+    return QTest::qWaitFor(done, 5000);
+}
+
+// A receipt form whose store fails.
+class FailingReceiptForm : public ReceiptFormScreen {
+public:
+    using ReceiptFormScreen::ReceiptFormScreen;
+    int attempts = 0;
+
+protected:
+    void storeVoucher(const VoucherDraft&, bool) override {
+        ++attempts;
+        throw std::runtime_error("ObjectBoxStore not initialized");
+    }
+};
+
+} // namespace
+
+class TestVoucherForm : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::ServerFixture> _world;
+    std::unique_ptr<navigation::Navigator> _nav;
+
+    // The summary answers with one customer row (id 11) and one supplier row (id 21).
+    void answerBalances(double customer, double supplier) {
+        _world->server.addRoute("GET", "/reports/summary", [customer, supplier](const FakeRequest& r) {
+            Json rows = Json::array();
+            if (r.query.hasQueryItem("customer_id"))
+                rows.push_back(Json{{"account_id", 11}, {"type", "customer"}, {"closing", customer}});
+            if (r.query.hasQueryItem("supplier_id"))
+                rows.push_back(Json{{"account_id", 21}, {"type", "supplier"}, {"closing", supplier}});
+            return FakeResponse::json(Json{{"data", rows}});
+        });
+    }
+    template <class Form>
+    Form* open(Form* form) {
+        _nav->push(form);
+        [[maybe_unused]] const bool ready = settle([form] { return form->bodyMessage().isEmpty(); });
+        return form;
+    }
+    static Customer customerNamed(const QString& uuid) { return CustomerKind::toModel(*CustomerKind::findByUuid(uuid)); }
+    static Supplier supplierNamed(const QString& uuid) { return SupplierKind::toModel(*SupplierKind::findByUuid(uuid)); }
+    static QColor colourOf(QLabel* l) { return l->palette().color(QPalette::WindowText); }
+
+private slots:
+    void initTestCase() {
+        _world = std::make_unique<testsupport::ServerFixture>();
+        awaitTask(ObjectBoxStore::init());
+    }
+    void init() {
+        state::Preferences::clear();
+        QVERIFY(awaitTask(ObjectBoxStore::clearAndReinit()));
+        _world->server.clearFaults();
+        _world->server.clearRequests();
+        ApiClient::instance().setBaseUrl(_world->server.baseUrl());
+        storeCustomer("c-meena", "Meena Stores", 11);
+        storeCustomer("c-new-1", "Asha", std::nullopt);
+        storeCustomer("c-new-2", "Bhavna", std::nullopt);
+        storeSupplier("s-kaveri", "Kaveri Wholesale", 21);
+        storeHead("h-rent", "Rent", 3);
+        _nav = std::make_unique<navigation::Navigator>(std::vector<navigation::RouteDefinition>{});
+        _nav->resize(1280, 720);
+        _nav->push(new QWidget); // the list below the form
+    }
+    void cleanup() {
+        _nav.reset();
+        state::ProviderContainer::root().clear();
+    }
+    void cleanupTestCase() { _world.reset(); }
+
+    void newReceiptStartsAtZero() {
+        auto* form = open(new ReceiptFormScreen);
+        QCOMPARE(form->currentBalanceLine()->text(), QString("Current Balance: ₹ 0.00"));
+        QCOMPARE(colourOf(form->currentBalanceLine()).green() > colourOf(form->currentBalanceLine()).red(), true);
+        form->amountField()->setText("125.5");
+        QCOMPARE(form->afterBalanceLine()->text(), QString("After Receipt: ₹ 125.50"));
+        QVERIFY(_world->server.requestsTo("GET", "/reports/summary").isEmpty()); // nothing looked up yet
+        QCOMPARE(form->saveButton()->accessibleName(), QString("Save"));
+    }
+
+    void balanceLines_data() {
+        QTest::addColumn<bool>("payment");
+        QTest::addColumn<double>("balance");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("afterGreen");
+        QTest::newRow("receipt adds") << false << -250.0 << "100" << "Current Balance: ₹ -250.00"
+                                      << "After Receipt: ₹ -150.00" << false;
+        QTest::newRow("payment subtracts") << true << -250.0 << "100" << "Current Balance: ₹ -250.00"
+                                           << "After Payment: ₹ -350.00" << false;
+        QTest::newRow("payment to zero is green") << true << 100.0 << "100" << "Current Balance: ₹ 100.00"
+                                                  << "After Payment: ₹ 0.00" << true;
+        QTest::newRow("empty amount counts 0") << false << 40.0 << "" << "Current Balance: ₹ 40.00"
+                                               << "After Receipt: ₹ 40.00" << true;
+    }
+    void balanceLines() {
+        QFETCH(bool, payment);
+        QFETCH(double, balance);
+        QFETCH(QString, amount);
+        QFETCH(QString, current);
+        QFETCH(QString, after);
+        QFETCH(bool, afterGreen);
+        answerBalances(balance, balance);
+        VoucherFormScreen* form = payment ? static_cast<VoucherFormScreen*>(open(new PaymentFormScreen))
+                                          : static_cast<VoucherFormScreen*>(open(new ReceiptFormScreen));
+        form->chooseCustomer(customerNamed("c-meena"));
+        QCOMPARE(form->currentBalanceLine()->text(), QString("Loading balance..."));
+        QVERIFY(settle([form] { return !form->balanceLoading(); }));
+        form->amountField()->setText(amount);
+        QCOMPARE(form->currentBalanceLine()->text(), current);
+        QCOMPARE(form->afterBalanceLine()->text(), after);
+        const QColor c = colourOf(form->afterBalanceLine());
+        QCOMPARE(c.green() > c.red(), afterGreen);
+        const auto sent = _world->server.requestsTo("GET", "/reports/summary");
+        QCOMPARE(sent.last().query.toString(), QString("to_date=%1&customer_id=11").arg(QDate::currentDate().toString("yyyy-MM-dd")));
+    }
+
+    void onePartyAtATimeMatchedByUuid() {
+        answerBalances(0, 0);
+        auto* form = open(new ReceiptFormScreen);
+        form->chooseSupplier(supplierNamed("s-kaveri"));
+        QCOMPARE(form->supplierField()->currentText(), QString("Kaveri Wholesale"));
+        // Two customers the server has not accepted yet: the one chosen is the one shown.
+        form->chooseCustomer(customerNamed("c-new-2"));
+        QCOMPARE(form->customerField()->currentText(), QString("Bhavna"));
+        QVERIFY(!form->chosenSupplier());
+        QCOMPARE(form->supplierField()->currentIndex(), -1);
+        QVERIFY(settle([form] { return !form->balanceLoading(); }));
+        // A customer without server id is looked up without one; no row gives 0.
+        QCOMPARE(_world->server.requestsTo("GET", "/reports/summary").last().query.hasQueryItem("customer_id"), false);
+        QCOMPARE(form->balance(), std::optional<double>(0.0));
+        form->chooseAccountHead(AccountHeadKind::toModel(*AccountHeadKind::findByUuid("h-rent")));
+        QCOMPARE(form->chosenCustomer()->uuid, QString("c-new-2"));
+        QCOMPARE(form->accountHeadField()->currentText(), QString("Rent"));
+        form->chooseSupplier(supplierNamed("s-kaveri"));
+        QVERIFY(!form->chosenCustomer());
+        QCOMPARE(form->customerField()->currentIndex(), -1);
+    }
+
+    void failedLookupIsNotShownAsZero() {
+        _world->server.setFault("GET", "/reports/summary", FakeFault{500});
+        auto* form = open(new PaymentFormScreen);
+        form->amountField()->setText("10");
+        form->chooseCustomer(customerNamed("c-meena"));
+        QVERIFY(settle([form] { return !form->balanceLoading(); }));
+        QCOMPARE(form->currentBalanceLine()->text(), QString("Balance unavailable"));
+        QVERIFY(!form->afterBalanceLine()->isVisibleTo(form));
+        QVERIFY(!form->balance());
+    }
+
+    void overtakenLookupIsDropped() {
+        answerBalances(-500, 900);
+        FakeFault slow;
+        slow.delayMs = 400;
+        slow.times = 1;
+        _world->server.setFault("GET", "/reports/summary", slow);
+        auto* form = open(new ReceiptFormScreen);
+        form->chooseCustomer(customerNamed("c-meena")); // slow answer: -500
+        form->chooseSupplier(supplierNamed("s-kaveri")); // quick answer: 900
+        QVERIFY(settle([this] { return _world->server.requestsTo("GET", "/reports/summary").size() == 2; }));
+        QVERIFY(settle([form] { return !form->balanceLoading(); }));
+        QCOMPARE(form->balance(), std::optional<double>(900.0));
+        QTest::qWait(600); // the server's delay timer runs out: the slow answer arrives and is dropped
+        QCOMPARE(form->balance(), std::optional<double>(900.0));
+        QCOMPARE(form->currentBalanceLine()->text(), QString("Current Balance: ₹ 900.00"));
+    }
+
+    void amountIsValidated_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << "" << "Enter amount";
+        QTest::newRow("blanks") << "   " << "Enter amount";
+        QTest::newRow("letters") << "12abc" << "Enter a valid number";
+        QTest::newRow("nan") << "nan" << "Enter a valid number";
+        QTest::newRow("inf") << "inf" << "Enter a valid number";
+    }
+    void amountIsValidated() {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        auto* form = open(new ReceiptFormScreen);
+        form->amountField()->setText(typed);
+        QTest::keyClick(form->amountField(), Qt::Key_Return);
+        QCOMPARE(form->amountError()->text(), message);
+        QVERIFY(form->amountError()->isVisibleTo(form));
+        QCOMPARE(_nav->currentPage(), form);
+        QCOMPARE(ReceiptKind::storedCount(), std::uint64_t(0));
+    }
+
+    void saveStoresAndClosesWithTheRecord() {
+        auto* form = open(new PaymentFormScreen);
+        form->chooseAccountHead(AccountHeadKind::toModel(*AccountHeadKind::findByUuid("h-rent")));
+        form->chooseDate(QDate(2024, 5, 31));
+        form->amountField()->setText(" 1500 ");
+        form->noteField()->setText("Cheque 118");
+        QPointer<VoucherFormScreen> alive(form);
+        form->saveButton()->click();
+        QVERIFY(settle([&] { return !alive; }));
+        const auto stored = PaymentKind::findByUuid(PaymentKind::liveNewestFirst(QString()).at(0).uuid);
+        QVERIFY(stored);
+        QCOMPARE(stored->amount, 1500.0);
+        QCOMPARE(stored->note, std::optional<QString>("Cheque 118"));
+        QCOMPARE(QDateTime::fromMSecsSinceEpoch(stored->date), QDateTime(QDate(2024, 5, 31), QTime(0, 0)));
+        QCOMPARE(stored->accountHead.target()->name, QString("Rent"));
+        QVERIFY(!stored->synced);
+        QCOMPARE(ReceiptKind::storedCount(), std::uint64_t(0));
+    }
+
+    void editKeepsTheRecordsIdentity() {
+        Receipt r;
+        r.uuid = "r-edit";
+        r.amount = 1500;
+        r.date = QDateTime(QDate(2024, 5, 2), QTime(0, 0));
+        r.note = "first";
+        r.customer = customerNamed("c-meena");
+        ReceiptRepository().createLocal(r);
+        const Receipt stored = ReceiptKind::toModel(*ReceiptKind::findByUuid("r-edit"));
+        auto* form = open(new ReceiptFormScreen(stored));
+        QCOMPARE(form->amountField()->text(), QString("1500.0"));
+        QCOMPARE(form->dateField()->text(), QString("2/5/2024"));
+        QCOMPARE(form->customerField()->currentText(), QString("Meena Stores"));
+        QCOMPARE(form->saveButton()->accessibleName(), QString("Update"));
+        QCOMPARE(form->currentBalanceLine()->text(), QString("Current Balance: ₹ 0.00"));
+        form->amountField()->setText("1750");
+        QPointer<VoucherFormScreen> alive(form);
+        form->save();
+        QVERIFY(settle([&] { return !alive; }));
+        QCOMPARE(ReceiptKind::storedCount(), std::uint64_t(1));
+        QCOMPARE(ReceiptKind::findByUuid("r-edit")->amount, 1750.0);
+        QCOMPARE(ReceiptKind::findByUuid("r-edit")->customer.target()->name, QString("Meena Stores"));
+    }
+
+    void failedStoreKeepsTheForm() {
+        auto* form = open(new FailingReceiptForm);
+        form->amountField()->setText("20");
+        form->noteField()->setText("kept");
+        form->save();
+        QCOMPARE(form->attempts, 1);
+        QCOMPARE(_nav->currentPage(), form);
+        QVERIFY(!form->saving());
+        QVERIFY(form->saveButton()->isEnabled());
+        QCOMPARE(form->noteField()->text(), QString("kept"));
+        QVERIFY(widgets::currentSnackBar(form));
+        QVERIFY(widgets::currentSnackBar(form)->text().contains("ObjectBoxStore not initialized"));
+    }
+};
+
+QTEST_MAIN(TestVoucherForm)
+#include "tst_voucher_form.moc"
