@@ -1,6 +1,7 @@
 // mondrel-devserver: the in-memory REST server of the tests as a program, so that mondrel can
 // be tried on a machine without a back-end. Seeded with one shop, its administrator and a staff
-// user; their passwords are made afresh at every start and printed.
+// user (their passwords are made afresh at every start and printed), and a customer, a supplier
+// and an account head with a receipt and a payment, so that the voucher form shows a balance.
 //
 //   mondrel-devserver [--port N] [--port-file FILE]
 //
