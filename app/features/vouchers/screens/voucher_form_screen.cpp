@@ -190,16 +190,22 @@ void VoucherFormScreen::_buildForm() {
     _cancel->setAccessibleName(QStringLiteral("Cancel"));
     _saveButton = new QPushButton;
     _saveButton->setProperty("primary", true);
-    auto* saveLabel = new QLabel(isEdit() ? QStringLiteral("Update") : QStringLiteral("Save"));
-    saveLabel->setAlignment(Qt::AlignCenter);
-    saveLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    const QString saveText = isEdit() ? QStringLiteral("Update") : QStringLiteral("Save");
+    _saveButton->setText(saveText);
+    // While saving the label gives way to a small spinner in the middle of the button.
     auto* saveSpinner = new Spinner(18);
+    saveSpinner->setColor(AppTheme::current().onPrimary);
     saveSpinner->setAttribute(Qt::WA_TransparentForMouseEvents);
     _saveFace = new QStackedLayout(_saveButton);
-    _saveFace->addWidget(saveLabel);
+    _saveFace->setStackingMode(QStackedLayout::StackAll);
+    auto* blank = new QWidget;
+    blank->setAttribute(Qt::WA_TransparentForMouseEvents);
+    _saveFace->addWidget(blank);
     _saveFace->addWidget(saveSpinner);
-    _saveButton->setAccessibleName(saveLabel->text());
+    _saveFace->setAlignment(saveSpinner, Qt::AlignCenter);
+    _saveButton->setAccessibleName(saveText);
     _saveButton->setMinimumHeight(36);
+    _cancel->setMinimumHeight(36);
     actions->addWidget(_cancel, 1);
     actions->addWidget(_saveButton, 1);
     column->addLayout(actions);
@@ -462,6 +468,8 @@ void VoucherFormScreen::_renderBalance() {
 void VoucherFormScreen::_renderSaving() {
     _saveButton->setEnabled(!_saving);
     _saveFace->setCurrentIndex(_saving ? 1 : 0);
+    _saveFace->widget(1)->setVisible(_saving);
+    _saveButton->setText(_saving ? QString() : _saveButton->accessibleName());
 }
 
 void VoucherFormScreen::save() {
