@@ -39,7 +39,7 @@ std::optional<NumberEntry> readDocumentNumber(const QString& number, const Numbe
 // "<prefix><branchId>-" and the sequence padded to five digits.
 QString formatDocumentNumber(const NumberingRule& rule, qint64 branchId, qint64 sequence);
 
-// The index of one kind. K gives Entity, box(), generation, storedCount(), storeIdentity(),
+// The index of one kind. K gives Entity, box(), generation, storedCount(), storeGeneration(),
 // numberingRule() and documentNumber(const Entity&) -> std::optional<QString>.
 template <class K>
 class NumberIndex {
@@ -58,13 +58,13 @@ public:
     // Called by the kind after it stored `e`; `generationBefore` is the kind's write
     // generation before that write. Keeps a current index current without reading the store.
     static void noted(const Entity& e, std::uint64_t generationBefore) {
-        if (!s.built || s.generation != generationBefore || s.store != K::storeIdentity()) return;
+        if (!s.built || s.generation != generationBefore || s.store != K::storeGeneration()) return;
         set(static_cast<qint64>(e.id), K::documentNumber(e));
         s.generation = K::generation;
     }
     // The same for records stored together in one write.
     static void notedAll(const std::vector<Entity>& records, std::uint64_t generationBefore) {
-        if (!s.built || s.generation != generationBefore || s.store != K::storeIdentity()) return;
+        if (!s.built || s.generation != generationBefore || s.store != K::storeGeneration()) return;
         for (const Entity& e : records) set(static_cast<qint64>(e.id), K::documentNumber(e));
         s.generation = K::generation;
     }
@@ -74,7 +74,7 @@ public:
 private:
     struct State {
         bool built = false;
-        const void* store = nullptr;
+        std::uint64_t store = 0;
         std::uint64_t generation = 0;
         QHash<qint64, NumberEntry> byRecord;
         QHash<QString, std::map<qint64, int>> byBranch; // sequence -> how many records hold it
@@ -82,7 +82,7 @@ private:
     static inline State s;
 
     static void ensureCurrent() {
-        const void* store = K::storeIdentity();
+        const std::uint64_t store = K::storeGeneration();
         if (s.built && s.store == store && s.generation == K::generation &&
             static_cast<std::uint64_t>(s.byRecord.size()) == K::storedCount())
             return;
