@@ -7,6 +7,9 @@
 #include "features/dashboard/screens/menu_screen.h"
 #include "features/products/screens/product_list_screen.h"
 #include "features/settings/screens/permission_settings_screen.h"
+#include "features/shops/screens/shop_list_screen.h"
+#include "features/stocks/screens/stock_list_screen.h"
+#include "features/users/screens/user_list_screen.h"
 #include "features/sync/screens/sync_screen.h"
 #include "features/units/screens/unit_list_screen.h"
 
@@ -39,12 +42,12 @@ const std::vector<navigation::RouteDefinition>& routeTable() {
         {"/shop/report/sales",     "reports.sales",           notAvailable},  // SalesReportScreen
         {"/shop/sale-returns",     "sale_returns.manage",     notAvailable},  // SaleReturnListScreen
         {"/pos/customers",         "customers.manage",        notAvailable},  // CustomerListScreen
-        {"/shops",                 "shops.manage",            notAvailable},  // ShopListScreen
+        {"/shops",                 "shops.manage",            screen<ShopListScreen>},
         {"/shop/branches",         "branches.manage",         notAvailable},  // BranchListScreen
         {"/shop/accountheads",     "accountheads.manage",     notAvailable},  // AccountHeadListScreen
         {"/shop/payments",         "payments.manage",         notAvailable},  // PaymentListScreen
         {"/shop/receipts",         "receipts.manage",         notAvailable},  // ReceiptListScreen
-        {"/shop/users",            "users.manage",            notAvailable},  // UserListScreen
+        {"/shop/users",            "users.manage",            screen<UserListScreen>},
         {"/shop/categories",       "categories.manage",       screen<CategoryListScreen>},
         {"/shop/units",            "units.manage",            screen<UnitListScreen>},
         {"/shop/suppliers",        "suppliers.manage",        notAvailable},  // SupplierListScreen
@@ -57,7 +60,7 @@ const std::vector<navigation::RouteDefinition>& routeTable() {
         {"/shop/report/profit",    "reports.stock",           notAvailable},  // ProfitReportScreen
         {"/shop/report/summary",   "reports.stock",           notAvailable},  // SummaryScreen
         {"/shop/report/daybook",   "reports.stock",           notAvailable},  // DayBookScreen
-        {"/shop/stocks",           "reports.stock",           notAvailable},  // StockListScreen
+        {"/shop/stocks",           "reports.stock",           screen<StockListScreen>},
     };
     return routes;
 }

@@ -13,7 +13,8 @@ QString deleteMessage(const QString& name) {
     return QStringLiteral("Are you sure you want to delete \"") + name + QStringLiteral("\"?");
 }
 
-QDialog* confirmDelete(QWidget* parent, const QString& title, const QString& name, std::function<void()> onConfirmed) {
+QDialog* confirmDelete(QWidget* parent, const QString& title, const QString& name, std::function<void()> onConfirmed,
+                       const QString& text) {
     auto* dialog = new QDialog(parent);
     dialog->setObjectName(QStringLiteral("ConfirmDeleteDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -30,7 +31,7 @@ QDialog* confirmDelete(QWidget* parent, const QString& title, const QString& nam
     hf.setWeight(QFont::DemiBold);
     heading->setFont(hf);
     column->addWidget(heading);
-    auto* message = new QLabel(deleteMessage(name), dialog);
+    auto* message = new QLabel(text.isEmpty() ? deleteMessage(name) : text, dialog);
     message->setObjectName(QStringLiteral("ConfirmDeleteMessage"));
     message->setWordWrap(true);
     column->addWidget(message);

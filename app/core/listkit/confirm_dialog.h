@@ -15,6 +15,8 @@ namespace listkit {
 QString deleteMessage(const QString& name);
 
 // Opens the dialog over `parent` and returns it (it deletes itself when closed).
-QDialog* confirmDelete(QWidget* parent, const QString& title, const QString& name, std::function<void()> onConfirmed);
+// `message`, when given, is asked instead of deleteMessage(name).
+QDialog* confirmDelete(QWidget* parent, const QString& title, const QString& name, std::function<void()> onConfirmed,
+                       const QString& message = {});
 
 } // namespace listkit

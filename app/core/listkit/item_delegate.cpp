@@ -1,4 +1,5 @@
 #include "core/listkit/item_delegate.h"
+#include "core/listkit/item_list_model.h"
 
 #include "core/theme/app_theme.h"
 #include "features/auth/widgets/material_icon.h"
@@ -42,6 +43,18 @@ QSize ItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelInd
 
 void ItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const ThemeData& theme = AppTheme::current();
+    if (!ItemListModelBase::isItem(index)) {
+        // The cell after the items while more pages are on their way: a centred spinner.
+        const QRect spin(option.rect.center().x() - 12, option.rect.center().y() - 12, 24, 24);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        QPen pen(theme.primary, 3);
+        pen.setCapStyle(Qt::RoundCap);
+        painter->setPen(pen);
+        painter->drawArc(spin, 90 * 16, -270 * 16);
+        painter->restore();
+        return;
+    }
     const QRect card = cardRect(option.rect);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
@@ -61,13 +74,16 @@ void ItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     // Edit and delete buttons.
     const QRect edit = editButtonRect(card);
     const QRect del = deleteButtonRect(card);
-    painter->setFont(authwidgets::materialIconFont(22));
-    painter->setPen(theme.onSurfaceVariant);
-    painter->drawText(edit, Qt::AlignCenter, QStringLiteral("edit"));
-    painter->setPen(kDeleteRed);
-    painter->drawText(del, Qt::AlignCenter, QStringLiteral("delete_outline"));
+    if (_buttons) {
+        painter->setFont(authwidgets::materialIconFont(22));
+        painter->setPen(theme.onSurfaceVariant);
+        painter->drawText(edit, Qt::AlignCenter, QStringLiteral("edit"));
+        painter->setPen(kDeleteRed);
+        painter->drawText(del, Qt::AlignCenter, QStringLiteral("delete_outline"));
+    }
 
-    const QRect content(card.left() + 16, card.top() + 10, edit.left() - 8 - (card.left() + 16), card.height() - 20);
+    const int contentRight = _buttons ? edit.left() - 8 : card.right() - 16;
+    const QRect content(card.left() + 16, card.top() + 10, contentRight - (card.left() + 16), card.height() - 20);
     painter->setClipRect(content.adjusted(0, 0, 0, 0));
     paintContent(painter, content, index, option);
     painter->restore();
@@ -81,7 +97,8 @@ bool ItemDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleO
     const QRect card = cardRect(option.rect);
     const QPoint at = mouse->position().toPoint();
     if (!card.contains(at)) return false;
-    if (deleteButtonRect(card).contains(at)) emit deleteRequested(index.row());
+    if (!ItemListModelBase::isItem(index)) return true; // the spinner cell
+    if (_buttons && deleteButtonRect(card).contains(at)) emit deleteRequested(index.row());
     else emit editRequested(index.row());
     return true;
 }
@@ -91,6 +108,7 @@ bool ItemDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const Q
     if (event->type() != QEvent::ToolTip) return false;
     const QRect card = cardRect(option.rect);
     QString tip;
+    if (!_buttons) return false;
     if (editButtonRect(card).contains(event->pos())) tip = QStringLiteral("Edit");
     else if (deleteButtonRect(card).contains(event->pos())) tip = QStringLiteral("Delete");
     if (tip.isEmpty()) {

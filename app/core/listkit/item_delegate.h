@@ -18,6 +18,10 @@ public:
     explicit ItemDelegate(Shape shape, QObject* parent = nullptr);
 
     Shape shape() const { return _shape; }
+    // Whether the card shows the "Edit" and "Delete" buttons (true unless set). Without them
+    // a click anywhere on the card asks to edit (the list decides what that does).
+    void setButtons(bool shown) { _buttons = shown; }
+    bool hasButtons() const { return _buttons; }
     // The size of one cell, gaps included (the view sets it for the grid; tiles take the
     // view's width and tileHeight()).
     void setCellSize(QSize size) { _cellSize = size; }
@@ -61,6 +65,7 @@ protected:
 
 private:
     Shape _shape;
+    bool _buttons = true;
     QSize _cellSize;
 };
 

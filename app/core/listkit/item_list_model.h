@@ -13,7 +13,15 @@ namespace listkit {
 class ItemListModelBase : public QAbstractListModel {
 public:
     static constexpr int itemRole = Qt::UserRole + 1;
+    // True on an item's row; false on the spinner row that follows the items while a
+    // server-paged list expects more pages.
+    static constexpr int isItemRole = Qt::UserRole + 2;
     using QAbstractListModel::QAbstractListModel;
+
+    static bool isItem(const QModelIndex& index) {
+        const QVariant v = index.data(isItemRole);
+        return !v.isValid() || v.toBool();
+    }
 };
 
 template <class T>
@@ -23,11 +31,14 @@ public:
     explicit ItemListModel(std::function<QString(const T&)> describe, QObject* parent = nullptr)
         : ItemListModelBase(parent), _describe(std::move(describe)) {}
 
-    void setItems(QList<T> items) {
+    // `spinnerRow`: one more row after the items, painted as a spinner (more pages coming).
+    void setItems(QList<T> items, bool spinnerRow = false) {
         beginResetModel();
         _items = std::move(items);
+        _spinnerRow = spinnerRow;
         endResetModel();
     }
+    bool hasSpinnerRow() const { return _spinnerRow; }
     const QList<T>& items() const { return _items; }
     const T& item(int row) const { return _items.at(row); }
 
@@ -38,9 +49,17 @@ public:
         return &model->_items.at(index.row());
     }
 
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(_items.size()); }
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(_items.size()) + (_spinnerRow ? 1 : 0);
+    }
     QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || index.row() >= _items.size()) return {};
+        if (!index.isValid()) return {};
+        if (index.row() >= _items.size()) {
+            if (role == isItemRole) return false;
+            if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return QStringLiteral("Loading more");
+            return {};
+        }
+        if (role == isItemRole) return true;
         if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole || role == Qt::ToolTipRole) {
             if (role == Qt::ToolTipRole) return {};
             return _describe ? _describe(_items.at(index.row())) : QString();
@@ -52,6 +71,7 @@ public:
 private:
     std::function<QString(const T&)> _describe;
     QList<T> _items;
+    bool _spinnerRow = false;
 };
 
 } // namespace listkit

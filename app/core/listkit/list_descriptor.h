@@ -22,6 +22,8 @@ struct ListDescriptor {
     // The delete confirmation: its title ("Delete Product"); the message names the item.
     // Empty: the item is deleted without asking.
     QString deleteTitle;
+    // The confirmation's question; empty: "Are you sure you want to delete "<name>"?".
+    QString deleteMessage;
     // Whether the card and tile or the list own the confirmation. Both ask the same way; the
     // difference is only which side is told the answer (see ListScreen::confirmAndDelete).
     bool confirmInItem = true;

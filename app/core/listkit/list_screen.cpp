@@ -256,7 +256,7 @@ void ListScreen::confirmAndDelete(int row) {
     const QString name = _binding->itemName(row, language());
     confirmDelete(this, _descriptor.deleteTitle, name, [self, key] {
         if (self) self->remove(key);
-    });
+    }, _descriptor.deleteMessage);
 }
 
 QCoro::Task<void> ListScreen::remove(QString key) {

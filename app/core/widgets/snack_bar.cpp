@@ -63,4 +63,13 @@ QLabel* showSnackBar(QWidget* context, const QString& text, int milliseconds) {
     return bar;
 }
 
+QLabel* showErrorSnackBar(QWidget* context, const QString& text, int milliseconds) {
+    QLabel* bar = showSnackBar(context, text, milliseconds);
+    if (bar) {
+        bar->setProperty("error", true);
+        bar->setStyleSheet(QStringLiteral("background: #D32F2F; color: white; border-radius: 4px; padding: 14px 16px;"));
+    }
+    return bar;
+}
+
 } // namespace widgets

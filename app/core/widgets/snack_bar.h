@@ -14,6 +14,8 @@ inline constexpr int snackBarMilliseconds = 4000;
 
 // Shows `text` over the window of `context`; returns the label (owned by the window).
 QLabel* showSnackBar(QWidget* context, const QString& text, int milliseconds = snackBarMilliseconds);
+// A snack bar for a failure: white text on red.
+QLabel* showErrorSnackBar(QWidget* context, const QString& text, int milliseconds = snackBarMilliseconds);
 // The snack bar shown in the window of `context`, or null.
 QLabel* currentSnackBar(const QWidget* context);
 

@@ -1,5 +1,7 @@
 #include "features/stocks/stock_provider.h"
 
+#include "core/listkit/language_menu_button.h"
+
 const state::Provider<StockRepository> stockRepositoryProvider = state::Provider<StockRepository>::keepAlive(
     [](state::ProviderContainer&) { return std::make_shared<StockRepository>(std::make_shared<StockService>()); },
     "stockRepositoryProvider");
@@ -9,3 +11,8 @@ const state::Provider<StockController> stockProvider = state::Provider<StockCont
         return std::make_shared<StockController>(container.read(stockRepositoryProvider));
     },
     "stockProvider");
+
+const state::Provider<listkit::SelectedLanguage> stockSelectedLanguageProvider =
+    state::Provider<listkit::SelectedLanguage>::keepAlive(
+        [](state::ProviderContainer&) { return std::make_shared<listkit::SelectedLanguage>(); },
+        "stockSelectedLanguageProvider");

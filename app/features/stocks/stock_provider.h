@@ -7,3 +7,9 @@
 
 extern const state::Provider<StockRepository> stockRepositoryProvider;
 extern const state::Provider<StockController> stockProvider;
+
+namespace listkit {
+class SelectedLanguage;
+}
+// The stock list's own language choice ("en" at first), kept for the program's life.
+extern const state::Provider<listkit::SelectedLanguage> stockSelectedLanguageProvider;

@@ -1,0 +1,208 @@
+#include "features/users/screens/user_form_screen.h"
+
+#include "core/listkit/form_field.h"
+#include "core/listkit/form_shell.h"
+#include "core/navigation/navigator.h"
+#include "core/state/provider.h"
+#include "core/theme/app_text_styles.h"
+#include "core/widgets/snack_bar.h"
+#include "features/auth/widgets/material_icon.h"
+#include "features/auth/widgets/spinner.h"
+#include "features/branches/branch_provider.h"
+#include "features/shops/widgets/account_form_parts.h"
+#include "features/shops/widgets/section_card.h"
+#include "features/users/user_provider.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+using namespace accountform;
+
+namespace {
+
+const QString kShopAdmin = QStringLiteral("shop_admin");
+
+QComboBox* choice() {
+    auto* box = new QComboBox;
+    box->setIconSize(QSize(18, 18));
+    return box;
+}
+
+} // namespace
+
+UserFormScreen::UserFormScreen(std::optional<User> user, QWidget* parent) : QWidget(parent), _user(std::move(user)) {
+    setObjectName(QStringLiteral("UserFormScreen"));
+    auto& container = state::ProviderContainer::root();
+    _controller = container.watch(userProvider, this);
+    const bool editing = _user.has_value();
+    _isShopAdminEdit = editing && _user->role == kShopAdmin;
+    _roleValue = editing ? _user->role : QStringLiteral("staff");
+    _branchId = editing ? _user->branchId : std::nullopt;
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    _shell = new listkit::FormShell(editing ? QStringLiteral("Edit User") : QStringLiteral("Add User"), 600, this);
+    layout->addWidget(_shell);
+
+    const QString subtitle = !editing          ? QStringLiteral("Create staff / branch admin")
+                             : _isShopAdminEdit ? QStringLiteral("Only password can be changed")
+                                                : QStringLiteral("Edit user details");
+    _shell->addField(headerCard(QStringLiteral("person"), editing ? QStringLiteral("Update User") : QStringLiteral("New User"),
+                                subtitle));
+
+    auto* details = new SectionCard(QStringLiteral("User Details"), QStringLiteral("person_outline"));
+    _name = _field(QStringLiteral("Name *"), QStringLiteral("person"), {false, !_isShopAdminEdit, _required});
+    _email = _field(QStringLiteral("Email *"), QStringLiteral("email"), {false, !_isShopAdminEdit, accountform::_email});
+    _email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    // A shop administrator's edit exists only to set a password; other edits may keep theirs.
+    const Validator passwordCheck = !editing || _isShopAdminEdit ? Validator(accountform::_password)
+                                                                  : Validator(optionalPassword);
+    _password = _field(editing ? QStringLiteral("New Password *") : QStringLiteral("Password *"), QStringLiteral("lock"),
+                       {true, true, passwordCheck});
+    for (QWidget* row : {_name, _email, _password}) details->addRow(row);
+    _shell->addField(details);
+    if (_user) {
+        _name->lineEdit()->setText(_user->name);
+        _email->lineEdit()->setText(_user->email);
+    }
+    // Enter in the name or e-mail field moves on instead of saving.
+    for (listkit::FormField* f : {_name, _email}) f->lineEdit()->installEventFilter(this);
+    connect(_name->lineEdit(), &QLineEdit::returnPressed, this, [this] { _email->lineEdit()->setFocus(); });
+    connect(_email->lineEdit(), &QLineEdit::returnPressed, this, [this] { _password->lineEdit()->setFocus(); });
+
+    auto* access = new SectionCard(QStringLiteral("Access Control"), QStringLiteral("admin_panel_settings"));
+    _role = choice();
+    _role->addItem(QStringLiteral("Staff"), QStringLiteral("staff"));
+    if (_isShopAdminEdit) _role->addItem(QStringLiteral("Shop Admin"), kShopAdmin);
+    _role->addItem(QStringLiteral("Branch Admin"), QStringLiteral("branch_admin"));
+    _role->setCurrentIndex(_role->findData(_roleValue)); // -1 (nothing shown) for any other role
+    _role->setEnabled(!_isShopAdminEdit);
+    connect(_role, &QComboBox::activated, this, [this](int index) {
+        _roleValue = _role->itemData(index).toString();
+        _showBranches();
+    });
+    _roleField = new listkit::FormField(QStringLiteral("Role"), _role);
+    access->addRow(_roleField);
+
+    auto* branchHolder = new QWidget;
+    auto* branchColumn = new QVBoxLayout(branchHolder);
+    branchColumn->setContentsMargins(0, 0, 0, 0);
+    _branch = choice();
+    connect(_branch, &QComboBox::activated, this, [this](int index) {
+        const QVariant value = _branch->itemData(index);
+        _branchId = value.isValid() ? std::optional<qint64>(value.toLongLong()) : std::nullopt;
+        if (_branchId) _branchField->setError(QString());
+    });
+    branchColumn->addWidget(_branch);
+    _branchSpinner = new Spinner(22);
+    branchColumn->addWidget(_branchSpinner, 0, Qt::AlignLeft);
+    _branchFailure = new QLabel;
+    _branchFailure->setObjectName(QStringLiteral("BranchFailure"));
+    _branchFailure->setWordWrap(true);
+    AppTextStyles::bind(_branchFailure, AppTextStyles::Kind::error);
+    branchColumn->addWidget(_branchFailure);
+    _branchField = new listkit::FormField(QStringLiteral("Branch"), branchHolder);
+    _branch->setAccessibleName(QStringLiteral("Branch"));
+    access->addRow(_branchField);
+
+    _active = listkit::activeSwitch(editing ? _user->status : true);
+    _active->setEnabled(!_isShopAdminEdit);
+    access->addRow(_active);
+    _shell->addField(access);
+
+    _branches = container.watch(branchProvider, this, [this] { _showBranches(); });
+    _showBranches();
+
+    connect(_shell, &listkit::FormShell::saveRequested, this, [this] {
+        QCoro::Task<void> started = save();
+        Q_UNUSED(started);
+    });
+    connect(_shell, &listkit::FormShell::cancelRequested, this, [this] {
+        if (_shell->isSaving()) return;
+        if (auto* nav = navigation::Navigator::of(this)) nav->pop();
+    });
+}
+
+bool UserFormScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            event->accept(); // the field takes Enter, so the form's save shortcut does not
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool UserFormScreen::_branchRuleApplies() const { return !_isShopAdminEdit && _roleValue != kShopAdmin; }
+
+void UserFormScreen::_showBranches() {
+    const auto& branches = _branches->state();
+    _branchSpinner->setVisible(branches.isLoading());
+    _branch->setVisible(branches.isData());
+    _branchFailure->setVisible(branches.hasError());
+    _branch->setEnabled(_branchRuleApplies());
+    if (branches.hasError()) {
+        _branchFailure->setText(QStringLiteral("Failed to load branches: ") + branches.errorMessage());
+        return;
+    }
+    if (!branches.isData()) return;
+    _branch->clear();
+    const QIcon icon = authwidgets::materialIcon(QStringLiteral("account_tree"), QColor(0x64, 0x74, 0x8B), 18);
+    for (const Branch& b : branches.value().items)
+        _branch->addItem(icon, b.name, b.id ? QVariant(*b.id) : QVariant());
+    _branch->setCurrentIndex(_branchId ? _branch->findData(QVariant(*_branchId)) : -1);
+}
+
+nlohmann::ordered_json UserFormScreen::body() const {
+    nlohmann::ordered_json body = nlohmann::ordered_json::object();
+    if (!_isShopAdminEdit) {
+        body["name"] = _name->lineEdit()->text().trimmed().toStdString();
+        body["email"] = _email->lineEdit()->text().trimmed().toStdString();
+        body["role"] = _roleValue.toStdString();
+        body["branch_id"] = _branchId ? nlohmann::ordered_json(*_branchId) : nlohmann::ordered_json(nullptr);
+        body["status"] = _active->isChecked();
+    }
+    // Exactly as typed and checked.
+    const QString password = _password->lineEdit()->text();
+    if (!password.isEmpty()) body["password"] = password.toStdString();
+    return body;
+}
+
+QCoro::Task<void> UserFormScreen::save() {
+    if (_shell->isSaving()) co_return;
+    bool valid = true;
+    for (listkit::FormField* f : {_name, _email, _password}) valid = validate(f) && valid;
+    const bool branchMissing = _branchRuleApplies() && !_branchId;
+    _branchField->setError(branchMissing ? QStringLiteral("Select branch") : QString());
+    if (!valid || branchMissing) co_return;
+
+    QPointer<UserFormScreen> self(this);
+    auto controller = _controller;
+    const nlohmann::ordered_json request = body();
+    _shell->setSaving(true);
+    std::optional<QString> failure;
+    try {
+        if (_user) {
+            QCoro::Task<void> saving = controller->update(_user->id.value_or(0), request);
+            co_await std::move(saving);
+        } else {
+            QCoro::Task<void> saving = controller->create(request);
+            co_await std::move(saving);
+        }
+    } catch (...) {
+        failure = failureText(std::current_exception());
+    }
+    if (!self) co_return;
+    _shell->setSaving(false);
+    if (failure) {
+        widgets::showErrorSnackBar(this, *failure);
+        co_return;
+    }
+    if (auto* nav = navigation::Navigator::of(this)) nav->pop();
+}
