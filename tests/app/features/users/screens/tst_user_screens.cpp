@@ -1,3 +1,4 @@
+#include <QApplication>
 // The user list and form offscreen against the fake server: the checks under the fields, the
 // locked shop administrator, the branch rule, Enter moving through the fields, the body as
 // sent, and failures shown in snack bars.
@@ -91,6 +92,10 @@ private slots:
 
     void enterMovesThroughTheFieldsAndSavesFromThePassword() {
         auto* form = openForm(std::nullopt);
+        // Focus moves only inside the active window.
+        form->window()->show();
+        QApplication::setActiveWindow(form->window());
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
         form->nameField()->lineEdit()->setFocus();
         QTest::keyClick(form->nameField()->lineEdit(), Qt::Key_Return);
         QVERIFY(form->emailField()->lineEdit()->hasFocus());
