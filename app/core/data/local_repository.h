@@ -7,7 +7,8 @@
 // A kind K supplies, besides what SyncEngine takes (Model, Entity, findByUuid, put):
 //   std::vector<Entity> liveNewestFirst(const QString& search);
 //       the records with deleted false, newest updatedAt first, that match `search`
-//       (already known not to be blank; the text as typed, not trimmed)
+//       (already known not to be blank; the text as typed, not trimmed). A kind with a
+//       search key (below) needs none: its records come from BoxAccess::liveNewestFirst().
 //   Model toModel(const Entity&);
 //   void applyLocal(Entity&, const Model&, bool isNew);   the fields a local write takes
 //   int countUnsynced();                                  synced false, deleted ones included
@@ -50,7 +51,7 @@ public:
         const bool filter = !search.trimmed().isEmpty();
         std::vector<Entity> records;
         if constexpr (requires(const Entity& e) { K::searchKey(e); }) {
-            records = filter ? searchInMemory(search) : K::liveNewestFirst(QString());
+            records = filter ? searchInMemory(search) : K::liveNewestFirst();
         } else {
             records = K::liveNewestFirst(filter ? search : QString());
         }
@@ -135,7 +136,7 @@ private:
             const std::uint64_t openStore = K::storeGeneration();
             if (built && store == openStore && generation == K::generation) return;
             entries.clear();
-            for (const Entity& e : K::liveNewestFirst(QString()))
+            for (const Entity& e : K::liveNewestFirst())
                 entries.push_back({static_cast<std::uint64_t>(e.id), e.updatedAt, K::searchKey(e)});
             store = openStore;
             generation = K::generation;

@@ -16,16 +16,6 @@ QString CategoryKind::searchKey(const CategoryEntity& e) {
     return key.toLower();
 }
 
-std::vector<CategoryEntity> CategoryKind::liveNewestFirst(const QString& search) {
-    std::vector<CategoryEntity> all = BoxAccess::liveNewestFirst();
-    if (search.isEmpty()) return all;
-    const QString needle = search.toLower();
-    std::vector<CategoryEntity> kept;
-    for (CategoryEntity& e : all)
-        if (searchKey(e).contains(needle)) kept.push_back(std::move(e));
-    return kept;
-}
-
 Category CategoryKind::toModel(const CategoryEntity& e) {
     Category c;
     c.id = e.serverId;

@@ -17,7 +17,6 @@ struct CategoryKind : data::BoxAccess<CategoryEntity, CategoryEntity_> {
 
     // Live categories newest first; with a search (not blank), those with a name in any
     // language that contains it, case ignored.
-    static std::vector<CategoryEntity> liveNewestFirst(const QString& search);
     // The names in every language, lower-cased, kept apart so a search never spans two.
     static QString searchKey(const CategoryEntity& e);
 

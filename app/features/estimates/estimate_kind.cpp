@@ -18,16 +18,6 @@ const data::NumberingRule& EstimateKind::numberingRule() {
     return rule;
 }
 
-std::vector<EstimateEntity> EstimateKind::liveNewestFirst(const QString& search) {
-    std::vector<EstimateEntity> all = BoxAccess::liveNewestFirst();
-    if (search.isEmpty()) return all;
-    const QString needle = search.toLower();
-    std::vector<EstimateEntity> kept;
-    for (EstimateEntity& e : all)
-        if (searchKey(e).contains(needle)) kept.push_back(std::move(e));
-    return kept;
-}
-
 Estimate EstimateKind::toModel(const EstimateEntity& e) {
     Estimate m;
     m.id = e.serverId;

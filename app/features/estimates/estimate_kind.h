@@ -20,7 +20,6 @@ struct EstimateKind : data::DocumentBoxAccess<EstimateEntity, EstimateEntityQuer
     static SyncKind kind() { return SyncKind::estimates; }
     static const data::SyncKindSpec& spec();
 
-    static std::vector<EstimateEntity> liveNewestFirst(const QString& search);
     static QString searchKey(const EstimateEntity& e) { return e.estimateNo.value_or(QString()).toLower(); }
 
     static Estimate toModel(const EstimateEntity& e);

@@ -38,16 +38,6 @@ bool ProductKind::matches(const ProductEntity& e, const QString& needleLower) {
     return searchKey(e).contains(needleLower);
 }
 
-std::vector<ProductEntity> ProductKind::liveNewestFirst(const QString& search) {
-    std::vector<ProductEntity> all = BoxAccess::liveNewestFirst();
-    if (search.isEmpty()) return all;
-    const QString needle = search.toLower();
-    std::vector<ProductEntity> kept;
-    for (ProductEntity& e : all)
-        if (matches(e, needle)) kept.push_back(std::move(e));
-    return kept;
-}
-
 Product ProductKind::toModel(const ProductEntity& e) {
     // Identity, codes, prices and names (decoded leniently) as the store's own conversion gives
     // them; then the category, base unit and extra units, which a catalogue list shows.

@@ -18,7 +18,6 @@ struct ProductKind : data::BoxAccess<ProductEntity, ProductEntity_> {
 
     // Live products newest first; with a search (not blank), those whose name in any language,
     // sku or barcode contains it, case ignored.
-    static std::vector<ProductEntity> liveNewestFirst(const QString& search);
     static bool matches(const ProductEntity& e, const QString& needleLower);
     // The names in every language, the sku and the barcode, lower-cased, in one text.
     static QString searchKey(const ProductEntity& e);

@@ -18,16 +18,6 @@ const data::NumberingRule& SaleKind::numberingRule() {
     return rule;
 }
 
-std::vector<SaleEntity> SaleKind::liveNewestFirst(const QString& search) {
-    std::vector<SaleEntity> all = BoxAccess::liveNewestFirst();
-    if (search.isEmpty()) return all;
-    const QString needle = search.toLower();
-    std::vector<SaleEntity> kept;
-    for (SaleEntity& e : all)
-        if (searchKey(e).contains(needle)) kept.push_back(std::move(e));
-    return kept;
-}
-
 Sale SaleKind::toModel(const SaleEntity& e) {
     Sale s;
     s.id = e.serverId;

@@ -20,7 +20,6 @@ struct SaleKind : data::DocumentBoxAccess<SaleEntity, SaleEntity_, SaleItemEntit
 
     // Live sales newest first; with a search, those whose invoice number contains it (case
     // ignored).
-    static std::vector<SaleEntity> liveNewestFirst(const QString& search);
     static QString searchKey(const SaleEntity& e) { return e.invoiceNo.value_or(QString()).toLower(); }
 
     static Sale toModel(const SaleEntity& e);

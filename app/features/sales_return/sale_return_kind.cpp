@@ -15,16 +15,6 @@ const data::SyncKindSpec& SaleReturnKind::spec() {
     return s;
 }
 
-std::vector<SaleReturnEntity> SaleReturnKind::liveNewestFirst(const QString& search) {
-    std::vector<SaleReturnEntity> all = BoxAccess::liveNewestFirst();
-    if (search.isEmpty()) return all;
-    const QString needle = search.toLower();
-    std::vector<SaleReturnEntity> kept;
-    for (SaleReturnEntity& e : all)
-        if (searchKey(e).contains(needle)) kept.push_back(std::move(e));
-    return kept;
-}
-
 SaleReturn SaleReturnKind::toModel(const SaleReturnEntity& e) {
     SaleReturn r;
     r.id = e.serverId;

@@ -19,7 +19,6 @@ struct SaleReturnKind : data::DocumentBoxAccess<SaleReturnEntity, SaleReturnEnti
     static SyncKind kind() { return SyncKind::saleReturns; }
     static const data::SyncKindSpec& spec();
 
-    static std::vector<SaleReturnEntity> liveNewestFirst(const QString& search);
     static QString searchKey(const SaleReturnEntity& e) { return e.invoiceNo.value_or(QString()).toLower(); }
 
     static SaleReturn toModel(const SaleReturnEntity& e);

@@ -11,16 +11,6 @@ QString UnitKind::searchKey(const UnitEntity& e) {
     return (e.name + QChar(0x1F) + e.code).toLower();
 }
 
-std::vector<UnitEntity> UnitKind::liveNewestFirst(const QString& search) {
-    std::vector<UnitEntity> all = BoxAccess::liveNewestFirst();
-    if (search.isEmpty()) return all;
-    const QString needle = search.toLower();
-    std::vector<UnitEntity> kept;
-    for (UnitEntity& e : all)
-        if (e.name.toLower().contains(needle) || e.code.toLower().contains(needle)) kept.push_back(std::move(e));
-    return kept;
-}
-
 Unit UnitKind::toModel(const UnitEntity& e) {
     Unit u;
     u.id = e.serverId;

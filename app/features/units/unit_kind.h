@@ -16,7 +16,6 @@ struct UnitKind : data::BoxAccess<UnitEntity, UnitEntity_> {
 
     // Live units newest first; with a search (not blank), those whose name, then code,
     // contains it, case ignored.
-    static std::vector<UnitEntity> liveNewestFirst(const QString& search);
     // The name and the code, lower-cased, kept apart so a search never spans both.
     static QString searchKey(const UnitEntity& e);
 

@@ -49,17 +49,6 @@ QString VoucherKind<T>::searchKey(const Entity& e) {
 }
 
 template <class T>
-std::vector<typename T::Entity> VoucherKind<T>::liveNewestFirst(const QString& search) {
-    std::vector<Entity> all = Base::liveNewestFirst();
-    if (search.isEmpty()) return all;
-    const QString needle = search.toLower();
-    std::vector<Entity> kept;
-    for (Entity& e : all)
-        if (searchKey(e).contains(needle)) kept.push_back(std::move(e));
-    return kept;
-}
-
-template <class T>
 MoneyVoucher<T> VoucherKind<T>::toModel(const Entity& e) {
     Model v;
     v.id = e.serverId;

@@ -18,7 +18,6 @@ struct VoucherKind : data::BoxAccess<typename T::Entity, typename T::Query> {
 
     // Live vouchers newest first; with a search (not blank), those whose note, lower-cased,
     // contains the search lower-cased.
-    static std::vector<Entity> liveNewestFirst(const QString& search);
     // The note, lower-cased ("" without one).
     static QString searchKey(const Entity& e);
 

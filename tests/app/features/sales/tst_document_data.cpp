@@ -1,3 +1,4 @@
+#include <algorithm>
 // Sales, sale returns and estimates on the real store and the fake server: per-branch
 // numbering against tampered stored numbers, the repositories (links, lines replaced, number
 // search), each kind's push body and pull, the return's server number, and the controllers.
@@ -197,7 +198,7 @@ private slots:
         s.invoiceNo = "INV-B3-00001";
         repo.createLocal(s);
         QCOMPARE(repo.getNextInvoice(3), QString("INV-B3-00002"));
-        Sale edited = SaleKind::toModel(SaleKind::liveNewestFirst(QString()).front());
+        Sale edited = SaleKind::toModel(SaleKind::liveNewestFirst().front());
         edited.invoiceNo = "INV-B3-00010";
         repo.updateLocal(edited);
         QCOMPARE(repo.getNextInvoice(3), QString("INV-B3-00011"));
@@ -233,7 +234,7 @@ private slots:
         s.items = {line(ProductKind::toModel(rice), 2, 50), line(std::nullopt, 1, 5)};
         s.total = 105;
         repo.createLocal(s);
-        SaleEntity e = SaleKind::liveNewestFirst(QString()).front();
+        SaleEntity e = SaleKind::liveNewestFirst().front();
         QVERIFY(!e.uuid.isEmpty());
         QVERIFY(!e.synced && !e.serverId);
         QCOMPARE(e.customer.targetId(), std::uint64_t(asha.id));
@@ -381,7 +382,12 @@ private slots:
         SaleReturn gone = byId;
         gone.invoiceNo = "RET-2";
         returns.createLocal(gone);
-        returns.deleteLocal(SaleReturnKind::liveNewestFirst("ret-2").front().uuid);
+        const std::vector<SaleReturnEntity> live = SaleReturnKind::liveNewestFirst();
+        const auto second = std::find_if(live.begin(), live.end(), [](const SaleReturnEntity& e) {
+            return SaleReturnKind::searchKey(e).contains("ret-2");
+        });
+        QVERIFY(second != live.end());
+        returns.deleteLocal(second->uuid);
         const QList<SaleReturn> of = returns.returnsOfSale("sale-9");
         QCOMPARE(of.size(), 1);
         QCOMPARE(of.first().invoiceNo, QString("RET-1"));

@@ -264,7 +264,7 @@ private slots:
         QPointer<VoucherFormScreen> alive(form);
         form->saveButton()->click();
         QVERIFY(settle([&] { return !alive; }));
-        const auto stored = PaymentKind::findByUuid(PaymentKind::liveNewestFirst(QString()).at(0).uuid);
+        const auto stored = PaymentKind::findByUuid(PaymentKind::liveNewestFirst().at(0).uuid);
         QVERIFY(stored);
         QCOMPARE(stored->amount, 1500.0);
         QCOMPARE(stored->note, std::optional<QString>("Cheque 118"));
