@@ -149,7 +149,10 @@ private:
         static void written(const Entity* records, std::size_t count) {
             SearchKeys& keys = searchKeys();
             if (!keys.built || keys.store != K::storeGeneration()) return; // read again at the next search
-            const auto newestFirst = [](const Entry& a, const Entry& b) { return a.updatedAt > b.updatedAt; };
+            // The store's order: newest updatedAt first, ties newest id first.
+            const auto newestFirst = [](const Entry& a, const Entry& b) {
+                return a.updatedAt != b.updatedAt ? a.updatedAt > b.updatedAt : a.id > b.id;
+            };
             std::unordered_set<std::uint64_t> ids;
             std::vector<Entry> added;
             for (std::size_t i = 0; i < count; ++i) {
