@@ -99,7 +99,7 @@ bool ItemDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleO
     if (!card.contains(at)) return false;
     if (!ItemListModelBase::isItem(index)) return true; // the spinner cell
     if (_buttons && deleteButtonRect(card).contains(at)) emit deleteRequested(index.row());
-    else emit editRequested(index.row());
+    else if (!_buttons || _tapEdits || editButtonRect(card).contains(at)) emit editRequested(index.row());
     return true;
 }
 
