@@ -22,7 +22,7 @@ DocumentLine lineToModel(const LineEntity& l) {
     line.unitId = l.unitId ? std::optional<qint64>(*l.unitId) : std::nullopt;
     line.unitName = l.unitName;
     line.conversionFactor = l.conversionFactor;
-    line.quantity = l.quantity;
+    line.quantity = storedQuantity(l);
     line.price = l.price;
     line.taxPercent = l.taxPercent;
     line.taxAmount = l.taxAmount;
@@ -42,7 +42,7 @@ void replaceLines(Entity& e, const QList<DocumentLine>& lines, bool fromServer) 
         l.unitId = line.unitId ? std::optional<std::int64_t>(*line.unitId) : std::nullopt;
         l.unitName = line.unitName;
         l.conversionFactor = line.conversionFactor;
-        l.quantity = line.quantity;
+        storedQuantity(l) = line.quantity;
         l.price = line.price;
         l.taxPercent = line.taxPercent;
         l.taxAmount = line.taxAmount;
@@ -60,9 +60,9 @@ QList<DocumentLine> linesToModel(const Entity& e) {
 }
 
 template <class Entity>
-jsonio::Json pushLines(const Entity& e) {
+jsonio::Json pushLines(const Entity& e, const LineKeys& keys = kSaleLineKeys) {
     jsonio::Json lines = jsonio::Json::array();
-    for (const auto& l : e.items) lines.push_back(pushLineJson(l));
+    for (const auto& l : e.items) lines.push_back(pushLineJson(l, keys));
     return lines;
 }
 
