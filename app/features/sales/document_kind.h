@@ -254,6 +254,12 @@ constexpr LinkField<RK, M, E, Target> link(std::optional<typename RK::Model> M::
     return {model, entity, idKey, nestedKey};
 }
 
+// The product cache of the batch of documents being read (DocumentKind::toModels), if any.
+inline data::ProductCache*& batchProducts() {
+    thread_local data::ProductCache* cache = nullptr;
+    return cache;
+}
+
 // The lines under "items": read with the kind's line keys, written and pushed in order,
 // replaced whole by every write.
 template <class M>
@@ -273,7 +279,7 @@ struct ItemsField {
         j["items"] = std::move(lines);
     }
     template <class E> void push(const E& e, Json& j, const QString&) const { j["items"] = data::pushLines(e, keys); }
-    template <class E> void load(M& m, const E& e) const { m.items = data::linesToModel(e); }
+    template <class E> void load(M& m, const E& e) const { m.items = data::linesToModel(e, batchProducts()); }
     template <class E> void store(E& e, const M& m, Origin origin, bool) const {
         data::replaceLines(e, m.items, origin == Origin::server);
     }
@@ -321,6 +327,23 @@ struct DocumentKind : data::DocumentBoxAccess<typename D::Entity, Holder, LineEn
         Model m;
         each(D::fields, [&](const auto& f) { f.load(m, e); });
         return m;
+    }
+
+    // Many records read together (a list): each product is read and converted once.
+    static QList<Model> toModels(const std::vector<Entity>& records) {
+        data::ProductCache cache;
+        data::ProductCache* const outer = batchProducts();
+        batchProducts() = &cache;
+        QList<Model> models;
+        models.reserve(static_cast<qsizetype>(records.size()));
+        try {
+            for (const Entity& e : records) models.append(toModel(e));
+        } catch (...) {
+            batchProducts() = outer;
+            throw;
+        }
+        batchProducts() = outer;
+        return models;
     }
 
     // The document as another record refers to it: its own fields, no links, no lines.
