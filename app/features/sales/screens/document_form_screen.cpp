@@ -222,6 +222,8 @@ void DocumentFormScreen::_build() {
     // Totals.
     _totals = new saleswidgets::TotalsCard;
     _totalsCardFrame = new widgets::AppCard(_totals);
+    // Enter in the last field of the bill saves, as in every form.
+    connect(_totals->discountField(), &QLineEdit::returnPressed, this, &DocumentFormScreen::save);
     connect(_totals, &saleswidgets::TotalsCard::discountEdited, this, [this] {
         _totals->discountRow()->setError(QString());
         calculateTotals();
@@ -389,6 +391,7 @@ void DocumentFormScreen::_buildNarrow() {
         auto* page = new QWidget;
         auto* pageColumn = new QVBoxLayout(page);
         pageColumn->setContentsMargins(0, 0, 0, 0);
+        if (i != 1) pageColumn->addStretch(); // the header and totals sit at the top
         _stepColumns.append(pageColumn);
         scroll->setWidget(page);
         _steps->addWidget(scroll);
@@ -584,11 +587,9 @@ void DocumentFormScreen::_applyLayout() {
         setTabOrder(_hold, _save);
     } else {
         _stepColumns[0]->insertWidget(0, _headerCard);
-        _stepColumns[0]->addStretch();
         _stepColumns[1]->insertWidget(0, _itemsCard, 1);
         _itemsCard->setMinimumHeight(360);
         _stepColumns[2]->insertWidget(0, _totalsCardFrame);
-        _stepColumns[2]->addStretch();
         _body->setCurrentWidget(_narrowPage);
         setTabOrder(_markers[2], _customerField);
         setTabOrder(_customerField, _customerAdd);

@@ -71,8 +71,11 @@ public:
         p->setFont(nameFont);
         p->setPen(theme.onSurface);
         const QFontMetrics nm(nameFont);
+        // Wide rows name a line without a product "Unknown product"; narrow cards leave it blank.
+        QString name = index.data(DocumentLinesModel::nameRole).toString();
+        if (!narrow && !index.data(DocumentLinesModel::hasProductRole).toBool()) name = QStringLiteral("Unknown product");
         p->drawText(QRect(text.left(), text.top(), text.width(), text.height() / 2), Qt::AlignLeft | Qt::AlignVCenter,
-                    nm.elidedText(index.data(DocumentLinesModel::nameRole).toString(), Qt::ElideRight, text.width()));
+                    nm.elidedText(name, Qt::ElideRight, text.width()));
         p->setFont(option.font);
         p->setPen(theme.onSurfaceVariant);
         const QFontMetrics dm(option.font);

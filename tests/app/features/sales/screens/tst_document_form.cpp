@@ -10,6 +10,7 @@
 #include "core/objectbox/object_box_store.h"
 #include "core/state/preferences.h"
 #include "core/state/provider.h"
+#include "core/theme/app_theme.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/snack_bar.h"
 #include "features/account_head/account_head_kind.h"
@@ -22,6 +23,7 @@
 #include "features/sales/screens/sale_form_screen.h"
 #include "features/sales/services/sale_preview_screen.h"
 #include "features/sales/widgets/bill_dialogs.h"
+#include "features/sales/widgets/line_item_dialog.h"
 #include "features/sales/widgets/totals_card.h"
 #include "core/listkit/form_field.h"
 #include "support/await_task.h"
@@ -594,6 +596,39 @@ private slots:
         _nav->resize(1280, 720);
         QVERIFY(form->isWide());
         QCOMPARE(form->numberLabel()->text(), QString("Invoice No"));
+    }
+
+    // Pictures of the form for a person to look at (MONDREL_GRAB=folder).
+    void pictures() {
+        const QString folder = qEnvironmentVariable("MONDREL_GRAB");
+        if (folder.isEmpty()) QSKIP("MONDREL_GRAB not set");
+        AppTheme::apply(AppTheme::lightTheme());
+        signIn("shop_admin", std::nullopt);
+        DocumentFormScreen* form = open(false);
+        form->chooseCustomer(customer("c-meena"));
+        form->chooseBranch(branch("b-one"));
+        form->addLine(line(2, 40));
+        DocumentItemUI other = line(1, 12.5);
+        other.product.reset();
+        other.productId.reset();
+        form->addLine(other);
+        QTest::qWait(50);
+        _nav->grab().save(folder + "/wide.png");
+        _nav->resize(480, 800);
+        QTest::qWait(50);
+        for (int step = 0; step < 3; ++step) {
+            form->setCurrentStep(step);
+            QTest::qWait(50);
+            _nav->grab().save(folder + QStringLiteral("/narrow-%1.png").arg(step + 1));
+        }
+        QVERIFY(form->holdBill());
+        QTest::qWait(50);
+        _nav->grab().save(folder + "/narrow-held.png");
+        saleswidgets::LineItemDialog add(QList<Product>{rice()}, "en");
+        add.chooseProduct(rice());
+        add.show();
+        QTest::qWait(50);
+        add.grab().save(folder + "/add-item.png");
     }
 };
 
