@@ -2,6 +2,7 @@
 #include "core/navigation/not_available_page.h"
 
 #include <QDebug>
+#include <QKeyEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -128,6 +129,21 @@ bool Navigator::pop(const QVariant& result) {
 }
 
 bool Navigator::canPop() const { return _stack.size() > 1; }
+
+void Navigator::maybePop() {
+    if (!canPop()) return;
+    if (auto* handler = dynamic_cast<BackActionHandler*>(currentPage())) handler->onBackAction();
+    else pop();
+}
+
+void Navigator::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && canPop()) {
+        maybePop();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
 int Navigator::depth() const { return static_cast<int>(_stack.size()); }
 QString Navigator::currentRouteName() const { return _stack.empty() ? QString() : _stack.back().name; }
 QWidget* Navigator::currentPage() const { return _stack.empty() ? nullptr : _stack.back().page.data(); }

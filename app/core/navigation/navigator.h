@@ -19,6 +19,10 @@
 // client's session expiry) uses rootNavigatorKey().currentState(), which is null until the
 // root widget exists.
 //
+// The user's back action (the app bar's back button, Escape on a page) goes through
+// maybePop(): a page that implements BackActionHandler is asked first and decides itself
+// whether to close (a form with unsaved input asks); any other page is popped.
+//
 // Route guards: a row with a permission key is wrapped by the installed RouteGuardFactory;
 // with none installed the screen is shown unwrapped. The permissions code installs it once,
 // before the first route is built, for instance from its .cpp:
@@ -62,6 +66,14 @@ using RouteGuardFactory = QWidget* (*)(const QString& permission, QWidget* scree
 void setRouteGuardFactory(RouteGuardFactory factory);
 RouteGuardFactory routeGuardFactory();
 
+// A page that has a say when the user goes back.
+class BackActionHandler {
+public:
+    virtual ~BackActionHandler() = default;
+    // Called instead of popping; the page pops itself when it agrees.
+    virtual void onBackAction() = 0;
+};
+
 class Navigator : public QWidget {
     Q_OBJECT
 public:
@@ -86,6 +98,9 @@ public:
     // Closes the current page; false (and nothing happens) when it is the only one.
     bool pop(const QVariant& result = {});
     bool canPop() const;
+    // The user's back action: the top page's BackActionHandler when it has one, else pop().
+    // Nothing happens on the only page.
+    void maybePop();
     int depth() const;
     QString currentRouteName() const;
     QWidget* currentPage() const;
@@ -102,7 +117,10 @@ signals:
     // A page left the stack: by pop (with its result) or by being replaced or removed.
     void pageRemoved(QWidget* page, const QVariant& result);
 
-private:
+protected:
+    // Escape that no widget of the page took is the back action.
+    void keyPressEvent(QKeyEvent* event) override;
+
 public:
     // Where pushForResult waits for its page's result (defined in navigator.cpp).
     struct PendingResult;

@@ -19,7 +19,7 @@ AppBar::AppBar(const QString& title, QWidget* parent)
     _back->setAutoRaise(true);
     _back->hide();
     connect(_back, &QToolButton::clicked, this, [this] {
-        if (auto* nav = navigation::Navigator::of(this)) nav->pop();
+        if (auto* nav = navigation::Navigator::of(this)) nav->maybePop();
     });
     _title->setObjectName(QStringLiteral("AppBarTitle"));
     auto* layout = new QHBoxLayout(this);

@@ -55,6 +55,20 @@ public:
         return formatDocumentNumber(rule, branchId, largest + 1);
     }
 
+    // Whether a stored record, deleted ones included, holds `number`: one that names the same
+    // branch with the same sequence. A number that does not count under the rule (a "LOCAL-"
+    // stand-in) is held by none.
+    static bool holds(const QString& number) {
+        const std::optional<NumberEntry> read = readDocumentNumber(number, K::numberingRule());
+        if (!read) return false;
+        ensureCurrent();
+        for (const QString& branch : read->branches) {
+            const auto it = s.byBranch.constFind(branch);
+            if (it != s.byBranch.constEnd() && it->count(read->sequence)) return true;
+        }
+        return false;
+    }
+
     // Called by the kind after it stored `e`; `generationBefore` is the kind's write
     // generation before that write. Keeps a current index current without reading the store.
     static void noted(const Entity& e, std::uint64_t generationBefore) {

@@ -39,6 +39,14 @@ std::vector<navigation::RouteDefinition> table() {
     };
 }
 
+// A page that counts the back actions it was asked about and closes on the second.
+struct GuardedPage : QWidget, navigation::BackActionHandler {
+    int asked = 0;
+    void onBackAction() override {
+        if (++asked == 2) navigation::Navigator::of(this)->pop();
+    }
+};
+
 void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 } // namespace
@@ -155,6 +163,37 @@ private slots:
         back->click();
         QCOMPARE(nav.currentPage(), first);
         QVERIFY(first->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == first);
+    }
+
+    // The back button and Escape ask a page that has a say; other pages pop at once, the
+    // only page never.
+    void backActionAsksTheTopPage() {
+        navigation::Navigator nav(table());
+        nav.resize(800, 600);
+        nav.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&nav));
+        QWidget* first = nav.pushNamed("/");
+        auto* guarded = new GuardedPage;
+        auto* layout = new QVBoxLayout(guarded);
+        layout->addWidget(new widgets::AppBar("Form"));
+        auto* field = new QLineEdit;
+        layout->addWidget(field);
+        field->setFocus();
+        nav.push(guarded, "/form");
+        guarded->findChild<widgets::AppBar*>()->backButton()->click();
+        QCOMPARE(guarded->asked, 1);
+        QCOMPARE(nav.currentPage(), guarded);
+        QTest::keyClick(field, Qt::Key_Escape);
+        QCOMPARE(guarded->asked, 2);
+        QCOMPARE(nav.currentPage(), first);
+
+        auto* plain = new QLineEdit;
+        nav.push(plain, "/plain");
+        plain->setFocus();
+        QTest::keyClick(plain, Qt::Key_Escape);
+        QCOMPARE(nav.currentPage(), first);
+        QTest::keyClick(&nav, Qt::Key_Escape);
+        QCOMPARE(nav.depth(), 1);
     }
 
     void programRouteTable_data() {

@@ -1,0 +1,1078 @@
+#include "features/sales/screens/document_form_screen.h"
+
+#include "core/format/formats.h"
+#include "core/layout/responsive.h"
+#include "core/listkit/form_field.h"
+#include "core/listkit/language_menu_button.h"
+#include "core/state/provider.h"
+#include "core/theme/app_text_styles.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/app_bar.h"
+#include "core/widgets/app_card.h"
+#include "core/widgets/snack_bar.h"
+#include "features/account_head/account_head_provider.h"
+#include "features/auth/auth_controller.h"
+#include "features/auth/widgets/material_icon.h"
+#include "features/auth/widgets/spinner.h"
+#include "features/branches/branch_provider.h"
+#include "features/customers/customer_provider.h"
+#include "features/products/product_provider.h"
+#include "features/products/screens/product_form_screen.h"
+#include "features/sales/widgets/bill_dialogs.h"
+#include "features/sales/widgets/document_lines_view.h"
+#include "features/sales/widgets/held_bills_dialog.h"
+#include "features/sales/widgets/line_item_dialog.h"
+#include "features/sales/widgets/totals_card.h"
+
+#include <QAbstractProxyModel>
+#include <QAction>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QStackedWidget>
+#include <QStringListModel>
+#include <QTimer>
+#include <QUuid>
+#include <QVBoxLayout>
+
+#include <iostream>
+
+namespace {
+
+constexpr int kWideColumn = 1100;
+
+template <class Controller>
+std::optional<QList<typename Controller::Model>> itemsOf(const Controller& c, QString* message,
+                                                        const QString& errorText) {
+    const auto& value = c.state();
+    if (value.isData()) return value.value().items;
+    *message = value.hasError() ? errorText : QString();
+    return std::nullopt;
+}
+
+// A label over its field, the field named after the label.
+QWidget* labelled(QLabel* caption, QWidget* field, QWidget* trailing = nullptr) {
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    caption->setBuddy(field);
+    column->addWidget(caption);
+    field->setAccessibleName(caption->text());
+    if (trailing) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(6);
+        row->addWidget(field, 1);
+        row->addWidget(trailing);
+        column->addLayout(row);
+    } else {
+        column->addWidget(field);
+    }
+    return box;
+}
+
+QPushButton* roundAdd(const QString& name, const QColor& colour) {
+    auto* b = new QPushButton;
+    b->setIcon(authwidgets::materialIcon(QStringLiteral("add"), Qt::white, 20));
+    b->setFixedSize(36, 36);
+    b->setToolTip(name);
+    b->setAccessibleName(name);
+    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 18px; }"
+                                    "QPushButton:focus { border: 2px solid palette(highlight); }")
+                         .arg(colour.name()));
+    return b;
+}
+
+QPushButton* plainButton(const QString& text) {
+    auto* b = new QPushButton(text);
+    b->setAccessibleName(text);
+    b->setMinimumHeight(36);
+    return b;
+}
+
+void showMessage(QWidget* context, const QString& text) { widgets::showSnackBar(context, text); }
+
+QString errorText(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Opening the masters' add forms.
+
+QCoro::Task<std::optional<Customer>> openCustomerForm(QWidget* from) {
+    auto* nav = navigation::Navigator::of(from);
+    if (!nav) co_return std::nullopt;
+    const QVariant result = co_await nav->pushForResult(navigation::notAvailable());
+    if (result.canConvert<Customer>()) co_return result.value<Customer>();
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<Branch>> openBranchForm(QWidget* from) {
+    auto* nav = navigation::Navigator::of(from);
+    if (!nav) co_return std::nullopt;
+    const QVariant result = co_await nav->pushForResult(navigation::notAvailable());
+    if (result.canConvert<Branch>()) co_return result.value<Branch>();
+    co_return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+DocumentFormScreen::DocumentFormScreen(DocumentFormKind kind, std::optional<DocumentDraft> initial, QWidget* parent)
+    : QWidget(parent), _kind(std::move(kind)), _initial(std::move(initial)) {
+    setObjectName(QStringLiteral("DocumentFormScreen"));
+    _date = QDateTime::currentDateTime();
+    if (_initial) {
+        _customer = _initial->customer;
+        _branch = _initial->branch;
+        _accountHead = _initial->accountHead;
+        _date = _initial->date;
+        _items = _initial->items;
+    }
+    _build();
+    if (_initial) {
+        _numberField->setText(_initial->number);
+        _totals->discountField()->setText(formats::numberText(_initial->discount));
+        _customerField->setText(_customer ? _customer->name : QString());
+    }
+    calculateTotals();
+}
+
+DocumentFormScreen::~DocumentFormScreen() = default;
+
+QString DocumentFormScreen::number() const { return _numberField->text(); }
+
+QString DocumentFormScreen::_role() const {
+    if (!_auth) return {};
+    const AuthState& s = _auth->state();
+    return s.user ? s.user->role : QString();
+}
+
+void DocumentFormScreen::_build() {
+    _bar = new widgets::AppBar(isEdit() ? _kind.editTitle : _kind.addTitle);
+    _selectedLanguage = std::make_shared<listkit::SelectedLanguage>();
+    _languageButton = new listkit::LanguageMenuButton(_selectedLanguage);
+    _bar->addAction(_languageButton);
+    connect(_selectedLanguage.get(), &listkit::SelectedLanguage::stateChanged, this, [this] {
+        _language = _selectedLanguage->state();
+        _renderLines();
+    });
+
+    _body = new QStackedWidget;
+    auto* waiting = new QWidget;
+    auto* waitingLayout = new QVBoxLayout(waiting);
+    _loadingSpinner = new Spinner(36);
+    _message = new QLabel;
+    _message->setAlignment(Qt::AlignCenter);
+    _message->setWordWrap(true);
+    AppTextStyles::bind(_message, AppTextStyles::Kind::error);
+    waitingLayout->addStretch();
+    waitingLayout->addWidget(_loadingSpinner, 0, Qt::AlignCenter);
+    waitingLayout->addWidget(_message);
+    waitingLayout->addStretch();
+    _body->addWidget(waiting);
+
+    _buildHeader();
+
+    // Lines.
+    auto* items = new QWidget;
+    auto* itemsColumn = new QVBoxLayout(items);
+    itemsColumn->setContentsMargins(0, 0, 0, 0);
+    _addItem = new QPushButton(QStringLiteral("Add Item"));
+    _addItem->setAccessibleName(QStringLiteral("Add Item"));
+    _addItem->setIcon(authwidgets::materialIcon(QStringLiteral("add"), AppTheme::current().onPrimary, 18));
+    _addItem->setProperty("primary", true);
+    _addItem->setMinimumHeight(36);
+    auto* addRow = new QHBoxLayout;
+    addRow->addWidget(_addItem);
+    addRow->addStretch();
+    itemsColumn->addLayout(addRow);
+    _linesStack = new QStackedWidget;
+    _noItems = new QLabel(QStringLiteral("No items added"));
+    _noItems->setAlignment(Qt::AlignCenter);
+    AppTextStyles::bind(_noItems, AppTextStyles::Kind::caption);
+    _lines = new saleswidgets::DocumentLinesView;
+    _linesStack->addWidget(_noItems);
+    _linesStack->addWidget(_lines);
+    itemsColumn->addWidget(_linesStack, 1);
+    _itemsCard = new widgets::AppCard(items);
+    connect(_addItem, &QPushButton::clicked, this, &DocumentFormScreen::openAddItem);
+    connect(_lines, &saleswidgets::DocumentLinesView::editRequested, this, [this](int row) {
+        QTimer::singleShot(0, this, [this, row] { openEditItem(row); });
+    });
+    connect(_lines, &saleswidgets::DocumentLinesView::removeRequested, this, &DocumentFormScreen::removeItem);
+
+    // Totals.
+    _totals = new saleswidgets::TotalsCard;
+    _totalsCardFrame = new widgets::AppCard(_totals);
+    // Enter in the last field of the bill saves, as in every form.
+    connect(_totals->discountField(), &QLineEdit::returnPressed, this, &DocumentFormScreen::save);
+    connect(_totals, &saleswidgets::TotalsCard::discountEdited, this, [this] {
+        _totals->discountRow()->setError(QString());
+        calculateTotals();
+    });
+
+    _buildWide();
+    _buildNarrow();
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(_bar);
+    column->addWidget(_body, 1);
+    _renderSaving();
+}
+
+void DocumentFormScreen::_buildHeader() {
+    auto* header = new QWidget;
+    _headerGrid = new QGridLayout(header);
+    _headerGrid->setContentsMargins(0, 0, 0, 0);
+    _headerGrid->setHorizontalSpacing(12);
+    _headerGrid->setVerticalSpacing(12);
+
+    _customerField = new QLineEdit;
+    _customerField->setPlaceholderText(QStringLiteral("Customer"));
+    _customerField->addAction(authwidgets::materialIcon(QStringLiteral("search"), AppTheme::current().onSurfaceVariant, 20),
+                              QLineEdit::LeadingPosition);
+    auto* customerModel = new QStringListModel(this);
+    auto* completer = new QCompleter(customerModel, this);
+    completer->setFilterMode(Qt::MatchContains);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    _customerField->setCompleter(completer);
+    _customerAdd = roundAdd(QStringLiteral("Add Customer"), QColor(0x2E, 0x7D, 0x32));
+    _customerRow = labelled(new QLabel(QStringLiteral("Customer")), _customerField, _customerAdd);
+    connect(_customerField, &QLineEdit::textEdited, this, [this] {
+        // Only a picked suggestion or a new customer chooses one.
+        _customer.reset();
+    });
+    connect(completer, qOverload<const QModelIndex&>(&QCompleter::activated), this, [this, completer](const QModelIndex& i) {
+        auto* proxy = qobject_cast<QAbstractProxyModel*>(completer->completionModel());
+        const int row = proxy ? proxy->mapToSource(i).row() : i.row();
+        if (row >= 0 && row < _customers.size()) chooseCustomer(_customers.at(row));
+    });
+    _customerField->installEventFilter(this);
+    connect(_customerAdd, &QPushButton::clicked, this, [this] {
+        QCoro::Task<void> running = _addCustomer();
+        Q_UNUSED(running);
+    });
+
+    _branchField = new QComboBox;
+    _branchField->setPlaceholderText(QStringLiteral("Branch"));
+    _branchAdd = roundAdd(QStringLiteral("Add Branch"), QColor(0x15, 0x65, 0xC0));
+    _branchRow = labelled(new QLabel(QStringLiteral("Branch")), _branchField, _branchAdd);
+    _branchRow->hide();
+    connect(_branchField, qOverload<int>(&QComboBox::activated), this, [this](int i) {
+        const QString uuid = _branchField->itemData(i).toString();
+        for (const Branch& b : _branches)
+            if (b.uuid == uuid) {
+                chooseBranch(b);
+                return;
+            }
+    });
+    connect(_branchAdd, &QPushButton::clicked, this, [this] {
+        QCoro::Task<void> running = _addBranch();
+        Q_UNUSED(running);
+    });
+
+    _numberField = new QLineEdit;
+    _numberField->setReadOnly(true);
+    _numberLabel = new QLabel(QStringLiteral("Invoice No"));
+    _numberRow = labelled(_numberLabel, _numberField);
+
+    _dateField = new QLineEdit;
+    _dateField->setReadOnly(true);
+    _dateField->addAction(authwidgets::materialIcon(QStringLiteral("calendar_today"), AppTheme::current().onSurfaceVariant, 20),
+                          QLineEdit::TrailingPosition);
+    _dateField->setToolTip(QStringLiteral("Pick a date (Enter or Space)"));
+    _dateField->installEventFilter(this);
+    _dateField->setText(formats::dayMonthYear(_date));
+    _dateRow = labelled(new QLabel(QStringLiteral("Date")), _dateField);
+
+    _headerCard = new widgets::AppCard(header);
+}
+
+void DocumentFormScreen::_buildWide() {
+    _widePage = new QWidget;
+    auto* outer = new QHBoxLayout(_widePage);
+    outer->setContentsMargins(16, 16, 16, 16);
+    auto* column = new QWidget;
+    column->setMaximumWidth(kWideColumn);
+    _wideColumn = new QVBoxLayout(column);
+    _wideColumn->setContentsMargins(0, 0, 0, 0);
+    _wideColumn->setSpacing(12);
+    outer->addWidget(column, 1);
+
+    _cancel = plainButton(QStringLiteral("Cancel"));
+    _resume = plainButton(QStringLiteral("Resume"));
+    _hold = plainButton(QStringLiteral("Hold"));
+    const QString saveText = isEdit() ? QStringLiteral("Update") : QStringLiteral("Save");
+    _save = plainButton(saveText);
+    _save->setProperty("primary", true);
+    _saveSpinner = new Spinner(18);
+    _saveSpinner->setColor(AppTheme::current().onPrimary);
+    _saveSpinner->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* face = new QStackedLayout(_save);
+    face->setStackingMode(QStackedLayout::StackAll);
+    auto* blank = new QWidget;
+    blank->setAttribute(Qt::WA_TransparentForMouseEvents);
+    face->addWidget(blank);
+    face->addWidget(_saveSpinner);
+    face->setAlignment(_saveSpinner, Qt::AlignCenter);
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(10);
+    for (QPushButton* b : {_cancel, _resume, _hold, _save}) actions->addWidget(b, 1);
+    _wideColumn->addLayout(actions);
+
+    connect(_cancel, &QPushButton::clicked, this, &DocumentFormScreen::_leave);
+    connect(_resume, &QPushButton::clicked, this, &DocumentFormScreen::showHoldList);
+    connect(_hold, &QPushButton::clicked, this, [this] { holdBill(); });
+    connect(_save, &QPushButton::clicked, this, &DocumentFormScreen::save);
+    _body->addWidget(_widePage);
+}
+
+void DocumentFormScreen::_buildNarrow() {
+    _narrowPage = new QWidget;
+    auto* column = new QVBoxLayout(_narrowPage);
+    column->setContentsMargins(12, 8, 12, 8);
+    column->setSpacing(8);
+
+    _strip = new QScrollArea;
+    auto* stripArea = static_cast<QScrollArea*>(_strip);
+    stripArea->setFixedHeight(50);
+    stripArea->setFrameShape(QFrame::NoFrame);
+    stripArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    stripArea->setWidgetResizable(true);
+    auto* chips = new QWidget;
+    _stripRow = new QHBoxLayout(chips);
+    _stripRow->setContentsMargins(0, 4, 0, 4);
+    _stripRow->setSpacing(8);
+    _stripRow->addStretch();
+    stripArea->setWidget(chips);
+    column->addWidget(_strip);
+
+    auto* markers = new QHBoxLayout;
+    markers->addStretch();
+    for (int i = 0; i < 3; ++i) {
+        auto* m = new QPushButton;
+        m->setAccessibleName(QStringLiteral("Step %1").arg(i + 1));
+        m->setToolTip(QStringLiteral("Step %1").arg(i + 1));
+        m->setFixedHeight(8);
+        m->setFocusPolicy(Qt::TabFocus);
+        connect(m, &QPushButton::clicked, this, [this, i] { setCurrentStep(i); });
+        _markers.append(m);
+        markers->addWidget(m);
+    }
+    markers->addStretch();
+    column->addLayout(markers);
+
+    _steps = new QStackedWidget;
+    for (int i = 0; i < 3; ++i) {
+        auto* scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        auto* page = new QWidget;
+        auto* pageColumn = new QVBoxLayout(page);
+        pageColumn->setContentsMargins(0, 0, 0, 0);
+        if (i != 1) pageColumn->addStretch(); // the header and totals sit at the top
+        _stepColumns.append(pageColumn);
+        scroll->setWidget(page);
+        _steps->addWidget(scroll);
+    }
+    column->addWidget(_steps, 1);
+
+    _stepHold = plainButton(QStringLiteral("Hold"));
+    _previous = plainButton(QStringLiteral("Previous"));
+    _next = plainButton(QStringLiteral("Next"));
+    _stepSave = plainButton(QStringLiteral("Save"));
+    _next->setProperty("primary", true);
+    _stepSave->setProperty("primary", true);
+    auto* bar = new QHBoxLayout;
+    bar->setSpacing(8);
+    for (QPushButton* b : {_stepHold, _previous, _next, _stepSave}) bar->addWidget(b, 1);
+    column->addLayout(bar);
+    connect(_stepHold, &QPushButton::clicked, this, [this] { holdBill(); });
+    connect(_previous, &QPushButton::clicked, this, [this] { setCurrentStep(_step - 1); });
+    connect(_next, &QPushButton::clicked, this, [this] { setCurrentStep(_step + 1); });
+    connect(_stepSave, &QPushButton::clicked, this, &DocumentFormScreen::save);
+    _body->addWidget(_narrowPage);
+    _renderSteps();
+}
+
+void DocumentFormScreen::start() {
+    auto& container = state::ProviderContainer::root();
+    _auth = container.watch(authControllerProvider, this, [this] { _renderBody(); });
+    _productList = container.watch(productProvider, this, [this] { _renderBody(); });
+    _customerList = container.watch(customerProvider, this, [this] { _renderBody(); });
+    _branchList = container.watch(branchProvider, this, [this] { _renderBody(); });
+    if (_kind.asksPayment)
+        _headList = container.watch(accountHeadProvider, this, [this] {
+            QString ignored;
+            _heads = itemsOf(*_headList, &ignored, QString()).value_or(QList<AccountHead>());
+        });
+    _pendingMessage = [this]() -> QString {
+        QString message;
+        if (auto items = itemsOf(*_productList, &message, QStringLiteral("Product load error"))) _products = *items;
+        else return message.isEmpty() ? QStringLiteral(" ") : message;
+        if (auto items = itemsOf(*_customerList, &message, QStringLiteral("Customer load error"))) _customers = *items;
+        else return message.isEmpty() ? QStringLiteral(" ") : message;
+        if (auto items = itemsOf(*_branchList, &message, QStringLiteral("Branch load error"))) _branches = *items;
+        else return message.isEmpty() ? QStringLiteral(" ") : message;
+        return QString();
+    };
+    if (_headList) {
+        QString ignored;
+        _heads = itemsOf(*_headList, &ignored, QString()).value_or(QList<AccountHead>());
+    }
+    // The document language: the menu asks the server for its list; the form starts in the
+    // program's current document language.
+    _selectedLanguage->set(LanguageService::currentLanguage());
+    QCoro::Task<void> languages = _languageButton->reload();
+    Q_UNUSED(languages);
+    _renderBody();
+}
+
+QString DocumentFormScreen::bodyMessage() const {
+    if (_body->currentIndex() != 0) return QString();
+    return _message->isVisible() ? _message->text() : QStringLiteral("loading");
+}
+
+void DocumentFormScreen::_renderBody() {
+    if (!_pendingMessage || _leaving) return;
+    const QString message = _pendingMessage();
+    if (!message.isEmpty()) {
+        const bool loading = message == QStringLiteral(" ");
+        _loadingSpinner->setVisible(loading);
+        _message->setVisible(!loading);
+        _message->setText(loading ? QString() : message);
+        _body->setCurrentIndex(0);
+        return;
+    }
+    const bool firstShow = _body->currentIndex() == 0;
+    auto* model = static_cast<QStringListModel*>(_customerField->completer()->model());
+    QStringList names;
+    for (const Customer& c : _customers) names << c.name;
+    model->setStringList(names);
+    _branchRow->setVisible(_role() == QLatin1String("shop_admin"));
+    _fillBranches();
+    _presetBranch();
+    _layoutChosen = false;
+    _applyLayout();
+    _renderLines();
+    _renderStrip();
+    if (firstShow) QTimer::singleShot(0, this, [self = QPointer<DocumentFormScreen>(this)] {
+        if (self && self->_wide) self->_customerField->setFocus();
+    });
+}
+
+void DocumentFormScreen::_fillBranches() {
+    const QSignalBlocker block(_branchField);
+    _branchField->clear();
+    int current = -1;
+    for (const Branch& b : _branches) {
+        _branchField->addItem(b.name, b.uuid);
+        if (_branch && b.uuid == _branch->uuid) current = _branchField->count() - 1;
+    }
+    _branchField->setCurrentIndex(current);
+}
+
+void DocumentFormScreen::_presetBranch() {
+    // A staff or branch-administrator user bills from the own branch.
+    if (_branch || !_auth) return;
+    const AuthState& s = _auth->state();
+    if (!s.user) return;
+    const QString role = s.user->role;
+    if (role != QLatin1String("staff") && role != QLatin1String("branch_admin")) return;
+    if (!s.user->branchId) return;
+    for (const Branch& b : _branches)
+        if (b.id && *b.id == *s.user->branchId) {
+            _branch = b;
+            _fillBranches();
+            if (!isEdit()) loadNextInvoice();
+            return;
+        }
+}
+
+QString DocumentFormScreen::_newNumber() const {
+    auto* self = const_cast<DocumentFormScreen*>(this);
+    const QString local = QStringLiteral("LOCAL-") + QString::number(QDateTime::currentMSecsSinceEpoch());
+    if (!_branch || !_branch->id) return local;
+    try {
+        if (auto n = self->nextNumber(*_branch->id); n && !n->isEmpty()) return *n;
+    } catch (...) {
+        std::cout << "❌ Invoice load failed: " << errorText(std::current_exception()).toStdString() << std::endl;
+    }
+    return local;
+}
+
+void DocumentFormScreen::loadNextInvoice() {
+    if (!_branch || isEdit()) return;
+    if (!_branch->id) {
+        _numberField->setText(QStringLiteral("LOCAL-") + QString::number(QDateTime::currentMSecsSinceEpoch()));
+        return;
+    }
+    try {
+        if (auto n = nextNumber(*_branch->id)) _numberField->setText(*n);
+    } catch (...) {
+        std::cout << "❌ Invoice load failed: " << errorText(std::current_exception()).toStdString() << std::endl;
+        _numberField->setText(QStringLiteral("LOCAL-") + QString::number(QDateTime::currentMSecsSinceEpoch()));
+    }
+}
+
+void DocumentFormScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    _applyLayout();
+}
+
+void DocumentFormScreen::_applyLayout() {
+    if (_body->currentIndex() == 0 && !_layoutChosen && !_pendingMessage) return;
+    if (!_pendingMessage || _body->currentIndex() == 0) {
+        // Still loading: the layout is chosen when the form shows.
+        if (_pendingMessage && !_pendingMessage().isEmpty()) return;
+    }
+    const bool wide = Responsive::isDesktop(this);
+    if (_layoutChosen && wide == _wide) return;
+    _layoutChosen = true;
+    _wide = wide;
+    // The header: side by side on wide windows, one below the other on narrow ones.
+    for (QWidget* w : {_customerRow, _branchRow, _numberRow, _dateRow}) _headerGrid->removeWidget(w);
+    if (wide) {
+        _headerGrid->addWidget(_customerRow, 0, 0);
+        _headerGrid->addWidget(_branchRow, 0, 1);
+        _headerGrid->addWidget(_numberRow, 1, 0);
+        _headerGrid->addWidget(_dateRow, 1, 1);
+        _numberLabel->setText(QStringLiteral("Invoice No"));
+    } else {
+        _headerGrid->addWidget(_customerRow, 0, 0);
+        _headerGrid->addWidget(_branchRow, 1, 0);
+        _headerGrid->addWidget(_numberRow, 2, 0);
+        _headerGrid->addWidget(_dateRow, 3, 0);
+        _numberLabel->setText(QStringLiteral("Invoice Number"));
+    }
+    _numberField->setAccessibleName(_numberLabel->text());
+    _lines->setNarrow(!wide);
+    if (wide) {
+        _wideColumn->insertWidget(0, _headerCard);
+        _wideColumn->insertWidget(1, _itemsCard, 1);
+        _wideColumn->insertWidget(2, _totalsCardFrame);
+        _body->setCurrentWidget(_widePage);
+        setTabOrder(_customerField, _customerAdd);
+        setTabOrder(_customerAdd, _branchField);
+        setTabOrder(_branchField, _branchAdd);
+        setTabOrder(_branchAdd, _numberField);
+        setTabOrder(_numberField, _dateField);
+        setTabOrder(_dateField, _addItem);
+        setTabOrder(_addItem, _lines);
+        setTabOrder(_lines, _totals->discountField());
+        setTabOrder(_totals->discountField(), _cancel);
+        setTabOrder(_cancel, _resume);
+        setTabOrder(_resume, _hold);
+        setTabOrder(_hold, _save);
+    } else {
+        _stepColumns[0]->insertWidget(0, _headerCard);
+        _stepColumns[1]->insertWidget(0, _itemsCard, 1);
+        _itemsCard->setMinimumHeight(360);
+        _stepColumns[2]->insertWidget(0, _totalsCardFrame);
+        _body->setCurrentWidget(_narrowPage);
+        setTabOrder(_markers[2], _customerField);
+        setTabOrder(_customerField, _customerAdd);
+        setTabOrder(_customerAdd, _branchField);
+        setTabOrder(_branchField, _branchAdd);
+        setTabOrder(_branchAdd, _numberField);
+        setTabOrder(_numberField, _dateField);
+        setTabOrder(_dateField, _addItem);
+        setTabOrder(_addItem, _lines);
+        setTabOrder(_lines, _totals->discountField());
+        setTabOrder(_totals->discountField(), _stepHold);
+        setTabOrder(_stepHold, _previous);
+        setTabOrder(_previous, _next);
+        setTabOrder(_next, _stepSave);
+        _renderSteps();
+    }
+    if (wide) _itemsCard->setMinimumHeight(0);
+    _renderStrip();
+}
+
+void DocumentFormScreen::setCurrentStep(int step) {
+    if (step < 0 || step > 2) return;
+    _step = step;
+    _renderSteps();
+}
+
+void DocumentFormScreen::_renderSteps() {
+    _steps->setCurrentIndex(_step);
+    const auto& theme = AppTheme::current();
+    for (int i = 0; i < _markers.size(); ++i) {
+        QPushButton* m = _markers[i];
+        m->setFixedWidth(i == _step ? 24 : 8);
+        m->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 4px; }"
+                                        "QPushButton:focus { background: %2; }")
+                             .arg(i == _step ? theme.primary.name() : QStringLiteral("#BDBDBD"), theme.secondary.name()));
+    }
+    _previous->setVisible(_step > 0);
+    _next->setVisible(_step < 2);
+    _stepSave->setVisible(_step == 2);
+}
+
+void DocumentFormScreen::_renderStrip() {
+    for (QPushButton* chip : _chips) chip->deleteLater();
+    _chips.clear();
+    QList<HeldEntry> entries;
+    try {
+        entries = HeldBills::read(*_kind.held);
+    } catch (...) {
+    }
+    _strip->setVisible(!_wide && !entries.isEmpty());
+    if (_wide) return;
+    for (const HeldEntry& e : entries) {
+        const QString name = e.bill.customerName.value_or(QString());
+        const QString label = (name.isEmpty() ? QStringLiteral("Customer") : name) + QStringLiteral(" (") +
+                              QString::number(e.bill.items.size()) + QLatin1Char(')');
+        auto* chip = new QPushButton(QStringLiteral("⏸ ") + label);
+        chip->setAccessibleName(label);
+        chip->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #BDBDBD; border-radius: 16px; padding: 4px 12px; }"
+                                           "QPushButton:focus { border: 2px solid palette(highlight); }"));
+        connect(chip, &QPushButton::clicked, this, [this, e] {
+            QTimer::singleShot(0, this, [this, e] { resumeHeld(e); });
+        });
+        _stripRow->insertWidget(_stripRow->count() - 1, chip);
+        _chips.append(chip);
+    }
+}
+
+QList<QPushButton*> DocumentFormScreen::holdChips() const { return _chips; }
+
+void DocumentFormScreen::_renderLines() {
+    _lines->linesModel()->setLines(_items, _language);
+    _linesStack->setCurrentIndex(_items.isEmpty() ? 0 : 1);
+}
+
+void DocumentFormScreen::_renderSaving() {
+    for (QPushButton* b : {_cancel, _resume, _hold, _save}) b->setEnabled(!_saving);
+    _saveSpinner->setVisible(_saving);
+    _save->setText(_saving ? QString() : _save->accessibleName());
+}
+
+void DocumentFormScreen::calculateTotals() {
+    const BillTotals t = formTotals(_items, _totals->discountField()->text());
+    _subtotal = t.subtotal;
+    _total = t.total;
+    _totals->setTotals(_subtotal, _total);
+    _renderLines();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Choices.
+
+QStringList DocumentFormScreen::customerSuggestions() const {
+    QStringList names;
+    const QString needle = _customerField->text().toLower();
+    for (const Customer& c : _customers)
+        if (needle.isEmpty() || c.name.toLower().contains(needle)) names << c.name;
+    return names;
+}
+
+void DocumentFormScreen::chooseCustomer(const Customer& customer) {
+    _customer = customer;
+    _customerField->setText(customer.name);
+    _customerField->setCursorPosition(customer.name.size());
+}
+
+void DocumentFormScreen::chooseBranch(const Branch& branch) {
+    _branch = branch;
+    _fillBranches();
+    if (!isEdit()) loadNextInvoice();
+}
+
+void DocumentFormScreen::chooseDate(const QDate& day) {
+    _date = QDateTime(day, QTime(0, 0));
+    _dateField->setText(formats::dayMonthYear(_date));
+}
+
+void DocumentFormScreen::pickDate() {
+    QDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("Date"));
+    auto* calendar = new QCalendarWidget(&dialog);
+    calendar->setAccessibleName(QStringLiteral("Date"));
+    calendar->setMinimumDate(QDate(2020, 1, 1));
+    calendar->setMaximumDate(QDate(2100, 1, 1));
+    calendar->setSelectedDate(_date.date());
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(calendar);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);
+    calendar->setFocus();
+    if (dialog.exec() == QDialog::Accepted) chooseDate(calendar->selectedDate());
+}
+
+bool DocumentFormScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _dateField) {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            QTimer::singleShot(0, this, &DocumentFormScreen::pickDate);
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+                QTimer::singleShot(0, this, &DocumentFormScreen::pickDate);
+                return true;
+            }
+        }
+    }
+    if (watched == _customerField && event->type() == QEvent::FocusIn && _customerField->text().isEmpty()) {
+        // Every customer is offered while the field is empty.
+        QTimer::singleShot(0, this, [self = QPointer<DocumentFormScreen>(this)] {
+            if (self && self->_customerField->hasFocus() && self->_customerField->text().isEmpty()) {
+                self->_customerField->completer()->setCompletionPrefix(QString());
+                self->_customerField->completer()->complete();
+            }
+        });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QCoro::Task<void> DocumentFormScreen::_addCustomer() {
+    QPointer<DocumentFormScreen> self(this);
+    std::optional<Customer> added = co_await openCustomerForm(this);
+    if (!self || !added) co_return;
+    auto list = _customerList;
+    co_await list->load(true);
+    if (!self) co_return;
+    _renderBody();
+    std::optional<Customer> chosen = HeldBills::find(_customers, std::nullopt, added->uuid);
+    chooseCustomer(chosen.value_or(*added));
+}
+
+QCoro::Task<void> DocumentFormScreen::_addBranch() {
+    QPointer<DocumentFormScreen> self(this);
+    std::optional<Branch> added = co_await openBranchForm(this);
+    if (!self || !added) co_return;
+    auto list = _branchList;
+    co_await list->load(true);
+    if (!self) co_return;
+    _renderBody();
+    std::optional<Branch> chosen = HeldBills::find(_branches, std::nullopt, added->uuid);
+    chooseBranch(chosen.value_or(*added));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lines.
+
+void DocumentFormScreen::openAddItem() {
+    QCoro::Task<void> running = _addItemRun(std::nullopt, QString(), QString());
+    Q_UNUSED(running);
+}
+
+QCoro::Task<void> DocumentFormScreen::_addItemRun(std::optional<Product> chosen, QString qty, QString discount) {
+    QPointer<DocumentFormScreen> self(this);
+    saleswidgets::LineItemDialog dialog(_products, _language, this);
+    if (chosen) dialog.chooseProduct(*chosen);
+    if (!qty.isNull()) dialog.qtyField()->lineEdit()->setText(qty);
+    if (!discount.isNull()) dialog.discountField()->lineEdit()->setText(discount);
+    const int answer = dialog.exec();
+    if (!self) co_return;
+    if (answer == QDialog::Accepted && dialog.line()) {
+        addLine(*dialog.line());
+        co_return;
+    }
+    if (!dialog.newProductRequested()) co_return;
+    const QString typedQty = dialog.qtyField()->lineEdit()->text();
+    const QString typedDiscount = dialog.discountField()->lineEdit()->text();
+    auto* nav = navigation::Navigator::of(this);
+    if (!nav) co_return;
+    const QVariant result = co_await nav->pushForResult(new ProductFormScreen);
+    if (!self) co_return;
+    std::optional<Product> product;
+    if (result.canConvert<Product>()) {
+        const Product returned = result.value<Product>();
+        auto list = _productList;
+        co_await list->load(true);
+        if (!self) co_return;
+        _renderBody();
+        product = HeldBills::find(_products, std::nullopt, returned.uuid).value_or(returned);
+    }
+    co_await _addItemRun(product, typedQty, typedDiscount);
+}
+
+void DocumentFormScreen::openEditItem(int row) {
+    if (row < 0 || row >= _items.size()) return;
+    saleswidgets::LineItemDialog dialog(_items.at(row), _language, this);
+    QPointer<DocumentFormScreen> self(this);
+    if (dialog.exec() != QDialog::Accepted || !self || !dialog.line()) return;
+    replaceLine(row, *dialog.line());
+}
+
+void DocumentFormScreen::addLine(const DocumentItemUI& line) {
+    addOrMerge(_items, line);
+    calculateTotals();
+}
+
+void DocumentFormScreen::replaceLine(int row, const DocumentItemUI& line) {
+    if (row < 0 || row >= _items.size()) return;
+    _items[row] = line;
+    calculateTotals();
+}
+
+void DocumentFormScreen::removeItem(int row) {
+    if (row < 0 || row >= _items.size()) return;
+    _items.removeAt(row);
+    calculateTotals();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Held bills.
+
+bool DocumentFormScreen::holdBill() {
+    if (!_customer || !_branch) {
+        showMessage(this, QStringLiteral("Select customer and branch"));
+        return false;
+    }
+    if (_items.isEmpty()) {
+        showMessage(this, QStringLiteral("Nothing to hold"));
+        return false;
+    }
+    calculateTotals();
+    HeldBill bill;
+    bill.formShape = true;
+    bill.customerId = _customer->id;
+    bill.customerUuid = _customer->uuid;
+    bill.customerName = _customer->name;
+    if (_kind.held == &HeldBillKind::estimates() && _customer->name.isEmpty())
+        bill.customerName = QStringLiteral("Walk-in Customer");
+    bill.branchId = _branch->id;
+    bill.branchUuid = _branch->uuid;
+    bill.number = _numberField->text();
+    bill.date = formats::isoDateTime(_date);
+    bill.discount = _totals->discountField()->text();
+    for (const DocumentItemUI& line : _items)
+        bill.items.append(HeldBill::lineOf(line, line.product ? std::optional<QString>(line.product->getName(_language))
+                                                              : std::nullopt));
+    try {
+        HeldBills::append(*_kind.held, bill);
+    } catch (...) {
+        widgets::showErrorSnackBar(this, QStringLiteral("Hold failed: ") + errorText(std::current_exception()));
+        return false;
+    }
+    showMessage(this, _kind.heldMessage);
+    _items.clear();
+    _totals->discountField()->setText(QStringLiteral("0"));
+    _totals->discountRow()->setError(QString());
+    _customer.reset();
+    _customerField->clear();
+    calculateTotals();
+    _renderStrip();
+    return true;
+}
+
+void DocumentFormScreen::showHoldList() {
+    if (auto entry = saleswidgets::chooseHeldBill(this, *_kind.held)) resumeHeld(*entry);
+}
+
+void DocumentFormScreen::resumeHeld(const HeldEntry& entry) {
+    if (!_items.isEmpty()) {
+        switch (saleswidgets::askUnsaved(this, _kind.unsavedTitle)) {
+        case saleswidgets::UnsavedChoice::stay:
+            return;
+        case saleswidgets::UnsavedChoice::hold:
+            if (!holdBill()) return; // the bill on screen stays when it cannot be held
+            break;
+        case saleswidgets::UnsavedChoice::discard:
+            break;
+        }
+    }
+    const HeldBill& bill = entry.bill;
+    _customer = HeldBills::find(_customers, bill.customerId, bill.customerUuid);
+    _customerField->setText(_customer ? _customer->name : QString());
+    _branch = HeldBills::find(_branches, bill.branchId, bill.branchUuid);
+    _fillBranches();
+    _numberField->setText(bill.number.value_or(QString()));
+    _totals->discountField()->setText(bill.discount.value_or(QStringLiteral("0")));
+    _totals->discountRow()->setError(QString());
+    if (bill.date) {
+        QDateTime read = QDateTime::fromString(*bill.date, Qt::ISODateWithMs);
+        _date = read.isValid() ? read : QDateTime::currentDateTime();
+        _dateField->setText(formats::dayMonthYear(_date));
+    }
+    _items = HeldBills::toItems(bill.items, _products);
+    calculateTotals();
+    try {
+        HeldBills::remove(*_kind.held, entry);
+    } catch (...) {
+        widgets::showErrorSnackBar(this, errorText(std::current_exception()));
+    }
+    _renderStrip();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Leaving.
+
+bool DocumentFormScreen::_hasBill() const {
+    return !_items.isEmpty() || _customer || _branch || !_numberField->text().isEmpty();
+}
+
+void DocumentFormScreen::_leave() {
+    if (_leaving) return;
+    _leaving = true;
+    if (auto* nav = navigation::Navigator::of(this)) nav->pop();
+}
+
+void DocumentFormScreen::onBackAction() {
+    if (_saving) return;
+    if (!_hasBill()) {
+        _leave();
+        return;
+    }
+    switch (saleswidgets::askUnsaved(this, _kind.unsavedTitle)) {
+    case saleswidgets::UnsavedChoice::stay:
+        return;
+    case saleswidgets::UnsavedChoice::hold:
+        holdBill();
+        _leave();
+        return;
+    case saleswidgets::UnsavedChoice::discard:
+        _leave();
+        return;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving.
+
+void DocumentFormScreen::save() {
+    QCoro::Task<void> running = _saveRun();
+    Q_UNUSED(running);
+}
+
+std::optional<AccountHead> DocumentFormScreen::_headById(std::optional<qint64> id) const {
+    for (const AccountHead& h : _heads)
+        if (h.id == id) return h;
+    return std::nullopt;
+}
+
+QCoro::Task<void> DocumentFormScreen::_saveRun() {
+    if (_saving) co_return;
+    QPointer<DocumentFormScreen> self(this);
+    if (_kind.asksPayment && _heads.isEmpty()) {
+        showMessage(this, QStringLiteral("Please wait, loading account heads..."));
+        co_return;
+    }
+    if (!_customer) {
+        showMessage(this, QStringLiteral("Please select customer"));
+        co_return;
+    }
+    if (_role() == QLatin1String("shop_admin") && !_branch) {
+        showMessage(this, QStringLiteral("Please select branch"));
+        co_return;
+    }
+    if (_items.isEmpty()) {
+        showMessage(this, QStringLiteral("Please add at least one item"));
+        co_return;
+    }
+    // The bill discount: refused under its field, never taken as typed when it is no amount.
+    const saleswidgets::TypedNumber discount = saleswidgets::readTyped(_totals->discountField()->text(), 0);
+    std::optional<QString> refusal;
+    if (!discount.valid) refusal = listkit::kInvalidNumber;
+    else refusal = validateBillDiscount(discount.value);
+    if (refusal) {
+        _totals->discountRow()->setError(*refusal);
+        if (!_wide) setCurrentStep(2);
+        _totals->discountField()->setFocus();
+        co_return;
+    }
+
+    double paid = 0;
+    if (_kind.asksPayment) {
+        saleswidgets::PaymentDetailsDialog dialog(_heads, _accountHead, _total, this);
+        const int answer = dialog.exec();
+        if (!self || answer != QDialog::Accepted) co_return;
+        _accountHead = dialog.accountHead();
+        paid = dialog.paidAmount();
+    }
+
+    _saving = true;
+    _renderSaving();
+    calculateTotals();
+    const BillTotals totals = formTotals(_items, _totals->discountField()->text());
+
+    DocumentDraft draft;
+    draft.id = _initial ? _initial->id : std::nullopt;
+    draft.uuid = _initial ? _initial->uuid : QUuid::createUuid().toString(QUuid::WithoutBraces);
+    draft.shopId = _initial ? _initial->shopId : std::nullopt;
+    draft.customer = _customer;
+    draft.branch = _branch;
+    draft.accountHead = _kind.asksPayment ? _accountHead : std::nullopt;
+    draft.number = _numberField->text();
+    if (!isEdit()) {
+        // A new document never takes a number that is empty or already stored.
+        bool taken = false;
+        if (!draft.number.isEmpty() && !draft.number.startsWith(QLatin1String("LOCAL-"))) {
+            try {
+                taken = numberTaken(draft.number);
+            } catch (...) {
+                taken = false;
+            }
+        }
+        if (draft.number.isEmpty() || taken) {
+            draft.number = _newNumber();
+            _numberField->setText(draft.number);
+        }
+    }
+    draft.date = _date;
+    draft.paidAmount = paid;
+    draft.subtotal = totals.subtotal;
+    draft.discount = totals.discount;
+    draft.total = totals.total;
+    draft.items = _items;
+    if (_initial) {
+        draft.isConverted = _initial->isConverted;
+        draft.convertedSaleId = _initial->convertedSaleId;
+    }
+
+    try {
+        store(draft, isEdit());
+    } catch (...) {
+        const QString error = errorText(std::current_exception());
+        _saving = false;
+        _renderSaving();
+        widgets::showErrorSnackBar(this, QStringLiteral("Save failed: ") + error);
+        co_return;
+    }
+    try {
+        co_await refreshList();
+    } catch (...) {
+        // The list shows its own failure; the document is stored.
+    }
+    if (!self) co_return;
+    auto* nav = navigation::Navigator::of(this);
+    const auto opener = previewOpener(draft);
+    const QVariant result = resultOf(draft);
+    _saving = false;
+    _leaving = true;
+    if (nav) {
+        nav->pop(result);
+        QPointer<navigation::Navigator> navigator(nav);
+        QTimer::singleShot(0, nav, [navigator, opener] {
+            if (navigator) opener(navigator);
+        });
+    }
+}

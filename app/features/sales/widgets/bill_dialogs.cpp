@@ -1,0 +1,145 @@
+#include "features/sales/widgets/bill_dialogs.h"
+
+#include "core/format/formats.h"
+#include "core/listkit/form_field.h"
+#include "core/widgets/snack_bar.h"
+#include "features/sales/widgets/line_item_dialog.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace saleswidgets {
+
+namespace {
+
+QLabel* headingOf(const QString& title, QWidget* parent) {
+    auto* heading = new QLabel(title, parent);
+    QFont f = heading->font();
+    f.setPointSizeF(f.pointSizeF() * 1.25);
+    f.setBold(true);
+    heading->setFont(f);
+    return heading;
+}
+
+QPushButton* button(const QString& text, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setAccessibleName(text);
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+PaymentDetailsDialog::PaymentDetailsDialog(QList<AccountHead> heads, std::optional<AccountHead> current, double total,
+                                           QWidget* parent)
+    : QDialog(parent), _head(new QComboBox(this)), _paid(listkit::FormField::text(QStringLiteral("Paid Amount"), this)) {
+    const QString title = QStringLiteral("Payment Details");
+    setObjectName(QStringLiteral("PaymentDetailsDialog"));
+    setWindowTitle(title);
+    setAccessibleName(title);
+    setMinimumWidth(360);
+    for (const AccountHead& h : heads)
+        if (h.status && !h.deleted) _heads.append(h);
+    int start = -1;
+    for (int i = 0; i < _heads.size(); ++i) {
+        _head->addItem(_heads[i].name);
+        if (start < 0 && current && current->id && _heads[i].id == current->id) start = i;
+    }
+    _head->setPlaceholderText(QStringLiteral("Account Head"));
+    _head->setCurrentIndex(start);
+    auto* headRow = new listkit::FormField(QStringLiteral("Account Head"), _head, this);
+    _paid->lineEdit()->setText(formats::fixed(total, 2));
+    _paid->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    connect(_paid->lineEdit(), &QLineEdit::textChanged, this, [this] { _paid->setError(QString()); });
+
+    auto* cancel = button(QStringLiteral("Cancel"), this);
+    auto* ok = button(QStringLiteral("Confirm"), this);
+    ok->setProperty("primary", true);
+    ok->setDefault(true);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ok, &QPushButton::clicked, this, &PaymentDetailsDialog::confirm);
+
+    auto* column = new QVBoxLayout(this);
+    column->setSpacing(10);
+    column->addWidget(headingOf(title, this));
+    column->addWidget(headRow);
+    column->addWidget(_paid);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cancel);
+    buttons->addWidget(ok);
+    column->addLayout(buttons);
+    setTabOrder(_head, _paid->lineEdit());
+    setTabOrder(_paid->lineEdit(), cancel);
+    setTabOrder(cancel, ok);
+    _head->setFocus();
+}
+
+void PaymentDetailsDialog::confirm() {
+    const int i = _head->currentIndex();
+    // A head without a server id cannot be paid into.
+    if (i < 0 || i >= _heads.size() || !_heads[i].id) {
+        widgets::showSnackBar(this, QStringLiteral("Select account head"));
+        _head->setFocus();
+        return;
+    }
+    const TypedNumber paid = readTyped(_paid->lineEdit()->text(), 0);
+    if (!paid.valid) {
+        _paid->setError(listkit::kInvalidNumber);
+        _paid->lineEdit()->setFocus();
+        return;
+    }
+    if (paid.value < 0) {
+        _paid->setError(QStringLiteral("Paid amount cannot be negative"));
+        _paid->lineEdit()->setFocus();
+        return;
+    }
+    for (const AccountHead& h : _heads)
+        if (h.id == _heads[i].id) {
+            _chosen = h;
+            break;
+        }
+    _paidAmount = paid.value;
+    accept();
+}
+
+UnsavedChoice askUnsaved(QWidget* parent, const QString& title) {
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("UnsavedDialog"));
+    dialog.setWindowTitle(title);
+    dialog.setAccessibleName(title);
+    auto* column = new QVBoxLayout(&dialog);
+    column->addWidget(headingOf(title, &dialog));
+    auto* text = new QLabel(QStringLiteral("Do you want to save this as Hold, discard, or stay?"), &dialog);
+    text->setWordWrap(true);
+    column->addWidget(text);
+    auto* cancel = button(QStringLiteral("Cancel"), &dialog);
+    auto* discard = button(QStringLiteral("Discard"), &dialog);
+    auto* hold = button(QStringLiteral("Hold"), &dialog);
+    cancel->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cancel);
+    buttons->addWidget(discard);
+    buttons->addWidget(hold);
+    column->addLayout(buttons);
+    UnsavedChoice choice = UnsavedChoice::stay;
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    QObject::connect(discard, &QPushButton::clicked, &dialog, [&] {
+        choice = UnsavedChoice::discard;
+        dialog.accept();
+    });
+    QObject::connect(hold, &QPushButton::clicked, &dialog, [&] {
+        choice = UnsavedChoice::hold;
+        dialog.accept();
+    });
+    cancel->setFocus();
+    if (dialog.exec() != QDialog::Accepted) return UnsavedChoice::stay;
+    return choice;
+}
+
+} // namespace saleswidgets

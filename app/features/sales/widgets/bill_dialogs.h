@@ -1,0 +1,51 @@
+#pragma once
+// The smaller dialogs of the sale and estimate forms.
+//
+// PaymentDetailsDialog ("Payment Details"): the account head paid into (active heads that are
+// not deleted) and the paid amount, filled with the grand total. "Confirm" (Enter) without a
+// head shows "Select account head" and stays; a negative or non-finite amount is refused
+// under its field; a text that is no number pays 0. Over- and under-payment are allowed.
+//
+// askUnsaved: the question before a bill on screen is dropped ("Unsaved Sale": "Do you want to
+// save this as Hold, discard, or stay?") with "Cancel" (Enter, Escape, closing: stay),
+// "Discard" and "Hold".
+#include "features/account_head/account_head_model.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class QComboBox;
+
+namespace listkit {
+class FormField;
+}
+
+namespace saleswidgets {
+
+class PaymentDetailsDialog : public QDialog {
+    Q_OBJECT
+public:
+    PaymentDetailsDialog(QList<AccountHead> heads, std::optional<AccountHead> current, double total,
+                         QWidget* parent = nullptr);
+
+    QComboBox* headField() const { return _head; }
+    listkit::FormField* paidField() const { return _paid; }
+    // What "Confirm" does.
+    void confirm();
+    // After a confirmed close: the chosen head and the paid amount.
+    const std::optional<AccountHead>& accountHead() const { return _chosen; }
+    double paidAmount() const { return _paidAmount; }
+
+private:
+    QList<AccountHead> _heads; // the offered ones, in the combo's order
+    QComboBox* _head;
+    listkit::FormField* _paid;
+    std::optional<AccountHead> _chosen;
+    double _paidAmount = 0;
+};
+
+enum class UnsavedChoice { stay, discard, hold };
+UnsavedChoice askUnsaved(QWidget* parent, const QString& title);
+
+} // namespace saleswidgets

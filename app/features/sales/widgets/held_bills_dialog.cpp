@@ -1,0 +1,73 @@
+#include "features/sales/widgets/held_bills_dialog.h"
+
+#include "core/widgets/snack_bar.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+namespace saleswidgets {
+
+const HeldListTexts& heldListTexts(const HeldBillKind& kind) {
+    static const HeldListTexts sales{QStringLiteral("Held Sales"), QStringLiteral("No held sales")};
+    static const HeldListTexts estimates{QStringLiteral("Held Estimates"), QStringLiteral("No held estimates")};
+    return kind.preferenceKey == HeldBillKind::estimates().preferenceKey ? estimates : sales;
+}
+
+QString HeldBillsDialog::titleOf(const HeldBill& bill) {
+    const QString number = bill.number.value_or(QString());
+    return QStringLiteral("Invoice: ") + (number.isEmpty() ? QStringLiteral("Draft") : number);
+}
+
+QString HeldBillsDialog::subtitleOf(const HeldBill& bill) {
+    return QStringLiteral("Items: ") + QString::number(bill.items.size());
+}
+
+HeldBillsDialog::HeldBillsDialog(const HeldBillKind& kind, QList<HeldEntry> entries, QWidget* parent)
+    : QDialog(parent), _entries(std::move(entries)), _list(new QListWidget(this)) {
+    const HeldListTexts& texts = heldListTexts(kind);
+    setObjectName(QStringLiteral("HeldBillsDialog"));
+    setWindowTitle(texts.title);
+    setAccessibleName(texts.title);
+    setFixedWidth(350);
+    auto* heading = new QLabel(texts.title, this);
+    QFont f = heading->font();
+    f.setPointSizeF(f.pointSizeF() * 1.25);
+    f.setBold(true);
+    heading->setFont(f);
+    _list->setAccessibleName(texts.title);
+    _list->setUniformItemSizes(true);
+    _list->setSpacing(2);
+    for (const HeldEntry& e : _entries) {
+        auto* item = new QListWidgetItem(titleOf(e.bill) + QLatin1Char('\n') + subtitleOf(e.bill), _list);
+        item->setData(Qt::AccessibleTextRole, titleOf(e.bill) + QStringLiteral(", ") + subtitleOf(e.bill));
+    }
+    if (_list->count() > 0) _list->setCurrentRow(0);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(heading);
+    layout->addWidget(_list);
+    // A click or Enter on a row takes it.
+    connect(_list, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { choose(_list->row(item)); });
+    connect(_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { choose(_list->row(item)); });
+    _list->setFocus();
+}
+
+void HeldBillsDialog::choose(int row) {
+    if (row < 0 || row >= _entries.size()) return;
+    _chosen = _entries.at(row);
+    accept();
+}
+
+std::optional<HeldEntry> chooseHeldBill(QWidget* parent, const HeldBillKind& kind) {
+    QList<HeldEntry> entries = HeldBills::read(kind);
+    if (entries.isEmpty()) {
+        widgets::showSnackBar(parent, heldListTexts(kind).empty);
+        return std::nullopt;
+    }
+    HeldBillsDialog dialog(kind, std::move(entries), parent);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.chosen();
+}
+
+} // namespace saleswidgets

@@ -1,0 +1,49 @@
+#pragma once
+// The list of held bills of one kind ("Held Sales", "Held Estimates"), shared by the forms and
+// the counter screens. One row per readable entry: "Invoice: " and its number ("Draft" when it
+// has none), under it "Items: " and its line count. Enter or a click on a row closes the
+// dialog with that entry; Escape or closing the window chooses nothing.
+//
+//   if (auto entry = saleswidgets::chooseHeldBill(this, HeldBillKind::sales())) resume(*entry);
+#include "features/sales/held_bills.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class QListWidget;
+
+namespace saleswidgets {
+
+struct HeldListTexts {
+    QString title; // "Held Sales"
+    QString empty; // "No held sales"
+};
+const HeldListTexts& heldListTexts(const HeldBillKind& kind);
+
+class HeldBillsDialog : public QDialog {
+    Q_OBJECT
+public:
+    HeldBillsDialog(const HeldBillKind& kind, QList<HeldEntry> entries, QWidget* parent = nullptr);
+
+    QListWidget* list() const { return _list; }
+    // The entry the dialog closed with; none until a row was taken.
+    const std::optional<HeldEntry>& chosen() const { return _chosen; }
+    // Takes the entry at `row` and closes the dialog (what Enter and a click do).
+    void choose(int row);
+
+    // The row's texts: "Invoice: INV-B1-00002" / "Invoice: Draft" and "Items: 3".
+    static QString titleOf(const HeldBill& bill);
+    static QString subtitleOf(const HeldBill& bill);
+
+private:
+    QList<HeldEntry> _entries;
+    QListWidget* _list;
+    std::optional<HeldEntry> _chosen;
+};
+
+// Reads the kind's held list. Empty: the kind's empty text in a snack bar over `parent`, and
+// none. Otherwise the dialog, modal; the chosen entry, or none when it was closed without one.
+std::optional<HeldEntry> chooseHeldBill(QWidget* parent, const HeldBillKind& kind);
+
+} // namespace saleswidgets

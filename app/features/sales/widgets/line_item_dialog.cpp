@@ -1,0 +1,319 @@
+#include "features/sales/widgets/line_item_dialog.h"
+
+#include "core/format/formats.h"
+#include "core/listkit/form_field.h"
+#include "core/theme/app_theme.h"
+#include "features/auth/widgets/material_icon.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCompleter>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringListModel>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <iostream>
+
+namespace saleswidgets {
+
+TypedNumber readTyped(const QString& text, double fallback) {
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok) return {fallback, true};
+    if (!std::isfinite(value)) return {fallback, false};
+    return {value, true};
+}
+
+namespace {
+
+QString unitLabel(const ProductMultiUnit& choice) {
+    const QString name = choice.unit ? choice.unit->name : QString();
+    return name + QStringLiteral(" (x") + formats::numberText(choice.conversionFactor) + QLatin1Char(')');
+}
+
+} // namespace
+
+LineItemDialog::LineItemDialog(QList<Product> products, QString language, QWidget* parent)
+    : QDialog(parent), _edit(false), _products(std::move(products)), _language(std::move(language)) {
+    _build();
+    _refreshSuggestions(QString());
+}
+
+LineItemDialog::LineItemDialog(DocumentItemUI line, QString language, QWidget* parent)
+    : QDialog(parent), _edit(true), _language(std::move(language)), _editing(std::move(line)) {
+    _build();
+}
+
+void LineItemDialog::_build() {
+    const QString title = _edit ? QStringLiteral("Edit Item") : QStringLiteral("Add Item");
+    setObjectName(QStringLiteral("LineItemDialog"));
+    setWindowTitle(title);
+    setAccessibleName(title);
+    setMinimumWidth(380);
+    auto* column = new QVBoxLayout(this);
+    column->setSpacing(10);
+    auto* heading = new QLabel(title, this);
+    QFont hf = heading->font();
+    hf.setPointSizeF(hf.pointSizeF() * 1.25);
+    hf.setBold(true);
+    heading->setFont(hf);
+    column->addWidget(heading);
+
+    if (!_edit) {
+        _newProductButton = new QPushButton(QStringLiteral("New Product"), this);
+        _newProductButton->setIcon(authwidgets::materialIcon(QStringLiteral("add"), AppTheme::current().primary, 18));
+        _newProductButton->setFlat(true);
+        _newProductButton->setAutoDefault(false);
+        _newProductButton->setAccessibleName(QStringLiteral("New Product"));
+        auto* row = new QHBoxLayout;
+        row->addStretch();
+        row->addWidget(_newProductButton);
+        column->addLayout(row);
+        connect(_newProductButton, &QPushButton::clicked, this, [this] {
+            _newProduct = true;
+            reject();
+        });
+
+        _search = new QLineEdit(this);
+        _search->setAccessibleName(QStringLiteral("Search Product"));
+        _search->setPlaceholderText(QStringLiteral("Search Product"));
+        _search->addAction(authwidgets::materialIcon(QStringLiteral("search"), AppTheme::current().onSurfaceVariant, 20),
+                           QLineEdit::LeadingPosition);
+        _suggestionModel = new QStringListModel(this);
+        _completer = new QCompleter(_suggestionModel, this);
+        _completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+        _completer->setMaxVisibleItems(maxSuggestions);
+        _search->setCompleter(_completer);
+        auto* caption = new QLabel(QStringLiteral("Search Product"), this);
+        caption->setBuddy(_search);
+        column->addWidget(caption);
+        column->addWidget(_search);
+        _searchError = new QLabel(this);
+        _searchError->setObjectName(QStringLiteral("FieldError"));
+        _searchError->setStyleSheet(QStringLiteral("color: #C62828;"));
+        _searchError->hide();
+        column->addWidget(_searchError);
+        connect(_search, &QLineEdit::textEdited, this, [this](const QString& text) {
+            _searchError->hide();
+            _refreshSuggestions(text);
+            _completer->complete();
+        });
+        connect(_completer, qOverload<const QModelIndex&>(&QCompleter::activated), this, [this](const QModelIndex& index) {
+            const int row = index.row();
+            if (row >= 0 && row < _suggested.size()) chooseProduct(_suggested.at(row));
+        });
+
+        _unitRow = new QWidget(this);
+        auto* unitColumn = new QVBoxLayout(_unitRow);
+        unitColumn->setContentsMargins(0, 0, 0, 0);
+        _unit = new QComboBox(_unitRow);
+        _unit->setAccessibleName(QStringLiteral("Select Unit"));
+        _unit->setPlaceholderText(QStringLiteral("Select Unit"));
+        auto* unitCaption = new QLabel(QStringLiteral("Unit"), _unitRow);
+        unitCaption->setBuddy(_unit);
+        unitColumn->addWidget(unitCaption);
+        unitColumn->addWidget(_unit);
+        _unitRow->hide();
+        column->addWidget(_unitRow);
+        connect(_unit, qOverload<int>(&QComboBox::activated), this, [this](int i) {
+            if (i >= 0) chooseUnit(_unit->itemData(i).toLongLong());
+        });
+    } else {
+        auto* name = new QLabel(_editing->product ? _editing->product->getName(_language) : QString(), this);
+        name->setObjectName(QStringLiteral("LineProductName"));
+        QFont nf = name->font();
+        nf.setBold(true);
+        name->setFont(nf);
+        column->addWidget(name);
+    }
+
+    _qty = listkit::FormField::text(QStringLiteral("Qty"), this);
+    _price = listkit::FormField::text(QStringLiteral("Price"), this);
+    _discount = listkit::FormField::text(QStringLiteral("Discount"), this);
+    for (listkit::FormField* f : {_qty, _price, _discount}) {
+        f->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        column->addWidget(f);
+        connect(f->lineEdit(), &QLineEdit::textChanged, this, [this, f] {
+            f->setError(QString());
+            _updatePreview();
+        });
+    }
+    if (_edit) {
+        _qty->lineEdit()->setText(formats::numberText(_editing->qty));
+        _price->lineEdit()->setText(formats::numberText(_editing->price));
+        _discount->lineEdit()->setText(formats::numberText(_editing->discount));
+    } else {
+        _qty->lineEdit()->setText(QStringLiteral("1"));
+        _discount->lineEdit()->setText(QStringLiteral("0"));
+    }
+
+    _previewLabel = new QLabel(this);
+    _previewLabel->setObjectName(QStringLiteral("LinePreview"));
+    QFont pf = _previewLabel->font();
+    pf.setPointSizeF(pf.pointSizeF() * 1.15);
+    pf.setBold(true);
+    _previewLabel->setFont(pf);
+    column->addWidget(_previewLabel);
+
+    _cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    _cancel->setAccessibleName(QStringLiteral("Cancel"));
+    _cancel->setAutoDefault(false);
+    const QString submitText = _edit ? QStringLiteral("Update") : QStringLiteral("Add");
+    _submit = new QPushButton(submitText, this);
+    _submit->setAccessibleName(submitText);
+    _submit->setProperty("primary", true);
+    _submit->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(_cancel);
+    buttons->addWidget(_submit);
+    column->addLayout(buttons);
+    connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(_submit, &QPushButton::clicked, this, &LineItemDialog::submit);
+
+    // Visual order.
+    QWidget* previous = _search ? static_cast<QWidget*>(_search) : nullptr;
+    const QList<QWidget*> order = {_unit, _qty->lineEdit(), _price->lineEdit(), _discount->lineEdit(), _cancel, _submit};
+    for (QWidget* w : order) {
+        if (!w) continue;
+        if (previous) setTabOrder(previous, w);
+        previous = w;
+    }
+    if (_newProductButton) setTabOrder(_submit, _newProductButton);
+    if (_search) _search->setFocus();
+    else _qty->lineEdit()->setFocus();
+    _updatePreview();
+}
+
+QStringList LineItemDialog::suggestions() const { return _suggestionModel ? _suggestionModel->stringList() : QStringList(); }
+
+void LineItemDialog::_refreshSuggestions(const QString& text) {
+    _suggested.clear();
+    QStringList names;
+    const QString needle = text.toLower();
+    for (const Product& p : _products) {
+        if (_suggested.size() >= maxSuggestions) break;
+        const QString name = p.getName(_language);
+        if (!needle.isEmpty() && !name.toLower().contains(needle)) continue;
+        _suggested.append(p);
+        names.append(name);
+    }
+    _suggestionModel->setStringList(names);
+}
+
+void LineItemDialog::chooseProduct(const Product& product) {
+    if (_edit) return;
+    _product = product;
+    {
+        const QSignalBlocker block(_search);
+        _search->setText(product.getName(_language));
+    }
+    _searchError->hide();
+    if (product.unitId) _unitId = product.unitId;
+    else if (!product.multiUnits.isEmpty()) _unitId = product.multiUnits.first().unitId;
+    else _unitId.reset();
+    _price->lineEdit()->setText(formats::fixed(product.salePrice, 2));
+    _fillUnits();
+    _updatePreview();
+}
+
+void LineItemDialog::chooseUnit(qint64 unitId) {
+    if (!_product) return;
+    _unitId = unitId;
+    _price->lineEdit()->setText(formats::fixed(unitChoicePrice(_product, unitId), 2));
+    _fillUnits();
+    _updatePreview();
+}
+
+void LineItemDialog::_fillUnits() {
+    const QList<ProductMultiUnit> choices = _product ? unitChoices(*_product) : QList<ProductMultiUnit>();
+    const QSignalBlocker block(_unit);
+    _unit->clear();
+    int current = -1;
+    for (const ProductMultiUnit& c : choices) {
+        _unit->addItem(unitLabel(c), QVariant::fromValue(c.unitId));
+        if (current < 0 && _unitId && c.unitId == *_unitId) current = _unit->count() - 1;
+    }
+    _unit->setCurrentIndex(current);
+    _unitRow->setVisible(!choices.isEmpty());
+    std::cout << "selectedUnitId: " << (_unitId ? QString::number(*_unitId).toStdString() : std::string("null")) << std::endl;
+}
+
+void LineItemDialog::_updatePreview() {
+    if (!_qty || !_price || !_discount || !_previewLabel) return;
+    const double q = formats::readNumberOr(_qty->lineEdit()->text(), 0);
+    const double p = formats::readNumberOr(_price->lineEdit()->text(), 0);
+    const double d = formats::readNumberOr(_discount->lineEdit()->text(), 0);
+    _preview = q * p - d;
+    _previewLabel->setText(QStringLiteral("Subtotal: ") + formats::money(_preview));
+}
+
+void LineItemDialog::restoreTyped(const LineItemDialog& before) {
+    _qty->lineEdit()->setText(before._qty->lineEdit()->text());
+    _discount->lineEdit()->setText(before._discount->lineEdit()->text());
+}
+
+void LineItemDialog::submit() {
+    if (!_edit && !_product) {
+        _searchError->setText(QStringLiteral("Choose a product"));
+        _searchError->show();
+        _search->setFocus();
+        return;
+    }
+    const QList<ProductMultiUnit> choices = _product ? unitChoices(*_product) : QList<ProductMultiUnit>();
+    if (!_edit && choices.isEmpty()) {
+        _searchError->setText(QStringLiteral("This product has no unit"));
+        _searchError->show();
+        _search->setFocus();
+        return;
+    }
+    const TypedNumber qty = readTyped(_qty->lineEdit()->text(), 1);
+    const TypedNumber price = readTyped(_price->lineEdit()->text(), 0);
+    const TypedNumber discount = readTyped(_discount->lineEdit()->text(), 0);
+    bool refused = false;
+    for (auto [field, typed] : {std::pair{_qty, qty}, std::pair{_price, price}, std::pair{_discount, discount}}) {
+        if (typed.valid) continue;
+        field->setError(listkit::kInvalidNumber);
+        if (!refused) field->lineEdit()->setFocus();
+        refused = true;
+    }
+    if (refused) return;
+    if (const auto message = validateLine(qty.value, price.value, discount.value)) {
+        listkit::FormField* field = !(qty.value > 0) ? _qty : !(price.value >= 0) ? _price : _discount;
+        field->setError(*message);
+        field->lineEdit()->setFocus();
+        return;
+    }
+
+    DocumentItemUI line;
+    if (_edit) {
+        line = *_editing;
+    } else {
+        const ProductMultiUnit* choice = &choices.first();
+        for (const ProductMultiUnit& c : choices)
+            if (_unitId && c.unitId == *_unitId) {
+                choice = &c;
+                break;
+            }
+        const qint64 finalUnitId = _unitId.value_or(choice->unitId);
+        std::cout << "unit.unitId: " << choice->unitId << std::endl;
+        std::cout << "finalUnitId: " << finalUnitId << std::endl;
+        line.productId = _product->id;
+        line.product = _product;
+        line.unitId = finalUnitId;
+        line.unitName = choice->unit ? choice->unit->name : (_product->unit ? _product->unit->name : QString());
+        line.conversionFactor = choice->conversionFactor;
+    }
+    line.qty = qty.value;
+    line.price = price.value;
+    line.discount = discount.value;
+    line.calculate();
+    _line = line;
+    accept();
+}
+
+} // namespace saleswidgets

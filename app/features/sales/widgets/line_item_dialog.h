@@ -1,0 +1,113 @@
+#pragma once
+// The line dialogs of the sale and estimate forms: "Add Item" (find a product by its name in
+// the form's language, choose its unit of sale, type quantity, price and discount) and
+// "Edit Item" (quantity, price and discount of one line; its product and unit stay).
+//
+// Typed numbers: a blank or a text that is no number takes the default (quantity 1, price and
+// discount 0). Values the line check refuses (quantity 0 or less, a negative price, a discount
+// below 0 or above quantity × price) and "nan" or "inf" are refused with a message under their
+// field; the dialog stays open with everything as typed.
+//
+// Enter is "Add" / "Update", Escape "Cancel". "New Product" closes the dialog asking for the
+// product form; the form reopens the dialog with the new product (restore()).
+#include "features/sales/bill_lines.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class QComboBox;
+class QCompleter;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStringListModel;
+
+namespace listkit {
+class FormField;
+}
+
+namespace saleswidgets {
+
+// A typed number: `value` is the number, or the fallback for a blank or a text that is no
+// number; `valid` is false for "nan" and "inf", which are refused rather than defaulted.
+struct TypedNumber {
+    double value = 0;
+    bool valid = true;
+};
+TypedNumber readTyped(const QString& text, double fallback);
+
+class LineItemDialog : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int maxSuggestions = 20;
+
+    // "Add Item" over the products as they stand now (newest first), names in `language`.
+    LineItemDialog(QList<Product> products, QString language, QWidget* parent = nullptr);
+    // "Edit Item" for `line`.
+    LineItemDialog(DocumentItemUI line, QString language, QWidget* parent = nullptr);
+
+    bool isEdit() const { return _edit; }
+
+    // Add: the suggestions for the search text now (product names, at most 20).
+    QStringList suggestions() const;
+    void chooseProduct(const Product& product);
+    void chooseUnit(qint64 unitId);
+    const std::optional<Product>& chosenProduct() const { return _product; }
+    std::optional<qint64> chosenUnitId() const { return _unitId; }
+    // qty × price − discount as typed (texts that are no number count 0).
+    double preview() const { return _preview; }
+
+    // What "Add" / "Update" does: checks, and on success closes the dialog accepted.
+    void submit();
+    // The line the dialog was accepted with (Add: the new line; Edit: the changed line).
+    const std::optional<DocumentItemUI>& line() const { return _line; }
+    // "New Product" was pressed (the dialog closed rejected).
+    bool newProductRequested() const { return _newProduct; }
+    // Puts back what was typed (quantity and discount) in a dialog reopened after "New Product".
+    void restoreTyped(const LineItemDialog& before);
+
+    QLineEdit* searchField() const { return _search; }
+    QLabel* searchError() const { return _searchError; }
+    QComboBox* unitField() const { return _unit; }
+    listkit::FormField* qtyField() const { return _qty; }
+    listkit::FormField* priceField() const { return _price; }
+    listkit::FormField* discountField() const { return _discount; }
+    QLabel* previewLabel() const { return _previewLabel; }
+    QPushButton* submitButton() const { return _submit; }
+    QPushButton* cancelButton() const { return _cancel; }
+    QPushButton* newProductButton() const { return _newProductButton; }
+
+private:
+    void _build();
+    void _refreshSuggestions(const QString& text);
+    void _fillUnits();
+    void _updatePreview();
+
+    bool _edit = false;
+    QList<Product> _products;
+    QString _language;
+    QList<Product> _suggested;
+    std::optional<Product> _product;
+    std::optional<qint64> _unitId;
+    std::optional<DocumentItemUI> _editing;
+    double _preview = 0;
+    std::optional<DocumentItemUI> _line;
+    bool _newProduct = false;
+
+    QLineEdit* _search = nullptr;
+    QLabel* _searchError = nullptr;
+    QCompleter* _completer = nullptr;
+    QStringListModel* _suggestionModel = nullptr;
+    QComboBox* _unit = nullptr;
+    QWidget* _unitRow = nullptr;
+    listkit::FormField* _qty = nullptr;
+    listkit::FormField* _price = nullptr;
+    listkit::FormField* _discount = nullptr;
+    QLabel* _previewLabel = nullptr;
+    QPushButton* _submit = nullptr;
+    QPushButton* _cancel = nullptr;
+    QPushButton* _newProductButton = nullptr;
+};
+
+} // namespace saleswidgets

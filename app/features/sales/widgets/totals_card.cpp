@@ -1,0 +1,67 @@
+#include "features/sales/widgets/totals_card.h"
+
+#include "core/format/formats.h"
+#include "core/listkit/form_field.h"
+#include "core/theme/app_text_styles.h"
+#include "core/theme/app_theme.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace saleswidgets {
+
+namespace {
+
+// One row: the label at the left, the amount at the right.
+QLabel* totalRow(QVBoxLayout* column, const QString& label, bool bold, QWidget* parent) {
+    auto* row = new QHBoxLayout;
+    auto* caption = new QLabel(label, parent);
+    AppTextStyles::bind(caption, bold ? AppTextStyles::Kind::title : AppTextStyles::Kind::body);
+    auto* amount = new QLabel(parent);
+    amount->setAccessibleName(label);
+    QPalette p = amount->palette();
+    p.setColor(QPalette::WindowText, AppTheme::current().primary);
+    amount->setPalette(p);
+    QFont f = amount->font();
+    f.setWeight(bold ? QFont::Bold : QFont::Normal);
+    if (bold) f.setPointSizeF(f.pointSizeF() * 1.2);
+    amount->setFont(f);
+    row->addWidget(caption);
+    row->addStretch();
+    row->addWidget(amount);
+    column->addLayout(row);
+    return amount;
+}
+
+} // namespace
+
+TotalsCard::TotalsCard(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("TotalsCard"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    _subtotal = totalRow(column, QStringLiteral("Subtotal"), false, this);
+    _discount = listkit::FormField::text(QStringLiteral("Discount"), this);
+    _discount->lineEdit()->setText(QStringLiteral("0"));
+    _discount->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    column->addWidget(_discount);
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+    column->addWidget(divider);
+    _total = totalRow(column, QStringLiteral("Grand Total"), true, this);
+    connect(_discount->lineEdit(), &QLineEdit::textEdited, this, &TotalsCard::discountEdited);
+    setTotals(0, 0);
+}
+
+QLineEdit* TotalsCard::discountField() const { return _discount->lineEdit(); }
+
+void TotalsCard::setTotals(double subtotal, double total) {
+    _subtotal->setText(formats::money(subtotal));
+    _total->setText(formats::money(total));
+}
+
+} // namespace saleswidgets

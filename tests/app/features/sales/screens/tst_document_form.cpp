@@ -1,0 +1,636 @@
+// The sale and estimate form (one form, two parameter sets), offscreen against the real store:
+// branch and number preset for staff, saving (payment dialog for sales only, the account-head
+// guard for sales only), a held number never given twice, Save pressed twice, an empty
+// number, a refused bill discount, a store failure, resume over an unsaved bill, the leave
+// guard, an edited estimate's conversion marks, and the narrow steps with the held strip.
+#include <QtTest>
+
+#include "app/core/auth/fake_auth.h"
+#include "core/navigation/navigator.h"
+#include "core/objectbox/object_box_store.h"
+#include "core/state/preferences.h"
+#include "core/state/provider.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/app_bar.h"
+#include "core/widgets/snack_bar.h"
+#include "features/account_head/account_head_kind.h"
+#include "features/branches/branch_kind.h"
+#include "features/customers/customer_kind.h"
+#include "features/estimates/estimate_kind.h"
+#include "features/estimates/screens/estimate_form_screen.h"
+#include "features/estimates/services/estimate_preview_screen.h"
+#include "features/sales/sale_kind.h"
+#include "features/sales/screens/sale_form_screen.h"
+#include "features/sales/services/sale_preview_screen.h"
+#include "features/sales/widgets/bill_dialogs.h"
+#include "features/sales/widgets/line_item_dialog.h"
+#include "features/sales/widgets/totals_card.h"
+#include "core/listkit/form_field.h"
+#include "support/await_task.h"
+#include "support/server_fixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using testsupport::awaitTask;
+
+namespace {
+
+void storeCustomer(const QString& uuid, const QString& name, std::optional<qint64> serverId) {
+    CustomerEntity c;
+    c.uuid = uuid;
+    c.name = name;
+    c.phone = "9" + uuid;
+    c.serverId = serverId;
+    c.synced = true;
+    c.updatedAt = 1;
+    CustomerKind::put(c);
+}
+
+void storeBranch(const QString& uuid, const QString& name, std::optional<qint64> serverId) {
+    BranchEntity b;
+    b.uuid = uuid;
+    b.name = name;
+    b.serverId = serverId;
+    b.status = true;
+    b.synced = true;
+    b.updatedAt = 1;
+    BranchKind::put(b);
+}
+
+void storeHead(const QString& uuid, const QString& name, qint64 serverId) {
+    AccountHeadEntity h;
+    h.uuid = uuid;
+    h.name = name;
+    h.serverId = serverId;
+    h.status = true;
+    h.synced = true;
+    h.updatedAt = 1;
+    AccountHeadKind::put(h);
+}
+
+Product rice() {
+    Product p;
+    p.id = 501;
+    p.uuid = "p-rice";
+    p.salePrice = 40;
+    p.unitId = 1;
+    p.translations = jsonio::Translations{{"en", "Rice"}};
+    return p;
+}
+
+DocumentItemUI line(double qty, double price) {
+    DocumentItemUI l = lineOfProduct(rice());
+    l.qty = qty;
+    l.price = price;
+    l.calculate();
+    return l;
+}
+
+// Runs `act` on the next modal dialog once it shows.
+void whenDialog(std::function<void(QDialog*)> act) {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(d);
+        }
+    });
+    timer->start();
+}
+
+// Confirms the payment dialog with its first head (sales); estimates ask nothing.
+void confirmPaymentIfAsked(DocumentFormScreen* form, QString paid = {}) {
+    if (!form->kind().asksPayment) return;
+    whenDialog([paid](QDialog* d) {
+        auto* payment = qobject_cast<saleswidgets::PaymentDetailsDialog*>(d);
+        QVERIFY(payment);
+        payment->headField()->setCurrentIndex(0);
+        if (!paid.isNull()) payment->paidField()->lineEdit()->setText(paid);
+        payment->confirm();
+    });
+}
+
+QStringList storedNumbers(bool estimate) {
+    QStringList numbers;
+    if (estimate)
+        for (const auto& e : EstimateKind::box().getAll()) numbers << e.estimateNo.value_or(QString());
+    else
+        for (const auto& e : SaleKind::box().getAll()) numbers << e.invoiceNo.value_or(QString());
+    return numbers;
+}
+
+QString snackText(QWidget* w) {
+    QLabel* s = widgets::currentSnackBar(w);
+    return s ? s->text() : QString();
+}
+
+// A form whose store write fails.
+template <class Form>
+class FailingForm : public Form {
+public:
+    using Form::Form;
+
+protected:
+    void store(const DocumentDraft&, bool) override { throw std::runtime_error("disk full"); }
+};
+
+} // namespace
+
+class TestDocumentForm : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::ServerFixture> _world;
+    std::unique_ptr<navigation::Navigator> _nav;
+    QWidget* _below = nullptr;
+
+    void signIn(const QString& role, std::optional<qint64> branchId) {
+        AuthState s = FakeAuthController::signedIn(role, {"sales.manage", "estimates.manage"});
+        s.user->branchId = branchId;
+        FakeAuthController::install(state::ProviderContainer::root(), s);
+    }
+    DocumentFormScreen* open(bool estimate, DocumentFormScreen* form = nullptr) {
+        if (!form) form = estimate ? static_cast<DocumentFormScreen*>(new EstimateFormScreen)
+                                   : static_cast<DocumentFormScreen*>(new SaleFormScreen);
+        _nav->push(form);
+        [[maybe_unused]] const bool ready = QTest::qWaitFor([form] { return form->bodyMessage().isEmpty(); }, 5000);
+        return form;
+    }
+    static Customer customer(const QString& uuid) { return CustomerKind::toModel(*CustomerKind::findByUuid(uuid)); }
+    static Branch branch(const QString& uuid) { return BranchKind::toModel(*BranchKind::findByUuid(uuid)); }
+    // Saves and waits until the form has gone; true when it did.
+    bool saveAndClose(DocumentFormScreen* form) {
+        QPointer<DocumentFormScreen> alive(form);
+        confirmPaymentIfAsked(form);
+        form->save();
+        return QTest::qWaitFor([&] { return !alive || _nav->currentPage() != form; }, 5000);
+    }
+
+private slots:
+    void initTestCase() {
+        _world = std::make_unique<testsupport::ServerFixture>();
+        awaitTask(ObjectBoxStore::init());
+    }
+    void init() {
+        state::Preferences::clear();
+        QVERIFY(awaitTask(ObjectBoxStore::clearAndReinit()));
+        storeCustomer("c-meena", "Meena Stores", 11);
+        storeCustomer("c-asha", "Asha", 12);
+        storeBranch("b-one", "Main Road", 1);
+        storeBranch("b-new", "Annexe", std::nullopt);
+        storeHead("h-cash", "Cash", 3);
+        _nav = std::make_unique<navigation::Navigator>(std::vector<navigation::RouteDefinition>{});
+        _nav->resize(1280, 720);
+        _below = new QWidget;
+        _nav->push(_below); // the list under the form
+        _nav->show();
+    }
+    void cleanup() {
+        _nav.reset();
+        state::ProviderContainer::root().clear();
+    }
+    void cleanupTestCase() { _world.reset(); }
+
+    void kinds_data() {
+        QTest::addColumn<bool>("estimate");
+        QTest::newRow("sale") << false;
+        QTest::newRow("estimate") << true;
+    }
+
+    void branchAndNumber_data() {
+        QTest::addColumn<bool>("estimate");
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("choose");   // branch the user picks ("" none)
+        QTest::addColumn<bool>("branchField");
+        QTest::addColumn<QString>("number");   // "LOCAL-" means that prefix and digits
+        QTest::newRow("sale staff") << false << "staff" << "" << false << "INV-B1-00001";
+        QTest::newRow("estimate staff") << true << "staff" << "" << false << "EST-B1-00001";
+        QTest::newRow("sale admin before a branch") << false << "shop_admin" << "" << true << "";
+        QTest::newRow("estimate admin picks") << true << "shop_admin" << "b-one" << true << "EST-B1-00001";
+        QTest::newRow("sale admin, branch without id") << false << "shop_admin" << "b-new" << true << "LOCAL-";
+    }
+    void branchAndNumber() {
+        QFETCH(bool, estimate);
+        QFETCH(QString, role);
+        QFETCH(QString, choose);
+        QFETCH(bool, branchField);
+        QFETCH(QString, number);
+        signIn(role, 1);
+        DocumentFormScreen* form = open(estimate);
+        QCOMPARE(form->appBar()->title(), QString(estimate ? "Add Estimate" : "Add Sale"));
+        QCOMPARE(form->branchRow()->isVisible(), branchField);
+        if (!choose.isEmpty()) form->chooseBranch(branch(choose));
+        if (number == "LOCAL-") QVERIFY(QRegularExpression("^LOCAL-\\d+$").match(form->number()).hasMatch());
+        else QCOMPARE(form->number(), number);
+        QVERIFY(form->numberField()->isReadOnly());
+    }
+
+    void saveStoresClosesAndPreviews_data() { kinds_data(); }
+    void saveStoresClosesAndPreviews() {
+        QFETCH(bool, estimate);
+        signIn("staff", 1);
+        DocumentFormScreen* form = open(estimate);
+        form->chooseCustomer(customer("c-meena"));
+        form->addLine(line(2, 40));
+        form->addLine(line(3, 40)); // the same product and unit: one line of 5
+        form->totalsCard()->discountField()->setText("15");
+        emit form->totalsCard()->discountEdited("15");
+        QCOMPARE(form->items().size(), 1);
+        QCOMPARE(form->total(), 185.0);
+        QVERIFY(saveAndClose(form));
+        QVERIFY(QTest::qWaitFor([&] {
+            QWidget* top = _nav->currentPage();
+            return estimate ? qobject_cast<EstimatePreviewScreen*>(top) != nullptr
+                            : qobject_cast<SalePreviewScreen*>(top) != nullptr;
+        }, 5000));
+        QCOMPARE(storedNumbers(estimate), QStringList{estimate ? "EST-B1-00001" : "INV-B1-00001"});
+        if (estimate) {
+            const Estimate e = EstimateKind::toModel(EstimateKind::box().getAll().front());
+            QCOMPARE(e.total, 185.0);
+            QCOMPARE(e.discount, 15.0);
+            QCOMPARE(e.items.size(), 1);
+            QCOMPARE(e.items.first().quantity, 5.0);
+            QCOMPARE(e.isConverted, false);
+        } else {
+            const Sale s = SaleKind::toModel(SaleKind::box().getAll().front());
+            QCOMPARE(s.total, 185.0);
+            QCOMPARE(s.paidAmount, 185.0); // the dialog starts at the grand total
+            QVERIFY(s.accountHead && s.accountHead->name == "Cash");
+        }
+    }
+
+    // Sales need an account head; estimates carry none and never wait for the list.
+    void accountHeadGuard_data() { kinds_data(); }
+    void accountHeadGuard() {
+        QFETCH(bool, estimate);
+        AccountHeadKind::box().removeAll();
+        signIn("staff", 1);
+        DocumentFormScreen* form = open(estimate);
+        form->chooseCustomer(customer("c-meena"));
+        form->addLine(line(1, 10));
+        form->save();
+        if (estimate) {
+            QVERIFY(QTest::qWaitFor([&] { return storedNumbers(true).size() == 1; }, 5000));
+        } else {
+            QCOMPARE(snackText(form), QString("Please wait, loading account heads..."));
+            QVERIFY(storedNumbers(false).isEmpty());
+        }
+    }
+
+    // Hold a bill, save the next one (it takes the number the held bill shows), resume the
+    // held bill and save it: the second save takes a fresh number.
+    void heldNumberNeverGivenTwice_data() {
+        QTest::addColumn<bool>("estimate");
+        QTest::addColumn<QStringList>("numbers");
+        QTest::newRow("sale") << false << QStringList{"INV-B1-00001", "INV-B1-00002"};
+        QTest::newRow("estimate") << true << QStringList{"EST-B1-00001", "EST-B1-00002"};
+    }
+    void heldNumberNeverGivenTwice() {
+        QFETCH(bool, estimate);
+        QFETCH(QStringList, numbers);
+        signIn("staff", 1);
+        DocumentFormScreen* form = open(estimate);
+        form->chooseCustomer(customer("c-meena"));
+        form->addLine(line(1, 10));
+        QVERIFY(form->holdBill());
+        QCOMPARE(snackText(form), QString(estimate ? "Estimate Held" : "Sale Held"));
+        QVERIFY(form->items().isEmpty() && !form->selectedCustomer());
+        QCOMPARE(form->number(), numbers[0]); // branch, number and date stay
+        QVERIFY(form->selectedBranch());
+        form->chooseCustomer(customer("c-asha"));
+        form->addLine(line(2, 10));
+        QVERIFY(saveAndClose(form));
+
+        form = open(estimate);
+        const QList<HeldEntry> held = HeldBills::read(*form->kind().held);
+        QCOMPARE(held.size(), 1);
+        form->resumeHeld(held.first());
+        QCOMPARE(form->number(), numbers[0]);
+        QCOMPARE(form->selectedCustomer()->uuid, QString("c-meena"));
+        QVERIFY(HeldBills::read(*form->kind().held).isEmpty());
+        QVERIFY(saveAndClose(form));
+        QStringList stored = storedNumbers(estimate);
+        stored.sort();
+        QCOMPARE(stored, numbers);
+    }
+
+    // A counter bill resumed in the form has no number: the save gives it one.
+    void emptyNumberTakesOne_data() {
+        QTest::addColumn<bool>("estimate");
+        QTest::addColumn<QString>("branchUuid");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("sale, numbered branch") << false << "b-one" << "INV-B1-00001";
+        QTest::newRow("estimate, numbered branch") << true << "b-one" << "EST-B1-00001";
+        QTest::newRow("sale, branch without id") << false << "b-new" << "LOCAL-";
+    }
+    void emptyNumberTakesOne() {
+        QFETCH(bool, estimate);
+        QFETCH(QString, branchUuid);
+        QFETCH(QString, number);
+        signIn("shop_admin", std::nullopt);
+        const HeldBillKind& kind = estimate ? HeldBillKind::estimates() : HeldBillKind::sales();
+        HeldBill counter; // the counter's shape: no number, date or discount
+        counter.customerUuid = "c-meena";
+        counter.branchUuid = branchUuid;
+        counter.items.append(HeldBill::lineOf(line(1, 10), std::nullopt));
+        HeldBills::append(kind, counter);
+        DocumentFormScreen* form = open(estimate);
+        form->resumeHeld(HeldBills::read(kind).first());
+        QCOMPARE(form->number(), QString());
+        QCOMPARE(form->totalsCard()->discountField()->text(), QString("0"));
+        QVERIFY(saveAndClose(form));
+        const QString stored = storedNumbers(estimate).value(0);
+        if (number == "LOCAL-") QVERIFY2(QRegularExpression("^LOCAL-\\d+$").match(stored).hasMatch(), qPrintable(stored));
+        else QCOMPARE(stored, number);
+    }
+
+    void secondSavePressIgnored_data() { kinds_data(); }
+    void secondSavePressIgnored() {
+        QFETCH(bool, estimate);
+        signIn("staff", 1);
+        DocumentFormScreen* form = open(estimate);
+        form->chooseCustomer(customer("c-meena"));
+        form->addLine(line(1, 10));
+        QPointer<DocumentFormScreen> alive(form);
+        confirmPaymentIfAsked(form);
+        form->save();
+        QVERIFY(QTest::qWaitFor([&] { return !alive || alive->isSaving(); }, 5000));
+        if (alive) {
+            form->save(); // the wide Save is disabled; the narrow one and a second call are ignored
+            form->stepSaveButton()->click();
+        }
+        QVERIFY(QTest::qWaitFor([&] { return !alive; }, 5000));
+        QCOMPARE(storedNumbers(estimate).size(), 1);
+    }
+
+    void refusedBillDiscount_data() {
+        QTest::addColumn<bool>("estimate");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("sale negative") << false << "-5" << "Discount cannot be negative";
+        QTest::newRow("estimate nan") << true << "nan" << "Enter a valid number";
+        QTest::newRow("sale inf") << false << "inf" << "Enter a valid number";
+    }
+    void refusedBillDiscount() {
+        QFETCH(bool, estimate);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        signIn("staff", 1);
+        DocumentFormScreen* form = open(estimate);
+        form->chooseCustomer(customer("c-meena"));
+        form->addLine(line(1, 10));
+        form->totalsCard()->discountField()->setText(typed);
+        form->save();
+        QCOMPARE(form->totalsCard()->discountRow()->error(), message);
+        QCOMPARE(form->totalsCard()->discountField()->text(), typed); // kept as typed
+        QVERIFY(!form->isSaving());
+        QVERIFY(storedNumbers(estimate).isEmpty());
+    }
+
+    void paidAmountRefused_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("negative") << "-1" << "Paid amount cannot be negative";
+        QTest::newRow("nan") << "nan" << "Enter a valid number";
+    }
+    void paidAmountRefused() {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        saleswidgets::PaymentDetailsDialog dialog({AccountHeadKind::toModel(*AccountHeadKind::findByUuid("h-cash"))},
+                                                  std::nullopt, 120, nullptr);
+        QCOMPARE(dialog.paidField()->lineEdit()->text(), QString("120.00"));
+        dialog.confirm(); // no head chosen
+        QCOMPARE(snackText(&dialog), QString("Select account head"));
+        QVERIFY(!dialog.accountHead());
+        dialog.headField()->setCurrentIndex(0);
+        dialog.paidField()->lineEdit()->setText(typed);
+        dialog.confirm();
+        QCOMPARE(dialog.paidField()->error(), message);
+        QVERIFY(!dialog.accountHead());
+        dialog.paidField()->lineEdit()->setText("500"); // over-payment is allowed
+        dialog.confirm();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.paidAmount(), 500.0);
+    }
+
+    void storeFailureKeepsTheBill_data() { kinds_data(); }
+    void storeFailureKeepsTheBill() {
+        QFETCH(bool, estimate);
+        signIn("staff", 1);
+        DocumentFormScreen* form = estimate ? open(true, new FailingForm<EstimateFormScreen>)
+                                            : open(false, new FailingForm<SaleFormScreen>);
+        form->chooseCustomer(customer("c-meena"));
+        form->addLine(line(1, 10));
+        confirmPaymentIfAsked(form);
+        form->save();
+        QVERIFY(QTest::qWaitFor([&] { return snackText(form).startsWith("Save failed: "); }, 5000));
+        QCOMPARE(snackText(form), QString("Save failed: disk full"));
+        QCOMPARE(_nav->currentPage(), form);
+        QVERIFY(!form->isSaving());
+        QVERIFY(form->saveButton()->isEnabled());
+        QCOMPARE(form->items().size(), 1);
+    }
+
+    // Resuming over a bill with lines asks; Cancel keeps the bill, Hold parks it first.
+    void resumeOverUnsavedAsks() {
+        signIn("staff", 1);
+        DocumentFormScreen* form = open(false);
+        form->chooseCustomer(customer("c-asha"));
+        form->addLine(line(1, 10));
+        QVERIFY(form->holdBill());
+        form->chooseCustomer(customer("c-meena"));
+        form->addLine(line(7, 10));
+        const HeldEntry first = HeldBills::read(HeldBillKind::sales()).first();
+
+        QString asked;
+        whenDialog([&](QDialog* d) {
+            asked = d->windowTitle();
+            d->reject();
+        });
+        form->resumeHeld(first);
+        QCOMPARE(asked, QString("Unsaved Sale"));
+        QCOMPARE(form->items().first().qty, 7.0);
+        QCOMPARE(HeldBills::read(HeldBillKind::sales()).size(), 1);
+
+        whenDialog([](QDialog* d) {
+            for (auto* b : d->findChildren<QPushButton*>())
+                if (b->text() == "Hold") b->click();
+        });
+        form->resumeHeld(first);
+        QCOMPARE(form->items().first().qty, 1.0);
+        QCOMPARE(form->selectedCustomer()->uuid, QString("c-asha"));
+        const QList<HeldEntry> left = HeldBills::read(HeldBillKind::sales());
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(left.first().bill.items.first().qty, std::optional<double>(7.0));
+    }
+
+    void holdRefusals() {
+        signIn("shop_admin", std::nullopt);
+        DocumentFormScreen* form = open(true);
+        form->addLine(line(1, 10));
+        QVERIFY(!form->holdBill());
+        QCOMPARE(snackText(form), QString("Select customer and branch"));
+        QCOMPARE(form->items().size(), 1);
+        form->removeItem(0);
+        form->chooseCustomer(customer("c-meena"));
+        form->chooseBranch(branch("b-one"));
+        QVERIFY(!form->holdBill());
+        QCOMPARE(snackText(form), QString("Nothing to hold"));
+    }
+
+    // The back action (app-bar back, Escape) asks only when the form holds something.
+    void leaveGuard_data() {
+        QTest::addColumn<bool>("estimate");
+        QTest::addColumn<bool>("filled");
+        QTest::addColumn<QString>("answer"); // button pressed in the question
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("sale empty closes") << false << false << "" << true;
+        QTest::newRow("sale stays") << false << true << "Cancel" << false;
+        QTest::newRow("estimate discards") << true << true << "Discard" << true;
+        QTest::newRow("estimate holds") << true << true << "Hold" << true;
+    }
+    void leaveGuard() {
+        QFETCH(bool, estimate);
+        QFETCH(bool, filled);
+        QFETCH(QString, answer);
+        QFETCH(bool, closes);
+        signIn("shop_admin", std::nullopt); // no branch preset, so an untouched form is empty
+        DocumentFormScreen* form = open(estimate);
+        QString asked;
+        if (filled) {
+            form->chooseCustomer(customer("c-meena"));
+            form->chooseBranch(branch("b-one"));
+            form->addLine(line(1, 10));
+            whenDialog([&asked, answer](QDialog* d) {
+                asked = d->windowTitle();
+                for (auto* b : d->findChildren<QPushButton*>())
+                    if (b->text() == answer) b->click();
+            });
+        }
+        QTest::keyClick(form->numberField(), Qt::Key_Escape);
+        if (filled) QCOMPARE(asked, QString(estimate ? "Unsaved Estimate" : "Unsaved Sale"));
+        QCOMPARE(_nav->currentPage() != form, closes);
+        QCOMPARE(HeldBills::read(*(estimate ? &HeldBillKind::estimates() : &HeldBillKind::sales())).size(),
+                 answer == "Hold" ? 1 : 0);
+    }
+
+    // An estimate the server converted keeps its marks through an edit; a sale keeps its id,
+    // uuid and number, and another branch does not renumber it.
+    void editKeepsIdentity_data() { kinds_data(); }
+    void editKeepsIdentity() {
+        QFETCH(bool, estimate);
+        signIn("shop_admin", std::nullopt);
+        DocumentFormScreen* form = nullptr;
+        if (estimate) {
+            Estimate e;
+            e.uuid = "e-1";
+            e.id = 77;
+            e.customer = customer("c-meena");
+            e.branch = branch("b-one");
+            e.estimateNo = "EST-B1-00009";
+            e.estimateDate = QDateTime::currentDateTime();
+            e.isConverted = true;
+            e.convertedSaleId = 55;
+            e.items.append(line(1, 10).toModel());
+            form = open(true, new EstimateFormScreen(e));
+        } else {
+            Sale s;
+            s.uuid = "s-1";
+            s.id = 78;
+            s.customer = customer("c-meena");
+            s.branch = branch("b-one");
+            s.invoiceNo = "INV-B1-00009";
+            s.saleDate = QDateTime::currentDateTime();
+            s.items.append(line(1, 10).toModel());
+            form = open(false, new SaleFormScreen(s));
+        }
+        QCOMPARE(form->appBar()->title(), QString(estimate ? "Edit Estimate" : "Edit Sale"));
+        QCOMPARE(form->saveButton()->text(), QString("Update"));
+        form->chooseBranch(branch("b-new"));
+        QCOMPARE(form->number(), QString(estimate ? "EST-B1-00009" : "INV-B1-00009"));
+        QPointer<DocumentFormScreen> alive(form);
+        QVariant result;
+        connect(_nav.get(), &navigation::Navigator::pageRemoved, this, [&](QWidget*, const QVariant& r) { result = r; });
+        QVERIFY(saveAndClose(form));
+        if (estimate) {
+            const Estimate e = result.value<Estimate>();
+            QCOMPARE(e.isConverted, true);
+            QCOMPARE(e.convertedSaleId, std::optional<qint64>(55));
+            QCOMPARE(e.id, std::optional<qint64>(77));
+            QCOMPARE(e.uuid, QString("e-1"));
+        } else {
+            const Sale s = result.value<Sale>();
+            QCOMPARE(s.id, std::optional<qint64>(78));
+            QCOMPARE(s.invoiceNo, std::optional<QString>("INV-B1-00009"));
+        }
+    }
+
+    // Narrow windows: three steps, the number labelled "Invoice Number", held bills as chips.
+    void narrowSteps() {
+        signIn("staff", 1);
+        _nav->resize(480, 720);
+        DocumentFormScreen* form = open(false);
+        QVERIFY(!form->isWide());
+        QCOMPARE(form->numberLabel()->text(), QString("Invoice Number"));
+        QVERIFY(!form->holdStrip()->isVisible());
+        QVERIFY(form->nextButton()->isVisible() && !form->stepSaveButton()->isVisible());
+        form->chooseCustomer(customer("c-meena"));
+        form->addLine(line(1, 10));
+        form->addLine(lineOfProduct(rice())); // merged
+        form->stepHoldButton()->click();
+        QCOMPARE(form->holdChips().size(), 1);
+        QCOMPARE(form->holdChips().first()->accessibleName(), QString("Meena Stores (1)"));
+        form->nextButton()->click();
+        form->nextButton()->click();
+        QCOMPARE(form->currentStep(), 2);
+        QVERIFY(form->stepSaveButton()->isVisible() && !form->nextButton()->isVisible());
+        form->stepMarkers().first()->click();
+        QCOMPARE(form->currentStep(), 0);
+        form->holdChips().first()->click();
+        QVERIFY(QTest::qWaitFor([form] { return form->items().size() == 1; }, 2000));
+        QCOMPARE(form->items().first().qty, 2.0);
+        _nav->resize(1280, 720);
+        QVERIFY(form->isWide());
+        QCOMPARE(form->numberLabel()->text(), QString("Invoice No"));
+    }
+
+    // Pictures of the form for a person to look at (MONDREL_GRAB=folder).
+    void pictures() {
+        const QString folder = qEnvironmentVariable("MONDREL_GRAB");
+        if (folder.isEmpty()) QSKIP("MONDREL_GRAB not set");
+        AppTheme::apply(AppTheme::lightTheme());
+        signIn("shop_admin", std::nullopt);
+        DocumentFormScreen* form = open(false);
+        form->chooseCustomer(customer("c-meena"));
+        form->chooseBranch(branch("b-one"));
+        form->addLine(line(2, 40));
+        DocumentItemUI other = line(1, 12.5);
+        other.product.reset();
+        other.productId.reset();
+        form->addLine(other);
+        QTest::qWait(50);
+        _nav->grab().save(folder + "/wide.png");
+        _nav->resize(480, 800);
+        QTest::qWait(50);
+        for (int step = 0; step < 3; ++step) {
+            form->setCurrentStep(step);
+            QTest::qWait(50);
+            _nav->grab().save(folder + QStringLiteral("/narrow-%1.png").arg(step + 1));
+        }
+        QVERIFY(form->holdBill());
+        QTest::qWait(50);
+        _nav->grab().save(folder + "/narrow-held.png");
+        saleswidgets::LineItemDialog add(QList<Product>{rice()}, "en");
+        add.chooseProduct(rice());
+        add.show();
+        QTest::qWait(50);
+        add.grab().save(folder + "/add-item.png");
+    }
+};
+
+QTEST_MAIN(TestDocumentForm)
+#include "tst_document_form.moc"
