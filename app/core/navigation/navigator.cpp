@@ -132,7 +132,15 @@ bool Navigator::canPop() const { return _stack.size() > 1; }
 
 void Navigator::maybePop() {
     if (!canPop()) return;
-    if (auto* handler = dynamic_cast<BackActionHandler*>(currentPage())) handler->onBackAction();
+    // The handler may sit inside a wrapper (a guarded route's page wraps its screen).
+    QWidget* page = currentPage();
+    BackActionHandler* handler = dynamic_cast<BackActionHandler*>(page);
+    if (!handler && page) {
+        for (QWidget* child : page->findChildren<QWidget*>()) {
+            if ((handler = dynamic_cast<BackActionHandler*>(child))) break;
+        }
+    }
+    if (handler) handler->onBackAction();
     else pop();
 }
 

@@ -20,7 +20,8 @@
 // root widget exists.
 //
 // The user's back action (the app bar's back button, Escape on a page) goes through
-// maybePop(): a page that implements BackActionHandler is asked first and decides itself
+// maybePop(): a page that implements BackActionHandler (or holds one, as a guarded route's
+// wrapper holds its screen) is asked first and decides itself
 // whether to close (a form with unsaved input asks); any other page is popped.
 //
 // Route guards: a row with a permission key is wrapped by the installed RouteGuardFactory;

@@ -194,6 +194,17 @@ private slots:
         QCOMPARE(nav.currentPage(), first);
         QTest::keyClick(&nav, Qt::Key_Escape);
         QCOMPARE(nav.depth(), 1);
+
+        // A page wrapped by another (as a guarded route wraps its screen) is still asked.
+        auto* wrapper = new QWidget;
+        auto* inner = new GuardedPage;
+        (new QVBoxLayout(wrapper))->addWidget(inner);
+        nav.push(wrapper, "/wrapped");
+        QTest::keyClick(&nav, Qt::Key_Escape);
+        QCOMPARE(inner->asked, 1);
+        QCOMPARE(nav.currentPage(), wrapper);
+        QTest::keyClick(&nav, Qt::Key_Escape);
+        QCOMPARE(nav.currentPage(), first);
     }
 
     void programRouteTable_data() {
