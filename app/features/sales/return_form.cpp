@@ -1,0 +1,330 @@
+#include "features/sales/return_form.h"
+
+#include "core/format/formats.h"
+#include "core/navigation/navigator.h"
+#include "core/widgets/app_bar.h"
+#include "core/widgets/snack_bar.h"
+
+#include <QComboBox>
+#include <QDebug>
+#include <QDoubleValidator>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace {
+
+QString errorText() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+QString entryText(const ReturnSource& s) { return s.number.value_or(QString()) + QStringLiteral(" - ") + s.partyName; }
+
+} // namespace
+
+ReturnFormScreen::ReturnFormScreen(ReturnFormTexts texts, std::unique_ptr<ReturnFormBackend> backend, QWidget* parent)
+    : QWidget(parent), _texts(std::move(texts)), _backend(std::move(backend)) {
+    setWindowTitle(_texts.title);
+    _edit = _backend->editedSource().has_value();
+    _build();
+    if (_edit) _loadEdit();
+}
+
+ReturnFormScreen::~ReturnFormScreen() = default;
+
+void ReturnFormScreen::_build() {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(new widgets::AppBar(_texts.title, this));
+    auto* body = new QWidget(this);
+    body->setMaximumWidth(720);
+    auto* centre = new QHBoxLayout;
+    centre->addStretch(1);
+    centre->addWidget(body, 100);
+    centre->addStretch(1);
+    outer->addLayout(centre, 1);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(16, 12, 16, 16);
+    QFont bold = font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.2);
+
+    try {
+        _sources = _backend->sources();
+    } catch (...) {
+        qInfo().noquote() << QStringLiteral("Return form: the documents could not be read: ") + errorText();
+        auto* error = new QLabel(QStringLiteral("Error"), body);
+        layout->addWidget(error, 1, Qt::AlignCenter);
+        return;
+    }
+
+    _search = new QLineEdit(this);
+    _search->setPlaceholderText(_texts.searchLabel);
+    _search->setAccessibleName(_texts.searchLabel);
+    _search->addAction(QIcon::fromTheme(QStringLiteral("edit-find")), QLineEdit::LeadingPosition);
+    connect(_search, &QLineEdit::textChanged, this, [this] { _filter(); });
+    layout->addWidget(_search);
+
+    _picker = new QComboBox(this);
+    _picker->setAccessibleName(_texts.pickerHint);
+    _picker->setPlaceholderText(_texts.pickerHint);
+    _picker->setEnabled(!_edit);
+    connect(_picker, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        if (index >= 0) pick(_picker->itemData(index).toString());
+    });
+    layout->addWidget(_picker);
+
+    auto* numberLabel = new QLabel(QStringLiteral("Return Invoice"), this);
+    _number = new QLineEdit(this);
+    _number->setAccessibleName(QStringLiteral("Return Invoice"));
+    numberLabel->setBuddy(_number);
+    layout->addWidget(numberLabel);
+    layout->addWidget(_number);
+
+    _notice = new QLabel(this);
+    _notice->setWordWrap(true);
+    _notice->setStyleSheet(QStringLiteral("color: #c62828;"));
+    _notice->hide();
+    layout->addWidget(_notice);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _lines = new QWidget(scroll);
+    _linesLayout = new QVBoxLayout(_lines);
+    _linesLayout->addStretch(1);
+    scroll->setWidget(_lines);
+    layout->addWidget(scroll, 1);
+
+    _refundLabel = new QLabel(this);
+    _refundLabel->setFont(bold);
+    layout->addWidget(_refundLabel);
+
+    _save = new QPushButton(_edit ? QStringLiteral("Update Return") : QStringLiteral("Save Return"), this);
+    _save->setAccessibleName(_save->text());
+    _save->setDefault(true);
+    connect(_save, &QPushButton::clicked, this, [this] {
+        QCoro::Task<void> started = save();
+        Q_UNUSED(started);
+    });
+    layout->addWidget(_save);
+    // Enter in a field saves, as in every form.
+    connect(_number, &QLineEdit::returnPressed, _save, &QPushButton::click);
+
+    _filter();
+    _recalculate();
+}
+
+QLineEdit* ReturnFormScreen::quantityField(int row) const {
+    return row >= 0 && row < _quantityFields.size() ? _quantityFields[row] : nullptr;
+}
+
+void ReturnFormScreen::_filter() {
+    if (!_picker) return;
+    const QString needle = _search->text().toLower();
+    _filtered.clear();
+    for (const ReturnSource& s : _sources)
+        if (needle.isEmpty() || s.number.value_or(QString()).toLower().contains(needle) ||
+            s.partyName.toLower().contains(needle))
+            _filtered.append(s);
+    // The document being edited is always shown, stored or not.
+    if (_edit && _selected && std::none_of(_filtered.begin(), _filtered.end(),
+                                           [this](const ReturnSource& s) { return s.uuid == _selected->uuid; }))
+        _filtered.prepend(*_selected);
+    const QSignalBlocker block(_picker);
+    _picker->clear();
+    for (const ReturnSource& s : _filtered) _picker->addItem(entryText(s), s.uuid);
+    _picker->setCurrentIndex(_selected ? _picker->findData(_selected->uuid) : -1);
+}
+
+void ReturnFormScreen::pick(const QString& uuid) {
+    if (_edit) return;
+    for (const ReturnSource& s : _filtered)
+        if (s.uuid == uuid) {
+            _loadSource(s);
+            return;
+        }
+}
+
+void ReturnFormScreen::_loadSource(const ReturnSource& source) {
+    _selected = source;
+    _number->setText(QStringLiteral("RET-") + source.number.value_or(QString()) + QLatin1Char('-') +
+                     QString::number(QDateTime::currentMSecsSinceEpoch()));
+    _applyTally(source.uuid, source.items, false);
+    _filter();
+    _showLines();
+}
+
+// What earlier returns took back, read from every stored live return of the document. When
+// they cannot be read no quantity is accepted: a balance that does not count them could
+// return more than the document holds.
+void ReturnFormScreen::_applyTally(const QString& sourceUuid, const QList<DocumentLine>& sourceLines, bool keepTyped) {
+    const QList<ReturnItemUI> previous = _items;
+    try {
+        _items = returnLinesFor(sourceLines, _backend->returnedBefore(sourceUuid));
+        _notice->hide();
+    } catch (...) {
+        const QString error = errorText();
+        qInfo().noquote() << QStringLiteral("Return summary error: ") + error;
+        _items = returnLinesFor(sourceLines, ReturnedBefore{});
+        for (ReturnItemUI& line : _items) line.balance = 0;
+        _notice->setText(QStringLiteral("Earlier returns could not be read, so nothing can be returned now: ") + error);
+        _notice->show();
+        _message(QStringLiteral("Error: ") + error, true);
+    }
+    // After a save the same document stays: what was typed stays, within the new balance.
+    if (keepTyped && previous.size() == _items.size())
+        for (qsizetype i = 0; i < _items.size(); ++i) _items[i].qty = std::min(previous[i].qty, _items[i].balance);
+}
+
+void ReturnFormScreen::_loadEdit() {
+    _selected = _backend->editedSource();
+    if (_number) _number->setText(_backend->editedNumber().value_or(QString()));
+    _items = returnLinesForEdit(_backend->editedLines());
+    _filter();
+    _showLines();
+    _refund = _backend->editedTotal();
+    if (_refundLabel) _refundLabel->setText(QStringLiteral("Refund: ") + formats::money(_refund));
+}
+
+void ReturnFormScreen::_showLines() {
+    if (!_linesLayout) return;
+    while (_linesLayout->count() > 1) {
+        QLayoutItem* item = _linesLayout->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+    _quantityFields.clear();
+    _lineLabels.clear();
+    for (qsizetype row = 0; row < _items.size(); ++row) {
+        const ReturnItemUI& line = _items[row];
+        auto* rowWidget = new QWidget(_lines);
+        auto* h = new QHBoxLayout(rowWidget);
+        auto* texts = new QVBoxLayout;
+        auto* name = new QLabel(line.product ? line.product->getName(QStringLiteral("en")) : QString(), rowWidget);
+        QFont f = name->font();
+        f.setBold(true);
+        name->setFont(f);
+        texts->addWidget(name);
+        // Two by two, so that a narrow window needs no sideways scrolling.
+        auto* numbers = new QGridLayout;
+        numbers->setHorizontalSpacing(12);
+        QList<QLabel*> labels;
+        for (int k = 0; k < 4; ++k) {
+            auto* label = new QLabel(rowWidget);
+            if (k == 1) label->setStyleSheet(QStringLiteral("color: #c62828;"));
+            if (k == 2) label->setStyleSheet(QStringLiteral("color: #2e7d32;"));
+            numbers->addWidget(label, k / 2, k % 2);
+            labels << label;
+        }
+        numbers->setColumnStretch(2, 1);
+        texts->addLayout(numbers);
+        h->addLayout(texts, 1);
+        auto* qty = new QLineEdit(rowWidget);
+        qty->setFixedWidth(80);
+        qty->setPlaceholderText(QStringLiteral("Qty"));
+        qty->setAccessibleName(QStringLiteral("Qty ") + name->text());
+        qty->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        qty->setEnabled(line.balance > 0);
+        if (line.qty > 0) qty->setText(formats::numberText(line.qty));
+        connect(qty, &QLineEdit::textEdited, this, [this, row](const QString& text) { _quantityTyped(int(row), text); });
+        connect(qty, &QLineEdit::returnPressed, _save, &QPushButton::click);
+        h->addWidget(qty);
+        _linesLayout->insertWidget(int(row), rowWidget);
+        _quantityFields << qty;
+        _lineLabels << labels;
+    }
+    // Tab runs down the lines, then to the button.
+    QWidget* previous = _number;
+    for (QLineEdit* field : _quantityFields) {
+        setTabOrder(previous, field);
+        previous = field;
+    }
+    setTabOrder(previous, _save);
+    _recalculate();
+}
+
+void ReturnFormScreen::_quantityTyped(int row, const QString& text) {
+    if (row < 0 || row >= _items.size()) return;
+    if (const auto message = setReturnQuantity(_items[row], text)) {
+        _quantityFields[row]->setText(formats::numberText(_items[row].qty));
+        _message(*message);
+    }
+    _recalculate();
+}
+
+void ReturnFormScreen::_recalculate() {
+    _refund = refundTotal(_items);
+    for (qsizetype row = 0; row < _items.size() && row < _lineLabels.size(); ++row) {
+        const ReturnItemUI& line = _items[row];
+        const QList<QLabel*>& labels = _lineLabels[row];
+        labels[0]->setText(_texts.quantityWord + QStringLiteral(": ") + formats::numberText(line.balance + line.returnedBefore));
+        labels[1]->setText(QStringLiteral("Returned: ") + formats::numberText(line.returnedBefore));
+        labels[2]->setText(QStringLiteral("Balance: ") + formats::numberText(line.balance));
+        labels[3]->setText(QStringLiteral("Price: ₹") + formats::numberText(line.price));
+    }
+    if (_refundLabel) _refundLabel->setText(QStringLiteral("Refund: ") + formats::money(_refund));
+}
+
+QCoro::Task<void> ReturnFormScreen::save() { return _store(); }
+
+QCoro::Task<void> ReturnFormScreen::_store() {
+    if (_saving || !_save) co_return;
+    if (!_selected) {
+        _message(_texts.selectFirst);
+        co_return;
+    }
+    QList<DocumentLine> kept;
+    for (const ReturnItemUI& line : _items)
+        if (line.qty > 0) kept.append(line.toModel());
+    if (kept.isEmpty()) {
+        _message(QStringLiteral("Enter return qty"));
+        co_return;
+    }
+    QPointer<ReturnFormScreen> self(this);
+    _saving = true;
+    _save->setEnabled(false);
+    const QString sourceUuid = _selected->uuid;
+    const QString number = _number->text();
+    const double refund = _refund;
+    try {
+        co_await _backend->save(sourceUuid, number, kept, refund);
+        if (!self) co_return;
+        // From now on the form edits the stored return: the balances count the other returns.
+        if (!_edit) {
+            _picker->setEnabled(false);
+            _applyTally(_selected->uuid, _selected->items, true);
+            _showLines();
+        }
+        _save->setText(QStringLiteral("Update Return"));
+        _save->setAccessibleName(_save->text());
+        if (QWidget* page = _backend->preview()) {
+            if (navigation::Navigator* nav = navigation::Navigator::of(this)) nav->push(page);
+            else delete page;
+        }
+    } catch (...) {
+        if (self) _message(QStringLiteral("Error: ") + errorText(), true);
+    }
+    if (!self) co_return;
+    _saving = false;
+    _save->setEnabled(true);
+}
+
+void ReturnFormScreen::_message(const QString& text, bool error) {
+    if (error) widgets::showErrorSnackBar(this, text);
+    else widgets::showSnackBar(this, text);
+}

@@ -1,0 +1,212 @@
+#pragma once
+// One return form for sale returns and purchase returns. The user picks one stored document
+// (every live one is offered, narrowed by a search on its number and party), sees for each
+// line what was sold or purchased, what earlier returns took back and the balance, enters the
+// quantities to return (capped at the balance) and saves; the refund is the value of the
+// returned lines, each line's discount pro-rated to what is returned. Saving stores the return
+// and opens its preview; the form stays beneath and from then on edits that return.
+//
+// A document kind plugs in through a ReturnFormBackend (ReturnFormBackendFor<Traits> below
+// gives one from a few traits); the texts differ by ReturnFormTexts.
+#include "core/documents/document_views.h"
+#include "features/sales/return_lines.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QHash>
+#include <QUuid>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+// A document a return can be written against, as the form shows it.
+struct ReturnSource {
+    QString uuid;
+    std::optional<QString> number;
+    QString partyName;
+    QList<DocumentLine> items;
+};
+
+class ReturnFormBackend {
+public:
+    virtual ~ReturnFormBackend() = default;
+    // Every live document, newest first. Throws when the store cannot be read.
+    virtual QList<ReturnSource> sources() = 0;
+    // What the document's other stored returns (live ones, not the return being edited) took
+    // back. Throws when they cannot be read.
+    virtual ReturnedBefore returnedBefore(const QString& sourceUuid) = 0;
+    // The return being edited: its document, number and lines; none for a new return.
+    virtual std::optional<ReturnSource> editedSource() const = 0;
+    virtual std::optional<QString> editedNumber() const = 0;
+    virtual QList<DocumentLine> editedLines() const = 0;
+    virtual double editedTotal() const = 0;
+    // Stores the return against `sourceUuid` (a new one, or the one edited or stored before)
+    // and refreshes the return list; from then on the stored return is the edited one.
+    virtual QCoro::Task<void> save(QString sourceUuid, QString number, QList<DocumentLine> lines, double refund) = 0;
+    // The preview page of the return stored last.
+    virtual QWidget* preview() const = 0;
+};
+
+struct ReturnFormTexts {
+    QString title;        // "Sales Return", "Purchase Return"
+    QString searchLabel;  // "Search Invoice / Customer"
+    QString pickerHint;   // "Select Sale"
+    QString quantityWord; // "Sold", "Purchased"
+    QString selectFirst;  // "Select sale"
+};
+
+class ReturnFormScreen : public QWidget {
+    Q_OBJECT
+public:
+    ReturnFormScreen(ReturnFormTexts texts, std::unique_ptr<ReturnFormBackend> backend, QWidget* parent = nullptr);
+    ~ReturnFormScreen() override;
+
+    bool isEdit() const { return _edit; }
+    const QList<ReturnItemUI>& items() const { return _items; }
+    double refund() const { return _refund; }
+
+    QLineEdit* searchField() const { return _search; }
+    QComboBox* picker() const { return _picker; }
+    QLineEdit* numberField() const { return _number; }
+    QPushButton* saveButton() const { return _save; }
+    // The quantity field of line `row`.
+    QLineEdit* quantityField(int row) const;
+    QLabel* notice() const { return _notice; }
+    // Picks the document with this uuid as the user would.
+    void pick(const QString& uuid);
+    // Runs a save as the button does; completes when it is over.
+    QCoro::Task<void> save();
+
+private:
+    void _build();
+    void _filter();
+    void _loadSource(const ReturnSource& source);
+    void _loadEdit();
+    void _applyTally(const QString& sourceUuid, const QList<DocumentLine>& sourceLines, bool keepTyped);
+    void _showLines();
+    void _quantityTyped(int row, const QString& text);
+    void _recalculate();
+    QCoro::Task<void> _store();
+    void _message(const QString& text, bool error = false);
+
+    ReturnFormTexts _texts;
+    std::unique_ptr<ReturnFormBackend> _backend;
+    bool _edit = false;
+    bool _saving = false;
+    QList<ReturnSource> _sources;
+    QList<ReturnSource> _filtered;
+    std::optional<ReturnSource> _selected;
+    QList<ReturnItemUI> _items;
+    double _refund = 0;
+
+    QLineEdit* _search = nullptr;
+    QComboBox* _picker = nullptr;
+    QLineEdit* _number = nullptr;
+    QLabel* _notice = nullptr;
+    QWidget* _lines = nullptr;
+    QVBoxLayout* _linesLayout = nullptr;
+    QList<QLineEdit*> _quantityFields;
+    QList<QList<QLabel*>> _lineLabels;
+    QLabel* _refundLabel = nullptr;
+    QPushButton* _save = nullptr;
+};
+
+// A backend from the traits of one return kind T:
+//   using Source, Return, Controller;
+//   static QList<Source> liveSources();                  every live document, newest first
+//   static QList<Return> returnsOf(const QString& uuid); the document's stored live returns
+//   static std::optional<Source>& source(Return&);       the return's document link
+//   static QString partyName(const Source&), partyName(const Return&);
+//   static std::optional<QString> number(const Source&);
+//   static void takeParties(Return&, const Source&);    party, branch (and account head)
+//   static std::shared_ptr<Controller> controller();     the return list's controller
+//   static QWidget* preview(const Return&);
+template <class T>
+class ReturnFormBackendFor : public ReturnFormBackend {
+public:
+    using Source = typename T::Source;
+    using Return = typename T::Return;
+
+    explicit ReturnFormBackendFor(std::optional<Return> editing)
+        : _stored(std::move(editing)), _openedForEdit(_stored.has_value()), _controller(T::controller()) {}
+
+    QList<ReturnSource> sources() override {
+        _byUuid.clear();
+        QList<ReturnSource> list;
+        for (const Source& s : T::liveSources()) {
+            _byUuid.insert(s.uuid, s);
+            list.append(ReturnSource{s.uuid, T::number(s), T::partyName(s), s.items});
+        }
+        return list;
+    }
+
+    ReturnedBefore returnedBefore(const QString& sourceUuid) override {
+        QList<Return> others = T::returnsOf(sourceUuid);
+        if (_stored) others.removeIf([this](const Return& r) { return r.uuid == _stored->uuid; });
+        return ReturnedBefore::of(others, sourceUuid);
+    }
+
+    std::optional<ReturnSource> editedSource() const override {
+        if (!_openedForEdit) return std::nullopt;
+        Return copy = *_stored;
+        const std::optional<Source>& s = T::source(copy);
+        ReturnSource source;
+        if (s) {
+            source.uuid = s->uuid;
+            source.number = T::number(*s);
+        }
+        source.partyName = T::partyName(*_stored);
+        return source;
+    }
+    std::optional<QString> editedNumber() const override {
+        return _openedForEdit ? _stored->invoiceNo : std::nullopt;
+    }
+    QList<DocumentLine> editedLines() const override { return _openedForEdit ? _stored->items : QList<DocumentLine>{}; }
+    double editedTotal() const override { return _openedForEdit ? _stored->total : 0; }
+
+    QCoro::Task<void> save(QString sourceUuid, QString number, QList<DocumentLine> lines, double refund) override {
+        Return r;
+        const bool isNew = !_stored;
+        if (_stored) {
+            r = *_stored; // keeps uuid, server id, date, parties, document and notes
+        } else {
+            r.uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            r.returnDate = QDateTime::currentDateTime();
+            const auto found = _byUuid.constFind(sourceUuid);
+            if (found == _byUuid.constEnd()) throw std::runtime_error("the document is no longer stored");
+            r.shopId = found->shopId;
+            T::takeParties(r, *found);
+            T::source(r) = *found;
+        }
+        r.invoiceNo = number;
+        r.paidAmount = refund;
+        r.subtotal = refund;
+        r.total = refund;
+        r.discount = 0;
+        r.tax = 0;
+        r.items = std::move(lines);
+        r.updatedAt = QDateTime::currentMSecsSinceEpoch();
+        r.deleted = false;
+        auto controller = _controller;
+        if (isNew) controller->createLocal(r);
+        else controller->updateLocal(r);
+        _stored = r;
+        co_await controller->refresh();
+    }
+
+    QWidget* preview() const override { return _stored ? T::preview(*_stored) : nullptr; }
+
+private:
+    std::optional<Return> _stored; // the return edited, or stored by this form
+    bool _openedForEdit = false;
+    std::shared_ptr<typename T::Controller> _controller;
+    QHash<QString, Source> _byUuid;
+};

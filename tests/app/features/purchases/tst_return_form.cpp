@@ -1,0 +1,299 @@
+// The return form shared by sale and purchase returns: the line discount pro-rated to what is
+// returned (also when an edit lowers a quantity), returned-before read from every stored live
+// return of the document by product (uuid, else id) and unit, the cap at the balance, a
+// second Save editing the return it stored, and failures said in a snack bar.
+#include <QtTest>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/objectbox/object_box_store.h"
+#include "core/state/preferences.h"
+#include "core/state/provider.h"
+#include "core/widgets/snack_bar.h"
+#include "features/purchase_return/purchase_return_lines.h"
+#include "features/purchase_return/purchase_return_repository_mobile.h"
+#include "features/purchase_return/screens/purchase_return_form_screen.h"
+#include "features/purchases/purchase_repository_mobile.h"
+#include "features/sales_return/sale_return_lines.h"
+#include "features/sales/sale_repository_mobile.h"
+#include "features/sales_return/sale_return_repository_mobile.h"
+#include "features/sales_return/screens/sale_return_form_screen.h"
+#include "support/await_task.h"
+#include "support/fake_secure_storage.h"
+#include "support/test_environment.h"
+
+using testsupport::awaitTask;
+
+namespace {
+
+Product product(const QString& uuid, std::optional<qint64> id) {
+    Product p;
+    p.uuid = uuid;
+    p.id = id;
+    p.translations.insert(QStringLiteral("en"), QStringLiteral("Rice"));
+    return p;
+}
+
+DocumentLine line(const std::optional<Product>& p, std::optional<qint64> unit, double qty, double price, double discount) {
+    DocumentLine l;
+    l.product = p;
+    l.unitId = unit;
+    l.quantity = qty;
+    l.price = price;
+    l.discount = discount;
+    l.conversionFactor = 1;
+    l.total = qty * price - discount;
+    return l;
+}
+
+void storeProduct(const QString& uuid, qint64 serverId) {
+    ProductEntity e;
+    e.uuid = uuid;
+    e.serverId = serverId;
+    e.translationsJson = R"({"en":"Rice"})";
+    e.synced = true;
+    e.updatedAt = 1;
+    ProductKind::put(e);
+}
+
+QString snackText(const QWidget* w) {
+    const QLabel* bar = widgets::currentSnackBar(w);
+    return bar ? bar->text() : QString();
+}
+
+// A backend whose reads and writes fail as told.
+struct FailingBackend : ReturnFormBackend {
+    bool tallyFails = false;
+    QList<ReturnSource> sources() override {
+        return {ReturnSource{"doc-1", QString("PUR-B1-00001"), "Nandi", {line(product("p", 1), 1, 5, 10, 0)}}};
+    }
+    ReturnedBefore returnedBefore(const QString&) override {
+        if (tallyFails) throw std::runtime_error("disk unreadable");
+        return {};
+    }
+    std::optional<ReturnSource> editedSource() const override { return std::nullopt; }
+    std::optional<QString> editedNumber() const override { return std::nullopt; }
+    QList<DocumentLine> editedLines() const override { return {}; }
+    double editedTotal() const override { return 0; }
+    QCoro::Task<void> save(QString, QString, QList<DocumentLine>, double) override {
+        throw std::runtime_error("ObjectBoxStore not initialized");
+        co_return;
+    }
+    QWidget* preview() const override { return nullptr; }
+};
+
+void type(QLineEdit* field, const QString& text) {
+    field->clear();
+    QTest::keyClicks(field, text);
+}
+
+} // namespace
+
+class TestReturnForm : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::TestEnvironment> _env;
+    std::unique_ptr<testsupport::FakePluginRegistry> _plugins;
+
+private slots:
+    void initTestCase() {
+        _env = std::make_unique<testsupport::TestEnvironment>();
+        _plugins = std::make_unique<testsupport::FakePluginRegistry>();
+    }
+    void init() {
+        awaitTask(ObjectBoxStore::init());
+        state::Preferences::clear();
+        QVERIFY(awaitTask(ObjectBoxStore::clearAndReinit()));
+    }
+    void cleanupTestCase() { state::ProviderContainer::root().clear(); }
+
+    // The line total is qty × price less the discount's share of qty: discount × qty ÷ the
+    // quantity it belongs to.
+    void prorating_data() {
+        QTest::addColumn<double>("sold");
+        QTest::addColumn<double>("discount");
+        QTest::addColumn<double>("returned");
+        QTest::addColumn<double>("total");
+        QTest::newRow("all returned: whole discount") << 10.0 << 10.0 << 10.0 << 90.0;
+        QTest::newRow("part returned: its share") << 10.0 << 10.0 << 1.0 << 9.0;
+        QTest::newRow("twice 2 of 10 priced 10 less 5") << 10.0 << 5.0 << 2.0 << 19.0;
+        QTest::newRow("nothing returned: nothing off") << 10.0 << 10.0 << 0.0 << 0.0;
+        QTest::newRow("no discount") << 3.0 << 0.0 << 2.0 << 20.0;
+    }
+    void prorating() {
+        QFETCH(double, sold);
+        QFETCH(double, discount);
+        QFETCH(double, returned);
+        QFETCH(double, total);
+        QList<ReturnItemUI> lines = returnLinesFor({line(product("p", 1), 1, sold, 10, discount)}, {});
+        QVERIFY(!setReturnQuantity(lines[0], QString::number(returned)));
+        const double refund = refundTotal(lines);
+        QCOMPARE(lines[0].total, returned > 0 ? total : returned * 10);
+        QCOMPARE(refund, returned > 0 ? total : 0.0);
+        if (returned > 0) {
+            QCOMPARE(lines[0].toModel().total, total);
+            // Edited later, lowered to half: the stored line's discount is shared again.
+            QList<ReturnItemUI> edit = returnLinesForEdit(QList<DocumentLine>{lines[0].toModel()});
+            QVERIFY(!setReturnQuantity(edit[0], QString::number(returned / 2)));
+            QCOMPARE(refundTotal(edit), total / 2);
+        }
+    }
+
+    // Returned before is keyed by product uuid, else server id, and unit; lines without
+    // either are not counted.
+    void tallyKeys() {
+        PurchaseReturn earlier;
+        Purchase ref;
+        ref.uuid = "pur-1";
+        earlier.purchase = ref;
+        earlier.items = {line(product("rice", 1), 1, 2, 0, 0), line(product("", 7), 1, 3, 0, 0),
+                         line(product("", std::nullopt), 1, 9, 0, 0), line(product("rice", 1), 2, 1, 0, 0)};
+        PurchaseReturn other = earlier;
+        ref.uuid = "pur-2";
+        other.purchase = ref;
+        PurchaseReturn deleted = earlier;
+        deleted.deleted = true;
+        const ReturnedBefore before = ReturnedBefore::of(QList<PurchaseReturn>{earlier, other, deleted}, "pur-1");
+        QCOMPARE(before.quantity(product("rice", 99), 1), 2.0); // matched by uuid, whatever the id
+        QCOMPARE(before.quantity(product("rice", 1), 2), 1.0);  // another unit
+        QCOMPARE(before.quantity(product("", 7), 1), 3.0);      // no uuid: the server id
+        QCOMPARE(before.quantity(product("", std::nullopt), 1), 0.0);
+        QCOMPARE(before.quantity(product("wheat", 1), 1), 0.0);
+    }
+
+    // A purchase of 10 less 10 discount of which a stored return took 4 (a deleted one and
+    // another purchase's do not count): the balance is 6, more is capped with a message; Save
+    // stores the pro-rated refund, and Save again edits that return instead of adding one.
+    void purchaseReturnSavedTwice() {
+        storeProduct("rice", 1);
+        Purchase p;
+        p.uuid = "pur-1";
+        p.invoiceNo = "PUR-B1-00001";
+        p.items = {line(product("rice", 1), 1, 10, 10, 10)};
+        PurchaseRepository().createLocal(p);
+        Purchase other = p;
+        other.uuid = "pur-2";
+        other.invoiceNo = "PUR-B1-00002";
+        PurchaseRepository().createLocal(other);
+        PurchaseReturnRepository returns;
+        for (auto [source, qty, deleted] : {std::tuple{p, 4.0, false}, std::tuple{p, 3.0, true}, std::tuple{other, 5.0, false}}) {
+            PurchaseReturn r;
+            r.uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            r.purchase = source;
+            r.items = {line(product("rice", 1), 1, qty, 10, 0)};
+            returns.createLocal(r);
+            if (deleted) returns.deleteLocal(r.uuid);
+        }
+
+        PurchaseReturnFormScreen form;
+        form.resize(480, 720);
+        QCOMPARE(form.picker()->count(), 2); // every live purchase
+        type(form.searchField(), "00002");
+        QCOMPARE(form.picker()->count(), 1);
+        form.searchField()->clear();
+        QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+        QCOMPARE(snackText(&form), QString("Select purchase"));
+        form.pick("pur-1");
+        QVERIFY(form.numberField()->text().startsWith("RET-PUR-B1-00001-"));
+        QCOMPARE(form.items().size(), 1);
+        QCOMPARE(form.items()[0].returnedBefore, 4.0);
+        QCOMPARE(form.items()[0].balance, 6.0);
+        awaitTask(form.save());
+        QCOMPARE(snackText(&form), QString("Enter return qty"));
+
+        type(form.quantityField(0), "7");
+        QCOMPARE(snackText(&form), QString("Only 6.0 allowed"));
+        QCOMPARE(form.items()[0].qty, 6.0);
+        QCOMPARE(form.refund(), 54.0);
+        form.grab().save("/tmp/purchases-return-form.png");
+        form.resize(1280, 720);
+        form.grab().save("/tmp/purchases-return-form-wide.png");
+        form.resize(480, 720);
+        awaitTask(form.save());
+        QCOMPARE(form.saveButton()->text(), QString("Update Return"));
+        QList<PurchaseReturn> stored = returns.returnsOfPurchase("pur-1");
+        QCOMPARE(stored.size(), 2);
+        const auto saved = std::find_if(stored.begin(), stored.end(), [](const PurchaseReturn& r) { return r.total == 54; });
+        QVERIFY(saved != stored.end());
+        QCOMPARE(saved->items[0].discount, 6.0);
+        QCOMPARE(saved->paidAmount, 54.0);
+        QVERIFY(!saved->accountHead && !saved->notes);
+        // Balances count the other returns only: the stored 6 is this return's own.
+        QCOMPARE(form.items()[0].balance, 6.0);
+        QCOMPARE(form.items()[0].qty, 6.0);
+
+        type(form.quantityField(0), "2");
+        awaitTask(form.save());
+        stored = returns.returnsOfPurchase("pur-1");
+        QCOMPARE(stored.size(), 2);
+        const auto edited = std::find_if(stored.begin(), stored.end(), [&](const PurchaseReturn& r) { return r.uuid == saved->uuid; });
+        QCOMPARE(edited->total, 18.0);
+        QCOMPARE(edited->items[0].quantity, 2.0);
+    }
+
+    // Editing a stored sale return: lowering a quantity shares the stored discount again.
+    void saleReturnEditLowers() {
+        storeProduct("rice", 1);
+        Sale sale;
+        sale.uuid = "sale-1";
+        sale.invoiceNo = "INV-B1-00001";
+        sale.items = {line(product("rice", 1), 1, 8, 10, 8)};
+        SaleRepository().createLocal(sale);
+        SaleReturn r;
+        r.uuid = "sr-1";
+        r.sale = sale;
+        r.invoiceNo = "RET-INV-B1-00001-1";
+        r.items = {line(product("rice", 1), 1, 4, 10, 4)};
+        r.total = 36;
+        SaleReturnRepository().createLocal(r);
+
+        SaleReturnFormScreen form(SaleReturnRepository().returnsOfSale("sale-1").first());
+        QVERIFY(form.isEdit());
+        QVERIFY(!form.picker()->isEnabled());
+        QCOMPARE(form.picker()->currentText(), QString("INV-B1-00001 - "));
+        QCOMPARE(form.saveButton()->text(), QString("Update Return"));
+        QCOMPARE(form.refund(), 36.0);
+        type(form.quantityField(0), "5");
+        QCOMPARE(snackText(&form), QString("Only 4.0 allowed"));
+        type(form.quantityField(0), "2");
+        QCOMPARE(form.refund(), 18.0);
+        awaitTask(form.save());
+        const QList<SaleReturn> stored = SaleReturnRepository().returnsOfSale("sale-1");
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored[0].total, 18.0);
+        QCOMPARE(stored[0].items[0].discount, 2.0);
+        QCOMPARE(stored[0].invoiceNo, QString("RET-INV-B1-00001-1"));
+    }
+
+    // Earlier returns that cannot be read: the form says so and takes no quantity; a failed
+    // save is said in a snack bar and the form keeps what was typed.
+    void failures() {
+        auto backend = std::make_unique<FailingBackend>();
+        FailingBackend* raw = backend.get();
+        raw->tallyFails = true;
+        ReturnFormScreen form({"Purchase Return", "Search Invoice / Supplier", "Select Purchase", "Purchased",
+                               "Select purchase"},
+                              std::move(backend));
+        form.pick("doc-1");
+        QVERIFY(form.notice()->isVisibleTo(&form));
+        QCOMPARE(form.items()[0].balance, 0.0);
+        QVERIFY(!form.quantityField(0)->isEnabled());
+        QVERIFY(snackText(&form).startsWith("Error: "));
+
+        raw->tallyFails = false;
+        form.pick("doc-1");
+        QVERIFY(!form.notice()->isVisibleTo(&form));
+        type(form.quantityField(0), "2");
+        awaitTask(form.save());
+        QCOMPARE(snackText(&form), QString("Error: ObjectBoxStore not initialized"));
+        QVERIFY(form.saveButton()->isEnabled());
+        QCOMPARE(form.items()[0].qty, 2.0);
+        QCOMPARE(form.saveButton()->text(), QString("Save Return"));
+    }
+};
+
+QTEST_MAIN(TestReturnForm)
+#include "tst_return_form.moc"
