@@ -27,7 +27,8 @@ AccountHeadFormScreen::AccountHeadFormScreen(std::optional<AccountHead> head, QW
     _heading = new listkit::FormHeading(editing ? QStringLiteral("edit") : QStringLiteral("account_balance"),
                                         editing ? QStringLiteral("Update Account Head")
                                                 : QStringLiteral("New Account Head"));
-    _shell->addField(_heading);
+    QVBoxLayout* rows = listkit::addFormCard(_shell);
+    rows->addWidget(_heading);
     _name = listkit::FormField::text(QStringLiteral("Account Head Name"));
     auto* type = new QComboBox;
     for (const QString& t : AccountHead::types()) type->addItem(t.toUpper(), t);
@@ -35,8 +36,8 @@ AccountHeadFormScreen::AccountHeadFormScreen(std::optional<AccountHead> head, QW
     type->setCurrentIndex(editing ? int(AccountHead::types().indexOf(_head->type)) : -1);
     type->setPlaceholderText(QStringLiteral("Type"));
     _type = new listkit::FormField(QStringLiteral("Type"), type);
-    _shell->addField(_name);
-    _shell->addField(_type);
+    rows->addWidget(_name);
+    rows->addWidget(_type);
     if (editing) _name->lineEdit()->setText(_head->name);
     connect(_shell, &listkit::FormShell::saveRequested, this, [this] { save(); });
     connect(_shell, &listkit::FormShell::cancelRequested, this, [this] {
