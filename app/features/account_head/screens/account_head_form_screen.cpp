@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTimer>
 #include <QUuid>
 #include <QVBoxLayout>
 
@@ -39,10 +40,20 @@ AccountHeadFormScreen::AccountHeadFormScreen(std::optional<AccountHead> head, QW
     rows->addWidget(_name);
     rows->addWidget(_type);
     if (editing) _name->lineEdit()->setText(_head->name);
-    connect(_shell, &listkit::FormShell::saveRequested, this, [this] { save(); });
+    // Enter that picks a type in the open list reaches the form's Enter too: that one picks,
+    // only the next Enter saves.
+    connect(type, &QComboBox::activated, this, [this] {
+        _picking = true;
+        QTimer::singleShot(0, this, [this] { _picking = false; });
+    });
+    connect(_shell, &listkit::FormShell::saveRequested, this, [this] {
+        if (!_picking) save();
+    });
     connect(_shell, &listkit::FormShell::cancelRequested, this, [this] {
         if (auto* nav = navigation::Navigator::of(this)) nav->pop();
     });
+    // The page opens with the name field ready for typing (Enter then saves).
+    _name->lineEdit()->setFocus();
 }
 
 QComboBox* AccountHeadFormScreen::typeBox() const { return qobject_cast<QComboBox*>(_type->input()); }

@@ -43,6 +43,8 @@ BranchFormScreen::BranchFormScreen(std::optional<Branch> branch, QWidget* parent
     connect(_shell, &listkit::FormShell::cancelRequested, this, [this] {
         if (auto* nav = navigation::Navigator::of(this)) nav->pop();
     });
+    // The page opens with the name field ready for typing (Enter then saves).
+    _name->lineEdit()->setFocus();
 }
 
 QCoro::Task<void> BranchFormScreen::save() {

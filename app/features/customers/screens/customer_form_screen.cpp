@@ -44,6 +44,8 @@ CustomerFormScreen::CustomerFormScreen(std::optional<Customer> customer, QWidget
     connect(_shell, &listkit::FormShell::cancelRequested, this, [this] {
         if (auto* nav = navigation::Navigator::of(this)) nav->pop();
     });
+    // The page opens with the name field ready for typing (Enter then saves).
+    _name->lineEdit()->setFocus();
 }
 
 QCoro::Task<void> CustomerFormScreen::save() {

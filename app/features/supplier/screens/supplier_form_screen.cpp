@@ -66,6 +66,8 @@ SupplierFormScreen::SupplierFormScreen(std::optional<Supplier> supplier, QWidget
     connect(_shell, &listkit::FormShell::cancelRequested, this, [this] {
         if (auto* nav = navigation::Navigator::of(this)) nav->pop();
     });
+    // The page opens with the name field ready for typing (Enter then saves).
+    _name->lineEdit()->setFocus();
 }
 
 QPlainTextEdit* SupplierFormScreen::addressEdit() const { return qobject_cast<QPlainTextEdit*>(_address->input()); }
