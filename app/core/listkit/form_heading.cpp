@@ -1,11 +1,14 @@
 #include "core/listkit/form_heading.h"
 
+#include "core/listkit/form_shell.h"
+#include "core/widgets/app_card.h"
 #include "features/auth/widgets/material_icon.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QVBoxLayout>
 
 namespace listkit {
 
@@ -37,6 +40,16 @@ FormHeading::FormHeading(const QString& icon, const QString& text, QWidget* pare
 }
 
 QString FormHeading::text() const { return _text->text(); }
+
+QVBoxLayout* addFormCard(FormShell* shell) {
+    auto* rows = new QWidget;
+    rows->setObjectName(QStringLiteral("FormCardRows"));
+    auto* column = new QVBoxLayout(rows);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    shell->addField(new widgets::AppCard(rows, QMargins(20, 20, 20, 20)));
+    return column;
+}
 
 void addLeadingIcon(QLineEdit* edit, const QString& name) {
     const QColor ink = edit->palette().color(QPalette::PlaceholderText);

@@ -6,6 +6,7 @@
 
 class QLabel;
 class QLineEdit;
+class QVBoxLayout;
 
 namespace listkit {
 
@@ -20,6 +21,12 @@ private:
     QString _icon;
     QLabel* _text;
 };
+
+class FormShell;
+
+// Adds a raised card to the form's column and gives the column inside it, for the heading and
+// the fields (the shell's "Cancel" and "Save" stay below it).
+QVBoxLayout* addFormCard(FormShell* shell);
 
 // Puts the Material icon `name` at the start of `edit` (the fields' leading icons).
 void addLeadingIcon(QLineEdit* edit, const QString& name);

@@ -85,6 +85,8 @@ void ItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     const int contentRight = _buttons ? edit.left() - 8 : card.right() - 16;
     const QRect content(card.left() + 16, card.top() + 10, contentRight - (card.left() + 16), card.height() - 20);
     painter->setClipRect(content.adjusted(0, 0, 0, 0));
+    // The content's text styles start from the view's font, not the buttons' icon font.
+    painter->setFont(option.font);
     paintContent(painter, content, index, option);
     painter->restore();
 }
@@ -166,6 +168,8 @@ int ItemDelegate::drawLine(QPainter* painter, const QRect& rect, const QString& 
 void ItemDelegate::drawAvatar(QPainter* painter, QPoint topLeft, int diameter, const QColor& fill, const QColor& ink,
                               const QString& text, bool icon) {
     const QRect circle(topLeft, QSize(diameter, diameter));
+    // The painter's font and pen are its caller's again afterwards.
+    painter->save();
     painter->setPen(Qt::NoPen);
     painter->setBrush(fill);
     painter->drawEllipse(circle);
@@ -180,6 +184,7 @@ void ItemDelegate::drawAvatar(QPainter* painter, QPoint topLeft, int diameter, c
         painter->setFont(f);
     }
     painter->drawText(circle, Qt::AlignCenter, text);
+    painter->restore();
 }
 
 } // namespace listkit

@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTimer>
 #include <QUuid>
 #include <QVBoxLayout>
 
@@ -27,7 +28,8 @@ AccountHeadFormScreen::AccountHeadFormScreen(std::optional<AccountHead> head, QW
     _heading = new listkit::FormHeading(editing ? QStringLiteral("edit") : QStringLiteral("account_balance"),
                                         editing ? QStringLiteral("Update Account Head")
                                                 : QStringLiteral("New Account Head"));
-    _shell->addField(_heading);
+    QVBoxLayout* rows = listkit::addFormCard(_shell);
+    rows->addWidget(_heading);
     _name = listkit::FormField::text(QStringLiteral("Account Head Name"));
     auto* type = new QComboBox;
     for (const QString& t : AccountHead::types()) type->addItem(t.toUpper(), t);
@@ -35,13 +37,23 @@ AccountHeadFormScreen::AccountHeadFormScreen(std::optional<AccountHead> head, QW
     type->setCurrentIndex(editing ? int(AccountHead::types().indexOf(_head->type)) : -1);
     type->setPlaceholderText(QStringLiteral("Type"));
     _type = new listkit::FormField(QStringLiteral("Type"), type);
-    _shell->addField(_name);
-    _shell->addField(_type);
+    rows->addWidget(_name);
+    rows->addWidget(_type);
     if (editing) _name->lineEdit()->setText(_head->name);
-    connect(_shell, &listkit::FormShell::saveRequested, this, [this] { save(); });
+    // Enter that picks a type in the open list reaches the form's Enter too: that one picks,
+    // only the next Enter saves.
+    connect(type, &QComboBox::activated, this, [this] {
+        _picking = true;
+        QTimer::singleShot(0, this, [this] { _picking = false; });
+    });
+    connect(_shell, &listkit::FormShell::saveRequested, this, [this] {
+        if (!_picking) save();
+    });
     connect(_shell, &listkit::FormShell::cancelRequested, this, [this] {
         if (auto* nav = navigation::Navigator::of(this)) nav->pop();
     });
+    // The page opens with the name field ready for typing (Enter then saves).
+    _name->lineEdit()->setFocus();
 }
 
 QComboBox* AccountHeadFormScreen::typeBox() const { return qobject_cast<QComboBox*>(_type->input()); }

@@ -43,4 +43,5 @@ private:
     listkit::FormHeading* _heading = nullptr;
     listkit::FormField* _name = nullptr;
     listkit::FormField* _type = nullptr;
+    bool _picking = false; // a type was just picked from the open list by this Enter
 };

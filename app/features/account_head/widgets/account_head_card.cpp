@@ -23,7 +23,7 @@ void AccountHeadCard::paintContent(QPainter* painter, const QRect& content, cons
     const AccountHead* h = listkit::ItemListModel<AccountHead>::itemAt(index);
     if (!h) return;
     const bool card = shape() == Shape::card;
-    const listkit::CardFonts fonts(option.widget, painter->font());
+    const listkit::CardFonts fonts(option.widget, option.font);
     const QRect room = listkit::paintInitialAvatar(painter, content, h->name, 40, card);
     QFont chipFont = fonts.caption;
     chipFont.setWeight(QFont::DemiBold);

@@ -24,7 +24,8 @@ BranchFormScreen::BranchFormScreen(std::optional<Branch> branch, QWidget* parent
     layout->addWidget(_shell);
     _heading = new listkit::FormHeading(editing ? QStringLiteral("edit") : QStringLiteral("add_business"),
                                         editing ? QStringLiteral("Update Branch") : QStringLiteral("New Branch"));
-    _shell->addField(_heading);
+    QVBoxLayout* rows = listkit::addFormCard(_shell);
+    rows->addWidget(_heading);
     _name = listkit::FormField::text(QStringLiteral("Branch Name"));
     _address = listkit::FormField::text(QStringLiteral("Address (optional)"));
     _phone = listkit::FormField::text(QStringLiteral("Phone (optional)"));
@@ -32,7 +33,7 @@ BranchFormScreen::BranchFormScreen(std::optional<Branch> branch, QWidget* parent
     listkit::addLeadingIcon(_address->lineEdit(), QStringLiteral("location_on"));
     listkit::addLeadingIcon(_phone->lineEdit(), QStringLiteral("phone"));
     _phone->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    for (listkit::FormField* f : {_name, _address, _phone}) _shell->addField(f);
+    for (listkit::FormField* f : {_name, _address, _phone}) rows->addWidget(f);
     if (editing) {
         _name->lineEdit()->setText(_branch->name);
         _address->lineEdit()->setText(_branch->address.value_or(QString()));
@@ -42,6 +43,8 @@ BranchFormScreen::BranchFormScreen(std::optional<Branch> branch, QWidget* parent
     connect(_shell, &listkit::FormShell::cancelRequested, this, [this] {
         if (auto* nav = navigation::Navigator::of(this)) nav->pop();
     });
+    // The page opens with the name field ready for typing (Enter then saves).
+    _name->lineEdit()->setFocus();
 }
 
 QCoro::Task<void> BranchFormScreen::save() {

@@ -10,22 +10,30 @@ BranchCard::BranchCard(Shape shape, QObject* parent) : ItemDelegate(shape, paren
     setTapEdits(shape == Shape::tile);
 }
 
+QStringList BranchCard::textLines(const Branch& b, Shape shape, int cardWidth) {
+    QStringList lines{b.name};
+    const bool hasPhone = b.phone && !b.phone->isEmpty();
+    const bool hasAddress = b.address && !b.address->isEmpty();
+    if (shape == Shape::card) {
+        if (hasPhone) lines << *b.phone;
+        // The address needs 360 inside the card (the card less its padding).
+        if (hasAddress && cardWidth - 32 >= 360) lines << *b.address;
+    } else {
+        if (hasPhone) lines << QStringLiteral("📞 ") + *b.phone;
+        if (hasAddress) lines << QStringLiteral("📍 ") + *b.address;
+    }
+    return lines;
+}
+
 void BranchCard::paintContent(QPainter* painter, const QRect& content, const QModelIndex& index,
                               const QStyleOptionViewItem& option) const {
     const Branch* b = listkit::ItemListModel<Branch>::itemAt(index);
     if (!b) return;
     const bool card = shape() == Shape::card;
-    const listkit::CardFonts fonts(option.widget, painter->font());
+    const listkit::CardFonts fonts(option.widget, option.font);
     const QRect room = listkit::paintInitialAvatar(painter, content, b->name, 36, card);
-    const bool hasPhone = b->phone && !b->phone->isEmpty();
-    const bool hasAddress = b->address && !b->address->isEmpty();
-    QList<listkit::CardLine> lines{{b->name, fonts.title, fonts.titleColor, 1}};
-    if (card) {
-        if (hasPhone) lines << listkit::CardLine{*b->phone, fonts.body, fonts.bodyColor, 1};
-        if (hasAddress && room.width() >= 360) lines << listkit::CardLine{*b->address, fonts.body, fonts.bodyColor, 1};
-    } else {
-        if (hasPhone) lines << listkit::CardLine{QStringLiteral("📞 ") + *b->phone, fonts.body, fonts.bodyColor, 1};
-        if (hasAddress) lines << listkit::CardLine{QStringLiteral("📍 ") + *b->address, fonts.body, fonts.bodyColor, 1};
-    }
+    const QStringList texts = textLines(*b, shape(), cardRect(option.rect).width());
+    QList<listkit::CardLine> lines{{texts.first(), fonts.title, fonts.titleColor, 1}};
+    for (const QString& text : texts.mid(1)) lines << listkit::CardLine{text, fonts.body, fonts.bodyColor, 1};
     listkit::paintCardLines(painter, room, lines, card);
 }

@@ -7,11 +7,17 @@
 // confirmation is the list's.
 #include "core/listkit/item_delegate.h"
 
+#include <QStringList>
+
+struct Branch;
+
 class BranchCard : public listkit::ItemDelegate {
     Q_OBJECT
 public:
     explicit BranchCard(Shape shape = Shape::card, QObject* parent = nullptr);
     int tileHeight() const override { return 96; }
+    // The lines under the avatar, top to bottom (the name first), for a card `cardWidth` wide.
+    static QStringList textLines(const Branch& branch, Shape shape, int cardWidth);
 
 protected:
     void paintContent(QPainter* painter, const QRect& content, const QModelIndex& index,

@@ -24,7 +24,8 @@ CustomerFormScreen::CustomerFormScreen(std::optional<Customer> customer, QWidget
     layout->addWidget(_shell);
     _heading = new listkit::FormHeading(editing ? QStringLiteral("edit") : QStringLiteral("person_add"),
                                         editing ? QStringLiteral("Update Customer") : QStringLiteral("New Customer"));
-    _shell->addField(_heading);
+    QVBoxLayout* rows = listkit::addFormCard(_shell);
+    rows->addWidget(_heading);
     _name = listkit::FormField::text(QStringLiteral("Customer Name"));
     _phone = listkit::FormField::text(QStringLiteral("Phone Number"));
     _email = listkit::FormField::text(QStringLiteral("Email (optional)"));
@@ -33,7 +34,7 @@ CustomerFormScreen::CustomerFormScreen(std::optional<Customer> customer, QWidget
     listkit::addLeadingIcon(_email->lineEdit(), QStringLiteral("email"));
     _phone->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     _email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    for (listkit::FormField* f : {_name, _phone, _email}) _shell->addField(f);
+    for (listkit::FormField* f : {_name, _phone, _email}) rows->addWidget(f);
     if (editing) {
         _name->lineEdit()->setText(_customer->name);
         _phone->lineEdit()->setText(_customer->phone);
@@ -43,6 +44,8 @@ CustomerFormScreen::CustomerFormScreen(std::optional<Customer> customer, QWidget
     connect(_shell, &listkit::FormShell::cancelRequested, this, [this] {
         if (auto* nav = navigation::Navigator::of(this)) nav->pop();
     });
+    // The page opens with the name field ready for typing (Enter then saves).
+    _name->lineEdit()->setFocus();
 }
 
 QCoro::Task<void> CustomerFormScreen::save() {

@@ -7,11 +7,17 @@
 // delete button asks first, naming the customer.
 #include "core/listkit/item_delegate.h"
 
+#include <QStringList>
+
+struct Customer;
+
 class CustomerCard : public listkit::ItemDelegate {
     Q_OBJECT
 public:
     explicit CustomerCard(Shape shape = Shape::card, QObject* parent = nullptr) : ItemDelegate(shape, parent) {}
-    int tileHeight() const override { return 96; }
+    int tileHeight() const override { return 112; }
+    // The lines beside the avatar, top to bottom (the name first), for a card `cardWidth` wide.
+    static QStringList textLines(const Customer& customer, Shape shape, int cardWidth);
 
 protected:
     void paintContent(QPainter* painter, const QRect& content, const QModelIndex& index,

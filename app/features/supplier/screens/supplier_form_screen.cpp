@@ -37,7 +37,8 @@ SupplierFormScreen::SupplierFormScreen(std::optional<Supplier> supplier, QWidget
     layout->addWidget(_shell);
     _heading = new listkit::FormHeading(editing ? QStringLiteral("edit") : QStringLiteral("person_add"),
                                         editing ? QStringLiteral("Update Supplier") : QStringLiteral("New Supplier"));
-    _shell->addField(_heading);
+    QVBoxLayout* rows = listkit::addFormCard(_shell);
+    rows->addWidget(_heading);
     _name = listkit::FormField::text(QStringLiteral("Supplier Name"));
     _phone = listkit::FormField::text(QStringLiteral("Phone Number"));
     _email = listkit::FormField::text(QStringLiteral("Email (optional)"));
@@ -54,7 +55,7 @@ SupplierFormScreen::SupplierFormScreen(std::optional<Supplier> supplier, QWidget
     _active = listkit::activeSwitch(editing ? _supplier->status : true);
     _active->setText(QStringLiteral("Active Supplier"));
     _active->setAccessibleName(QStringLiteral("Active Supplier"));
-    for (QWidget* w : std::initializer_list<QWidget*>{_name, _phone, _email, _address, _active}) _shell->addField(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{_name, _phone, _email, _address, _active}) rows->addWidget(w);
     if (editing) {
         _name->lineEdit()->setText(_supplier->name);
         _phone->lineEdit()->setText(_supplier->phone.value_or(QString()));
@@ -65,6 +66,8 @@ SupplierFormScreen::SupplierFormScreen(std::optional<Supplier> supplier, QWidget
     connect(_shell, &listkit::FormShell::cancelRequested, this, [this] {
         if (auto* nav = navigation::Navigator::of(this)) nav->pop();
     });
+    // The page opens with the name field ready for typing (Enter then saves).
+    _name->lineEdit()->setFocus();
 }
 
 QPlainTextEdit* SupplierFormScreen::addressEdit() const { return qobject_cast<QPlainTextEdit*>(_address->input()); }

@@ -24,9 +24,9 @@ void SupplierCard::paintContent(QPainter* painter, const QRect& content, const Q
     tint.setAlphaF(0.15);
     const int top = card ? content.center().y() - badge / 2 : content.top() + 4;
     drawAvatar(painter, QPoint(content.left(), top), badge, tint, ink, QStringLiteral("local_shipping"), true);
-    const listkit::CardFonts fonts(option.widget, painter->font());
+    const listkit::CardFonts fonts(option.widget, option.font);
     const QFont chipFont =
-        listkit::StatusBadge::font(int(AppTextStyles::caption(option.widget).size), painter->font());
+        listkit::StatusBadge::font(int(AppTextStyles::caption(option.widget).size), option.font);
     const QSize chip = listkit::StatusBadge::size(s->status, chipFont);
     const int left = content.left() + badge + 12;
     const QRect room(left, content.top(), content.right() - left, content.height());

@@ -10,7 +10,7 @@ class SupplierCard : public listkit::ItemDelegate {
     Q_OBJECT
 public:
     explicit SupplierCard(Shape shape = Shape::card, QObject* parent = nullptr) : ItemDelegate(shape, parent) {}
-    int tileHeight() const override { return 96; }
+    int tileHeight() const override { return 112; }
     // The truck's colour for a supplier of that status in this shape.
     QColor truckColor(bool active) const;
 

@@ -1,8 +1,9 @@
 // The account-head form opened for a result: the checks, a new head, and a stored type
-// outside the four kept unless another is picked.
+// outside the four kept unless another is picked; the list's texts and fixed delete question.
 #include <QtTest>
 
 #include "app/features/party_form_fixture.h"
+#include "features/account_head/screens/account_head_list_screen.h"
 #include "core/listkit/form_field.h"
 #include "features/account_head/account_head_kind.h"
 #include "features/account_head/screens/account_head_form_screen.h"
@@ -74,6 +75,19 @@ private slots:
         QCOMPARE(saved.shopId, 2);
         QVERIFY(!saved.status);
         QCOMPARE(AccountHeadKind::findByUuid("h-1")->type, stored);
+    }
+
+    void listTextsAndFixedDeleteQuestion() {
+        AccountHeadEntity e;
+        e.uuid = "h-1";
+        e.name = "Rent";
+        e.type = "expense";
+        AccountHeadKind::put(e);
+        partyforms::checkList(new AccountHeadListScreen,
+                              {"Account Heads", "Search account head name", "Add Account Head", "No account heads found",
+                               "Sync account heads", "Delete Account Head",
+                               "Are you sure you want to delete this account head?", false});
+        QVERIFY(AccountHeadKind::findByUuid("h-1")->deleted);
     }
 };
 

@@ -1,8 +1,11 @@
 // The branch form opened for a result: a new branch (trimmed name, blank phone as none,
-// shop 0, active), an edit that keeps shop and status, and the name check.
+// shop 0, active), an edit that keeps shop and status, the name check and a cancel; the list's
+// texts and fixed delete question; the lines of the card and the tile.
 #include <QtTest>
 
 #include "app/features/party_form_fixture.h"
+#include "features/branches/screens/branch_list_screen.h"
+#include "features/branches/widgets/branch_card.h"
 #include "core/listkit/form_field.h"
 #include "features/branches/branch_kind.h"
 #include "features/branches/screens/branch_form_screen.h"
@@ -55,6 +58,43 @@ private slots:
         QVERIFY(!stored.address);
         QCOMPARE(stored.shopId, 7);
         QVERIFY(!stored.status);
+    }
+
+    void cancelGivesNoResult() {
+        partyforms::Opened<BranchFormScreen> page(new BranchFormScreen);
+        QVERIFY(!page.cancel().isValid());
+    }
+
+    void listTextsAndFixedDeleteQuestion() {
+        BranchEntity e;
+        e.uuid = "b-1";
+        e.name = "North";
+        BranchKind::put(e);
+        partyforms::checkList(new BranchListScreen,
+                              {"Branches", "Search branch name", "Add Branch", "No branches found", "Sync", "Delete Branch",
+                               "Are you sure you want to delete this branch?", false});
+        QVERIFY(BranchKind::findByUuid("b-1")->deleted);
+    }
+
+    void cardAndTileLines_data() {
+        QTest::addColumn<bool>("card");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("card with 360 inside") << true << 392 << QStringList{"North", "98450", "MG Road"};
+        QTest::newRow("narrower card hides the address") << true << 391 << QStringList{"North", "98450"};
+        QTest::newRow("tile") << false << 300
+                              << QStringList{"North", QString::fromUtf8("📞 98450"), QString::fromUtf8("📍 MG Road")};
+    }
+    void cardAndTileLines() {
+        QFETCH(bool, card);
+        QFETCH(int, width);
+        QFETCH(QStringList, lines);
+        Branch b;
+        b.name = "North";
+        b.phone = "98450";
+        b.address = "MG Road";
+        const auto shape = card ? listkit::ItemDelegate::Shape::card : listkit::ItemDelegate::Shape::tile;
+        QCOMPARE(BranchCard::textLines(b, shape, width), lines);
     }
 };
 

@@ -1,8 +1,11 @@
 // The customer form opened for a result: the checks, what a new and an edited customer are
-// stored and returned as, and a failed save.
+// stored and returned as, a failed save and a cancel; the list's texts and delete question;
+// the lines of the card and the tile.
 #include <QtTest>
 
 #include "app/features/party_form_fixture.h"
+#include "features/customers/screens/customer_list_screen.h"
+#include "features/customers/widgets/customer_card.h"
 #include "core/listkit/form_field.h"
 #include "core/listkit/form_heading.h"
 #include "core/listkit/form_shell.h"
@@ -87,6 +90,49 @@ private slots:
         QVERIFY2(snack->text().startsWith("Save failed: "), qPrintable(snack->text()));
         // The store back, the same input saves.
         QCOMPARE(page.save().value<Customer>().name, QString("Asha"));
+    }
+
+    void cancelGivesNoResult() {
+        partyforms::Opened<CustomerFormScreen> page(new CustomerFormScreen);
+        page.form->nameField()->lineEdit()->setText("Asha");
+        QVERIFY(!page.cancel().isValid());
+        QCOMPARE(CustomerKind::storedCount(), 0u);
+    }
+
+    void listTextsAndDeleteQuestion() {
+        CustomerEntity e;
+        e.uuid = "c-1";
+        e.name = "Asha";
+        e.phone = "1";
+        CustomerKind::put(e);
+        partyforms::checkList(new CustomerListScreen,
+                              {"Customers", "Search name or phone", "Add Customer", "No customers found", "Sync",
+                               "Delete Customer", "Are you sure you want to delete \"Asha\"?"});
+        QVERIFY(CustomerKind::findByUuid("c-1")->deleted);
+    }
+
+    void cardAndTileLines_data() {
+        QTest::addColumn<bool>("card");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("wide card") << true << 360 << "a@x.in" << QStringList{"Asha", "98450", "a@x.in"};
+        QTest::newRow("narrow card hides the e-mail") << true << 359 << "a@x.in" << QStringList{"Asha", "98450"};
+        QTest::newRow("tile") << false << 300 << "a@x.in"
+                              << QStringList{"Asha", QString::fromUtf8("📞 98450"), QString::fromUtf8("✉️ a@x.in")};
+        QTest::newRow("tile, empty e-mail") << false << 300 << "" << QStringList{"Asha", QString::fromUtf8("📞 98450")};
+    }
+    void cardAndTileLines() {
+        QFETCH(bool, card);
+        QFETCH(int, width);
+        QFETCH(QString, email);
+        QFETCH(QStringList, lines);
+        Customer c;
+        c.name = "Asha";
+        c.phone = "98450";
+        c.email = email;
+        const auto shape = card ? listkit::ItemDelegate::Shape::card : listkit::ItemDelegate::Shape::tile;
+        QCOMPARE(CustomerCard::textLines(c, shape, width), lines);
     }
 };
 

@@ -1,8 +1,12 @@
 // The supplier form opened for a result: a new supplier with only a name and the switch off,
-// an edit that clears the e-mail, and the name check.
+// an edit that clears the e-mail, and the name check; the list's texts and delete question;
+// the truck's colours.
 #include <QtTest>
 
 #include "app/features/party_form_fixture.h"
+#include "features/supplier/screens/supplier_list_screen.h"
+#include "features/supplier/widgets/supplier_card.h"
+#include "features/supplier/widgets/supplier_tile.h"
 #include "core/listkit/form_field.h"
 #include "core/listkit/form_shell.h"
 #include "features/supplier/screens/supplier_form_screen.h"
@@ -60,6 +64,27 @@ private slots:
         QCOMPARE(stored.address, QString("Market Road"));
         QCOMPARE(stored.serverId, 12);
         QVERIFY(!stored.synced);
+    }
+
+    void listTextsAndDeleteQuestion() {
+        SupplierEntity e;
+        e.uuid = "s-1";
+        e.name = "Kaveri";
+        e.status = false; // inactive suppliers are listed too
+        SupplierKind::put(e);
+        partyforms::checkList(new SupplierListScreen,
+                              {"Suppliers", "Search name or phone", "Add Supplier", "No suppliers found", "Sync",
+                               "Delete Supplier", "Are you sure you want to delete \"Kaveri\"?"});
+        QVERIFY(SupplierKind::findByUuid("s-1")->deleted);
+    }
+
+    void truckColours() {
+        SupplierCard card;
+        SupplierTile tile;
+        QCOMPARE(card.truckColor(true), QColor("#2563EB"));
+        QCOMPARE(tile.truckColor(true), QColor("#16A34A"));
+        QCOMPARE(card.truckColor(false), QColor("#DC2626"));
+        QCOMPARE(tile.truckColor(false), QColor("#DC2626"));
     }
 };
 
