@@ -99,6 +99,9 @@ int main(int argc, char** argv) {
         QElapsedTimer t;
         t.start();
         const reports::ReportDocument doc = SalesReportPdf::document(rows);
+        const double documentMs = t.nsecsElapsed() / 1e6;
+        const documents::DocumentLayout layout = doc.layout();
+        const double layoutMs = t.nsecsElapsed() / 1e6 - documentMs;
         const QByteArray pdf = doc.pdf();
         const double salesMs = t.nsecsElapsed() / 1e6;
         QList<DayBookModel> entries;
@@ -108,6 +111,7 @@ int main(int argc, char** argv) {
         t.restart();
         const QByteArray day = DayBookPdf::document(entries).pdf();
         const double dayMs = t.nsecsElapsed() / 1e6;
+        std::printf("  (rows %.0f ms, layout %.0f ms)\n", documentMs, layoutMs);
         std::printf("round %d: sales report PDF of %d rows: %.0f ms, %lld KB; day book PDF: %.0f ms, %lld KB\n", round + 1,
                     kRows, salesMs, static_cast<long long>(pdf.size() / 1024), dayMs,
                     static_cast<long long>(day.size() / 1024));
