@@ -3,6 +3,7 @@
 //   model shown in its view at 1280 x 720 (cards) and at 480 px (tiles), each page laid out
 //   and drawn before the next: the time of one page, mean and worst;
 //   the sales report PDF and the day book PDF of all 10,000 rows: build and render.
+// With a folder as its argument it also writes the two PDFs there (sales.pdf, daybook.pdf).
 // Goals: a page appended under 16 ms; the PDF under 1 s.
 #include "core/listkit/item_view.h"
 #include "features/reports/services/report_pdf.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -99,6 +101,9 @@ int main(int argc, char** argv) {
         QElapsedTimer t;
         t.start();
         const reports::ReportDocument doc = SalesReportPdf::document(rows);
+        const double documentMs = t.nsecsElapsed() / 1e6;
+        const documents::DocumentLayout layout = doc.layout();
+        const double layoutMs = t.nsecsElapsed() / 1e6 - documentMs;
         const QByteArray pdf = doc.pdf();
         const double salesMs = t.nsecsElapsed() / 1e6;
         QList<DayBookModel> entries;
@@ -108,6 +113,14 @@ int main(int argc, char** argv) {
         t.restart();
         const QByteArray day = DayBookPdf::document(entries).pdf();
         const double dayMs = t.nsecsElapsed() / 1e6;
+        Q_UNUSED(layout);
+        std::printf("  (rows %.0f ms, layout %.0f ms)\n", documentMs, layoutMs);
+        if (round == 0 && argc > 1) {
+            for (auto [name, bytes] : {std::pair{"sales.pdf", pdf}, std::pair{"daybook.pdf", day}}) {
+                QFile out(QString::fromLocal8Bit(argv[1]) + QLatin1Char('/') + QLatin1String(name));
+                if (out.open(QIODevice::WriteOnly)) out.write(bytes);
+            }
+        }
         std::printf("round %d: sales report PDF of %d rows: %.0f ms, %lld KB; day book PDF: %.0f ms, %lld KB\n", round + 1,
                     kRows, salesMs, static_cast<long long>(pdf.size() / 1024), dayMs,
                     static_cast<long long>(day.size() / 1024));

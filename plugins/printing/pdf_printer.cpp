@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPrinter>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,19 @@ bool printPdfPages(const QByteArray& pdf, QPrinter& printer) {
     QPdfDocument document;
     document.load(&buffer);
     if (document.status() != QPdfDocument::Status::Ready || document.pageCount() <= 0) return false;
+
+    // Printed to a PDF file, every page: the document is written as it is, so that its text
+    // stays text (read back, searched, selected) and its lines stay sharp.
+    const bool range = printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty() && !range) {
+        QSaveFile file(printer.outputFileName());
+        if (!file.open(QIODevice::WriteOnly)) return false;
+        if (file.write(pdf) != pdf.size()) {
+            file.cancelWriting();
+            return false;
+        }
+        return file.commit();
+    }
 
     const int last = document.pageCount();
     int from = 1, to = last;

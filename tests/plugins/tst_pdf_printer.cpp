@@ -2,6 +2,7 @@
 #include <support/pdf_tools.h>
 #include <support/test_environment.h>
 
+#include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -62,6 +63,27 @@ private slots:
         const QImage page = testsupport::pdfPageImage(printed, 1, 36);
         QVERIFY(qGray(page.pixel(page.width() / 2, page.height() / 4)) < 64);
         QVERIFY(qGray(page.pixel(page.width() / 2, page.height() * 3 / 4)) > 192);
+    }
+
+    // Every page to a PDF file: the document itself, its text readable.
+    void aPdfFileKeepsTheText() {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter writer(&buffer);
+            QPainter p(&writer);
+            p.setFont(QFont("Noto Sans", 14));
+            p.drawText(QPointF(200, 400), "Sales Report INV-1001");
+        }
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath("out.pdf"));
+        QVERIFY(plugins::printPdfPages(bytes, printer));
+        QFile out(dir.filePath("out.pdf"));
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QVERIFY(testsupport::pdfText(out.readAll()).contains("INV-1001"));
     }
 
     void refusesWhatIsNoPdf() {

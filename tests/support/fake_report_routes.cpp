@@ -370,7 +370,7 @@ void seedReportHistory(FakeServer& server) {
         Json customer = i % 5 == 4 ? Json(nullptr) : Json(customers[i % customers.size()]);
         sales.push_back(Json{{"id", id++}, {"invoice_no", "INV-" + std::to_string(1001 + i)},
                              {"sale_date", day(i * 5 / 3, 9 + i % 8)}, {"customer_id", customer},
-                             {"branch_id", branches[i % 2]}, {"account_head_id", head}, {"grand_total", total},
+                             {"branch_id", branches[(i / 2) % 2]}, {"account_head_id", head}, {"grand_total", total},
                              {"paid_amount", paid}});
     }
     Json& saleReturns = reportDocuments(server, QStringLiteral("sale-returns"));
@@ -378,7 +378,7 @@ void seedReportHistory(FakeServer& server) {
                                {"branch_id", branches[0]}, {"customer_id", customers[2 % customers.size()]}, {"total", 120.0}});
     Json& purchases = reportDocuments(server, QStringLiteral("purchases"));
     for (int i = 0; i < 24; ++i) {
-        const double total = 1200 + (i * 311) % 5200;
+        const double total = 600 + (i * 173) % 2600;
         const double paid = i % 3 == 0 ? total : std::floor(total * 0.6);
         purchases.push_back(Json{{"id", id++}, {"invoice_no", "PUR-" + std::to_string(501 + i)},
                                  {"purchase_date", day(i * 5 / 2, 10 + i % 6)},

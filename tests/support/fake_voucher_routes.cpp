@@ -1,5 +1,6 @@
 #include "support/fake_voucher_routes.h"
 
+#include "support/fake_report_routes.h"
 #include "support/fake_sync_routes.h"
 
 #include <QDateTime>
@@ -115,7 +116,9 @@ Json summaryAnswer(FakeServer& server, const FakeRequest& r) {
         const QString accountType = QLatin1String(rule.partyKey) == QLatin1String("customer_id")
                                         ? QStringLiteral("customer")
                                         : QStringLiteral("supplier");
-        for (const Json& entry : FakeSyncRoutes::all(server, QString::fromLatin1(rule.kind))) {
+        Json entries = FakeSyncRoutes::all(server, QString::fromLatin1(rule.kind));
+        for (const Json& extra : reportDocuments(server, QString::fromLatin1(rule.kind))) entries.push_back(extra);
+        for (const Json& entry : entries) {
             if (entry.value("deleted", false) == true) continue;
             const auto partyId = intAt(entry, rule.partyKey);
             if (!partyId) continue;

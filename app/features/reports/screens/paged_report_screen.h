@@ -64,6 +64,9 @@ public:
                 new ReportItemDelegate(listkit::ItemDelegate::Shape::tile, _config.tile, _config.tileHeight), true,
                 [this] { _controller->requestMore(); });
         connect(pdfButton(), &QToolButton::clicked, this, [this] { exportPdf(); });
+        setRefresh([this] {
+            if (_controller->isStarted()) this->_reload();
+        });
         whenUserKnown([this](const BranchScope& scope) {
             if (_branchButton) _branchButton->setVisible(scope.showsButton());
             _controller->start(scope);
@@ -141,6 +144,10 @@ protected:
     }
 
 private:
+    void _reload() {
+        QCoro::Task<void> started = _controller->load(true);
+        Q_UNUSED(started);
+    }
     QString _partyPrompt() const {
         return _config.party == PartyKind::customer ? QStringLiteral("Select Customer") : QStringLiteral("Select Supplier");
     }

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
 
@@ -53,8 +54,11 @@ TotalsCard::TotalsCard(QWidget* parent) : QWidget(parent) {
     outer->setContentsMargins(0, 0, 0, 0);
     auto* frame = cardFrame(this);
     outer->addWidget(frame);
-    _grid = new QGridLayout(frame);
-    _grid->setContentsMargins(16, 10, 16, 10);
+    _column = new QVBoxLayout(frame);
+    _column->setContentsMargins(16, 10, 16, 10);
+    _grid = new QGridLayout;
+    _grid->setContentsMargins(0, 0, 0, 0);
+    _column->addLayout(_grid);
     _grid->setHorizontalSpacing(12);
     _grid->setVerticalSpacing(6);
 }
@@ -91,6 +95,27 @@ void TotalsCard::setLines(const QList<QList<Item>>& lines) {
         }
     }
     for (int c = 0; c < columns; ++c) _grid->setColumnStretch(c, 1);
+}
+
+void TotalsCard::addFooter(QLayout* line) {
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::current().divider.name()));
+    _column->addWidget(divider);
+    _column->addLayout(line);
+}
+
+QWidget* ReportScreen::framed(QWidget* content, QWidget* parent) {
+    auto* outer = new QWidget(parent);
+    auto* layout = new QVBoxLayout(outer);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* frame = cardFrame(outer);
+    layout->addWidget(frame);
+    auto* inner = new QVBoxLayout(frame);
+    inner->setContentsMargins(0, 0, 0, 0);
+    content->setParent(frame);
+    inner->addWidget(content);
+    return outer;
 }
 
 QStringList TotalsCard::texts() const {
@@ -217,12 +242,25 @@ void ReportScreen::_layoutFilters() {
         if (auto* b = qobject_cast<QPushButton*>(_filterLayout->itemAt(i)->widget()))
             b->setMaximumWidth(stacked ? QWIDGETSIZE_MAX : 240);
     }
-    _filterScroll->setMinimumHeight(stacked ? _filterBar->sizeHint().height() : 0);
+    _fitFilters();
+}
+
+void ReportScreen::_fitFilters() {
+    // The bar is as tall as its buttons (and the sideways scroll bar when they overflow).
+    _filterLayout->activate();
+    const int bar = _filterScroll->horizontalScrollBar()->isVisible() ? _filterScroll->horizontalScrollBar()->height() : 0;
+    _filterScroll->setFixedHeight(_filterBar->sizeHint().height() + bar + 2);
 }
 
 void ReportScreen::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     _layoutFilters();
+    _fitFilters();
+}
+
+void ReportScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    _fitFilters();
 }
 
 void ReportScreen::addCard(QWidget* card) { _cards->addWidget(card); }
@@ -270,6 +308,20 @@ void ReportScreen::showContent(bool empty, const QString& emptyText) {
 }
 
 void ReportScreen::setPdfAvailable(bool available) { _pdf->setVisible(available); }
+
+void ReportScreen::setRefresh(std::function<void()> refresh) {
+    auto* button = new QToolButton(_bar);
+    button->setToolTip(QStringLiteral("Refresh"));
+    button->setAccessibleName(QStringLiteral("Refresh"));
+    button->setIconSize(QSize(24, 24));
+    button->setIcon(authwidgets::materialIcon(QStringLiteral("refresh"), AppTheme::current().appBarForeground));
+    button->setAutoRaise(true);
+    _bar->addAction(button);
+    connect(button, &QToolButton::clicked, this, [refresh] { refresh(); });
+    auto* shortcut = new QShortcut(QKeySequence::Refresh, this);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(shortcut, &QShortcut::activated, this, [refresh] { refresh(); });
+}
 
 void ReportScreen::printPdf(std::function<QCoro::Task<void>()> generate) {
     QCoro::Task<void> started = _print(std::move(generate));

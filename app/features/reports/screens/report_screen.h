@@ -8,6 +8,7 @@
 //     report's cards (totals...), and the rows as cards in a grid of three on a wide window
 //     or tiles below each other, or the report's empty text.
 // A failure of the PDF or the print dialog comes up in a snack bar; the screen stays.
+// "Refresh" (F5) reloads the report from page 1 with its filters.
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
@@ -53,9 +54,12 @@ public:
     void setLines(const QList<QList<Item>>& lines);
     // "label: value" of every item, in order (what a reader hears).
     QStringList texts() const;
+    // A line under the items, inside the card, after a divider.
+    void addFooter(QLayout* line);
 
 private:
     QGridLayout* _grid;
+    QBoxLayout* _column;
     QList<QList<Item>> _lines;
 };
 
@@ -88,6 +92,8 @@ protected:
     // Cards between the filter bar and the rows.
     void addCard(QWidget* card);
     TotalsCard* addTotalsCard();
+    // A card of the screen's look holding `content`.
+    static QWidget* framed(QWidget* content, QWidget* parent);
     // The rows: `card` and `tile` painters over `model`; without a grid the tiles are kept at
     // every width. The view asks for more near its end through `nearEnd`.
     void setRows(QAbstractItemModel* model, listkit::ItemDelegate* card, listkit::ItemDelegate* tile, bool grid,
@@ -97,6 +103,9 @@ protected:
     void showMessage(const QString& text);
     void showContent(bool empty, const QString& emptyText);
     void setPdfAvailable(bool available);
+    // "Refresh" in the app bar and F5 (in place of pulling the rows down): reloads page 1
+    // with the filters in force.
+    void setRefresh(std::function<void()> refresh);
     // Runs the PDF's printing; its failure, thrown at once or later, becomes a snack bar.
     void printPdf(std::function<QCoro::Task<void>()> generate);
 
@@ -109,8 +118,10 @@ protected:
     std::shared_ptr<BranchController> branches() const { return _branches; }
 
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void _fitFilters();
     QCoro::Task<void> _print(std::function<QCoro::Task<void>()> generate);
     void _layoutFilters();
 

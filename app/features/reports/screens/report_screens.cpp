@@ -43,9 +43,9 @@ PaintedItem documentCard(const Row& r, const QString& party) {
     PaintedItem p;
     p.lines = {{r.invoiceNo, kTitle, displayDate(r.date), kCaption},
                {party, kCaption},
-               {QStringLiteral("Total"), kBody, rupees(r.grandTotal), kBody},
-               {QStringLiteral("Return"), kBody, rupees(r.returnAmount), kBody},
-               {QStringLiteral("Paid"), kBody, rupees(r.paidAmount), kBody},
+               {QStringLiteral("Total"), kCaption, rupees(r.grandTotal), kCaption},
+               {QStringLiteral("Return"), kCaption, rupees(r.returnAmount), kCaption},
+               {QStringLiteral("Paid"), kCaption, rupees(r.paidAmount), kCaption},
                {{}, {}, {}, {}, true},
                {QStringLiteral("Net"), kTitle, rupees(r.netTotal), kTitle},
                {QStringLiteral("Balance"), colored(kBody, balanceColor(r.balance), 700), rupees(r.balance),
@@ -205,8 +205,8 @@ PaintedItem DayBookCard::describe(const DayBookModel& e) {
     PaintedItem p;
     p.lines = {{e.type, kTitle, displayDate(e.date), kCaption},
                {e.refNo, kCaption},
-               {QStringLiteral("Credit"), kBody, rupees(e.credit), colored(kBody, ReportItemDelegate::green, 600)},
-               {QStringLiteral("Debit"), kBody, rupees(e.debit), colored(kBody, ReportItemDelegate::red, 600)},
+               {QStringLiteral("Credit"), kCaption, rupees(e.credit), colored(kCaption, ReportItemDelegate::green, 600)},
+               {QStringLiteral("Debit"), kCaption, rupees(e.debit), colored(kCaption, ReportItemDelegate::red, 600)},
                {{}, {}, {}, {}, true},
                {QStringLiteral("Balance"), kTitle, rupees(e.balance), colored(kTitle, kBlueGrey, 700)}};
     return p;
@@ -313,7 +313,7 @@ ProfitReportScreen::ProfitReportScreen(QWidget* parent) : ReportScreen(QStringLi
     _figures = new TotalsCard(card);
     column->addWidget(_figures);
     auto* line = new QHBoxLayout;
-    line->setContentsMargins(16, 4, 16, 4);
+    line->setContentsMargins(0, 4, 0, 0);
     auto* label = new QLabel(QStringLiteral("Profit"), card);
     TextStyle bold = AppTextStyles::title(this);
     bold.weight = 700;
@@ -323,9 +323,14 @@ ProfitReportScreen::ProfitReportScreen(QWidget* parent) : ReportScreen(QStringLi
     line->addWidget(label);
     line->addStretch(1);
     line->addWidget(_profit);
-    column->addLayout(line);
+    _figures->addFooter(line);
     addCard(card);
     showContent(true, QString());
+    setRefresh([this] {
+        if (!_controller->isStarted()) return;
+        QCoro::Task<void> started = _controller->load(true);
+        Q_UNUSED(started);
+    });
     whenUserKnown([this](const BranchScope& scope) {
         _branch->setVisible(scope.showsButton());
         _controller->start(scope);
@@ -426,6 +431,11 @@ SummaryScreen::SummaryScreen(QWidget* parent) : ReportScreen(QStringLiteral("Sum
     auto* tile = new ReportItemDelegate(listkit::ItemDelegate::Shape::tile, describe, 48);
     setRows(_model, new ReportItemDelegate(listkit::ItemDelegate::Shape::card, describe), tile, false, nullptr);
     _tile = tile;
+    setRefresh([this] {
+        if (!_controller->isStarted()) return;
+        QCoro::Task<void> started = _controller->load(true);
+        Q_UNUSED(started);
+    });
     whenUserKnown([this](const BranchScope& scope) { _controller->start(scope); });
     _render();
 }
@@ -554,7 +564,7 @@ LedgerScreen::LedgerScreen(QWidget* parent) : ReportScreen(QStringLiteral("Ledge
     line->addWidget(label);
     line->addStretch(1);
     line->addWidget(_opening);
-    addCard(opening);
+    addCard(framed(opening, this));
     _totals = addTotalsCard();
     _model = new ReportRowsModel<DayBookModel>(&describeEntry, this);
     setEntryRows(this, _model, &LedgerScreen::setRows);
@@ -562,6 +572,11 @@ LedgerScreen::LedgerScreen(QWidget* parent) : ReportScreen(QStringLiteral("Ledge
         if (!_controller->state().isData()) return;
         const auto page = _controller->state().value();
         printPdf([page] { return LedgerPdf::generate(page.items, page.summary); });
+    });
+    setRefresh([this] {
+        if (!_controller->isStarted()) return;
+        QCoro::Task<void> started = _controller->load(true);
+        Q_UNUSED(started);
     });
     whenUserKnown([this](const BranchScope& scope) {
         _branch->setVisible(scope.showsButton());
@@ -637,6 +652,11 @@ DayBookScreen::DayBookScreen(QWidget* parent) : ReportScreen(QStringLiteral("Day
         if (!_controller->state().isData()) return;
         const QList<DayBookModel> entries = _controller->state().value().items;
         printPdf([entries] { return DayBookPdf::generate(entries); });
+    });
+    setRefresh([this] {
+        if (!_controller->isStarted()) return;
+        QCoro::Task<void> started = _controller->load(true);
+        Q_UNUSED(started);
     });
     whenUserKnown([this](const BranchScope& scope) {
         _branch->setVisible(scope.showsButton());

@@ -39,7 +39,7 @@ Pen penFor(const Ink& ink, const QStyleOptionViewItem& option, const QFont& base
 
 // Paints `lines` from the top of `area`; stops at its bottom. Gives the height used.
 int paintLines(QPainter* painter, const QRect& area, const QList<PaintLine>& lines,
-               const QStyleOptionViewItem& option, bool alignRight) {
+               const QStyleOptionViewItem& option, bool alignRight, const QFont& base) {
     int y = area.top();
     for (const PaintLine& line : lines) {
         if (y >= area.bottom()) break;
@@ -48,8 +48,8 @@ int paintLines(QPainter* painter, const QRect& area, const QList<PaintLine>& lin
             y += 7;
             continue;
         }
-        const Pen left = penFor(line.leftInk, option, painter->font());
-        const Pen right = penFor(line.rightInk, option, painter->font());
+        const Pen left = penFor(line.leftInk, option, base);
+        const Pen right = penFor(line.rightInk, option, base);
         const int height = std::max(left.height, line.right.isEmpty() ? 0 : right.height);
         if (!line.columns.isEmpty()) {
             int shares = 0;
@@ -116,6 +116,8 @@ void ReportItemDelegate::paintContent(QPainter* painter, const QRect& content, c
     const QWidget* view = option.widget;
     const int width = view && view->window() ? view->window()->width() : content.width();
     const PaintedItem item = _describe(index, shape(), width);
+    // Texts take the view's font; the icon below switches the painter to the icon font.
+    const QFont base = option.font;
     painter->save();
     painter->setClipRect(content);
     int left = content.left();
@@ -129,16 +131,16 @@ void ReportItemDelegate::paintContent(QPainter* painter, const QRect& content, c
     }
     int right = content.right();
     if (!item.side.isEmpty()) {
-        const int h = heightOf(item.side, option, painter->font());
+        const int h = heightOf(item.side, option, base);
         const QRect side(content.right() - item.sideWidth, content.center().y() - h / 2, item.sideWidth, h + 1);
-        paintLines(painter, side, item.side, option, true);
+        paintLines(painter, side, item.side, option, true, base);
         right = side.left() - 12;
     }
     const QRect body(left, content.top(), std::max(0, right - left), content.height());
-    const int h = heightOf(item.lines, option, painter->font());
+    const int h = heightOf(item.lines, option, base);
     // A tile centres its lines; a card starts at the top and cuts what does not fit.
     const int top = shape() == Shape::tile && h < body.height() ? body.center().y() - h / 2 : body.top();
-    paintLines(painter, QRect(body.left(), top, body.width(), body.bottom() - top), item.lines, option, false);
+    paintLines(painter, QRect(body.left(), top, body.width(), body.bottom() - top), item.lines, option, false, base);
     painter->restore();
 }
 

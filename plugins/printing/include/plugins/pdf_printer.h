@@ -1,6 +1,8 @@
 #pragma once
 // Prints the pages of a PDF on a printer the caller has set up: each page drawn as a picture
 // at the printer's resolution (at most 300 dpi), fitted into the printable area and centred.
+// A printer that writes every page to a PDF file receives the document's own bytes instead,
+// so that the file keeps its text.
 #include <QByteArray>
 
 class QPrinter;

@@ -44,6 +44,13 @@ class TestReportData : public QObject {
         return server().requestsTo("GET", QString::fromLatin1(path));
     }
 
+    // Returns once a request answered after a 300 ms delay has reached the client: one
+    // answered later still has.
+    void afterTheSlowAnswer() {
+        server().setFault("GET", "/languages", FakeFault{.delayMs = 400, .times = 1});
+        awaitTask(ApiClient::instance().get(QStringLiteral("/languages")));
+    }
+
 private slots:
     void init() {
         _world = std::make_unique<testsupport::ServerFixture>();
@@ -292,7 +299,7 @@ private slots:
         c->setBranch(1);                    // fast: branch 1
         QTRY_COMPARE(requests("/reports/sales").size(), 2);
         QTRY_VERIFY(c->state().isData());
-        QTest::qWait(400); // the slow answer has come and gone
+        afterTheSlowAnswer();
         QCOMPARE(c->state().value().items.size(), 10);
         QVERIFY(invoices(*c).contains("INV-124")); // 124 is on branch 1 and newest
         QVERIFY(!invoices(*c).contains("INV-123"));
@@ -302,7 +309,7 @@ private slots:
         c->requestMore();
         c->setBranch(2);
         QTRY_COMPARE(invoices(*c).value(0), QString("INV-123"));
-        QTest::qWait(400);
+        afterTheSlowAnswer();
         QCOMPARE(c->state().value().items.size(), 10);
         for (const QString& n : invoices(*c)) QVERIFY(n.mid(4).toInt() % 2 == 1);
     }

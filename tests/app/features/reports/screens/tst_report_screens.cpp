@@ -86,7 +86,7 @@ private slots:
     void staffWithoutABranchGetNothing() {
         auto* screen = open<DayBookScreen>("branch_admin", std::nullopt);
         QTRY_COMPARE(screen->messageText(), QString("Branch not available"));
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
         QVERIFY(requests("/reports/day-book").isEmpty());
     }
 
