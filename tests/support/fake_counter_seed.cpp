@@ -68,7 +68,9 @@ void seedCounterCatalogue(FakeServer& server) {
                      {"tax_percent", 0},
                      {"status", true},
                      {"unit_id", (*item.unit)["id"]},
+                     {"unit", *item.unit},
                      {"category_id", (*item.category)["id"]},
+                     {"category", *item.category},
                      {"translations", {{"en", {{"name", item.en}}}, {"ml", {{"name", item.ml}}}}},
                      {"updated_at", at + ++step},
                      {"deleted", false},
@@ -76,7 +78,7 @@ void seedCounterCatalogue(FakeServer& server) {
         // Rice also sells by the bag of 25 kg.
         if (item.unit == &kilo && item.price == 50)
             product["multi_units"] = Json::array(
-                {Json{{"unit_id", bag["id"]}, {"conversion_factor", 25}, {"sale_price", 1200}, {"purchase_price", nullptr}}});
+                {Json{{"unit_id", bag["id"]}, {"unit", bag}, {"conversion_factor", 25}, {"sale_price", 1200}, {"purchase_price", nullptr}}});
         FakeSyncRoutes::put(server, QStringLiteral("products"), product);
     }
 }
