@@ -7,9 +7,11 @@
 #include "features/categories/screens/category_list_screen.h"
 #include "features/customers/screens/customer_list_screen.h"
 #include "features/dashboard/screens/dashboard_screen.h"
+#include "features/estimates/screens/estimate_pos_screen.h"
 #include "features/dashboard/screens/menu_screen.h"
 #include "features/products/screens/product_list_screen.h"
 #include "features/reports/screens/report_screens.h"
+#include "features/sales/screens/sale_pos_screen.h"
 #include "features/settings/screens/permission_settings_screen.h"
 #include "features/shops/screens/shop_list_screen.h"
 #include "features/stocks/screens/stock_list_screen.h"
@@ -42,8 +44,8 @@ const std::vector<navigation::RouteDefinition>& routeTable() {
         {"/shop/products",         "products.view",           screen<ProductListScreen>},
         {"/shop/sales",            "sales.manage",            notAvailable},  // SaleListScreen
         {"/shop/estimates",        "estimates.manage",        notAvailable},  // EstimateListScreen
-        {"/shop/estimate-pos",     "estimates.manage",        notAvailable},  // EstimatePosScreen
-        {"/shop/billing",          "sales.manage",            notAvailable},  // SalePosScreen
+        {"/shop/estimate-pos",     "estimates.manage",        screen<EstimatePosScreen>},
+        {"/shop/billing",          "sales.manage",            screen<SalePosScreen>},
         {"/shop/report/sales",     "reports.sales",           screen<SalesReportScreen>},
         {"/shop/sale-returns",     "sale_returns.manage",     notAvailable},  // SaleReturnListScreen
         {"/pos/customers",         "customers.manage",        screen<CustomerListScreen>},

@@ -1,0 +1,225 @@
+#include "features/sales/screens/cart_line_dialog.h"
+
+#include "core/format/formats.h"
+#include "core/theme/app_text_styles.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+QLabel* errorLabel() {
+    auto* label = new QLabel;
+    label->setWordWrap(true);
+    label->setVisible(false);
+    AppTextStyles::bind(label, AppTextStyles::Kind::error);
+    return label;
+}
+
+void showError(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->setVisible(!text.isEmpty());
+}
+
+} // namespace
+
+// "nan", "inf" and numbers too large for a double: typed as numbers, never finite.
+bool typedNonFinite(const QString& text) {
+    const QByteArray latin = text.trimmed().toLatin1();
+    if (latin.isEmpty()) return false;
+    char* end = nullptr;
+    const double value = std::strtod(latin.constData(), &end);
+    return end == latin.constData() + latin.size() && !std::isfinite(value);
+}
+
+CartLineDialog::CartLineDialog(const DocumentItemUI& line, const QString& language, QWidget* parent)
+    : QDialog(parent), _line(line), _chosenUnit(line.unitId) {
+    setWindowTitle(QStringLiteral("Edit Item"));
+    setAccessibleName(QStringLiteral("Edit Item"));
+    setMinimumWidth(340);
+    if (_line.product) _units = unitChoices(*_line.product);
+
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setSpacing(6);
+    auto* name = new QLabel(_line.product ? _line.product->getName(language) : QString());
+    QFont bold = name->font();
+    bold.setBold(true);
+    name->setFont(bold);
+    name->setWordWrap(true);
+    column->addWidget(name);
+
+    auto addField = [column](const QString& text, QWidget* field, QLabel* error) {
+        auto* caption = new QLabel(text);
+        caption->setBuddy(field);
+        field->setAccessibleName(text);
+        column->addWidget(caption);
+        column->addWidget(field);
+        column->addWidget(error);
+    };
+
+    _unitError = errorLabel();
+    if (!_units.isEmpty()) {
+        _unit = new QComboBox;
+        for (const ProductMultiUnit& u : _units)
+            _unit->addItem(QStringLiteral("%1 (x%2)").arg(u.unit ? u.unit->name : QString(), formats::numberText(u.conversionFactor)),
+                           u.unitId);
+        int current = -1;
+        for (int i = 0; i < _units.size() && current < 0; ++i)
+            if (_chosenUnit && _units[i].unitId == *_chosenUnit) current = i;
+        _unit->setCurrentIndex(current);
+        addField(QStringLiteral("Unit"), _unit, _unitError);
+        connect(_unit, qOverload<int>(&QComboBox::activated), this, [this](int i) {
+            if (i >= 0 && i < _units.size()) chooseUnit(_units[i].unitId);
+        });
+    } else {
+        column->addWidget(_unitError);
+    }
+
+    _qty = new QLineEdit(formats::numberText(_line.qty));
+    _price = new QLineEdit(formats::numberText(_line.price));
+    _discount = new QLineEdit(formats::numberText(_line.discount));
+    _qtyError = errorLabel();
+    _priceError = errorLabel();
+    _discountError = errorLabel();
+    for (QLineEdit* field : {_qty, _price, _discount}) {
+        field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        connect(field, &QLineEdit::textChanged, this, &CartLineDialog::_renderTotal);
+    }
+    addField(QStringLiteral("Qty"), _qty, _qtyError);
+    addField(QStringLiteral("Price"), _price, _priceError);
+    addField(QStringLiteral("Discount"), _discount, _discountError);
+
+    _subtotal = new QLabel;
+    QFont large = _subtotal->font();
+    large.setBold(true);
+    large.setPointSizeF(large.pointSizeF() * 1.3);
+    _subtotal->setFont(large);
+    column->addWidget(_subtotal);
+    column->addStretch();
+
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(page);
+
+    _cancel = new QPushButton(QStringLiteral("Cancel"));
+    _cancel->setAccessibleName(QStringLiteral("Cancel"));
+    _cancel->setAutoDefault(false);
+    _update = new QPushButton(QStringLiteral("Update"));
+    _update->setAccessibleName(QStringLiteral("Update"));
+    _update->setDefault(true);
+    _update->setProperty("primary", true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(_cancel);
+    buttons->addWidget(_update);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(scroll, 1);
+    layout->addLayout(buttons);
+    connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(_update, &QPushButton::clicked, this, [this] {
+        if (tryUpdate()) accept();
+    });
+    if (_unit) setTabOrder(_unit, _qty);
+    setTabOrder(_qty, _price);
+    setTabOrder(_price, _discount);
+    setTabOrder(_discount, _cancel);
+    setTabOrder(_cancel, _update);
+    _qty->setFocus();
+    _qty->selectAll();
+    // The total the line has when the dialog opens.
+    _subtotal->setText(QStringLiteral("Subtotal: ₹") + formats::amount(_line.total));
+}
+
+void CartLineDialog::_renderTotal() {
+    const double qty = formats::readNumberOr(_qty->text(), 0);
+    const double price = formats::readNumberOr(_price->text(), 0);
+    const double discount = formats::readNumberOr(_discount->text(), 0);
+    _subtotal->setText(QStringLiteral("Subtotal: ₹") + formats::amount(qty * price - discount));
+}
+
+void CartLineDialog::chooseUnit(qint64 unitId) {
+    _chosenUnit = unitId;
+    std::optional<Product> product = _line.product;
+    _price->setText(formats::fixed(unitChoicePrice(product, unitId), 2));
+    if (_unit) {
+        for (int i = 0; i < _units.size(); ++i)
+            if (_units[i].unitId == unitId) {
+                _unit->setCurrentIndex(i);
+                break;
+            }
+    }
+    _renderTotal();
+}
+
+bool CartLineDialog::tryUpdate() {
+    showError(_unitError, {});
+    showError(_qtyError, {});
+    showError(_priceError, {});
+    showError(_discountError, {});
+    if (_units.isEmpty()) {
+        showError(_unitError, QStringLiteral("This product has no unit of sale"));
+        return false;
+    }
+    // Texts that are no number keep the old quantity and price and give no discount; "nan"
+    // and "inf" are refused like the values the line check refuses.
+    bool ok = true;
+    auto read = [&ok](QLineEdit* field, QLabel* error, double fallback) {
+        if (typedNonFinite(field->text())) {
+            showError(error, QStringLiteral("Enter a valid number"));
+            ok = false;
+            return fallback;
+        }
+        return formats::readNumberOr(field->text(), fallback);
+    };
+    const double qty = read(_qty, _qtyError, _line.qty);
+    const double price = read(_price, _priceError, _line.price);
+    const double discount = read(_discount, _discountError, 0);
+    if (ok) {
+        if (!(qty > 0)) {
+            showError(_qtyError, QStringLiteral("Quantity must be more than 0"));
+            ok = false;
+        } else if (!(price >= 0)) {
+            showError(_priceError, QStringLiteral("Price cannot be negative"));
+            ok = false;
+        } else if (const auto message = validateLine(qty, price, discount)) {
+            showError(_discountError, *message);
+            ok = false;
+        }
+    }
+    if (!ok) {
+        for (auto [field, error] : {std::pair{_qty, _qtyError}, {_price, _priceError}, {_discount, _discountError}})
+            if (error->isVisible()) {
+                field->setFocus();
+                break;
+            }
+        return false;
+    }
+
+    const ProductMultiUnit* entry = &_units.first();
+    for (const ProductMultiUnit& u : _units)
+        if (_chosenUnit && u.unitId == *_chosenUnit) {
+            entry = &u;
+            break;
+        }
+    _line.unitId = _chosenUnit ? _chosenUnit : std::optional<qint64>(entry->unitId);
+    if (entry->unit) _line.unitName = entry->unit->name;
+    else if (_line.product && _line.product->unit) _line.unitName = _line.product->unit->name;
+    else _line.unitName = QString();
+    _line.conversionFactor = entry->conversionFactor;
+    _line.qty = qty;
+    _line.price = price;
+    _line.discount = discount;
+    _line.calculate();
+    return true;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// "Edit Item": changes a cart line's unit of sale, quantity, unit price and discount while
+// a live line total is shown; "Update" (the default, Enter) writes them back, "Cancel" (Esc)
+// changes nothing.
+//
+// A text that is no number keeps the old quantity or price and gives a discount of 0.
+// Refused on Update, with the message under the field and the typed text kept: "nan" or
+// "inf", a quantity of 0 or less, a negative price, a discount below 0 or above quantity ×
+// price; and a line whose product offers no unit of sale.
+#include "features/sales/bill_lines.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// "nan", "inf" and numbers too large for a double: typed as numbers, never finite.
+bool typedNonFinite(const QString& text);
+
+class CartLineDialog : public QDialog {
+    Q_OBJECT
+public:
+    CartLineDialog(const DocumentItemUI& line, const QString& language, QWidget* parent = nullptr);
+
+    // The line as Update left it (valid after the dialog was accepted).
+    const DocumentItemUI& line() const { return _line; }
+
+    QComboBox* unitField() const { return _unit; }
+    QLineEdit* qtyField() const { return _qty; }
+    QLineEdit* priceField() const { return _price; }
+    QLineEdit* discountField() const { return _discount; }
+    QLabel* qtyError() const { return _qtyError; }
+    QLabel* priceError() const { return _priceError; }
+    QLabel* discountError() const { return _discountError; }
+    QLabel* unitError() const { return _unitError; }
+    QLabel* subtotalLabel() const { return _subtotal; }
+    QPushButton* updateButton() const { return _update; }
+    QPushButton* cancelButton() const { return _cancel; }
+
+    // The unit with that id chosen in the drop-down: its price goes into Price.
+    void chooseUnit(qint64 unitId);
+    // Update: gives true when the values were taken.
+    bool tryUpdate();
+
+private:
+    void _renderTotal();
+
+    DocumentItemUI _line;
+    QList<ProductMultiUnit> _units;
+    std::optional<qint64> _chosenUnit;
+    QComboBox* _unit = nullptr;
+    QLabel* _unitError;
+    QLineEdit* _qty;
+    QLineEdit* _price;
+    QLineEdit* _discount;
+    QLabel* _qtyError;
+    QLabel* _priceError;
+    QLabel* _discountError;
+    QLabel* _subtotal;
+    QPushButton* _cancel;
+    QPushButton* _update;
+};

@@ -1,0 +1,971 @@
+#include "features/sales/screens/counter_screen.h"
+
+#include "core/format/formats.h"
+#include "core/listkit/language_menu_button.h"
+#include "core/navigation/navigator.h"
+#include "core/state/provider.h"
+#include "core/theme/app_text_styles.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/app_bar.h"
+#include "core/widgets/snack_bar.h"
+#include "features/account_head/account_head_provider.h"
+#include "features/auth/auth_controller.h"
+#include "features/auth/widgets/material_icon.h"
+#include "features/auth/widgets/spinner.h"
+#include "features/branches/branch_provider.h"
+#include "features/categories/category_provider.h"
+#include "features/customers/customer_provider.h"
+#include "features/languages/language_service.h"
+#include "features/products/product_provider.h"
+#include "features/sales/screens/cart_line_dialog.h"
+#include "features/sales/screens/counter_payment_dialog.h"
+#include "features/sales/screens/pos_cart.h"
+#include "features/sales/screens/pos_pickers.h"
+#include "features/sales/screens/pos_product_grid.h"
+#include "features/sales/widgets/bill_dialogs.h"
+#include "features/sales/widgets/held_bills_dialog.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QToolButton>
+#include <QUuid>
+#include <QVBoxLayout>
+
+#include <iostream>
+#include <qcoro/qcorosignal.h>
+
+namespace {
+
+constexpr int kWideFrom = 700;
+
+CounterScreen::CustomerFormFactory& customerFormFactory() {
+    static CounterScreen::CustomerFormFactory factory;
+    return factory;
+}
+
+QString localNumber() { return QStringLiteral("LOCAL-") + QString::number(QDateTime::currentMSecsSinceEpoch()); }
+
+template <class Controller>
+QList<typename Controller::Model> loadedItems(const std::shared_ptr<Controller>& c) {
+    if (!c || !c->state().isData()) return {};
+    return c->state().value().items;
+}
+
+// The same record: by uuid when both have one, else by server id when both have one.
+template <class M>
+bool sameRecord(const M& a, const M& b) {
+    if (!a.uuid.isEmpty() && !b.uuid.isEmpty()) return a.uuid == b.uuid;
+    return a.id && b.id && *a.id == *b.id;
+}
+
+QPushButton* barButton(const QString& icon, const QString& text, const QString& tip) {
+    auto* b = new QPushButton(authwidgets::materialIcon(icon, AppTheme::current().primary, 20), text);
+    b->setAccessibleName(text);
+    b->setToolTip(tip);
+    b->setAutoDefault(true); // Enter presses it when it has the focus
+    b->setMinimumHeight(36);
+    return b;
+}
+
+// The chips: "All" and the categories, one painted chip each; the chosen one filled.
+class ChipModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+    void setChips(QStringList labels, int selected) {
+        beginResetModel();
+        _labels = std::move(labels);
+        _selected = selected;
+        endResetModel();
+    }
+    int selected() const { return _selected; }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : static_cast<int>(_labels.size()); }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= _labels.size()) return {};
+        if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return _labels.at(index.row());
+        if (role == Qt::CheckStateRole) return index.row() == _selected ? Qt::Checked : Qt::Unchecked;
+        return {};
+    }
+
+private:
+    QStringList _labels;
+    int _selected = 0;
+};
+
+class ChipDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const auto& theme = AppTheme::current();
+        const bool selected = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const QRectF chip = QRectF(option.rect).adjusted(4, 8, -4, -8);
+        painter->setPen(QPen(option.state & QStyle::State_HasFocus ? theme.primary : theme.divider,
+                             option.state & QStyle::State_HasFocus ? 2 : 1));
+        painter->setBrush(selected ? theme.primary.lighter(170) : theme.surface);
+        painter->drawRoundedRect(chip, 8, 8);
+        painter->setPen(theme.onSurface);
+        painter->drawText(chip, Qt::AlignCenter, (selected ? QStringLiteral("✓ ") : QString()) + index.data().toString());
+        painter->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QFontMetrics(option.font).horizontalAdvance(QStringLiteral("✓ ") + index.data().toString()) + 32, 50};
+    }
+};
+
+class ChipView : public QListView {
+public:
+    using QListView::QListView;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            if (currentIndex().isValid()) emit clicked(currentIndex());
+            event->accept();
+            return;
+        }
+        QListView::keyPressEvent(event);
+    }
+};
+
+// The floating total button of narrow windows: a cart icon, the total as a whole number of
+// rupees, and a red badge with the number of lines while the cart has any.
+class CartButton : public QToolButton {
+public:
+    explicit CartButton(QWidget* parent) : QToolButton(parent) {
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+        setFixedSize(132, 56);
+        setToolTip(QStringLiteral("Cart"));
+    }
+    void setBadge(int count) {
+        _badge = count;
+        update();
+    }
+    int badge() const { return _badge; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const auto& theme = AppTheme::current();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF body = QRectF(rect()).adjusted(2, 10, -12, -2);
+        p.setPen(hasFocus() ? QPen(theme.onPrimary, 2) : Qt::NoPen);
+        p.setBrush(theme.primary);
+        p.drawRoundedRect(body, 16, 16);
+        const QIcon icon = authwidgets::materialIcon(QStringLiteral("shopping_cart"), theme.onPrimary, 22);
+        icon.paint(&p, QRect(int(body.left()) + 12, int(body.center().y()) - 11, 22, 22));
+        QFont f = font();
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(theme.onPrimary);
+        p.drawText(body.adjusted(40, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
+        if (_badge > 0) {
+            const QRectF badge(width() - 26, 0, 24, 24);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0xD3, 0x2F, 0x2F));
+            p.drawEllipse(badge);
+            QFont small = font();
+            small.setPointSizeF(small.pointSizeF() * 0.8);
+            small.setBold(true);
+            p.setFont(small);
+            p.setPen(Qt::white);
+            p.drawText(badge, Qt::AlignCenter, QString::number(_badge));
+        }
+    }
+
+private:
+    int _badge = 0;
+};
+
+// When `dialog` closes, its window is active again and the widget that had the focus has it
+// again, so that the keyboard goes on where it was.
+void returnFocusAfter(QDialog* dialog) {
+    QPointer<QWidget> back = QApplication::focusWidget();
+    QObject::connect(dialog, &QDialog::finished, dialog, [back] {
+        if (!back) return;
+        back->activateWindow();
+        back->setFocus();
+    });
+}
+
+QLabel* rowLabel(const QString& text, bool bold) {
+    auto* l = new QLabel(text);
+    QFont f = l->font();
+    f.setBold(bold);
+    if (bold) f.setPointSizeF(f.pointSizeF() * 1.15);
+    l->setFont(f);
+    return l;
+}
+
+QPushButton* payButtonMade() {
+    auto* b = new QPushButton(QStringLiteral("PAY"));
+    b->setAccessibleName(QStringLiteral("PAY"));
+    b->setToolTip(QStringLiteral("PAY (F12)"));
+    b->setProperty("primary", true);
+    b->setAutoDefault(true); // Enter presses it when it has the focus
+    b->setMinimumHeight(44);
+    return b;
+}
+
+} // namespace
+
+struct CounterScreen::Lists {
+    std::shared_ptr<ProductController> products;
+    std::shared_ptr<CategoryController> categories;
+    std::shared_ptr<CustomerController> customers;
+    std::shared_ptr<BranchController> branches;
+    std::shared_ptr<AccountHeadController> heads;
+    std::shared_ptr<listkit::SelectedLanguage> language = std::make_shared<listkit::SelectedLanguage>();
+    listkit::LanguageMenuButton* languageButton = nullptr;
+    ChipModel* chips = nullptr;
+};
+
+void CounterScreen::setCustomerFormFactory(CustomerFormFactory factory) { customerFormFactory() = std::move(factory); }
+
+CounterScreen::CounterScreen(CounterKind kind, QWidget* parent)
+    : QWidget(parent), _kind(std::move(kind)), _lists(std::make_unique<Lists>()) {
+    setObjectName(QStringLiteral("CounterScreen"));
+    _documents = _kind.documents(this);
+    _build();
+
+    auto& container = state::ProviderContainer::root();
+    _lists->products = container.watch(productProvider, this, [this] {
+        _takeProducts();
+        _renderBody();
+    });
+    _lists->categories = container.watch(categoryProvider, this, [this] { _renderCategories(); });
+    _lists->customers = container.watch(customerProvider, this, [this] { _renderBody(); });
+    _lists->branches = container.watch(branchProvider, this, [this] { _renderBody(); });
+    // Watched so that the heads are loaded when PAY needs them.
+    _lists->heads = container.watch(accountHeadProvider, this);
+    connect(_lists->language.get(), &state::StateNotifierBase::stateChanged, this,
+            [this] { _setLanguage(_lists->language->state()); });
+
+    QCoro::Task<void> languages = [](QPointer<CounterScreen> self) -> QCoro::Task<void> {
+        co_await self->_lists->languageButton->reload();
+        if (self) self->_lists->language->set(LanguageService::currentLanguage());
+    }(this);
+    Q_UNUSED(languages);
+
+    _takeProducts();
+    _renderBody();
+    _renderCategories();
+    _renderTopBar();
+    _renderTotals();
+}
+
+CounterScreen::~CounterScreen() {
+    if (_sheet) _sheet->deleteLater();
+}
+
+void CounterScreen::_build() {
+    _bar = new widgets::AppBar(QStringLiteral("POS Billing"));
+    _lists->languageButton = new listkit::LanguageMenuButton(_lists->language);
+    _bar->addAction(_lists->languageButton);
+    // The back button asks the leave guard first.
+    QObject::disconnect(_bar->backButton(), &QToolButton::clicked, _bar, nullptr);
+    connect(_bar->backButton(), &QToolButton::clicked, this, &CounterScreen::onBackPressed);
+
+    _body = new QStackedWidget;
+    auto* waiting = new QWidget;
+    auto* waitingColumn = new QVBoxLayout(waiting);
+    _bodySpinner = new Spinner(36);
+    _bodyMessage = new QLabel;
+    _bodyMessage->setAlignment(Qt::AlignCenter);
+    AppTextStyles::bind(_bodyMessage, AppTextStyles::Kind::error);
+    waitingColumn->addStretch();
+    waitingColumn->addWidget(_bodySpinner, 0, Qt::AlignCenter);
+    waitingColumn->addWidget(_bodyMessage);
+    waitingColumn->addStretch();
+    _body->addWidget(waiting);
+
+    _content = new QWidget;
+    auto* row = new QHBoxLayout(_content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    // Left: top bar, search, chips and grid.
+    auto* left = new QWidget;
+    auto* leftColumn = new QVBoxLayout(left);
+    leftColumn->setContentsMargins(8, 8, 8, 0);
+    leftColumn->setSpacing(6);
+    auto* topBar = new QWidget;
+    auto* topRow = new QHBoxLayout(topBar);
+    topRow->setContentsMargins(0, 0, 0, 0);
+    _customerButton = barButton(QStringLiteral("person"), QStringLiteral("Customer"), QStringLiteral("Customer (F2)"));
+    _branchButton = barButton(QStringLiteral("store"), QStringLiteral("Branch"), QStringLiteral("Branch (F3)"));
+    _holdButton = barButton(QStringLiteral("pause"), QStringLiteral("Hold"), QStringLiteral("Hold (F8)"));
+    _resumeButton = barButton(QStringLiteral("restore"), QStringLiteral("Resume"), QStringLiteral("Resume (F9)"));
+    for (QPushButton* b : {_customerButton, _branchButton, _holdButton, _resumeButton}) topRow->addWidget(b);
+    topRow->addStretch();
+    auto* topScroll = new QScrollArea;
+    topScroll->setWidget(topBar);
+    topScroll->setWidgetResizable(true);
+    topScroll->setFrameShape(QFrame::NoFrame);
+    topScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    topScroll->setFixedHeight(topBar->sizeHint().height() + 4);
+    topScroll->setFocusPolicy(Qt::NoFocus);
+    leftColumn->addWidget(topScroll);
+
+    _search = new QLineEdit;
+    _search->setPlaceholderText(QStringLiteral("Search / Scan"));
+    _search->setAccessibleName(QStringLiteral("Search / Scan"));
+    _search->setToolTip(QStringLiteral("Search / Scan (Down: products)"));
+    _search->setClearButtonEnabled(true);
+    _search->addAction(authwidgets::materialIcon(QStringLiteral("search"), AppTheme::current().onSurfaceVariant, 20),
+                       QLineEdit::LeadingPosition);
+    _search->setMinimumHeight(36);
+    _search->installEventFilter(this);
+    leftColumn->addWidget(_search);
+
+    _gridArea = new QStackedWidget;
+    auto* gridPage = new QWidget;
+    auto* gridColumn = new QVBoxLayout(gridPage);
+    gridColumn->setContentsMargins(0, 0, 0, 0);
+    gridColumn->setSpacing(0);
+    _chips = new ChipView;
+    _lists->chips = new ChipModel(_chips);
+    _chips->setModel(_lists->chips);
+    _chips->setItemDelegate(new ChipDelegate(_chips));
+    _chips->setFlow(QListView::LeftToRight);
+    _chips->setWrapping(false);
+    _chips->setFixedHeight(50 + 12);
+    _chips->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _chips->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    _chips->setFrameShape(QFrame::NoFrame);
+    _chips->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    _chips->setAccessibleName(QStringLiteral("Categories"));
+    _chips->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    connect(_chips, &QListView::clicked, this, [this](const QModelIndex& i) {
+        if (i.row() == 0) chooseCategory(std::nullopt);
+        else if (i.row() - 1 < _categoryList.size()) chooseCategory(_categoryList.at(i.row() - 1));
+    });
+    gridColumn->addWidget(_chips);
+    _products = new PosProductModel(this);
+    _grid = new PosProductGrid(_products);
+    gridColumn->addWidget(_grid, 1);
+    _gridArea->addWidget(gridPage);
+    auto* categoryWait = new QWidget;
+    auto* categoryWaitColumn = new QVBoxLayout(categoryWait);
+    _categoryMessage = new QLabel;
+    _categoryMessage->setAlignment(Qt::AlignCenter);
+    AppTextStyles::bind(_categoryMessage, AppTextStyles::Kind::error);
+    categoryWaitColumn->addStretch();
+    categoryWaitColumn->addWidget(new Spinner(32), 0, Qt::AlignCenter);
+    categoryWaitColumn->addWidget(_categoryMessage);
+    categoryWaitColumn->addStretch();
+    _gridArea->addWidget(categoryWait);
+    leftColumn->addWidget(_gridArea, 1);
+    row->addWidget(left, 6);
+
+    // Right: the cart pane and the summary.
+    _cartPane = new QWidget;
+    _cartPane->setObjectName(QStringLiteral("CartPane"));
+    auto* rightColumn = new QVBoxLayout(_cartPane);
+    rightColumn->setContentsMargins(8, 8, 8, 8);
+    _cart = new PosCartModel(this);
+    _cartView = new PosCartView(_cart, false);
+    _noItems = new QLabel(QStringLiteral("No items"));
+    _noItems->setAlignment(Qt::AlignCenter);
+    AppTextStyles::bind(_noItems, AppTextStyles::Kind::caption);
+    _cartStack = new QStackedWidget;
+    _cartStack->addWidget(_noItems);
+    _cartStack->addWidget(_cartView);
+    rightColumn->addWidget(_cartStack, 1);
+    auto* totalRow = new QHBoxLayout;
+    totalRow->addWidget(rowLabel(QStringLiteral("Total"), true));
+    totalRow->addStretch();
+    _totalLabel = rowLabel(formats::money(0), true);
+    _totalLabel->setAccessibleName(QStringLiteral("Total"));
+    totalRow->addWidget(_totalLabel);
+    rightColumn->addLayout(totalRow);
+    _payButton = payButtonMade();
+    rightColumn->addWidget(_payButton);
+    row->addWidget(_cartPane, 4);
+    _body->addWidget(_content);
+
+    _cartButton = new CartButton(_content);
+    _cartButton->setAccessibleName(QStringLiteral("Cart"));
+    _cartButton->hide();
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(_bar);
+    column->addWidget(_body, 1);
+
+    setTabOrder(_customerButton, _branchButton);
+    setTabOrder(_branchButton, _holdButton);
+    setTabOrder(_holdButton, _resumeButton);
+    setTabOrder(_resumeButton, _search);
+    setTabOrder(_search, _chips);
+    setTabOrder(_chips, _grid);
+    setTabOrder(_grid, _cartView);
+    setTabOrder(_cartView, _payButton);
+    setTabOrder(_payButton, _cartButton);
+
+    connect(_search, &QLineEdit::textChanged, this, [this](const QString& text) { _products->setFilter(text, _category); });
+    connect(_grid, &PosProductGrid::productChosen, this, &CounterScreen::addProduct);
+    connect(_grid, &PosProductGrid::textTyped, this, [this](const QString& text) {
+        _search->setFocus();
+        _search->insert(text);
+    });
+    connect(_grid, &PosProductGrid::leftAtTop, this, [this] { _search->setFocus(); });
+    connect(_cartView, &PosCartView::incrementRequested, this, &CounterScreen::increment);
+    connect(_cartView, &PosCartView::decrementRequested, this, &CounterScreen::decrement);
+    connect(_cartView, &PosCartView::removeRequested, this, &CounterScreen::removeItem);
+    connect(_cartView, &PosCartView::editRequested, this, [this](int row) { editItem(row); });
+    connect(_cart, &PosCartModel::linesChanged, this, &CounterScreen::calculateTotals);
+    connect(_customerButton, &QPushButton::clicked, this, &CounterScreen::selectCustomer);
+    connect(_branchButton, &QPushButton::clicked, this, &CounterScreen::selectBranch);
+    connect(_holdButton, &QPushButton::clicked, this, &CounterScreen::holdSale);
+    connect(_resumeButton, &QPushButton::clicked, this, &CounterScreen::showHoldList);
+    connect(_payButton, &QPushButton::clicked, this, &CounterScreen::pay);
+    connect(_cartButton, &QToolButton::clicked, this, &CounterScreen::openCartSheet);
+
+    auto shortcut = [this](const QKeySequence& keys, auto slot) {
+        auto* s = new QShortcut(keys, this);
+        s->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(s, &QShortcut::activated, this, slot);
+    };
+    shortcut(QKeySequence(Qt::Key_F2), &CounterScreen::selectCustomer);
+    shortcut(QKeySequence(Qt::Key_F3), [this] {
+        if (_isShopAdmin()) selectBranch();
+    });
+    shortcut(QKeySequence(Qt::Key_F8), &CounterScreen::holdSale);
+    shortcut(QKeySequence(Qt::Key_F9), &CounterScreen::showHoldList);
+    shortcut(QKeySequence(Qt::Key_F12), &CounterScreen::pay);
+    shortcut(QKeySequence(Qt::Key_Escape), &CounterScreen::onBackPressed);
+    _search->setFocus();
+}
+
+bool CounterScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _search && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Down && _products->shownCount() > 0) {
+            _grid->setFocus();
+            if (!_products->productAt(_grid->currentIndex())) _grid->setCurrentIndex(_products->indexOfShown(0));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- lists ----
+
+QList<AccountHead> CounterScreen::_heads() const { return loadedItems(_lists->heads); }
+QList<Customer> CounterScreen::_customers() const { return loadedItems(_lists->customers); }
+QList<Branch> CounterScreen::_branches() const { return loadedItems(_lists->branches); }
+QList<Product> CounterScreen::_productList() const { return loadedItems(_lists->products); }
+
+bool CounterScreen::_isShopAdmin() const {
+    auto auth = state::ProviderContainer::root().read(authControllerProvider);
+    const auto& user = auth->state().user;
+    return user && user->role == QStringLiteral("shop_admin");
+}
+
+QString CounterScreen::bodyState() const {
+    if (_body->currentIndex() == 1) return QString();
+    if (_bodySpinner->isVisibleTo(_body->widget(0))) return QStringLiteral("loading");
+    return _bodyMessage->text().isEmpty() ? QStringLiteral("empty") : _bodyMessage->text();
+}
+
+void CounterScreen::_renderBody() {
+    const auto& products = _lists->products->state();
+    const auto& customers = _lists->customers->state();
+    const auto& branches = _lists->branches->state();
+    QString message;
+    bool spinner = false;
+    if (!products.isData()) {
+        spinner = !products.hasError();
+        message = products.hasError() ? QStringLiteral("Error") : QString();
+    } else if (!customers.isData() || !branches.isData()) {
+        // The customer or branch list loads or failed: an empty body.
+    } else {
+        _body->setCurrentIndex(1);
+        _placeCartButton();
+        return;
+    }
+    _bodySpinner->setVisible(spinner);
+    _bodyMessage->setText(message);
+    _body->setCurrentIndex(0);
+}
+
+void CounterScreen::_takeProducts() {
+    // Only a published product list reaches the grid (not a redraw for another list).
+    const auto& products = _lists->products->state();
+    if (products.isData()) _products->setProducts(products.value().items);
+}
+
+void CounterScreen::_renderCategories() {
+    const auto& value = _lists->categories->state();
+    if (!value.isData()) {
+        _categoryMessage->setText(value.hasError() ? QStringLiteral("Error loading categories") : QString());
+        _categoryMessage->parentWidget()->findChild<Spinner*>()->setVisible(!value.hasError());
+        _gridArea->setCurrentIndex(1);
+        return;
+    }
+    _categoryList = value.value().items;
+    QStringList labels{QStringLiteral("All")};
+    int selected = 0;
+    for (int i = 0; i < _categoryList.size(); ++i) {
+        labels << _categoryList.at(i).getName(QStringLiteral("en"));
+        if (_category && sameRecord(_categoryList.at(i), *_category)) selected = i + 1;
+    }
+    _lists->chips->setChips(labels, selected);
+    _gridArea->setCurrentIndex(0);
+}
+
+void CounterScreen::chooseCategory(const std::optional<Category>& category) {
+    _category = category;
+    _products->setFilter(_search->text(), _category);
+    _renderCategories();
+}
+
+void CounterScreen::_setLanguage(const QString& code) {
+    _lang = code;
+    _products->setLanguage(code);
+    _cart->setLanguage(code);
+}
+
+// ---- layout ----
+
+bool CounterScreen::isWide() const { return width() >= kWideFrom; }
+
+void CounterScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    _cartPane->setVisible(isWide());
+    _placeCartButton();
+}
+
+void CounterScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    _cartPane->setVisible(isWide());
+    _placeCartButton();
+    if (!_firstShow) return;
+    _firstShow = false;
+    QTimer::singleShot(0, this, [self = QPointer<CounterScreen>(this)] {
+        if (!self) return;
+        self->_search->setFocus();
+        QCoro::Task<void> preset = self->_initBranchAndInvoice();
+        Q_UNUSED(preset);
+    });
+}
+
+void CounterScreen::_placeCartButton() {
+    const bool narrow = !isWide() && _body->currentIndex() == 1;
+    _cartButton->setVisible(narrow);
+    if (!narrow) return;
+    _cartButton->move(_content->width() - _cartButton->width() - 16, _content->height() - _cartButton->height() - 16);
+    _cartButton->raise();
+}
+
+void CounterScreen::_renderTopBar() {
+    _customerButton->setText(_customer ? _customer->name : QStringLiteral("Customer"));
+    _customerButton->setAccessibleName(_customerButton->text());
+    _branchButton->setText(_branch ? _branch->name : QStringLiteral("Branch"));
+    _branchButton->setAccessibleName(_branchButton->text());
+    _branchButton->setVisible(_isShopAdmin());
+}
+
+void CounterScreen::_renderTotals() {
+    _totalLabel->setText(formats::money(_total));
+    _cartButton->setText(QStringLiteral("₹") + formats::whole(_total));
+    _cartButton->setAccessibleName(QStringLiteral("Cart ₹") + formats::whole(_total));
+    static_cast<CartButton*>(_cartButton)->setBadge(static_cast<int>(_cart->items().size()));
+    _cartStack->setCurrentIndex(_cart->items().isEmpty() ? 0 : 1);
+    if (_sheet) {
+        if (auto* heading = _sheet->findChild<QLabel*>(QStringLiteral("SheetHeading")))
+            heading->setText(QStringLiteral("Cart (%1)").arg(_cart->items().size()));
+        if (auto* total = _sheet->findChild<QLabel*>(QStringLiteral("SheetTotal"))) total->setText(formats::money(_total));
+        if (auto* stack = _sheet->findChild<QStackedWidget*>(QStringLiteral("SheetStack")))
+            stack->setCurrentIndex(_cart->items().isEmpty() ? 0 : 1);
+    }
+}
+
+// ---- cart ----
+
+const QList<DocumentItemUI>& CounterScreen::items() const { return _cart->items(); }
+
+void CounterScreen::addProduct(const Product& product) { _cart->addProduct(product); }
+void CounterScreen::removeItem(int row) { _cart->remove(row); }
+void CounterScreen::increment(int row) { _cart->increment(row); }
+void CounterScreen::decrement(int row) { _cart->decrement(row); }
+
+void CounterScreen::calculateTotals() {
+    const BillTotals totals = counterTotals(_cart->mutableItems());
+    _subtotal = totals.subtotal;
+    _total = totals.total;
+    _renderTotals();
+}
+
+void CounterScreen::editItem(int row, QWidget* over) {
+    if (row < 0 || row >= _cart->items().size()) return;
+    auto* dialog = new CartLineDialog(_cart->items().at(row), _lang, over ? over : this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog, row] { _cart->replace(row, dialog->line()); });
+    returnFocusAfter(dialog);
+    dialog->open();
+}
+
+void CounterScreen::openCartSheet() {
+    if (_sheet) return;
+    auto* sheet = new QDialog(this);
+    sheet->setWindowTitle(QStringLiteral("Cart"));
+    sheet->setAccessibleName(QStringLiteral("Cart"));
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    auto* column = new QVBoxLayout(sheet);
+    auto* handle = new QFrame;
+    handle->setFixedSize(40, 4);
+    handle->setStyleSheet(QStringLiteral("background: #BDBDBD; border-radius: 2px;"));
+    column->addWidget(handle, 0, Qt::AlignHCenter);
+    auto* heading = rowLabel(QString(), true);
+    heading->setObjectName(QStringLiteral("SheetHeading"));
+    column->addWidget(heading);
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    column->addWidget(line);
+    auto* stack = new QStackedWidget;
+    stack->setObjectName(QStringLiteral("SheetStack"));
+    auto* empty = new QLabel(QStringLiteral("No items added"));
+    empty->setAlignment(Qt::AlignCenter);
+    AppTextStyles::bind(empty, AppTextStyles::Kind::caption);
+    auto* view = new PosCartView(_cart, true);
+    stack->addWidget(empty);
+    stack->addWidget(view);
+    column->addWidget(stack, 1);
+    auto* totalRow = new QHBoxLayout;
+    totalRow->addWidget(rowLabel(QStringLiteral("Total"), true));
+    totalRow->addStretch();
+    auto* total = rowLabel(QString(), true);
+    total->setObjectName(QStringLiteral("SheetTotal"));
+    total->setAccessibleName(QStringLiteral("Total"));
+    totalRow->addWidget(total);
+    column->addLayout(totalRow);
+    auto* pay = payButtonMade();
+    column->addWidget(pay);
+    connect(view, &PosCartView::incrementRequested, this, &CounterScreen::increment);
+    connect(view, &PosCartView::decrementRequested, this, &CounterScreen::decrement);
+    connect(view, &PosCartView::removeRequested, this, &CounterScreen::removeItem);
+    connect(view, &PosCartView::editRequested, this, [this, sheet](int row) { editItem(row, sheet); });
+    connect(pay, &QPushButton::clicked, this, [this, sheet] {
+        QCoro::Task<void> running = _pay(sheet);
+        Q_UNUSED(running);
+    });
+    auto* payKey = new QShortcut(QKeySequence(Qt::Key_F12), sheet);
+    connect(payKey, &QShortcut::activated, pay, &QPushButton::click);
+    // Opens at 70 % of the window's height, at its foot.
+    QWidget* window = this->window();
+    const int height = std::max(240, window->height() * 7 / 10);
+    sheet->resize(window->width(), height);
+    sheet->move(window->mapToGlobal(QPoint(0, window->height() - height)));
+    _sheet = sheet;
+    _renderTotals();
+    sheet->open();
+    view->setFocus();
+    if (_cart->rowCount() > 0) view->setCurrentIndex(_cart->index(0));
+}
+
+// ---- parties ----
+
+void CounterScreen::chooseCustomer(const Customer& customer) {
+    _customer = customer;
+    _renderTopBar();
+}
+
+void CounterScreen::chooseBranch(const Branch& branch) {
+    _branch = branch;
+    loadNextInvoice();
+    _renderTopBar();
+}
+
+void CounterScreen::selectCustomer() {
+    auto* picker = new CustomerPickerDialog(_customers(), static_cast<bool>(customerFormFactory()), this);
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    connect(picker, &QDialog::accepted, this, [this, picker] {
+        if (picker->chosen()) chooseCustomer(*picker->chosen());
+    });
+    connect(picker, &CustomerPickerDialog::newCustomerRequested, this, [this, picker] {
+        QCoro::Task<void> adding = _addCustomer(picker);
+        Q_UNUSED(adding);
+    });
+    returnFocusAfter(picker);
+    picker->open();
+    picker->searchField()->setFocus();
+}
+
+QCoro::Task<void> CounterScreen::_addCustomer(QPointer<QDialog> picker) {
+    QPointer<CounterScreen> self(this);
+    auto* nav = navigation::Navigator::of(this);
+    if (!nav || !customerFormFactory()) co_return;
+    QWidget* form = customerFormFactory()();
+    if (!form) co_return;
+    if (picker) picker->hide();
+    QCoro::Task<QVariant> closing = nav->pushForResult(form);
+    const QVariant result = co_await closing;
+    if (!self || !picker) co_return;
+    if (!result.canConvert<Customer>() || !result.isValid()) {
+        picker->show();
+        co_return;
+    }
+    const Customer added = result.value<Customer>();
+    auto customers = _lists->customers;
+    try {
+        co_await customers->load();
+    } catch (...) {
+    }
+    if (!self || !picker) co_return;
+    std::optional<Customer> chosen = HeldBills::find(_customers(), std::nullopt, added.uuid);
+    static_cast<CustomerPickerDialog*>(picker.data())->chooseCustomer(chosen.value_or(added));
+}
+
+void CounterScreen::selectBranch() {
+    auto* picker = new BranchPickerDialog(_branches(), this);
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    connect(picker, &BranchPickerDialog::branchChosen, this, [this, picker](const Branch& branch) {
+        chooseBranch(branch);
+        picker->accept();
+    });
+    returnFocusAfter(picker);
+    picker->open();
+    picker->listView()->setFocus();
+}
+
+QCoro::Task<void> CounterScreen::_initBranchAndInvoice() {
+    auto auth = state::ProviderContainer::root().read(authControllerProvider);
+    const auto user = auth->state().user;
+    if (!user || (user->role != QStringLiteral("staff") && user->role != QStringLiteral("branch_admin"))) co_return;
+    if (!_lists->branches->state().isData() || !user->branchId) co_return;
+    for (const Branch& b : _branches())
+        if (b.id && *b.id == *user->branchId) {
+            chooseBranch(b);
+            break;
+        }
+    co_return;
+}
+
+void CounterScreen::loadNextInvoice() {
+    if (!_branch) return;
+    if (!_branch->id) {
+        _invoiceText = localNumber();
+        return;
+    }
+    try {
+        if (const std::optional<QString> next = _documents->nextNumber(*_branch->id)) _invoiceText = *next;
+    } catch (...) {
+        _invoiceText = localNumber();
+        std::cout << "❌ Invoice load failed: " << state::exceptionMessage(std::current_exception()).toStdString()
+                  << std::endl;
+    }
+}
+
+// ---- held bills ----
+
+void CounterScreen::holdSale() {
+    if (!_customer || !_branch) {
+        widgets::showSnackBar(this, QStringLiteral("Select customer & branch"));
+        return;
+    }
+    if (_cart->items().isEmpty()) {
+        widgets::showSnackBar(this, QStringLiteral("No items"));
+        return;
+    }
+    calculateTotals();
+    HeldBill bill;
+    bill.formShape = false;
+    bill.customerId = _customer->id;
+    bill.customerUuid = _customer->uuid;
+    bill.customerName = _customer->name;
+    bill.branchId = _branch->id;
+    bill.branchUuid = _branch->uuid;
+    for (const DocumentItemUI& line : _cart->items()) bill.items.append(HeldBill::lineOf(line, std::nullopt));
+    try {
+        HeldBills::append(*_kind.held, bill);
+    } catch (...) {
+        widgets::showErrorSnackBar(this, QStringLiteral("Hold failed: ") + state::exceptionMessage(std::current_exception()));
+        return;
+    }
+    widgets::showSnackBar(this, QStringLiteral("Held"));
+    _cart->setItems({});
+}
+
+void CounterScreen::showHoldList() {
+    QList<HeldEntry> entries = HeldBills::read(*_kind.held);
+    if (entries.isEmpty()) {
+        widgets::showSnackBar(this, saleswidgets::heldListTexts(*_kind.held).empty);
+        return;
+    }
+    auto* dialog = new saleswidgets::HeldBillsDialog(*_kind.held, entries, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // The counter's rows name the customer: "Invoice: Draft" over "Meena Stores | Items: 3".
+    for (int row = 0; row < entries.size() && row < dialog->list()->count(); ++row) {
+        const HeldBill& bill = entries.at(row).bill;
+        const QString subtitle = bill.customerName.value_or(QStringLiteral("Customer")) + QStringLiteral(" | Items: ") +
+                                 QString::number(bill.items.size());
+        QListWidgetItem* item = dialog->list()->item(row);
+        item->setText(saleswidgets::HeldBillsDialog::titleOf(bill) + QLatin1Char('\n') + subtitle);
+        item->setIcon(authwidgets::materialIcon(QStringLiteral("pause"), AppTheme::current().primary, 20));
+        item->setData(Qt::AccessibleTextRole, saleswidgets::HeldBillsDialog::titleOf(bill) + QStringLiteral(", ") + subtitle);
+    }
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        if (dialog->chosen()) loadHeldSale(*dialog->chosen());
+    });
+    returnFocusAfter(dialog);
+    dialog->open();
+    dialog->list()->setFocus();
+}
+
+void CounterScreen::loadHeldSale(const HeldEntry& entry) {
+    const HeldBill& bill = entry.bill;
+    _customer = HeldBills::find(_customers(), bill.customerId, bill.customerUuid);
+    _branch = HeldBills::find(_branches(), bill.branchId, bill.branchUuid);
+    _cart->setItems(HeldBills::toItems(bill.items, _productList()));
+    try {
+        HeldBills::remove(*_kind.held, entry);
+    } catch (...) {
+        widgets::showErrorSnackBar(this, state::exceptionMessage(std::current_exception()));
+    }
+    loadNextInvoice();
+    _renderTopBar();
+}
+
+// ---- leaving ----
+
+void CounterScreen::_closeScreen() {
+    if (auto* nav = navigation::Navigator::of(this)) nav->pop();
+}
+
+void CounterScreen::onBackPressed() {
+    if (_saving) return;
+    if (_cart->items().isEmpty() && !_customer && !_branch) {
+        _closeScreen();
+        return;
+    }
+    QPointer<CounterScreen> self(this);
+    const saleswidgets::UnsavedChoice choice = saleswidgets::askUnsaved(this, _kind.leaveTitle);
+    if (!self) return;
+    if (choice == saleswidgets::UnsavedChoice::stay) {
+        _search->activateWindow();
+        return;
+    }
+    if (choice == saleswidgets::UnsavedChoice::hold) holdSale();
+    _closeScreen();
+}
+
+// ---- PAY ----
+
+void CounterScreen::pay() {
+    QCoro::Task<void> running = _pay(_sheet);
+    Q_UNUSED(running);
+}
+
+QCoro::Task<void> CounterScreen::_pay(QPointer<QDialog> sheet) {
+    if (_saving) co_return;
+    QPointer<CounterScreen> self(this);
+    QWidget* over = sheet ? static_cast<QWidget*>(sheet.data()) : this;
+    const QList<AccountHead> heads = _heads();
+    if (_kind.recordsPayment && heads.isEmpty()) {
+        widgets::showSnackBar(over, QStringLiteral("Please wait, loading account heads..."));
+        co_return;
+    }
+    if (!_customer) {
+        widgets::showSnackBar(over, QStringLiteral("Select customer"));
+        co_return;
+    }
+    if (!_branch) {
+        widgets::showSnackBar(over, QStringLiteral("Select branch"));
+        co_return;
+    }
+    if (_cart->items().isEmpty()) {
+        widgets::showSnackBar(over, QStringLiteral("Add items"));
+        co_return;
+    }
+    _saving = true;
+    QPointer<CounterPaymentDialog> dialog = new CounterPaymentDialog(heads, _accountHead, _total, _kind.recordsPayment, over);
+    returnFocusAfter(dialog);
+    dialog->open();
+    // No answer at all when the dialog is destroyed with the screen.
+    QCoro::Task<std::optional<int>> finished = qCoro(dialog.data(), &QDialog::finished, std::chrono::milliseconds{-1});
+    const std::optional<int> answer = co_await finished;
+    if (!self) co_return;
+    if (!dialog || !answer || *answer != QDialog::Accepted) {
+        if (dialog) dialog->deleteLater();
+        _saving = false;
+        co_return;
+    }
+    if (dialog->chosenHead()) _accountHead = dialog->chosenHead();
+    if (_kind.recordsPayment) _paidAmount = dialog->paidAmount();
+    dialog->deleteLater();
+    calculateTotals();
+
+    // The number is taken afresh: one given meanwhile to another bill is not given again.
+    QString number = _invoiceText;
+    if (_branch->id) {
+        try {
+            if (const std::optional<QString> next = _documents->nextNumber(*_branch->id)) number = *next;
+        } catch (...) {
+        }
+    }
+    if (number.isEmpty()) number = localNumber();
+    _invoiceText = number;
+
+    CounterBill bill;
+    bill.uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    bill.customer = _customer;
+    bill.branch = _branch;
+    bill.accountHead = _kind.recordsPayment ? _accountHead : std::nullopt;
+    bill.number = number;
+    bill.date = QDateTime::currentDateTime();
+    bill.paidAmount = _kind.recordsPayment ? _paidAmount : 0;
+    bill.subtotal = _subtotal;
+    bill.total = _total;
+    bill.items = _cart->items();
+    bill.updatedAt = QDateTime::currentMSecsSinceEpoch();
+
+    QVariant record;
+    try {
+        record = _documents->store(bill);
+    } catch (...) {
+        _saving = false;
+        widgets::showErrorSnackBar(over, QStringLiteral("Save failed: ") + state::exceptionMessage(std::current_exception()));
+        co_return;
+    }
+    try {
+        co_await _documents->refresh();
+    } catch (...) {
+        // The list shows its own failure; the document is stored.
+    }
+    if (!self) co_return;
+    std::function<void(QWidget*)> openPreview = _documents->previewOpener(record);
+    if (sheet) sheet->close();
+    _cart->setItems({});
+    _customer.reset();
+    _accountHead.reset();
+    _renderTopBar();
+    auto* nav = navigation::Navigator::of(this);
+    if (!nav) {
+        _saving = false;
+        co_return;
+    }
+    QPointer<QWidget> below = nav;
+    nav->pop(record);
+    // The preview opens once the counter has gone.
+    QTimer::singleShot(0, nav, [below, openPreview] {
+        if (below && openPreview) openPreview(below.data());
+    });
+}

@@ -1,0 +1,667 @@
+// The counter screen offscreen, on the real controllers and store: a sale rung up from the
+// keyboard alone, the saved sale and estimate (rows of one table), PAY pressed twice, a
+// failed store write, the refusals of the line and payment dialogs, holding, the leave guard,
+// and the narrow layout with its floating total button.
+#include <QtTest>
+
+#include "app/core/auth/fake_auth.h"
+#include "core/format/formats.h"
+#include "core/navigation/navigator.h"
+#include "core/objectbox/object_box_store.h"
+#include "core/state/preferences.h"
+#include "core/state/provider.h"
+#include "core/widgets/app_bar.h"
+#include "core/widgets/snack_bar.h"
+#include "features/account_head/account_head_kind.h"
+#include "features/branches/branch_kind.h"
+#include "features/categories/category_kind.h"
+#include "features/customers/customer_kind.h"
+#include "features/estimates/estimate_kind.h"
+#include "features/estimates/screens/estimate_pos_screen.h"
+#include "features/products/product_kind.h"
+#include "features/sales/sale_kind.h"
+#include "features/sales/screens/cart_line_dialog.h"
+#include "features/sales/screens/counter_payment_dialog.h"
+#include "features/sales/screens/pos_cart.h"
+#include "features/sales/screens/pos_pickers.h"
+#include "features/sales/screens/pos_product_grid.h"
+#include "features/sales/screens/sale_pos_screen.h"
+#include "features/sales/services/sale_preview_screen.h"
+#include "features/sales/widgets/held_bills_dialog.h"
+#include "features/estimates/services/estimate_preview_screen.h"
+#include "features/units/unit_kind.h"
+#include "support/await_task.h"
+#include "support/server_fixture.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+
+using testsupport::awaitTask;
+
+namespace {
+
+void storeBranch(const QString& uuid, const QString& name, qint64 serverId) {
+    BranchEntity b;
+    b.uuid = uuid;
+    b.name = name;
+    b.serverId = serverId;
+    b.status = true;
+    b.synced = true;
+    b.updatedAt = 1;
+    BranchKind::put(b);
+}
+
+void storeCustomer(const QString& uuid, const QString& name, qint64 serverId) {
+    CustomerEntity c;
+    c.uuid = uuid;
+    c.name = name;
+    c.phone = "98450" + QString::number(serverId);
+    c.serverId = serverId;
+    c.synced = true;
+    c.updatedAt = serverId;
+    CustomerKind::put(c);
+}
+
+void storeHead(const QString& uuid, const QString& name, qint64 serverId) {
+    AccountHeadEntity h;
+    h.uuid = uuid;
+    h.name = name;
+    h.type = "cash";
+    h.status = true;
+    h.serverId = serverId;
+    h.synced = true;
+    h.updatedAt = 1;
+    AccountHeadKind::put(h);
+}
+
+void storeProduct(const QString& uuid, const QString& en, double price, qint64 serverId, qint64 at,
+                  bool withBox = false) {
+    UnitEntity pc;
+    if (auto found = UnitKind::findByUuid("unit-pc")) pc = *found;
+    else {
+        pc.uuid = "unit-pc";
+        pc.name = "Piece";
+        pc.serverId = 9;
+        pc.status = true;
+        pc.synced = true;
+        UnitKind::put(pc);
+    }
+    Product p;
+    p.uuid = uuid;
+    p.id = serverId;
+    p.status = true;
+    p.salePrice = price;
+    p.translations.insert("en", en);
+    p.unit = UnitKind::toModel(pc);
+    p.unitId = 9;
+    if (withBox) {
+        if (!UnitKind::findByUuid("unit-box")) {
+            UnitEntity e;
+            e.uuid = "unit-box";
+            e.name = "Box";
+            e.serverId = 10;
+            e.status = true;
+            e.synced = true;
+            UnitKind::put(e);
+        }
+        ProductMultiUnit box;
+        box.unitId = 10;
+        Unit u;
+        u.id = 10;
+        u.uuid = "unit-box";
+        u.name = "Box";
+        box.unit = u;
+        box.conversionFactor = 12;
+        p.multiUnits.append(box);
+    }
+    ProductEntity e;
+    e.uuid = uuid;
+    ProductKind::applyLocal(e, p, true);
+    e.serverId = serverId;
+    e.synced = true;
+    e.updatedAt = at;
+    ProductKind::put(e);
+}
+
+template <class T>
+T* shownTopLevel() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) return t;
+    return nullptr;
+}
+
+QString snackText(QWidget* context) {
+    QLabel* bar = widgets::currentSnackBar(context->window());
+    return bar && bar->isVisible() ? bar->text() : QString();
+}
+
+void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY2(focus, "no widget has the focus");
+    QTest::keyClick(focus, static_cast<Qt::Key>(key), modifiers);
+}
+
+// A door to the sales controller whose store write fails.
+class FailingDocuments : public CounterDocuments {
+public:
+    int attempts = 0;
+    std::optional<QString> nextNumber(qint64) override { return QString("INV-B1-00001"); }
+    QVariant store(const CounterBill&) override {
+        ++attempts;
+        throw std::runtime_error("ObjectBoxStore not initialized");
+    }
+    QCoro::Task<void> refresh() override { co_return; }
+    std::function<void(QWidget*)> previewOpener(const QVariant&) const override { return {}; }
+};
+
+} // namespace
+
+class TestCounterScreen : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::ServerFixture> _world;
+    std::unique_ptr<navigation::Navigator> _nav;
+
+    template <class Screen>
+    Screen* open(Screen* screen, int width = 1280) {
+        _nav->resize(width, 720);
+        _nav->push(screen);
+        _nav->show();
+        [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(_nav.get());
+        [[maybe_unused]] const bool ready = QTest::qWaitFor([screen] { return screen->bodyState().isEmpty(); }, 5000);
+        return screen;
+    }
+    static void signIn(const QString& role, std::optional<qint64> branchId) {
+        AuthState s = FakeAuthController::signedIn(role, {"sales.manage", "estimates.manage"});
+        s.user->branchId = branchId;
+        FakeAuthController::install(state::ProviderContainer::root(), s);
+    }
+    // Presses `button` of the next unsaved-bill question (a modal dialog) once it shows, and
+    // notes its title.
+    static void answerWhenAsked(const QString& button, QStringList* asked) {
+        auto* timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, button, asked] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* d = qobject_cast<QDialog*>(w);
+                if (!d || !d->isVisible() || d->objectName() != "UnsavedDialog") continue;
+                for (auto* b : d->findChildren<QPushButton*>())
+                    if (b->text() == button) {
+                        *asked << d->windowTitle();
+                        timer->deleteLater();
+                        timer->stop();
+                        b->click();
+                        return;
+                    }
+            }
+        });
+        timer->start(10);
+    }
+    static Customer customer(const QString& uuid) { return CustomerKind::toModel(*CustomerKind::findByUuid(uuid)); }
+    static Branch branch(const QString& uuid) { return BranchKind::toModel(*BranchKind::findByUuid(uuid)); }
+    static Product product(const QString& uuid) { return ProductKind::toModel(*ProductKind::findByUuid(uuid)); }
+
+private slots:
+    void initTestCase() {
+        _world = std::make_unique<testsupport::ServerFixture>();
+        awaitTask(ObjectBoxStore::init());
+        documents::PreviewScreen::setPdfDelay(std::chrono::milliseconds(0));
+    }
+    void init() {
+        state::Preferences::clear();
+        QVERIFY(awaitTask(ObjectBoxStore::clearAndReinit()));
+        storeBranch("b-main", "Main Branch", 1);
+        storeBranch("b-east", "East Branch", 2);
+        storeCustomer("c-meena", "Meena Stores", 11);
+        storeCustomer("c-ravi", "Ravi Traders", 12);
+        storeProduct("p-sugar", "Sugar", 40, 102, 1);
+        storeProduct("p-rice", "Rice", 50, 101, 2, true);
+        _nav = std::make_unique<navigation::Navigator>(std::vector<navigation::RouteDefinition>{});
+        _nav->push(new QWidget); // the dashboard below the counter
+    }
+    void cleanup() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QDialog*>(w)) w->deleteLater();
+        _nav.reset();
+        state::ProviderContainer::root().clear();
+        QCoreApplication::processEvents();
+    }
+    void cleanupTestCase() { _world.reset(); }
+
+    // A staff user rings up three of a product, picks a customer, pays by cash and confirms,
+    // with the keyboard alone; the counter closes and the preview shows the branch's number.
+    void keyboardOnlySale() {
+        storeHead("h-cash", "Cash", 3);
+        signIn("staff", 1);
+        auto* screen = open(new SalePosScreen);
+        QVERIFY(QTest::qWaitFor([screen] { return screen->selectedBranch().has_value(); }, 2000));
+        QCOMPARE(screen->invoiceText(), QString("INV-B1-00001"));
+        QVERIFY(!screen->branchButton()->isVisible()); // staff: the preset is the only branch
+        QCOMPARE(QApplication::focusWidget(), screen->searchField());
+
+        QTest::keyClicks(screen->searchField(), "RI");
+        QCOMPARE(screen->productModel()->shownCount(), 1);
+        press(Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), screen->productGrid());
+        for (int i = 0; i < 3; ++i) press(Qt::Key_Return);
+        QCOMPARE(screen->items().size(), 1);
+        QCOMPARE(screen->items().first().qty, 3.0);
+        // Typing in the grid goes back to the search.
+        press(Qt::Key_C);
+        QCOMPARE(QApplication::focusWidget(), screen->searchField());
+        QCOMPARE(screen->searchField()->text(), QString("RIc"));
+        screen->searchField()->clear();
+        QCOMPARE(screen->productModel()->shownCount(), 2);
+
+        // Tab from the grid reaches the cart: + and - change the quantity, Enter edits.
+        press(Qt::Key_Down);
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), screen->cartView());
+        press(Qt::Key_Plus);
+        QCOMPARE(screen->items().first().qty, 4.0);
+        press(Qt::Key_Minus);
+        QCOMPARE(screen->items().first().qty, 3.0);
+        press(Qt::Key_Return);
+        auto* edit = shownTopLevel<CartLineDialog>();
+        QVERIFY(edit);
+        QVERIFY(QTest::qWaitForWindowActive(edit));
+        QVERIFY(QTest::qWaitFor([edit] { return QApplication::focusWidget() == edit->qtyField(); }, 2000));
+        QCOMPARE(edit->qtyField()->text(), QString("3.0"));
+        QCOMPARE(edit->subtotalLabel()->text(), QString("Subtotal: ₹150.00"));
+        press(Qt::Key_Escape);
+        QVERIFY(QTest::qWaitFor([] { return !shownTopLevel<CartLineDialog>(); }, 2000));
+        QCOMPARE(screen->items().first().qty, 3.0);
+        QVERIFY(QTest::qWaitFor([screen] { return QApplication::focusWidget() == screen->cartView(); }, 2000));
+
+        // F2: the customer picker with its search focused; Down and Enter choose.
+        QVERIFY(screen->customerButton()->toolTip().contains("F2"));
+        press(Qt::Key_F2);
+        auto* picker = shownTopLevel<CustomerPickerDialog>();
+        QVERIFY(picker);
+        QVERIFY(QTest::qWaitForWindowActive(picker));
+        QVERIFY(QTest::qWaitFor([picker] { return QApplication::focusWidget() == picker->searchField(); }, 2000));
+        QTest::keyClicks(picker->searchField(), "mee");
+        press(Qt::Key_Down);
+        press(Qt::Key_Return);
+        QVERIFY(QTest::qWaitFor([screen] { return screen->selectedCustomer().has_value(); }, 2000));
+        QCOMPARE(screen->selectedCustomer()->name, QString("Meena Stores"));
+        QCOMPARE(screen->customerButton()->text(), QString("Meena Stores"));
+
+        // F12: "Payment"; the head chosen with the arrow key, Enter confirms.
+        QVERIFY(QTest::qWaitFor([screen] { return QApplication::focusWidget() && screen->isAncestorOf(QApplication::focusWidget()); }, 2000));
+        QVERIFY(screen->payButton()->toolTip().contains("F12"));
+        press(Qt::Key_F12);
+        auto* payment = shownTopLevel<CounterPaymentDialog>();
+        QVERIFY(payment);
+        QVERIFY(QTest::qWaitForWindowActive(payment));
+        QCOMPARE(payment->amountField()->text(), QString("150.00"));
+        QVERIFY(QTest::qWaitFor([payment] { return QApplication::focusWidget() == payment->headField(); }, 2000));
+        press(Qt::Key_Down);
+        QCOMPARE(payment->headField()->currentText(), QString("Cash"));
+        press(Qt::Key_Return);
+
+        QVERIFY(QTest::qWaitFor([this] { return qobject_cast<SalePreviewScreen*>(_nav->currentPage()); }, 5000));
+        QCOMPARE(_nav->depth(), 2); // the counter has gone, the preview stands on the dashboard
+        auto* preview = qobject_cast<SalePreviewScreen*>(_nav->currentPage());
+        QCOMPARE(preview->document().number, std::optional<QString>("INV-B1-00001"));
+        const auto stored = SaleKind::liveNewestFirst();
+        QCOMPARE(stored.size(), size_t(1));
+        const Sale sale = SaleKind::toModel(stored.front());
+        QCOMPARE(sale.invoiceNo, std::optional<QString>("INV-B1-00001"));
+        QCOMPARE(sale.paidAmount, 150.0);
+        QCOMPARE(sale.total, 150.0);
+        QCOMPARE(sale.accountHead->name, QString("Cash"));
+        QCOMPARE(sale.customer->name, QString("Meena Stores"));
+        QCOMPARE(sale.items.size(), 1);
+        QCOMPARE(sale.items.first().quantity, 3.0);
+    }
+
+    // What PAY stores for each kind: the sale with its head and paid amount; the estimate
+    // with neither, discount and tax 0, not converted, and its own numbering; no head needed.
+    void savedDocument_data() {
+        QTest::addColumn<bool>("estimate");
+        QTest::addColumn<bool>("withHeads");
+        QTest::addColumn<QString>("paid");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("sale") << false << true << "500" << "INV-B2-00001";
+        QTest::newRow("sale, empty amount pays 0") << false << true << "" << "INV-B2-00001";
+        QTest::newRow("estimate without heads") << true << false << "-3" << "EST-B2-00001";
+    }
+    void savedDocument() {
+        QFETCH(bool, estimate);
+        QFETCH(bool, withHeads);
+        QFETCH(QString, paid);
+        QFETCH(QString, number);
+        if (withHeads) storeHead("h-cash", "Cash", 3);
+        signIn("shop_admin", std::nullopt);
+        CounterScreen* screen = estimate ? static_cast<CounterScreen*>(open(new EstimatePosScreen))
+                                         : static_cast<CounterScreen*>(open(new SalePosScreen));
+        QVERIFY(screen->branchButton()->isVisible());
+        screen->chooseBranch(branch("b-east"));
+        screen->chooseCustomer(customer("c-ravi"));
+        screen->addProduct(product("p-rice"));
+        screen->addProduct(product("p-sugar"));
+        screen->pay();
+        auto* payment = shownTopLevel<CounterPaymentDialog>();
+        QVERIFY(payment);
+        if (withHeads) payment->headField()->setCurrentIndex(0);
+        payment->amountField()->setText(paid);
+        payment->confirmButton()->click();
+        QVERIFY(QTest::qWaitFor([this] { return _nav->depth() == 2 && !qobject_cast<CounterScreen*>(_nav->currentPage()); }, 5000));
+        if (estimate) {
+            QVERIFY(qobject_cast<EstimatePreviewScreen*>(_nav->currentPage()));
+            const auto stored = EstimateKind::liveNewestFirst();
+            QCOMPARE(stored.size(), size_t(1));
+            const Estimate e = EstimateKind::toModel(stored.front());
+            QCOMPARE(e.estimateNo, std::optional<QString>(number));
+            QCOMPARE(e.discount, 0.0);
+            QCOMPARE(e.tax, 0.0);
+            QCOMPARE(e.isConverted, false);
+            QVERIFY(!e.convertedSaleId);
+            QCOMPARE(e.total, 90.0);
+            QCOMPARE(e.items.size(), 2);
+            QVERIFY(SaleKind::liveNewestFirst().empty());
+        } else {
+            QVERIFY(qobject_cast<SalePreviewScreen*>(_nav->currentPage()));
+            const auto stored = SaleKind::liveNewestFirst();
+            QCOMPARE(stored.size(), size_t(1));
+            const Sale s = SaleKind::toModel(stored.front());
+            QCOMPARE(s.invoiceNo, std::optional<QString>(number));
+            QCOMPARE(s.paidAmount, formats::readNumberOr(paid, 0)); // over-payment is allowed
+            QCOMPARE(s.total, 90.0);
+            QCOMPARE(s.discount, 0.0);
+        }
+    }
+
+    // PAY's refusals, in their order, and the sale counter's wait for the account heads.
+    void payRefusals_data() {
+        QTest::addColumn<bool>("withHeads");
+        QTest::addColumn<bool>("withCustomer");
+        QTest::addColumn<bool>("withBranch");
+        QTest::addColumn<bool>("withLines");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no heads") << false << true << true << true << "Please wait, loading account heads...";
+        QTest::newRow("nothing chosen") << true << false << false << false << "Select customer";
+        QTest::newRow("no branch") << true << true << false << true << "Select branch";
+        QTest::newRow("empty cart") << true << true << true << false << "Add items";
+    }
+    void payRefusals() {
+        QFETCH(bool, withHeads);
+        QFETCH(bool, withCustomer);
+        QFETCH(bool, withBranch);
+        QFETCH(bool, withLines);
+        QFETCH(QString, message);
+        if (withHeads) storeHead("h-cash", "Cash", 3);
+        signIn("shop_admin", std::nullopt);
+        auto* screen = open(new SalePosScreen);
+        if (withCustomer) screen->chooseCustomer(customer("c-meena"));
+        if (withBranch) screen->chooseBranch(branch("b-main"));
+        if (withLines) screen->addProduct(product("p-rice"));
+        screen->pay();
+        QCOMPARE(snackText(screen), message);
+        QVERIFY(!shownTopLevel<CounterPaymentDialog>());
+        QVERIFY(!screen->saving());
+    }
+
+    // Two presses of PAY store one sale: the second is ignored while the first runs.
+    void payTwiceStoresOnce() {
+        storeHead("h-cash", "Cash", 3);
+        signIn("shop_admin", std::nullopt);
+        auto* screen = open(new SalePosScreen);
+        screen->chooseBranch(branch("b-main"));
+        screen->chooseCustomer(customer("c-meena"));
+        screen->addProduct(product("p-rice"));
+        screen->pay();
+        auto* payment = shownTopLevel<CounterPaymentDialog>();
+        QVERIFY(payment);
+        screen->pay();
+        payment->headField()->setCurrentIndex(0);
+        payment->confirmButton()->click();
+        screen->pay(); // while the store write and the list refresh run
+        QVERIFY(QTest::qWaitFor([this] { return qobject_cast<SalePreviewScreen*>(_nav->currentPage()); }, 5000));
+        QCoreApplication::processEvents();
+        QCOMPARE(SaleKind::liveNewestFirst().size(), size_t(1));
+    }
+
+    // A failed store write says why; the bill and the screen stay, and PAY works again.
+    void failedStoreKeepsTheBill() {
+        storeHead("h-cash", "Cash", 3);
+        signIn("shop_admin", std::nullopt);
+        auto* failing = new FailingDocuments;
+        CounterKind kind = SalePosScreen::kind();
+        kind.documents = [failing](QObject*) { return std::unique_ptr<CounterDocuments>(failing); };
+        auto* screen = open(new CounterScreen(kind));
+        screen->chooseBranch(branch("b-main"));
+        screen->chooseCustomer(customer("c-meena"));
+        screen->addProduct(product("p-rice"));
+        screen->pay();
+        auto* payment = shownTopLevel<CounterPaymentDialog>();
+        QVERIFY(payment);
+        payment->headField()->setCurrentIndex(0);
+        payment->confirmButton()->click();
+        QVERIFY(QTest::qWaitFor([screen] { return !screen->saving(); }, 2000));
+        QCOMPARE(failing->attempts, 1);
+        QCOMPARE(snackText(screen), QString("Save failed: ObjectBoxStore not initialized"));
+        QCOMPARE(_nav->currentPage(), screen);
+        QCOMPARE(screen->items().size(), 1);
+        QVERIFY(screen->selectedCustomer().has_value());
+        screen->pay();
+        QVERIFY(shownTopLevel<CounterPaymentDialog>());
+    }
+
+    // The paid amount: refused below 0 and for "nan" with the text kept; no number pays 0.
+    void paidAmountRefusals_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("negative") << "-1" << "Amount cannot be negative";
+        QTest::newRow("nan") << "nan" << "Enter a valid amount";
+        QTest::newRow("inf") << " inf " << "Enter a valid amount";
+        QTest::newRow("not a number pays 0") << "abc" << "";
+        QTest::newRow("over the total") << "1000" << "";
+    }
+    void paidAmountRefusals() {
+        QFETCH(QString, typed);
+        QFETCH(QString, error);
+        AccountHead cash;
+        cash.id = 3;
+        cash.uuid = "h-cash";
+        cash.name = "Cash";
+        cash.status = true;
+        AccountHead closed = cash;
+        closed.id = 4;
+        closed.name = "Closed";
+        closed.status = false;
+        CounterPaymentDialog dialog({cash, closed}, std::nullopt, 99.999, true);
+        QCOMPARE(dialog.amountField()->text(), QString("100.00"));
+        QCOMPARE(dialog.headField()->count(), 1); // inactive heads are not offered
+        QVERIFY(!dialog.tryConfirm());            // no head: "Select account head"
+        dialog.headField()->setCurrentIndex(0);
+        dialog.amountField()->setText(typed);
+        QCOMPARE(dialog.tryConfirm(), error.isEmpty());
+        QCOMPARE(dialog.amountError()->isVisibleTo(&dialog), !error.isEmpty());
+        QCOMPARE(dialog.amountError()->text(), error.isEmpty() ? dialog.amountError()->text() : error);
+        QCOMPARE(dialog.amountField()->text(), typed);
+        if (error.isEmpty()) QCOMPARE(dialog.paidAmount(), formats::readNumberOr(typed, 0));
+    }
+
+    // "Edit Item": values the line check refuses stay typed with a message under their field.
+    void lineDialog_data() {
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<double>("total");
+        QTest::newRow("valid") << "2" << "45" << "10" << "" << "" << 80.0;
+        QTest::newRow("no number keeps the quantity") << "abc" << "50" << "" << "" << "" << 100.0;
+        QTest::newRow("zero quantity") << "0" << "50" << "0" << "qty" << "Quantity must be more than 0" << 0.0;
+        QTest::newRow("negative quantity") << "-1" << "50" << "0" << "qty" << "Quantity must be more than 0" << 0.0;
+        QTest::newRow("nan quantity") << "nan" << "50" << "0" << "qty" << "Enter a valid number" << 0.0;
+        QTest::newRow("negative price") << "2" << "-5" << "0" << "price" << "Price cannot be negative" << 0.0;
+        QTest::newRow("inf price") << "2" << "inf" << "0" << "price" << "Enter a valid number" << 0.0;
+        QTest::newRow("negative discount") << "2" << "50" << "-1" << "discount" << "Discount must be between 0 and ₹100.00" << 0.0;
+        QTest::newRow("discount above the line") << "2" << "50" << "101" << "discount" << "Discount must be between 0 and ₹100.00" << 0.0;
+    }
+    void lineDialog() {
+        QFETCH(QString, qty);
+        QFETCH(QString, price);
+        QFETCH(QString, discount);
+        QFETCH(QString, field);
+        QFETCH(QString, message);
+        QFETCH(double, total);
+        DocumentItemUI line = lineOfProduct(product("p-rice"));
+        line.qty = 2;
+        line.calculate();
+        CartLineDialog dialog(line, "en");
+        QCOMPARE(dialog.priceField()->text(), QString("50.0"));
+        QCOMPARE(dialog.discountField()->text(), QString("0.0"));
+        QCOMPARE(dialog.subtotalLabel()->text(), QString("Subtotal: ₹100.00"));
+        dialog.qtyField()->setText(qty);
+        dialog.priceField()->setText(price);
+        dialog.discountField()->setText(discount);
+        QCOMPARE(dialog.tryUpdate(), field.isEmpty());
+        QLabel* error = field == "qty" ? dialog.qtyError() : field == "price" ? dialog.priceError() : dialog.discountError();
+        if (!field.isEmpty()) {
+            QCOMPARE(error->text(), message);
+            QVERIFY(error->isVisibleTo(&dialog));
+            QCOMPARE(dialog.qtyField()->text(), qty);
+        } else {
+            QCOMPARE(dialog.line().total, total);
+        }
+    }
+
+    // A unit chosen in the dialog takes its price (the product's when it has none) and makes
+    // a line of its own: the next add of the product starts a new line in the base unit.
+    void unitChangeSplitsTheLine() {
+        storeHead("h-cash", "Cash", 3);
+        signIn("shop_admin", std::nullopt);
+        auto* screen = open(new SalePosScreen);
+        for (int i = 0; i < 3; ++i) screen->addProduct(product("p-rice"));
+        screen->editItem(0);
+        auto* dialog = shownTopLevel<CartLineDialog>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->unitField()->itemText(1), QString("Box (x12.0)"));
+        dialog->chooseUnit(10);
+        QCOMPARE(dialog->priceField()->text(), QString("50.00"));
+        dialog->updateButton()->click();
+        QVERIFY(QTest::qWaitFor([] { return !shownTopLevel<CartLineDialog>(); }, 2000));
+        QCOMPARE(screen->items().first().unitName, std::optional<QString>("Box"));
+        QCOMPARE(screen->items().first().conversionFactor, 12.0);
+        screen->addProduct(product("p-rice"));
+        QCOMPARE(screen->items().size(), 2);
+        QCOMPARE(screen->items().at(1).qty, 1.0);
+        // Minus at 1 removes the line.
+        screen->decrement(1);
+        QCOMPARE(screen->items().size(), 1);
+    }
+
+    // Holding parks the bill on the kind's own list; the other kind never sees it.
+    void holdKeepsKindsApart() {
+        signIn("shop_admin", std::nullopt);
+        auto* screen = open(new EstimatePosScreen);
+        screen->addProduct(product("p-rice"));
+        screen->holdSale();
+        QCOMPARE(snackText(screen), QString("Select customer & branch"));
+        QCOMPARE(screen->items().size(), 1);
+        screen->chooseCustomer(customer("c-meena"));
+        screen->chooseBranch(branch("b-main"));
+        screen->holdSale();
+        QCOMPARE(snackText(screen), QString("Held"));
+        QVERIFY(screen->items().isEmpty());
+        QCOMPARE(screen->totalLabel()->text(), QString("₹0.00"));
+        QVERIFY(screen->selectedCustomer() && screen->selectedBranch());
+        QCOMPARE(HeldBills::read(HeldBillKind::estimates()).size(), 1);
+        QVERIFY(HeldBills::read(HeldBillKind::sales()).isEmpty());
+        screen->holdSale();
+        QCOMPARE(snackText(screen), QString("No items"));
+    }
+
+    // The leave guard: an unfinished bill asks first (Esc, and the bar's back button also
+    // inside a route guard); "Cancel" stays, "Discard" leaves.
+    void leaveGuard() {
+        signIn("shop_admin", std::nullopt);
+        auto* screen = open(new SalePosScreen);
+        screen->addProduct(product("p-rice"));
+        QStringList asked;
+        answerWhenAsked("Cancel", &asked);
+        press(Qt::Key_Escape);
+        QCOMPARE(asked, QStringList{"Unsaved Sale"});
+        QCOMPARE(_nav->currentPage(), screen);
+        answerWhenAsked("Discard", &asked);
+        screen->appBar()->backButton()->click();
+        QCOMPARE(asked.size(), 2);
+        QVERIFY(QTest::qWaitFor([this] { return _nav->depth() == 1; }, 2000));
+    }
+
+    // Resume: the held bill replaces the bill, its branch comes back with that branch's next
+    // number, and the entry leaves the list; the rows name the customer.
+    void resumeTakesTheBranchNumber() {
+        signIn("shop_admin", std::nullopt);
+        auto* screen = open(new SalePosScreen);
+        screen->resumeButton()->click();
+        QCOMPARE(snackText(screen), QString("No held sales"));
+        screen->chooseCustomer(customer("c-meena"));
+        screen->chooseBranch(branch("b-east"));
+        screen->addProduct(product("p-rice"));
+        screen->addProduct(product("p-rice"));
+        screen->holdSale();
+        screen->chooseBranch(branch("b-main"));
+        QCOMPARE(screen->invoiceText(), QString("INV-B1-00001"));
+        QVERIFY(screen->resumeButton()->toolTip().contains("F9"));
+        press(Qt::Key_F9);
+        auto* held = shownTopLevel<saleswidgets::HeldBillsDialog>();
+        QVERIFY(held);
+        QCOMPARE(held->windowTitle(), QString("Held Sales"));
+        QCOMPARE(held->list()->item(0)->text(), QString("Invoice: Draft\nMeena Stores | Items: 1"));
+        QVERIFY(QTest::qWaitFor([held] { return QApplication::focusWidget() == held->list(); }, 2000));
+        press(Qt::Key_Return);
+        QVERIFY(QTest::qWaitFor([screen] { return !screen->items().isEmpty(); }, 2000));
+        QCOMPARE(screen->selectedBranch()->name, QString("East Branch"));
+        QCOMPARE(screen->invoiceText(), QString("INV-B2-00001"));
+        QCOMPARE(screen->items().first().qty, 2.0);
+        QVERIFY(HeldBills::read(HeldBillKind::sales()).isEmpty());
+    }
+
+    // Below 700 px the cart pane gives way to the floating total button with its badge.
+    void narrowLayout_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("699") << 699;
+        QTest::newRow("700") << 700;
+    }
+    void narrowLayout() {
+        QFETCH(int, width);
+        signIn("shop_admin", std::nullopt);
+        auto* screen = open(new SalePosScreen, width);
+        screen->addProduct(product("p-rice"));
+        screen->editItem(0);
+        auto* dialog = shownTopLevel<CartLineDialog>();
+        dialog->qtyField()->setText("3");
+        dialog->discountField()->setText("24.5");
+        dialog->updateButton()->click();
+        QCOMPARE(screen->total(), 125.5);
+        QCOMPARE(screen->totalLabel()->text(), QString("₹125.50"));
+        const bool narrow = width < 700;
+        QCOMPARE(screen->cartButton()->isVisible(), narrow);
+        QCOMPARE(screen->cartView()->isVisible(), !narrow);
+        if (!narrow) return;
+        QCOMPARE(screen->cartButton()->text(), QString("₹126"));
+        screen->cartButton()->click();
+        QVERIFY(screen->cartSheet());
+        QCOMPARE(screen->cartSheet()->findChild<QLabel*>("SheetHeading")->text(), QString("Cart (1)"));
+        auto* sheetCart = screen->cartSheet()->findChild<PosCartView*>();
+        QVERIFY(sheetCart);
+        QTest::keyClick(sheetCart, Qt::Key_Plus);
+        QCOMPARE(screen->items().first().qty, 4.0);
+        QTest::keyClick(sheetCart, Qt::Key_Delete);
+        QVERIFY(screen->items().isEmpty());
+        QCOMPARE(screen->cartSheet()->findChild<QLabel*>("SheetHeading")->text(), QString("Cart (0)"));
+    }
+};
+
+QTEST_MAIN(TestCounterScreen)
+#include "tst_counter_screen.moc"
