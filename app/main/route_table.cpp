@@ -5,13 +5,17 @@
 #include "features/categories/screens/category_list_screen.h"
 #include "features/dashboard/screens/dashboard_screen.h"
 #include "features/dashboard/screens/menu_screen.h"
+#include "features/estimates/screens/estimate_list_screen.h"
 #include "features/products/screens/product_list_screen.h"
+#include "features/sales/screens/sale_list_screen.h"
+#include "features/sales_return/screens/sale_return_list_screen.h"
 #include "features/settings/screens/permission_settings_screen.h"
 #include "features/shops/screens/shop_list_screen.h"
 #include "features/stocks/screens/stock_list_screen.h"
 #include "features/users/screens/user_list_screen.h"
 #include "features/sync/screens/sync_screen.h"
 #include "features/units/screens/unit_list_screen.h"
+#include "features/vouchers/screens/voucher_list_screen.h"
 
 // One row per route: name, permission key (nullptr when unguarded), screen builder.
 // A screen joins by replacing `notAvailable` with `screen<TheScreen>` (or a builder function
@@ -35,18 +39,18 @@ const std::vector<navigation::RouteDefinition>& routeTable() {
         {"/settings/permissions",  "permissions.manage",      screen<PermissionSettingsScreen>},
         {"/sync",                  nullptr,                   screen<SyncScreen>},
         {"/shop/products",         "products.view",           screen<ProductListScreen>},
-        {"/shop/sales",            "sales.manage",            notAvailable},  // SaleListScreen
-        {"/shop/estimates",        "estimates.manage",        notAvailable},  // EstimateListScreen
+        {"/shop/sales",            "sales.manage",            screen<SaleListScreen>},
+        {"/shop/estimates",        "estimates.manage",        screen<EstimateListScreen>},
         {"/shop/estimate-pos",     "estimates.manage",        notAvailable},  // EstimatePosScreen
         {"/shop/billing",          "sales.manage",            notAvailable},  // SalePosScreen
         {"/shop/report/sales",     "reports.sales",           notAvailable},  // SalesReportScreen
-        {"/shop/sale-returns",     "sale_returns.manage",     notAvailable},  // SaleReturnListScreen
+        {"/shop/sale-returns",     "sale_returns.manage",     screen<SaleReturnListScreen>},
         {"/pos/customers",         "customers.manage",        notAvailable},  // CustomerListScreen
         {"/shops",                 "shops.manage",            screen<ShopListScreen>},
         {"/shop/branches",         "branches.manage",         notAvailable},  // BranchListScreen
         {"/shop/accountheads",     "accountheads.manage",     notAvailable},  // AccountHeadListScreen
-        {"/shop/payments",         "payments.manage",         notAvailable},  // PaymentListScreen
-        {"/shop/receipts",         "receipts.manage",         notAvailable},  // ReceiptListScreen
+        {"/shop/payments",         "payments.manage",         screen<PaymentListScreen>},
+        {"/shop/receipts",         "receipts.manage",         screen<ReceiptListScreen>},
         {"/shop/users",            "users.manage",            screen<UserListScreen>},
         {"/shop/categories",       "categories.manage",       screen<CategoryListScreen>},
         {"/shop/units",            "units.manage",            screen<UnitListScreen>},

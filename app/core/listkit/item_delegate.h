@@ -22,6 +22,10 @@ public:
     // a click anywhere on the card asks to edit (the list decides what that does).
     void setButtons(bool shown) { _buttons = shown; }
     bool hasButtons() const { return _buttons; }
+    // Whether the card shows one menu button ("more_vert", tooltip "Menu") in place of the
+    // "Edit" and "Delete" buttons; pressing it asks for the item's menu (the list builds it).
+    void setMenuButton(bool shown) { _menu = shown; }
+    bool hasMenuButton() const { return _menu; }
     // The size of one cell, gaps included (the view sets it for the grid; tiles take the
     // view's width and tileHeight()).
     void setCellSize(QSize size) { _cellSize = size; }
@@ -33,6 +37,8 @@ public:
     QRect cardRect(const QRect& cell) const;
     static QRect editButtonRect(const QRect& card);
     static QRect deleteButtonRect(const QRect& card);
+    // The menu button sits where the delete button would.
+    static QRect menuButtonRect(const QRect& card) { return deleteButtonRect(card); }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -57,6 +63,8 @@ public:
 signals:
     void editRequested(int row);
     void deleteRequested(int row);
+    // `button`: the menu button's rectangle in the view's viewport.
+    void menuRequested(int row, QRect button);
 
 protected:
     // Draws the item's own content within `content` (the card minus its padding and buttons).
@@ -66,6 +74,7 @@ protected:
 private:
     Shape _shape;
     bool _buttons = true;
+    bool _menu = false;
     QSize _cellSize;
 };
 

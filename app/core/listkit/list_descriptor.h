@@ -16,6 +16,10 @@ struct ListDescriptor {
     // The noun of the header's progress line ("Syncing 2 / 5 products"); empty: no sync
     // header (lists that are not synchronised).
     QString headerNoun;
+    // A sync header even without a noun (its progress line then gives the counts alone).
+    bool headerWithoutNoun = false;
+    // Whether the header's bar moves in 300 ms or stands at its value at once.
+    bool animateSyncProgress = true;
     QString syncTooltip = QStringLiteral("Sync"); // "Syncing..." while the list synchronises
     bool showSyncButton = true;
     bool showLanguageMenu = false;
