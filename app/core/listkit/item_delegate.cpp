@@ -89,6 +89,8 @@ void ItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     const int contentRight = _menu ? menuButtonRect(card).left() - 4 : _buttons ? edit.left() - 8 : card.right() - 16;
     const QRect content(card.left() + 16, card.top() + 10, contentRight - (card.left() + 16), card.height() - 20);
     painter->setClipRect(content.adjusted(0, 0, 0, 0));
+    // The content starts from the view's font, not the icon font the buttons were drawn in.
+    painter->setFont(option.font);
     paintContent(painter, content, index, option);
     painter->restore();
 }

@@ -24,6 +24,8 @@ void DocumentCard::paintContent(QPainter* painter, const QRect& content, const Q
     const bool card = shape() == Shape::card;
 
     // The badge: the kind's icon on its colour at 15 %, a little smaller on tiles.
+    // Texts take the screen's font, not the icon font the badge leaves set.
+    const QFont base = painter->font();
     const int badge = card ? 44 : 40;
     QColor fill = _style.accent;
     fill.setAlphaF(0.15);
@@ -32,7 +34,7 @@ void DocumentCard::paintContent(QPainter* painter, const QRect& content, const Q
 
     // The total at the right, centred in height.
     const TextStyle title = AppTextStyles::title(context);
-    QFont totalFont = title.font(painter->font());
+    QFont totalFont = title.font(base);
     totalFont.setWeight(QFont::Bold);
     const QString total = formats::money(s->total);
     const QFontMetrics totalMetrics(totalFont);
@@ -45,9 +47,9 @@ void DocumentCard::paintContent(QPainter* painter, const QRect& content, const Q
     // The column: number, party, date, payment label.
     const int left = content.left() + badge + 12;
     const QRect column(left, content.top(), qMax(0, content.right() - totalWidth - 12 - left), content.height());
-    const QFont titleFont = title.font(painter->font());
+    const QFont titleFont = title.font(base);
     const TextStyle caption = AppTextStyles::caption(context);
-    const QFont captionFont = caption.font(painter->font());
+    const QFont captionFont = caption.font(base);
     QFont labelFont = captionFont;
     labelFont.setWeight(QFont::DemiBold);
     const int titleLine = QFontMetrics(titleFont).lineSpacing();

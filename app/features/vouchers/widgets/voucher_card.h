@@ -35,6 +35,8 @@ protected:
         const QWidget* context = option.widget;
         const bool card = shape() == Shape::card;
 
+        // Texts take the screen's font, not the icon font the badge leaves set.
+        const QFont base = painter->font();
         const int badge = card ? 44 : 40;
         QColor fill = texts.colour;
         fill.setAlphaF(0.15);
@@ -42,7 +44,7 @@ protected:
                    texts.icon, true);
 
         const TextStyle title = AppTextStyles::title(context);
-        QFont amountFont = title.font(painter->font());
+        QFont amountFont = title.font(base);
         amountFont.setWeight(QFont::Bold);
         const QString amount = formats::money(v->amount);
         const int amountWidth = QFontMetrics(amountFont).horizontalAdvance(amount);
@@ -53,9 +55,9 @@ protected:
 
         const int left = content.left() + badge + 12;
         const QRect column(left, content.top(), qMax(0, content.right() - amountWidth - 12 - left), content.height());
-        const QFont titleFont = title.font(painter->font());
+        const QFont titleFont = title.font(base);
         const TextStyle caption = AppTextStyles::caption(context);
-        const QFont captionFont = caption.font(painter->font());
+        const QFont captionFont = caption.font(base);
         QFont headFont = captionFont;
         headFont.setWeight(QFont::DemiBold);
         const int titleLine = QFontMetrics(titleFont).lineSpacing();

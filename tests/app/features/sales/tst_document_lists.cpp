@@ -19,6 +19,7 @@
 #include "features/estimates/screens/estimate_list_screen.h"
 #include "features/sales/sale_repository_mobile.h"
 #include "features/sales/screens/sale_list_screen.h"
+#include "features/sales/widgets/sale_card.h"
 #include "features/sales_return/sale_return_provider.h"
 #include "features/sales_return/sale_return_repository_mobile.h"
 #include "features/sales_return/screens/sale_return_list_screen.h"
@@ -32,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 
 using testsupport::awaitTask;
@@ -299,6 +301,28 @@ private slots:
         screen->confirmAndDelete(0);
         answer("Delete Estimate", "Are you sure you want to delete invoice EST-3?", true);
         QTRY_VERIFY(snackText(screen).startsWith("Delete failed"));
+    }
+
+    // A card's texts are drawn in the view's font, not in the icon font its menu button and
+    // badge are drawn in (which has no digits or small letters).
+    void cardTextFont() {
+        struct Probe : SaleCard {
+            mutable QString family;
+            void paintContent(QPainter* p, const QRect& r, const QModelIndex& i, const QStyleOptionViewItem& o) const override {
+                family = p->font().family();
+                SaleCard::paintContent(p, r, i, o);
+            }
+        } probe;
+        probe.setMenuButton(true);
+        listkit::ItemListModel<Sale> model([](const Sale&) { return QString(); });
+        model.setItems({Sale{}});
+        QImage image(400, 120, QImage::Format_ARGB32);
+        QPainter painter(&image);
+        QStyleOptionViewItem option;
+        option.rect = image.rect();
+        option.font = QFont("Noto Sans");
+        probe.paint(&painter, option, model.index(0));
+        QCOMPARE(probe.family, option.font.family());
     }
 
     // The returns list outlives its screen (the dashboard watches it): a screen opened again
