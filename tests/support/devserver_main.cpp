@@ -7,6 +7,7 @@
 //
 // --port 0 (the default) picks a free port; --port-file receives the port once it listens.
 #include "support/fake_server.h"
+#include "support/fake_purchase_routes.h"
 #include "support/fake_voucher_routes.h"
 
 #include <QCoreApplication>
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
 
     testsupport::FakeServer server;
     testsupport::seedPartyHistory(server);
+    testsupport::seedPurchaseMasters(server);
     for (testsupport::FakeServer::User user : server.users()) {
         user.password = randomPassword();
         server.updateUser(user);
