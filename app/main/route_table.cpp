@@ -7,6 +7,8 @@
 #include "features/dashboard/screens/menu_screen.h"
 #include "features/estimates/screens/estimate_list_screen.h"
 #include "features/products/screens/product_list_screen.h"
+#include "features/purchase_return/screens/purchase_return_list_screen.h"
+#include "features/purchases/screens/purchase_list_screen.h"
 #include "features/sales/screens/sale_list_screen.h"
 #include "features/sales_return/screens/sale_return_list_screen.h"
 #include "features/settings/screens/permission_settings_screen.h"
@@ -55,8 +57,8 @@ const std::vector<navigation::RouteDefinition>& routeTable() {
         {"/shop/categories",       "categories.manage",       screen<CategoryListScreen>},
         {"/shop/units",            "units.manage",            screen<UnitListScreen>},
         {"/shop/suppliers",        "suppliers.manage",        notAvailable},  // SupplierListScreen
-        {"/shop/purchases",        "purchases.manage",        notAvailable},  // PurchaseListScreen
-        {"/shop/purchase_return",  "purchase_returns.manage", notAvailable},  // PurchaseReturnListScreen
+        {"/shop/purchases",        "purchases.manage",        screen<PurchaseListScreen>},
+        {"/shop/purchase_return",  "purchase_returns.manage", screen<PurchaseReturnListScreen>},
         {"/shop/report/receipts",  "reports.receipt",         notAvailable},  // ReceiptReportScreen
         {"/shop/report/payments",  "reports.payment",         notAvailable},  // PaymentReportScreen
         {"/shop/report/purchase",  "reports.purchase",        notAvailable},  // PurchaseReportScreen

@@ -1,9 +1,13 @@
-// The forms the document lists open ("Add Sale", "Add Estimate", "Add Return", a tapped
+// The forms the document lists open ("Add Sale", "Add Estimate", "Add Purchase", "Add Return", a tapped
 // card). Each returns the form's page; a list whose form is not available yet opens nothing.
 #include "features/estimates/screens/estimate_list_screen.h"
+#include "features/purchase_return/screens/purchase_return_list_screen.h"
+#include "features/purchases/screens/purchase_list_screen.h"
 #include "features/sales/screens/sale_list_screen.h"
 #include "features/sales_return/screens/sale_return_list_screen.h"
 
 QWidget* saleFormPage(std::optional<Sale>) { return nullptr; }
 QWidget* estimateFormPage(std::optional<Estimate>) { return nullptr; }
 QWidget* saleReturnFormPage(std::optional<SaleReturn>) { return nullptr; }
+QWidget* purchaseFormPage(std::optional<Purchase>) { return nullptr; }
+QWidget* purchaseReturnFormPage(std::optional<PurchaseReturn>) { return nullptr; }

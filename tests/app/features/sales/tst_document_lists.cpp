@@ -1,5 +1,5 @@
-// The document lists (sales, sale returns, estimates) and the voucher lists (receipts,
-// payments) on their real controllers and store: one table of the five parameter sets for
+// The document lists (sales, sale returns, estimates, purchases, purchase returns) and the voucher lists (receipts,
+// payments) on their real controllers and store: one table of the seven parameter sets for
 // their texts, menu, file names, delete questions and snack bars; then the delete that fails,
 // the last card deleted, and the search text a list keeps while its screen is gone.
 #include <QtTest>
@@ -17,6 +17,10 @@
 #include "core/documents/preview_screen.h"
 #include "features/estimates/estimate_repository_mobile.h"
 #include "features/estimates/screens/estimate_list_screen.h"
+#include "features/purchase_return/purchase_return_repository_mobile.h"
+#include "features/purchase_return/screens/purchase_return_list_screen.h"
+#include "features/purchases/purchase_repository_mobile.h"
+#include "features/purchases/screens/purchase_list_screen.h"
 #include "features/sales/sale_repository_mobile.h"
 #include "features/sales/screens/sale_list_screen.h"
 #include "features/sales/widgets/sale_card.h"
@@ -82,6 +86,24 @@ void storeEstimate(const QString& uuid, const QString& number, qint64 at) {
     e.updatedAt = at;
     state::ProviderContainer::root().read(estimateRepositoryProvider)->createLocal(e);
 }
+void storePurchase(const QString& uuid, const QString& number, qint64 at) {
+    Purchase p;
+    p.uuid = uuid;
+    p.invoiceNo = number;
+    p.purchaseDate = kDate;
+    p.total = 300;
+    p.updatedAt = at;
+    state::ProviderContainer::root().read(purchaseRepositoryProvider)->createLocal(p);
+}
+void storePurchaseReturn(const QString& uuid, const QString& number, qint64 at) {
+    PurchaseReturn r;
+    r.uuid = uuid;
+    r.invoiceNo = number;
+    r.returnDate = kDate;
+    r.total = 30;
+    r.updatedAt = at;
+    state::ProviderContainer::root().read(purchaseReturnRepositoryProvider)->createLocal(r);
+}
 template <class Record, class Repository>
 void storeVoucher(const state::Provider<Repository>& provider, const QString& uuid, const QString& number, qint64 at) {
     Record v;
@@ -107,6 +129,8 @@ const QMap<QString, Kind>& kindTable() {
         {"sale", {[] { return new SaleListScreen; }, &storeSale}},
         {"saleReturn", {[] { return new SaleReturnListScreen; }, &storeReturn}},
         {"estimate", {[] { return new EstimateListScreen; }, &storeEstimate}},
+        {"purchase", {[] { return new PurchaseListScreen; }, &storePurchase}},
+        {"purchaseReturn", {[] { return new PurchaseReturnListScreen; }, &storePurchaseReturn}},
         {"receipt",
          {[] { return new ReceiptListScreen; },
           [](const QString& u, const QString& n, qint64 at) { storeVoucher<Receipt>(receiptRepositoryProvider, u, n, at); }}},
@@ -202,6 +226,16 @@ private slots:
                                   << "Delete Estimate"
                                   << QStringList{"Are you sure you want to delete invoice EST-B1-00002?"}
                                   << "Invoice EST-B1-00002 deleted";
+        QTest::newRow("purchase") << "purchase" << "Purchases" << "Search purchase" << "Add Purchase"
+                                  << "No purchases found" << "PUR-B1-00002" << "purchase_PUR-B1-00002.pdf"
+                                  << "Delete Purchase"
+                                  << QStringList{"Are you sure you want to delete invoice PUR-B1-00002?"}
+                                  << "Invoice PUR-B1-00002 deleted";
+        QTest::newRow("purchase return") << "purchaseReturn" << "Purchase Return" << "Search return" << "Add Return"
+                                         << "No returns found" << "PRN-00002" << "purchase_return_PRN-00002.pdf"
+                                         << "Delete Return"
+                                         << QStringList{"Are you sure you want to delete invoice PRN-00002?"}
+                                         << "Return PRN-00002 deleted";
         QTest::newRow("receipt") << "receipt" << "Receipts" << "Search receipt" << "Add Receipt" << "No receipts found"
                                  << "57" << "receipt_57.pdf" << "Delete Receipt"
                                  << QStringList{"Are you sure you want to delete \"Receipt\"?"} << "";
