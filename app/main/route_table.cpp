@@ -9,9 +9,14 @@
 #include "features/dashboard/screens/dashboard_screen.h"
 #include "features/estimates/screens/estimate_pos_screen.h"
 #include "features/dashboard/screens/menu_screen.h"
+#include "features/estimates/screens/estimate_list_screen.h"
 #include "features/products/screens/product_list_screen.h"
 #include "features/reports/screens/report_screens.h"
 #include "features/sales/screens/sale_pos_screen.h"
+#include "features/purchase_return/screens/purchase_return_list_screen.h"
+#include "features/purchases/screens/purchase_list_screen.h"
+#include "features/sales/screens/sale_list_screen.h"
+#include "features/sales_return/screens/sale_return_list_screen.h"
 #include "features/settings/screens/permission_settings_screen.h"
 #include "features/shops/screens/shop_list_screen.h"
 #include "features/stocks/screens/stock_list_screen.h"
@@ -19,6 +24,7 @@
 #include "features/users/screens/user_list_screen.h"
 #include "features/sync/screens/sync_screen.h"
 #include "features/units/screens/unit_list_screen.h"
+#include "features/vouchers/screens/voucher_list_screen.h"
 
 // One row per route: name, permission key (nullptr when unguarded), screen builder.
 // A screen joins by replacing `notAvailable` with `screen<TheScreen>` (or a builder function
@@ -42,24 +48,24 @@ const std::vector<navigation::RouteDefinition>& routeTable() {
         {"/settings/permissions",  "permissions.manage",      screen<PermissionSettingsScreen>},
         {"/sync",                  nullptr,                   screen<SyncScreen>},
         {"/shop/products",         "products.view",           screen<ProductListScreen>},
-        {"/shop/sales",            "sales.manage",            notAvailable},  // SaleListScreen
-        {"/shop/estimates",        "estimates.manage",        notAvailable},  // EstimateListScreen
+        {"/shop/sales",            "sales.manage",            screen<SaleListScreen>},
+        {"/shop/estimates",        "estimates.manage",        screen<EstimateListScreen>},
         {"/shop/estimate-pos",     "estimates.manage",        screen<EstimatePosScreen>},
         {"/shop/billing",          "sales.manage",            screen<SalePosScreen>},
         {"/shop/report/sales",     "reports.sales",           screen<SalesReportScreen>},
-        {"/shop/sale-returns",     "sale_returns.manage",     notAvailable},  // SaleReturnListScreen
+        {"/shop/sale-returns",     "sale_returns.manage",     screen<SaleReturnListScreen>},
         {"/pos/customers",         "customers.manage",        screen<CustomerListScreen>},
         {"/shops",                 "shops.manage",            screen<ShopListScreen>},
         {"/shop/branches",         "branches.manage",         screen<BranchListScreen>},
         {"/shop/accountheads",     "accountheads.manage",     screen<AccountHeadListScreen>},
-        {"/shop/payments",         "payments.manage",         notAvailable},  // PaymentListScreen
-        {"/shop/receipts",         "receipts.manage",         notAvailable},  // ReceiptListScreen
+        {"/shop/payments",         "payments.manage",         screen<PaymentListScreen>},
+        {"/shop/receipts",         "receipts.manage",         screen<ReceiptListScreen>},
         {"/shop/users",            "users.manage",            screen<UserListScreen>},
         {"/shop/categories",       "categories.manage",       screen<CategoryListScreen>},
         {"/shop/units",            "units.manage",            screen<UnitListScreen>},
         {"/shop/suppliers",        "suppliers.manage",        screen<SupplierListScreen>},
-        {"/shop/purchases",        "purchases.manage",        notAvailable},  // PurchaseListScreen
-        {"/shop/purchase_return",  "purchase_returns.manage", notAvailable},  // PurchaseReturnListScreen
+        {"/shop/purchases",        "purchases.manage",        screen<PurchaseListScreen>},
+        {"/shop/purchase_return",  "purchase_returns.manage", screen<PurchaseReturnListScreen>},
         {"/shop/report/receipts",  "reports.receipt",         screen<ReceiptReportScreen>},
         {"/shop/report/payments",  "reports.payment",         screen<PaymentReportScreen>},
         {"/shop/report/purchase",  "reports.purchase",        screen<PurchaseReportScreen>},

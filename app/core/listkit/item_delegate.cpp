@@ -74,7 +74,11 @@ void ItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     // Edit and delete buttons.
     const QRect edit = editButtonRect(card);
     const QRect del = deleteButtonRect(card);
-    if (_buttons) {
+    if (_menu) {
+        painter->setFont(authwidgets::materialIconFont(22));
+        painter->setPen(theme.onSurfaceVariant);
+        painter->drawText(menuButtonRect(card), Qt::AlignCenter, QStringLiteral("more_vert"));
+    } else if (_buttons) {
         painter->setFont(authwidgets::materialIconFont(22));
         painter->setPen(theme.onSurfaceVariant);
         painter->drawText(edit, Qt::AlignCenter, QStringLiteral("edit"));
@@ -82,7 +86,7 @@ void ItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         painter->drawText(del, Qt::AlignCenter, QStringLiteral("delete_outline"));
     }
 
-    const int contentRight = _buttons ? edit.left() - 8 : card.right() - 16;
+    const int contentRight = _menu ? menuButtonRect(card).left() - 4 : _buttons ? edit.left() - 8 : card.right() - 16;
     const QRect content(card.left() + 16, card.top() + 10, contentRight - (card.left() + 16), card.height() - 20);
     painter->setClipRect(content.adjusted(0, 0, 0, 0));
     // The content's text styles start from the view's font, not the buttons' icon font.
@@ -100,8 +104,9 @@ bool ItemDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleO
     const QPoint at = mouse->position().toPoint();
     if (!card.contains(at)) return false;
     if (!ItemListModelBase::isItem(index)) return true; // the spinner cell
-    if (_buttons && deleteButtonRect(card).contains(at)) emit deleteRequested(index.row());
-    else if (!_buttons || _tapEdits || editButtonRect(card).contains(at)) emit editRequested(index.row());
+    if (_menu && menuButtonRect(card).contains(at)) emit menuRequested(index.row(), menuButtonRect(card));
+    else if (!_menu && _buttons && deleteButtonRect(card).contains(at)) emit deleteRequested(index.row());
+    else if (!_buttons || _tapEdits || (!_menu && editButtonRect(card).contains(at))) emit editRequested(index.row());
     return true;
 }
 
@@ -110,6 +115,11 @@ bool ItemDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const Q
     if (event->type() != QEvent::ToolTip) return false;
     const QRect card = cardRect(option.rect);
     QString tip;
+    if (_menu) {
+        if (menuButtonRect(card).contains(event->pos())) QToolTip::showText(event->globalPos(), QStringLiteral("Menu"), view);
+        else QToolTip::hideText();
+        return true;
+    }
     if (!_buttons) return false;
     if (editButtonRect(card).contains(event->pos())) tip = QStringLiteral("Edit");
     else if (deleteButtonRect(card).contains(event->pos())) tip = QStringLiteral("Delete");

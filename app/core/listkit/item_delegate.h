@@ -26,6 +26,10 @@ public:
     // card then acts only through its buttons).
     void setTapEdits(bool edits) { _tapEdits = edits; }
     bool tapEdits() const { return _tapEdits; }
+    // Whether the card shows one menu button ("more_vert", tooltip "Menu") in place of the
+    // "Edit" and "Delete" buttons; pressing it asks for the item's menu (the list builds it).
+    void setMenuButton(bool shown) { _menu = shown; }
+    bool hasMenuButton() const { return _menu; }
     // The size of one cell, gaps included (the view sets it for the grid; tiles take the
     // view's width and tileHeight()).
     void setCellSize(QSize size) { _cellSize = size; }
@@ -37,6 +41,8 @@ public:
     QRect cardRect(const QRect& cell) const;
     static QRect editButtonRect(const QRect& card);
     static QRect deleteButtonRect(const QRect& card);
+    // The menu button sits where the delete button would.
+    static QRect menuButtonRect(const QRect& card) { return deleteButtonRect(card); }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -61,6 +67,8 @@ public:
 signals:
     void editRequested(int row);
     void deleteRequested(int row);
+    // `button`: the menu button's rectangle in the view's viewport.
+    void menuRequested(int row, QRect button);
 
 protected:
     // Draws the item's own content within `content` (the card minus its padding and buttons).
@@ -71,6 +79,7 @@ private:
     Shape _shape;
     bool _buttons = true;
     bool _tapEdits = true;
+    bool _menu = false;
     QSize _cellSize;
 };
 

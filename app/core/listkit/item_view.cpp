@@ -35,6 +35,8 @@ void ItemView::setDelegates(ItemDelegate* card, ItemDelegate* tile) {
         d->setParent(this);
         connect(d, &ItemDelegate::editRequested, this, &ItemView::editRequested);
         connect(d, &ItemDelegate::deleteRequested, this, &ItemView::deleteRequested);
+        connect(d, &ItemDelegate::menuRequested, this,
+                [this](int row, QRect button) { emit menuRequested(row, viewport()->mapToGlobal(button.bottomLeft())); });
     }
     _laidOut = false;
     relayout();
@@ -51,7 +53,7 @@ void ItemView::relayout() {
         // card's aspect ratio.
         const int cellWidth = qMax(1, width / columns);
         const int cardWidth = qMax(1, cellWidth - gridSpacing);
-        const QSize cell(cellWidth, int(cardWidth / _cardAspect) + gridSpacing);
+        const QSize cell(cellWidth, int(cardWidth / _aspect) + gridSpacing);
         const bool changed = !_laidOut || !_grid || _card->cellSize() != cell;
         _card->setCellSize(cell);
         if (changed) {
@@ -85,14 +87,15 @@ void ItemView::relayout() {
     viewport()->update();
 }
 
-void ItemView::setCardAspectRatio(qreal ratio) {
-    _cardAspect = ratio > 0 ? ratio : cardAspect;
+void ItemView::setGridEnabled(bool enabled) {
+    _gridEnabled = enabled;
     _laidOut = false;
     relayout();
 }
 
-void ItemView::setGridEnabled(bool enabled) {
-    _gridEnabled = enabled;
+void ItemView::setCardAspect(qreal aspect) {
+    if (aspect <= 0 || aspect == _aspect) return;
+    _aspect = aspect;
     _laidOut = false;
     relayout();
 }
@@ -110,6 +113,14 @@ void ItemView::keyPressEvent(QKeyEvent* event) {
     }
     if (current.isValid() && event->key() == Qt::Key_Delete) {
         emit deleteRequested(current.row());
+        return;
+    }
+    const bool menuKey = event->key() == Qt::Key_Menu ||
+                         (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (current.isValid() && menuKey && _card && _card->hasMenuButton()) {
+        ItemDelegate* shown = _grid ? _card.data() : _tile.data();
+        const QRect button = ItemDelegate::menuButtonRect(shown->cardRect(visualRect(current)));
+        emit menuRequested(current.row(), viewport()->mapToGlobal(button.bottomLeft()));
         return;
     }
     QListView::keyPressEvent(event);

@@ -5,7 +5,8 @@
 // model/view list: only the visible cells are drawn, whatever the number of items.
 //
 // Keyboard: the arrows move between items, Enter or Return edits the current one, Delete
-// deletes it (after the list's confirmation). nearEnd() is emitted whenever the scroll
+// deletes it (after the list's confirmation), the menu key or Shift+F10 asks for its menu
+// when the cards have a menu button. nearEnd() is emitted whenever the scroll
 // position comes within 200 pixels of the end (the list then asks for more).
 #include "core/listkit/item_delegate.h"
 
@@ -18,7 +19,7 @@ class ItemView : public QListView {
     Q_OBJECT
 public:
     static constexpr int columns = 3;
-    static constexpr qreal cardAspect = 3.4;
+    static constexpr qreal cardAspect = 3.4; // unless setCardAspect says otherwise
     static constexpr int gridSpacing = 16;
     static constexpr int tileSpacing = 12;
     static constexpr int loadMoreDistance = 200;
@@ -32,16 +33,19 @@ public:
     bool isGrid() const { return _grid; }
     // Lays the items out again for the current window width (the view does so when resized).
     void relayout();
-    // The width-to-height ratio of a grid cell's card (cardAspect unless set).
-    void setCardAspectRatio(qreal ratio);
     // False keeps the tiles at every width (no grid on a wide window).
     void setGridEnabled(bool enabled);
     // Room kept free around the items (under the last row for a floating button).
     void setPadding(const QMargins& margins) { setViewportMargins(margins); }
+    // A grid card's width to height (cardAspect unless set).
+    void setCardAspect(qreal aspect);
+    qreal currentCardAspect() const { return _aspect; }
 
 signals:
     void editRequested(int row);
     void deleteRequested(int row);
+    // The item's menu, to be shown at `globalPos`.
+    void menuRequested(int row, QPoint globalPos);
     void nearEnd();
 
 protected:
@@ -56,7 +60,7 @@ private:
     bool _grid = false;
     bool _laidOut = false;
     bool _gridEnabled = true;
-    qreal _cardAspect = cardAspect;
+    qreal _aspect = cardAspect;
 };
 
 } // namespace listkit

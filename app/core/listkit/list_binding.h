@@ -35,6 +35,9 @@ public:
     virtual void watch(QObject* context, std::function<void()> onChange) = 0;
 
     virtual void search(const QString& text) = 0;
+    // The search text the list holds now (a controller may outlive its screen); the screen's
+    // field starts with it.
+    virtual QString query() const { return {}; }
     virtual QCoro::Task<void> refresh() = 0;
     // May fail; the screen catches it.
     virtual QCoro::Task<void> loadMore() = 0;
@@ -90,8 +93,16 @@ public:
                          });
     }
     void search(const QString& text) override { _controller->search(text); }
+    QString query() const override {
+        if constexpr (requires(const Controller& c) { c.query(); }) return _controller->query();
+        else return {};
+    }
     QCoro::Task<void> refresh() override { return _controller->refresh(); }
-    QCoro::Task<void> loadMore() override { return _controller->loadMore(); }
+    // A list without further pages (its controller has no loadMore) has nothing to add.
+    QCoro::Task<void> loadMore() override {
+        if constexpr (requires(Controller& c) { c.loadMore(); }) return _controller->loadMore();
+        else return _nothingMore();
+    }
     QString itemKey(int row) const override {
         if (row < 0 || row >= _model.items().size()) return {};
         return _model.item(row).uuid;
@@ -110,6 +121,7 @@ public:
     }
 
 private:
+    static QCoro::Task<void> _nothingMore() { co_return; }
     static QCoro::Task<std::optional<QString>> _remove(std::shared_ptr<Controller> controller, QString uuid) {
         using Deleting = decltype(controller->del(uuid));
         Deleting deleting = controller->del(uuid);

@@ -16,6 +16,8 @@ struct ListDescriptor {
     // The noun of the header's progress line ("Syncing 2 / 5 products"); empty: the line ends
     // with the numbers. Every synchronised list has the header.
     QString headerNoun;
+    // Whether the header's bar moves in 300 ms or stands at its value at once.
+    bool animateSyncProgress = true;
     QString syncTooltip = QStringLiteral("Sync"); // "Syncing..." while the list synchronises
     bool showSyncButton = true;
     bool showLanguageMenu = false;

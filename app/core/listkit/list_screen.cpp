@@ -87,6 +87,8 @@ ListScreen::ListScreen(ListDescriptor descriptor, BindingFactory binding, ItemDe
     _search->setMinimumHeight(40);
     _search->addAction(authwidgets::materialIcon(QStringLiteral("search"), AppTheme::current().onSurfaceVariant),
                        QLineEdit::LeadingPosition);
+    // A list that outlives its screen keeps its search: the field shows what it filters by.
+    _search->setText(_binding->query());
     connect(_search, &QLineEdit::textChanged, this, [this](const QString& text) { _binding->search(text); });
     searchLayout->addWidget(_search);
     layout->addWidget(searchRow);
@@ -121,6 +123,7 @@ ListScreen::ListScreen(ListDescriptor descriptor, BindingFactory binding, ItemDe
     dataLayout->setSpacing(0);
     if (_binding->syncList()) {
         _header = new SyncHeader(_descriptor.headerNoun, data);
+        _header->setAnimated(_descriptor.animateSyncProgress);
         dataLayout->addWidget(_header);
     }
     _empty = centredLabel(data, QStringLiteral("ListEmpty"));

@@ -76,7 +76,8 @@ public:
     QCoro::Task<void> openForm(int row);
     QCoro::Task<void> refresh();
     // Asks to delete the item of `row`: the confirmation, then the delete.
-    void confirmAndDelete(int row);
+    // A list whose items ask their own questions (documents) replaces it.
+    virtual void confirmAndDelete(int row);
     // Deletes the item with that key (uuid); a failure the list does not show itself comes
     // up in a snack bar.
     QCoro::Task<void> remove(QString key);

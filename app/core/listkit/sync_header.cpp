@@ -46,14 +46,19 @@ void SyncHeader::showSyncing(int current, int total) {
     if (_bar->isHidden()) _bar->setValue(0);
     _bar->show();
     _clock->hide();
-    if (_animation->endValue().toInt() != target || _animation->state() != QAbstractAnimation::Running) {
+    if (!_animated) {
+        _animation->stop();
+        _bar->setValue(target);
+    } else if (_animation->endValue().toInt() != target || _animation->state() != QAbstractAnimation::Running) {
         _animation->stop();
         _animation->setStartValue(_bar->value());
         _animation->setEndValue(target);
         _animation->start();
     }
-    const QString numbers = QStringLiteral("Syncing %1 / %2").arg(current).arg(total);
-    _text->setText(_noun.isEmpty() ? numbers : numbers + QLatin1Char(' ') + _noun);
+    // A list without a noun says only the counts ("Syncing 2 / 5").
+    QString text = QStringLiteral("Syncing %1 / %2").arg(current).arg(total);
+    if (!_noun.isEmpty()) text += QLatin1Char(' ') + _noun;
+    _text->setText(text);
 }
 
 void SyncHeader::showLastSync(const QString& lastSyncText) {

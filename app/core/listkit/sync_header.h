@@ -17,6 +17,8 @@ public:
 
     void showSyncing(int current, int total);
     void showLastSync(const QString& lastSyncText);
+    // Whether the bar moves to a new value in 300 ms (the default) or stands there at once.
+    void setAnimated(bool animated) { _animated = animated; }
 
     // The text line shown ("Syncing 2 / 5 products" or "Last sync: Never synced").
     QString text() const;
@@ -25,6 +27,7 @@ public:
 
 private:
     QString _noun;
+    bool _animated = true;
     QProgressBar* _bar;
     QPropertyAnimation* _animation;
     QLabel* _clock;

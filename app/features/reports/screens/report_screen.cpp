@@ -276,7 +276,7 @@ void ReportScreen::setRows(QAbstractItemModel* model, listkit::ItemDelegate* car
     _rows = new listkit::ItemView(_rowsStack);
     _rows->setAccessibleName(QStringLiteral("Report rows"));
     _rows->setModel(model);
-    _rows->setCardAspectRatio(2.4);
+    _rows->setCardAspect(2.4);
     _rows->setGridEnabled(grid);
     _rows->setDelegates(card, tile);
     _rows->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

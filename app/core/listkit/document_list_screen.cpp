@@ -1,0 +1,141 @@
+#include "core/listkit/document_list_screen.h"
+
+#include "core/documents/document_output.h"
+#include "core/listkit/confirm_dialog.h"
+#include "core/listkit/item_delegate.h"
+#include "core/listkit/item_view.h"
+#include "core/navigation/navigator.h"
+#include "core/state/async_value.h"
+#include "core/widgets/snack_bar.h"
+#include "features/auth/widgets/material_icon.h"
+
+#include <QDebug>
+#include <QMenu>
+#include <stdexcept>
+#include <QPointer>
+
+namespace listkit {
+
+DocumentListScreen::DocumentListScreen(Parts parts, QWidget* parent)
+    : ListScreen(
+          std::move(parts.descriptor), std::move(parts.binding), parts.card, parts.tile,
+          [this, form = std::move(parts.form)](int row) -> QWidget* { return form ? form(binding(), row) : nullptr; },
+          nullptr, parent),
+      _actions(std::move(parts.actions)) {
+    setObjectName(QStringLiteral("DocumentListScreen"));
+    parts.card->setMenuButton(true);
+    parts.tile->setMenuButton(true);
+    itemView()->setCardAspect(parts.cardAspect);
+    connect(itemView(), &ItemView::menuRequested, this, [this](int row, QPoint at) {
+        QMenu* menu = makeMenu(row);
+        if (!menu) return;
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(at);
+    });
+}
+
+std::optional<DocumentActions> DocumentListScreen::actionsFor(int row) {
+    if (!_actions || row < 0 || row >= binding().count()) return std::nullopt;
+    return _actions(binding(), row);
+}
+
+QMenu* DocumentListScreen::makeMenu(int row) {
+    std::optional<DocumentActions> actions = actionsFor(row);
+    if (!actions) return nullptr;
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("DocumentMenu"));
+    menu->setAccessibleName(QStringLiteral("Menu"));
+    const auto add = [&](const QString& text, const QString& value) {
+        QAction* a = menu->addAction(text);
+        a->setData(value);
+        return a;
+    };
+    add(QStringLiteral("Preview & Print"), printAction);
+    add(QStringLiteral("Save PDF"), pdfAction);
+    add(QStringLiteral("Share"), shareAction);
+    menu->addSeparator();
+    add(QStringLiteral("Delete"), deleteAction)
+        ->setIcon(authwidgets::materialIcon(QStringLiteral("delete_outline"), QColor(0xDC, 0x26, 0x26), 18));
+    connect(menu, &QMenu::triggered, this, [this, actions = *actions](QAction* a) {
+        QCoro::Task<void> running = runActions(actions, a->data().toString());
+        Q_UNUSED(running);
+    });
+    return menu;
+}
+
+QCoro::Task<void> DocumentListScreen::runAction(int row, QString value) {
+    std::optional<DocumentActions> actions = actionsFor(row);
+    if (!actions) co_return;
+    co_await runActions(std::move(*actions), value);
+}
+
+QCoro::Task<void> DocumentListScreen::runActions(DocumentActions actions, QString value) {
+    if (value == deleteAction) {
+        _ask(actions.deleteQuestions, actions);
+        co_return;
+    }
+    if (value == printAction) {
+        if (actions.preview) actions.preview(this);
+        co_return;
+    }
+    if (value != pdfAction && value != shareAction) co_return;
+    QPointer<DocumentListScreen> self(this);
+    try {
+        if (!actions.pdf) throw std::runtime_error("No document for this item");
+        QCoro::Task<QByteArray> making = actions.pdf();
+        const QByteArray pdf = co_await std::move(making);
+        if (!self) co_return;
+        if (value == pdfAction) {
+            QCoro::Task<void> saving = documents::savePdf(pdf, actions.fileName);
+            co_await std::move(saving);
+        } else {
+            documents::sharePdf(pdf, actions.fileName);
+        }
+    } catch (...) {
+        const QString reason = state::exceptionMessage(std::current_exception());
+        qWarning().noquote() << "Document action failed:" << reason;
+        if (self) widgets::showSnackBar(this, QStringLiteral("Error: ") + reason);
+    }
+}
+
+void DocumentListScreen::confirmAndDelete(int row) {
+    std::optional<DocumentActions> actions = actionsFor(row);
+    if (!actions) return;
+    _ask(actions->deleteQuestions, *actions);
+}
+
+void DocumentListScreen::_ask(QStringList questions, DocumentActions actions) {
+    if (questions.isEmpty()) {
+        QCoro::Task<void> deleting = _delete(std::move(actions));
+        Q_UNUSED(deleting);
+        return;
+    }
+    const QString question = questions.takeFirst();
+    QPointer<DocumentListScreen> self(this);
+    confirmDelete(this, descriptor().deleteTitle, QString(), [self, questions, actions] {
+        if (self) self->_ask(questions, actions);
+    }, question);
+}
+
+QCoro::Task<void> DocumentListScreen::_delete(DocumentActions actions) {
+    QPointer<DocumentListScreen> self(this);
+    std::optional<QString> failure;
+    try {
+        QCoro::Task<std::optional<QString>> removing = binding().remove(actions.key);
+        failure = co_await std::move(removing);
+    } catch (...) {
+        failure = state::exceptionMessage(std::current_exception());
+    }
+    if (!self) co_return;
+    if (failure) {
+        widgets::showSnackBar(this, QStringLiteral("Delete failed: ") + *failure);
+        co_return;
+    }
+    co_await refresh();
+    if (!self) co_return;
+    // Said while the cards are still shown: deleting the last one leaves the empty text alone.
+    const bool cardsShown = binding().phase() == ListBinding::Phase::data && binding().count() > 0;
+    if (cardsShown && !actions.deletedText.isEmpty()) widgets::showSnackBar(this, actions.deletedText);
+}
+
+} // namespace listkit

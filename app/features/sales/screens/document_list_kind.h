@@ -1,0 +1,91 @@
+#pragma once
+// One parameter set of the document list (sales, sale returns, estimates, purchases,
+// purchase returns): the texts, the cards' look, the delete questions, and what the list
+// does with one record (its card summary, form, preview and A4 document). documentListParts
+// turns it into the parts of listkit::DocumentListScreen for the kind's controller.
+#include "core/documents/document_output.h"
+#include "core/listkit/document_list_screen.h"
+#include "core/listkit/item_list_model.h"
+#include "core/navigation/navigator.h"
+#include "core/state/provider.h"
+#include "features/sales/widgets/document_card.h"
+
+#include <QByteArray>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+template <class Controller>
+struct DocumentListKind {
+    using Model = typename Controller::Model;
+
+    listkit::ListDescriptor descriptor; // texts; deleteTitle titles every question
+    DocumentCardStyle card;
+    QString filePrefix;     // "sale_": files are prefix + number (or "-") + ".pdf"
+    bool askAgain = false;  // a second question, ending "This cannot be undone."
+    QString deletedPrefix;  // "Invoice ": the snack bar says prefix + number + " deleted"
+    const state::Provider<Controller>* provider = nullptr;
+    std::function<DocumentSummary(const Model&)> summary;
+    std::function<QWidget*(const Model&)> preview;
+    std::function<QCoro::Task<QByteArray>(Model)> pdf;
+    // The form page for a record, or for a new one; null when no form can be opened.
+    std::function<QWidget*(std::optional<Model>)> form;
+    // The kind's card and tile (DocumentCards of its style).
+    std::function<listkit::ItemDelegate*()> makeCard;
+    std::function<listkit::ItemDelegate*()> makeTile;
+};
+
+// The question(s) before a document is deleted.
+inline QStringList documentDeleteQuestions(const QString& number, bool askAgain) {
+    const QString question = QStringLiteral("Are you sure you want to delete invoice ") + number + QStringLiteral("?");
+    if (!askAgain) return {question};
+    return {question, question + QStringLiteral("\nThis cannot be undone.")};
+}
+
+template <class Controller>
+listkit::DocumentListScreen::Parts documentListParts(const DocumentListKind<Controller>& kind) {
+    using Model = typename Controller::Model;
+    using Binding = listkit::ControllerBinding<Controller>;
+
+    listkit::DocumentListScreen::Parts parts;
+    parts.descriptor = kind.descriptor;
+    const state::Provider<Controller>* provider = kind.provider;
+    const auto summary = kind.summary;
+    parts.binding = [provider, summary](QObject* screen) {
+        auto controller = state::ProviderContainer::root().watch(*provider, screen);
+        const auto number = [summary](const Model& m, const QString&) { return summary(m).numberText(); };
+        const auto describe = [summary](const Model& m, const QString&) { return summary(m).describe(); };
+        return std::make_unique<Binding>(controller, number, describe);
+    };
+    parts.card = kind.makeCard();
+    parts.tile = kind.makeTile();
+    parts.form = [form = kind.form](listkit::ListBinding& binding, int row) -> QWidget* {
+        if (!form) return nullptr;
+        if (row < 0) return form(std::nullopt);
+        auto& items = static_cast<Binding&>(binding).itemModel();
+        if (row >= items.items().size()) return nullptr;
+        return form(items.item(row));
+    };
+    parts.actions = [kind](listkit::ListBinding& binding, int row) -> std::optional<listkit::DocumentActions> {
+        auto& items = static_cast<Binding&>(binding).itemModel();
+        if (row < 0 || row >= items.items().size()) return std::nullopt;
+        const Model record = items.item(row);
+        const DocumentSummary s = kind.summary(record);
+        const QString number = s.numberText();
+        listkit::DocumentActions a;
+        a.key = record.uuid;
+        a.fileName = documents::documentFileName(kind.filePrefix, number);
+        a.deleteQuestions = documentDeleteQuestions(number, kind.askAgain);
+        a.deletedText = kind.deletedPrefix + number + QStringLiteral(" deleted");
+        if (kind.preview)
+            a.preview = [preview = kind.preview, record](QWidget* from) {
+                auto* nav = navigation::Navigator::of(from);
+                if (nav) nav->push(preview(record));
+            };
+        if (kind.pdf) a.pdf = [pdf = kind.pdf, record] { return pdf(record); };
+        return a;
+    };
+    parts.cardAspect = 3.2;
+    return parts;
+}

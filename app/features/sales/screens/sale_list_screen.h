@@ -1,0 +1,15 @@
+#pragma once
+// "/shop/sales": the stored sales, newest first, searched by invoice number, as the document
+// list with the sale parameter set: two delete questions, "Invoice N deleted", "sale_N.pdf".
+#include "features/sales/sale_controller.h"
+#include "features/sales/screens/document_list_kind.h"
+
+class SaleListScreen : public listkit::DocumentListScreen {
+    Q_OBJECT
+public:
+    explicit SaleListScreen(QWidget* parent = nullptr);
+    static DocumentListKind<SaleController> kind();
+};
+
+// The sale form for a sale, or for a new one ("Add Sale"); null while no form is available.
+QWidget* saleFormPage(std::optional<Sale> sale);
