@@ -468,9 +468,24 @@ private slots:
         QCOMPARE(left.first().bill.items.first().qty, std::optional<double>(7.0));
     }
 
-    void holdRefusals() {
+    // Typing over a picked customer drops the choice; the save and the hold then refuse.
+    void refusals() {
         signIn("shop_admin", std::nullopt);
         DocumentFormScreen* form = open(true);
+        form->chooseCustomer(customer("c-meena"));
+        QTest::keyClick(form->customerField(), Qt::Key_Backspace);
+        QVERIFY(!form->selectedCustomer());
+        QCOMPARE(form->customerField()->text(), QString("Meena Store"));
+        form->save();
+        QCOMPARE(snackText(form), QString("Please select customer"));
+        form->chooseCustomer(customer("c-meena"));
+        form->save();
+        QCOMPARE(snackText(form), QString("Please select branch"));
+        form->chooseBranch(branch("b-one"));
+        form->save();
+        QCOMPARE(snackText(form), QString("Please add at least one item"));
+        QVERIFY(storedNumbers(true).isEmpty());
+        QTest::keyClick(form->customerField(), Qt::Key_Backspace);
         form->addLine(line(1, 10));
         QVERIFY(!form->holdBill());
         QCOMPARE(snackText(form), QString("Select customer and branch"));
