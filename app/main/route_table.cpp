@@ -1,14 +1,18 @@
 #include "main/route_table.h"
 
+#include "features/account_head/screens/account_head_list_screen.h"
 #include "features/auth/screens/login_screen.h"
 #include "features/auth/screens/splash_screen.h"
+#include "features/branches/screens/branch_list_screen.h"
 #include "features/categories/screens/category_list_screen.h"
+#include "features/customers/screens/customer_list_screen.h"
 #include "features/dashboard/screens/dashboard_screen.h"
 #include "features/dashboard/screens/menu_screen.h"
 #include "features/products/screens/product_list_screen.h"
 #include "features/settings/screens/permission_settings_screen.h"
 #include "features/shops/screens/shop_list_screen.h"
 #include "features/stocks/screens/stock_list_screen.h"
+#include "features/supplier/screens/supplier_list_screen.h"
 #include "features/users/screens/user_list_screen.h"
 #include "features/sync/screens/sync_screen.h"
 #include "features/units/screens/unit_list_screen.h"
@@ -41,16 +45,16 @@ const std::vector<navigation::RouteDefinition>& routeTable() {
         {"/shop/billing",          "sales.manage",            notAvailable},  // SalePosScreen
         {"/shop/report/sales",     "reports.sales",           notAvailable},  // SalesReportScreen
         {"/shop/sale-returns",     "sale_returns.manage",     notAvailable},  // SaleReturnListScreen
-        {"/pos/customers",         "customers.manage",        notAvailable},  // CustomerListScreen
+        {"/pos/customers",         "customers.manage",        screen<CustomerListScreen>},
         {"/shops",                 "shops.manage",            screen<ShopListScreen>},
-        {"/shop/branches",         "branches.manage",         notAvailable},  // BranchListScreen
-        {"/shop/accountheads",     "accountheads.manage",     notAvailable},  // AccountHeadListScreen
+        {"/shop/branches",         "branches.manage",         screen<BranchListScreen>},
+        {"/shop/accountheads",     "accountheads.manage",     screen<AccountHeadListScreen>},
         {"/shop/payments",         "payments.manage",         notAvailable},  // PaymentListScreen
         {"/shop/receipts",         "receipts.manage",         notAvailable},  // ReceiptListScreen
         {"/shop/users",            "users.manage",            screen<UserListScreen>},
         {"/shop/categories",       "categories.manage",       screen<CategoryListScreen>},
         {"/shop/units",            "units.manage",            screen<UnitListScreen>},
-        {"/shop/suppliers",        "suppliers.manage",        notAvailable},  // SupplierListScreen
+        {"/shop/suppliers",        "suppliers.manage",        screen<SupplierListScreen>},
         {"/shop/purchases",        "purchases.manage",        notAvailable},  // PurchaseListScreen
         {"/shop/purchase_return",  "purchase_returns.manage", notAvailable},  // PurchaseReturnListScreen
         {"/shop/report/receipts",  "reports.receipt",         notAvailable},  // ReceiptReportScreen

@@ -85,6 +85,8 @@ void ItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     const int contentRight = _buttons ? edit.left() - 8 : card.right() - 16;
     const QRect content(card.left() + 16, card.top() + 10, contentRight - (card.left() + 16), card.height() - 20);
     painter->setClipRect(content.adjusted(0, 0, 0, 0));
+    // The content's text styles start from the view's font, not the buttons' icon font.
+    painter->setFont(option.font);
     paintContent(painter, content, index, option);
     painter->restore();
 }
@@ -99,7 +101,7 @@ bool ItemDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleO
     if (!card.contains(at)) return false;
     if (!ItemListModelBase::isItem(index)) return true; // the spinner cell
     if (_buttons && deleteButtonRect(card).contains(at)) emit deleteRequested(index.row());
-    else emit editRequested(index.row());
+    else if (!_buttons || _tapEdits || editButtonRect(card).contains(at)) emit editRequested(index.row());
     return true;
 }
 
@@ -166,6 +168,8 @@ int ItemDelegate::drawLine(QPainter* painter, const QRect& rect, const QString& 
 void ItemDelegate::drawAvatar(QPainter* painter, QPoint topLeft, int diameter, const QColor& fill, const QColor& ink,
                               const QString& text, bool icon) {
     const QRect circle(topLeft, QSize(diameter, diameter));
+    // The painter's font and pen are its caller's again afterwards.
+    painter->save();
     painter->setPen(Qt::NoPen);
     painter->setBrush(fill);
     painter->drawEllipse(circle);
@@ -180,6 +184,7 @@ void ItemDelegate::drawAvatar(QPainter* painter, QPoint topLeft, int diameter, c
         painter->setFont(f);
     }
     painter->drawText(circle, Qt::AlignCenter, text);
+    painter->restore();
 }
 
 } // namespace listkit

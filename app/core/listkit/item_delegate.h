@@ -22,6 +22,10 @@ public:
     // a click anywhere on the card asks to edit (the list decides what that does).
     void setButtons(bool shown) { _buttons = shown; }
     bool hasButtons() const { return _buttons; }
+    // Whether a tap on the card outside its buttons edits (the default) or does nothing (the
+    // card then acts only through its buttons).
+    void setTapEdits(bool edits) { _tapEdits = edits; }
+    bool tapEdits() const { return _tapEdits; }
     // The size of one cell, gaps included (the view sets it for the grid; tiles take the
     // view's width and tileHeight()).
     void setCellSize(QSize size) { _cellSize = size; }
@@ -66,6 +70,7 @@ protected:
 private:
     Shape _shape;
     bool _buttons = true;
+    bool _tapEdits = true;
     QSize _cellSize;
 };
 

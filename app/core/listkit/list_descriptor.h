@@ -13,8 +13,8 @@ struct ListDescriptor {
     QString addIcon;        // Material icon name: "inventory_2"
     QString errorText;      // "Failed to load products"
     QString emptyText;      // "No products found"
-    // The noun of the header's progress line ("Syncing 2 / 5 products"); empty: no sync
-    // header (lists that are not synchronised).
+    // The noun of the header's progress line ("Syncing 2 / 5 products"); empty: the line ends
+    // with the numbers. Every synchronised list has the header.
     QString headerNoun;
     QString syncTooltip = QStringLiteral("Sync"); // "Syncing..." while the list synchronises
     bool showSyncButton = true;

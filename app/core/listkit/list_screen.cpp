@@ -119,7 +119,7 @@ ListScreen::ListScreen(ListDescriptor descriptor, BindingFactory binding, ItemDe
     auto* dataLayout = new QVBoxLayout(data);
     dataLayout->setContentsMargins(0, 0, 0, 0);
     dataLayout->setSpacing(0);
-    if (!_descriptor.headerNoun.isEmpty() && _binding->syncList()) {
+    if (_binding->syncList()) {
         _header = new SyncHeader(_descriptor.headerNoun, data);
         dataLayout->addWidget(_header);
     }

@@ -52,7 +52,8 @@ void SyncHeader::showSyncing(int current, int total) {
         _animation->setEndValue(target);
         _animation->start();
     }
-    _text->setText(QStringLiteral("Syncing %1 / %2 %3").arg(current).arg(total).arg(_noun));
+    const QString numbers = QStringLiteral("Syncing %1 / %2").arg(current).arg(total);
+    _text->setText(_noun.isEmpty() ? numbers : numbers + QLatin1Char(' ') + _noun);
 }
 
 void SyncHeader::showLastSync(const QString& lastSyncText) {

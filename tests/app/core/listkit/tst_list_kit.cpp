@@ -19,6 +19,8 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QSignalSpy>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
@@ -243,6 +245,33 @@ private slots:
         QVERIFY(header.isShowingProgress());
         header.showSyncing(0, 0);
         QCOMPARE(header.text(), QString("Syncing 0 / 0 products"));
+        SyncHeader bare{QString()};
+        bare.showSyncing(2, 5);
+        QCOMPARE(bare.text(), QString("Syncing 2 / 5"));
+    }
+
+    // A card that acts only through its buttons: a tap elsewhere on it does nothing, the edit
+    // and delete buttons still act.
+    void cardThatIgnoresATap() {
+        ItemListModel<Thing> model{[](const Thing& t) { return t.name; }};
+        model.setItems(things(1));
+        PlainDelegate card(ItemDelegate::Shape::card);
+        card.setTapEdits(false);
+        QSignalSpy edits(&card, &ItemDelegate::editRequested);
+        QSignalSpy deletes(&card, &ItemDelegate::deleteRequested);
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 0, 340, 100);
+        const QRect inside = card.cardRect(option.rect);
+        const auto tap = [&](QPoint at) {
+            QMouseEvent release(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            card.editorEvent(&release, &model, option, model.index(0));
+        };
+        tap(inside.topLeft() + QPoint(20, 20));
+        QCOMPARE(edits.count(), 0);
+        tap(ItemDelegate::editButtonRect(inside).center());
+        QCOMPARE(edits.count(), 1);
+        tap(ItemDelegate::deleteButtonRect(inside).center());
+        QCOMPARE(deletes.count(), 1);
     }
 
     void deleteAsksThenReportsAFailureInASnackBar() {
