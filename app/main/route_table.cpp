@@ -9,6 +9,7 @@
 #include "features/dashboard/screens/dashboard_screen.h"
 #include "features/dashboard/screens/menu_screen.h"
 #include "features/products/screens/product_list_screen.h"
+#include "features/reports/screens/report_screens.h"
 #include "features/settings/screens/permission_settings_screen.h"
 #include "features/shops/screens/shop_list_screen.h"
 #include "features/stocks/screens/stock_list_screen.h"
@@ -43,7 +44,7 @@ const std::vector<navigation::RouteDefinition>& routeTable() {
         {"/shop/estimates",        "estimates.manage",        notAvailable},  // EstimateListScreen
         {"/shop/estimate-pos",     "estimates.manage",        notAvailable},  // EstimatePosScreen
         {"/shop/billing",          "sales.manage",            notAvailable},  // SalePosScreen
-        {"/shop/report/sales",     "reports.sales",           notAvailable},  // SalesReportScreen
+        {"/shop/report/sales",     "reports.sales",           screen<SalesReportScreen>},
         {"/shop/sale-returns",     "sale_returns.manage",     notAvailable},  // SaleReturnListScreen
         {"/pos/customers",         "customers.manage",        screen<CustomerListScreen>},
         {"/shops",                 "shops.manage",            screen<ShopListScreen>},
@@ -57,13 +58,13 @@ const std::vector<navigation::RouteDefinition>& routeTable() {
         {"/shop/suppliers",        "suppliers.manage",        screen<SupplierListScreen>},
         {"/shop/purchases",        "purchases.manage",        notAvailable},  // PurchaseListScreen
         {"/shop/purchase_return",  "purchase_returns.manage", notAvailable},  // PurchaseReturnListScreen
-        {"/shop/report/receipts",  "reports.receipt",         notAvailable},  // ReceiptReportScreen
-        {"/shop/report/payments",  "reports.payment",         notAvailable},  // PaymentReportScreen
-        {"/shop/report/purchase",  "reports.purchase",        notAvailable},  // PurchaseReportScreen
-        {"/shop/report/ledger",    "reports.stock",           notAvailable},  // LedgerScreen
-        {"/shop/report/profit",    "reports.stock",           notAvailable},  // ProfitReportScreen
-        {"/shop/report/summary",   "reports.stock",           notAvailable},  // SummaryScreen
-        {"/shop/report/daybook",   "reports.stock",           notAvailable},  // DayBookScreen
+        {"/shop/report/receipts",  "reports.receipt",         screen<ReceiptReportScreen>},
+        {"/shop/report/payments",  "reports.payment",         screen<PaymentReportScreen>},
+        {"/shop/report/purchase",  "reports.purchase",        screen<PurchaseReportScreen>},
+        {"/shop/report/ledger",    "reports.stock",           screen<LedgerScreen>},
+        {"/shop/report/profit",    "reports.stock",           screen<ProfitReportScreen>},
+        {"/shop/report/summary",   "reports.stock",           screen<SummaryScreen>},
+        {"/shop/report/daybook",   "reports.stock",           screen<DayBookScreen>},
         {"/shop/stocks",           "reports.stock",           screen<StockListScreen>},
     };
     return routes;

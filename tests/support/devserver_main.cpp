@@ -1,12 +1,15 @@
 // mondrel-devserver: the in-memory REST server of the tests as a program, so that mondrel can
 // be tried on a machine without a back-end. Seeded with one shop, its administrator and a staff
 // user (their passwords are made afresh at every start and printed), and a customer, a supplier
-// and an account head with a receipt and a payment, so that the voucher form shows a balance.
+// and an account head with a receipt and a payment, so that the voucher form shows a balance,
+// and branches and two months of documents and vouchers that fill every report.
 //
 //   mondrel-devserver [--port N] [--port-file FILE]
 //
 // --port 0 (the default) picks a free port; --port-file receives the port once it listens.
 #include "support/fake_server.h"
+#include "support/fake_purchase_routes.h"
+#include "support/fake_report_routes.h"
 #include "support/fake_voucher_routes.h"
 
 #include <QCoreApplication>
@@ -55,6 +58,8 @@ int main(int argc, char** argv) {
 
     testsupport::FakeServer server;
     testsupport::seedPartyHistory(server);
+    testsupport::seedPurchaseMasters(server);
+    testsupport::seedReportHistory(server);
     for (testsupport::FakeServer::User user : server.users()) {
         user.password = randomPassword();
         server.updateUser(user);

@@ -1,4 +1,5 @@
 #pragma once
+
 // The store operations the generic repository and synchronisation need of one synchronised
 // entity, over its box in the process-wide store (reached at each use, never kept).
 // H is the entity's query-property holder (ProductEntity_ and the like) with uuid, serverId,
@@ -6,6 +7,7 @@
 #include "core/objectbox/object_box_store.h"
 
 #include <QString>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -48,18 +50,22 @@ struct BoxAccess {
     // Called with the records just stored through put or putMany (with their ids), so that
     // derived data (the in-memory search keys) follows every write at the cost of that write.
     static inline void (*onWritten)(const E* records, std::size_t count) = nullptr;
-    // Records not deleted, newest updatedAt first.
-    static std::vector<E> liveNewestFirst() {
-        return box().query(H::deleted.equals(false)).order(H::updatedAt, objectstore::Order::Descending).build().find();
-    }
-    // Records not deleted that also meet `condition`, newest updatedAt first: a search that
-    // runs inside the store query.
+    // Records not deleted, newest updatedAt first; records written within the same millisecond
+    // come newest id first, so that the order does not depend on the clock's resolution.
+    static std::vector<E> liveNewestFirst() { return newestFirst(box().query(H::deleted.equals(false))); }
+    // Records not deleted that also meet `condition`, in the same order: a search that runs
+    // inside the store query.
     static std::vector<E> liveNewestFirst(const objectstore::Condition<E>& condition) {
-        return box()
-            .query(H::deleted.equals(false) && condition)
-            .order(H::updatedAt, objectstore::Order::Descending)
-            .build()
-            .find();
+        return newestFirst(box().query(H::deleted.equals(false) && condition));
+    }
+
+private:
+    // The store breaks ties in id order: sorting oldest first and reversing puts ties newest
+    // id first as well.
+    template <class Builder> static std::vector<E> newestFirst(Builder&& builder) {
+        std::vector<E> records = builder.order(H::updatedAt, objectstore::Order::Ascending).build().find();
+        std::reverse(records.begin(), records.end());
+        return records;
     }
 };
 

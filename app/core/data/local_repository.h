@@ -12,7 +12,8 @@
 //   Model toModel(const Entity&);
 //   void applyLocal(Entity&, const Model&, bool isNew);   the fields a local write takes
 //   int countUnsynced();                                  synced false, deleted ones included
-// and, optionally, QString searchKey(const Entity&): the lower-cased text a search looks in.
+// and, optionally, QString searchKey(const Entity&): the lower-cased text a search looks in,
+// and QList<Model> toModels(const std::vector<Entity>&): a list's records converted together.
 // A kind with a search key is searched in memory: the keys of the live records are kept,
 // newest first, one index per kind. Every write through the kind's store access updates the
 // keys of the records it wrote (onWritten, see BoxAccess): a write of n records makes n keys and
@@ -55,8 +56,12 @@ public:
         } else {
             records = K::liveNewestFirst(filter ? search : QString());
         }
-        page.items.reserve(static_cast<qsizetype>(records.size()));
-        for (const Entity& e : records) page.items.append(K::toModel(e));
+        if constexpr (requires { K::toModels(records); }) {
+            page.items = K::toModels(records); // a kind that converts a batch faster than one by one
+        } else {
+            page.items.reserve(static_cast<qsizetype>(records.size()));
+            for (const Entity& e : records) page.items.append(K::toModel(e));
+        }
         return page;
     }
 
@@ -149,7 +154,10 @@ private:
         static void written(const Entity* records, std::size_t count) {
             SearchKeys& keys = searchKeys();
             if (!keys.built || keys.store != K::storeGeneration()) return; // read again at the next search
-            const auto newestFirst = [](const Entry& a, const Entry& b) { return a.updatedAt > b.updatedAt; };
+            // The store's order: newest updatedAt first, ties newest id first.
+            const auto newestFirst = [](const Entry& a, const Entry& b) {
+                return a.updatedAt != b.updatedAt ? a.updatedAt > b.updatedAt : a.id > b.id;
+            };
             std::unordered_set<std::uint64_t> ids;
             std::vector<Entry> added;
             for (std::size_t i = 0; i < count; ++i) {

@@ -123,11 +123,20 @@ struct RowBlock final : DocumentLayout::Block {
     struct Placed final : PlacedBlock {
         std::vector<Shaped> cells;
         std::vector<double> offsets;
-        std::optional<QColor> background;
-        double width = 0, padding = 0;
+        std::vector<double> boxes; // a bordered row: each cell's box width
+        std::optional<QColor> background, border;
+        double width = 0, padding = 0, cellPadding = 0, line = 0;
         void paint(QPainter& painter, double x, double y) const override {
             if (background) painter.fillRect(QRectF(x, y, width, height), *background);
-            for (size_t i = 0; i < cells.size(); ++i) cells[i].paint(painter, x + padding + offsets[i], y + padding);
+            for (size_t i = 0; i < cells.size(); ++i)
+                cells[i].paint(painter, x + padding + offsets[i] + cellPadding, y + padding + cellPadding);
+            if (!border) return;
+            painter.save();
+            painter.setPen(QPen(*border, line));
+            painter.setBrush(Qt::NoBrush);
+            for (size_t i = 0; i < boxes.size(); ++i)
+                painter.drawRect(QRectF(x + padding + offsets[i], y + padding, boxes[i], height - 2 * padding));
+            painter.restore();
         }
     };
 
@@ -136,6 +145,9 @@ struct RowBlock final : DocumentLayout::Block {
         p->background = options.background;
         p->width = width;
         p->padding = options.padding * t.unit;
+        p->border = options.border;
+        p->cellPadding = options.border ? options.cellPadding * t.unit : 0;
+        p->line = 0.5 * t.unit;
         const double inner = std::max(0.0, width - 2 * p->padding);
         const double size = sizeOf(options.size, base);
 
@@ -161,10 +173,14 @@ struct RowBlock final : DocumentLayout::Block {
             x += c.gapBefore * t.unit;
             if (c.flex > 0) widths[i] = shares > 0 ? free * c.flex / shares : 0;
             // A fixed cell is given a hair more than its measured width so it never wraps.
-            const double w = c.flex > 0 ? widths[i] : widths[i] + 0.01 * t.unit;
+            double w = c.flex > 0 ? widths[i] : widths[i] + 0.01 * t.unit;
+            if (p->border) {
+                p->boxes.push_back(widths[i]);
+                w = std::max(0.0, w - 2 * p->cellPadding);
+            }
             p->cells.push_back(shape(c.text, DocumentLayout::font(t, size, c.bold), t.device, w, c.align, Qt::black));
             p->offsets.push_back(x);
-            height = std::max(height, p->cells.back().height);
+            height = std::max(height, p->cells.back().height + 2 * p->cellPadding);
             x += widths[i];
         }
         p->height = height + 2 * p->padding;

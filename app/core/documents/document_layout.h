@@ -50,6 +50,9 @@ struct RowOptions {
     std::optional<QColor> background;
     double padding = 0;  // inner space on all four sides of a shaded band
     double size = 0;     // text size of the cells; 0: the base size
+    // A table row: each cell boxed in lines of this colour, its text `cellPadding` inside.
+    std::optional<QColor> border;
+    double cellPadding = 0;
 };
 
 // Where a layout is drawn: the device that measures and paints, how many device pixels one

@@ -42,7 +42,7 @@ void ItemView::setDelegates(ItemDelegate* card, ItemDelegate* tile) {
 
 void ItemView::relayout() {
     if (!_card || !_tile) return;
-    const bool grid = Responsive::isDesktop(this);
+    const bool grid = _gridEnabled && Responsive::isDesktop(this);
     // The width the list lays items out in: it always keeps room for the scroll bar.
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
     const int width = qMax(1, maximumViewportSize().width() - scrollBar - 1);
@@ -51,7 +51,7 @@ void ItemView::relayout() {
         // card's aspect ratio.
         const int cellWidth = qMax(1, width / columns);
         const int cardWidth = qMax(1, cellWidth - gridSpacing);
-        const QSize cell(cellWidth, int(cardWidth / cardAspect) + gridSpacing);
+        const QSize cell(cellWidth, int(cardWidth / _cardAspect) + gridSpacing);
         const bool changed = !_laidOut || !_grid || _card->cellSize() != cell;
         _card->setCellSize(cell);
         if (changed) {
@@ -83,6 +83,18 @@ void ItemView::relayout() {
     _grid = grid;
     _laidOut = true;
     viewport()->update();
+}
+
+void ItemView::setCardAspectRatio(qreal ratio) {
+    _cardAspect = ratio > 0 ? ratio : cardAspect;
+    _laidOut = false;
+    relayout();
+}
+
+void ItemView::setGridEnabled(bool enabled) {
+    _gridEnabled = enabled;
+    _laidOut = false;
+    relayout();
 }
 
 void ItemView::resizeEvent(QResizeEvent* event) {

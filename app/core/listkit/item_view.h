@@ -32,6 +32,10 @@ public:
     bool isGrid() const { return _grid; }
     // Lays the items out again for the current window width (the view does so when resized).
     void relayout();
+    // The width-to-height ratio of a grid cell's card (cardAspect unless set).
+    void setCardAspectRatio(qreal ratio);
+    // False keeps the tiles at every width (no grid on a wide window).
+    void setGridEnabled(bool enabled);
     // Room kept free around the items (under the last row for a floating button).
     void setPadding(const QMargins& margins) { setViewportMargins(margins); }
 
@@ -51,6 +55,8 @@ private:
     QPointer<ItemDelegate> _tile;
     bool _grid = false;
     bool _laidOut = false;
+    bool _gridEnabled = true;
+    qreal _cardAspect = cardAspect;
 };
 
 } // namespace listkit

@@ -4,7 +4,7 @@
 
 using namespace jsonio;
 
-DocumentLine DocumentLine::fromJson(const Json& json) {
+DocumentLine DocumentLine::fromJson(const Json& json, const LineKeys& keys) {
     requireObject(json, "line");
     DocumentLine l;
     l.product = docjson::nested<Product>(json, "product");
@@ -12,7 +12,8 @@ DocumentLine DocumentLine::fromJson(const Json& json) {
     l.unitId = optInt(json, "unit_id");
     if (const Json* unit = member(json, "unit")) l.unitName = optString(requireObject(*unit, "unit"), "name");
     l.conversionFactor = lenientNumber(json, "conversion_factor");
-    l.quantity = docjson::aliasedNumber(json, "quantity", "qty");
+    l.quantity = keys.quantityAlias ? docjson::aliasedNumber(json, keys.quantity, keys.quantityAlias)
+                                    : lenientNumber(json, keys.quantity);
     l.price = lenientNumber(json, "price");
     l.taxPercent = lenientNumber(json, "tax_percent");
     l.taxAmount = lenientNumber(json, "tax_amount");
@@ -21,12 +22,12 @@ DocumentLine DocumentLine::fromJson(const Json& json) {
     return l;
 }
 
-Json DocumentLine::toJson() const {
+Json DocumentLine::toJson(const LineKeys& keys) const {
     Json j = Json::object();
     j["product_id"] = docjson::idOf(product);
     j["unit_id"] = optToJson(unitId);
     j["conversion_factor"] = conversionFactor;
-    j["quantity"] = quantity;
+    j[keys.quantity] = quantity;
     j["price"] = price;
     j["tax_percent"] = taxPercent;
     j["tax_amount"] = taxAmount;

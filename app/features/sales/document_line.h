@@ -1,10 +1,23 @@
 #pragma once
-// One line of a customer or supplier document (sale, sale return, estimate, purchase
-// return): the same fields, the same reader and the same JSON writer for every kind.
+// One line of a customer or supplier document (sale, sale return, estimate, purchase,
+// purchase return): the same fields, the same reader and the same JSON writer for every kind;
+// only the quantity's key differs between kinds.
 #include "features/products/product_model.h"
 
 #include <QList>
 #include <optional>
+
+// The JSON key of a line's quantity, and the key read when the first is absent or null (none:
+// the first alone is read).
+struct LineKeys {
+    const char* quantity = "quantity";
+    const char* quantityAlias = nullptr;
+};
+
+// Customer documents and purchase returns: "quantity", else "qty".
+inline constexpr LineKeys kSaleLineKeys{"quantity", "qty"};
+// Purchases: "qty" alone.
+inline constexpr LineKeys kPurchaseLineKeys{"qty", nullptr};
 
 struct DocumentLine {
     std::optional<qint64> id; // the local record's id from the store, the server's line id from JSON
@@ -21,27 +34,36 @@ struct DocumentLine {
 
     // "product" nested, "id" and "unit_id" integers, the unit name from the nested "unit"
     // object's "name", "quantity" else "qty"; numbers read leniently.
-    static DocumentLine fromJson(const jsonio::Json& json);
+    static DocumentLine fromJson(const jsonio::Json& json) { return fromJson(json, kSaleLineKeys); }
+    static DocumentLine fromJson(const jsonio::Json& json, const LineKeys& keys);
     // "product_id", "unit_id", "conversion_factor", "quantity", "price", "tax_percent",
     // "tax_amount", "discount", "total": the line's own id and unit name are not written.
-    jsonio::Json toJson() const;
+    jsonio::Json toJson() const { return toJson(kSaleLineKeys); }
+    jsonio::Json toJson(const LineKeys& keys) const;
 
     bool operator==(const DocumentLine&) const = default;
 };
 
 using SaleItem = DocumentLine;
 
+// The quantity of a stored line record ("quantity", or "qty" in purchase lines).
+template <class LineEntity>
+auto& storedQuantity(LineEntity& line) {
+    if constexpr (requires { line.quantity; }) return line.quantity;
+    else return line.qty;
+}
+
 // The line object of a pushed document, written from a stored line record: "unit_id" first,
 // then "product_id" (the linked product's server id), the amounts. Every document kind's
 // push uses it.
 template <class LineEntity>
-jsonio::Json pushLineJson(const LineEntity& line) {
+jsonio::Json pushLineJson(const LineEntity& line, const LineKeys& keys = kSaleLineKeys) {
     jsonio::Json j = jsonio::Json::object();
     j["unit_id"] = jsonio::optToJson(std::optional<qint64>(line.unitId));
     const auto product = line.product.target();
     j["product_id"] = jsonio::optToJson(product ? std::optional<qint64>(product->serverId) : std::nullopt);
     j["conversion_factor"] = line.conversionFactor;
-    j["quantity"] = line.quantity;
+    j[keys.quantity] = storedQuantity(line);
     j["price"] = line.price;
     j["tax_percent"] = line.taxPercent;
     j["tax_amount"] = line.taxAmount;

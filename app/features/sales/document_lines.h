@@ -7,6 +7,8 @@
 #include "features/products/product_kind.h"
 #include "features/sales/document_line.h"
 
+#include <QHash>
+
 namespace data {
 
 template <class Link>
@@ -14,15 +16,31 @@ void linkTo(Link& link, std::optional<qint64> localId) {
     link.setTargetId(localId ? static_cast<std::uint64_t>(*localId) : 0);
 }
 
+// Products read once for a batch of documents read together (a list load): many lines name
+// the same few products, and reading and converting a product is most of a line's cost.
+struct ProductCache {
+    QHash<std::uint64_t, std::optional<Product>> byRecord;
+};
+
 template <class LineEntity>
-DocumentLine lineToModel(const LineEntity& l) {
+DocumentLine lineToModel(const LineEntity& l, ProductCache* cache = nullptr) {
     DocumentLine line;
     line.id = static_cast<qint64>(l.id);
-    if (auto product = l.product.target()) line.product = ::toModel(*product);
+    const std::uint64_t productId = l.product.targetId();
+    if (productId && cache) {
+        auto found = cache->byRecord.constFind(productId);
+        if (found == cache->byRecord.constEnd()) {
+            const auto product = l.product.target();
+            found = cache->byRecord.insert(productId, product ? std::optional<Product>(::toModel(*product)) : std::nullopt);
+        }
+        line.product = *found;
+    } else if (auto product = l.product.target()) {
+        line.product = ::toModel(*product);
+    }
     line.unitId = l.unitId ? std::optional<qint64>(*l.unitId) : std::nullopt;
     line.unitName = l.unitName;
     line.conversionFactor = l.conversionFactor;
-    line.quantity = l.quantity;
+    line.quantity = storedQuantity(l);
     line.price = l.price;
     line.taxPercent = l.taxPercent;
     line.taxAmount = l.taxAmount;
@@ -42,7 +60,7 @@ void replaceLines(Entity& e, const QList<DocumentLine>& lines, bool fromServer) 
         l.unitId = line.unitId ? std::optional<std::int64_t>(*line.unitId) : std::nullopt;
         l.unitName = line.unitName;
         l.conversionFactor = line.conversionFactor;
-        l.quantity = line.quantity;
+        storedQuantity(l) = line.quantity;
         l.price = line.price;
         l.taxPercent = line.taxPercent;
         l.taxAmount = line.taxAmount;
@@ -53,16 +71,16 @@ void replaceLines(Entity& e, const QList<DocumentLine>& lines, bool fromServer) 
 }
 
 template <class Entity>
-QList<DocumentLine> linesToModel(const Entity& e) {
+QList<DocumentLine> linesToModel(const Entity& e, ProductCache* cache = nullptr) {
     QList<DocumentLine> lines;
-    for (const auto& l : e.items) lines.append(lineToModel(l));
+    for (const auto& l : e.items) lines.append(lineToModel(l, cache));
     return lines;
 }
 
 template <class Entity>
-jsonio::Json pushLines(const Entity& e) {
+jsonio::Json pushLines(const Entity& e, const LineKeys& keys = kSaleLineKeys) {
     jsonio::Json lines = jsonio::Json::array();
-    for (const auto& l : e.items) lines.push_back(pushLineJson(l));
+    for (const auto& l : e.items) lines.push_back(pushLineJson(l, keys));
     return lines;
 }
 

@@ -1,35 +1,49 @@
 #pragma once
-// Sales as a synchronised kind: stored sale and Sale, the number search, the fields a local
-// write takes, the push body, the merge of a server sale, and the per-branch invoice
-// numbering. The repository, the synchronisation and the list controller are the generic
-// ones over this kind.
+// Sales as a synchronised kind: the table of a sale's fields (model reader and writer, push
+// body, store conversions, all from the document machinery), the number search and the
+// per-branch invoice numbering. The repository, the synchronisation and the list controller
+// are the generic ones over this kind.
 #include "core/data/sync_kind_spec.h"
 #include "core/objectbox/entities/sale_entity.h"
 #include "core/sync/sync_kind.h"
-#include "features/sales/document_box_access.h"
-#include "features/sales/document_numbering.h"
+#include "features/account_head/account_head_kind.h"
+#include "features/branches/branch_kind.h"
+#include "features/customers/customer_kind.h"
+#include "features/sales/document_kind.h"
 #include "features/sales/sale_model.h"
 
-struct SaleKind : data::DocumentBoxAccess<SaleEntity, SaleEntity_, SaleItemEntity> {
+struct SaleDocument {
     using Model = Sale;
     using Entity = SaleEntity;
-    using Numbers = data::NumberIndex<SaleKind>;
+    static constexpr const char* what = "sale";
 
-    static SyncKind kind() { return SyncKind::sales; }
-    static const data::SyncKindSpec& spec();
+    static constexpr auto customer = doc::link<CustomerKind>(&Sale::customer, &SaleEntity::customer, "customer_id", "customer");
+    static constexpr auto branch = doc::link<BranchKind>(&Sale::branch, &SaleEntity::branch, "branch_id", "branch");
+    static constexpr auto accountHead =
+        doc::link<AccountHeadKind>(&Sale::accountHead, &SaleEntity::accountHead, "account_head_id", "account_head");
+    static constexpr auto invoiceNo = doc::text(&Sale::invoiceNo, &SaleEntity::invoiceNo, "invoice_no");
+    static constexpr auto saleDate = doc::date(&Sale::saleDate, &SaleEntity::saleDate, "sale_date");
+    static constexpr auto paidAmount = doc::amount(&Sale::paidAmount, &SaleEntity::paidAmount, "paid_amount");
+    static constexpr auto subtotal = doc::amount(&Sale::subtotal, &SaleEntity::subtotal, "subtotal", {"sub_total", "subtotal"});
+    static constexpr auto discount = doc::amount(&Sale::discount, &SaleEntity::discount, "discount");
+    static constexpr auto tax = doc::amount(&Sale::tax, &SaleEntity::tax, "tax", {"tax_total", "tax"});
+    static constexpr auto total = doc::amount(&Sale::total, &SaleEntity::total, "total", {"grand_total", "total"});
+    static constexpr auto notes = doc::text(&Sale::notes, &SaleEntity::notes, "notes", {"notes", "note"});
+    static constexpr auto items = doc::items<Sale>();
 
-    // Live sales newest first; with a search, those whose invoice number contains it (case
-    // ignored).
-    static QString searchKey(const SaleEntity& e) { return e.invoiceNo.value_or(QString()).toLower(); }
-
-    static Sale toModel(const SaleEntity& e);
-    static void applyLocal(SaleEntity& e, const Sale& s, bool isNew);
-    static jsonio::Json pushBody(const SaleEntity& e, const QString& deviceId);
-    static void applyServer(SaleEntity& e, const Sale& s, bool isNew);
+    static constexpr auto fields =
+        std::tuple{doc::id,   doc::uuid, doc::shopId, customer, branch,   accountHead, invoiceNo,  saleDate,  paidAmount,
+                   subtotal,  discount,  tax,         total,    notes,    items,       doc::updatedAt, doc::deleted, doc::deviceId};
+    static constexpr auto pushOrder =
+        std::tuple{doc::id,   doc::uuid, doc::shopId, branch, customer, accountHead, invoiceNo,  saleDate,  paidAmount,
+                   subtotal,  discount,  tax,         total,  notes,    items,       doc::updatedAt, doc::deleted, doc::deviceId};
+    static constexpr auto number = &SaleEntity::invoiceNo;
 
     // Numbering: "INV-B<branch>-00001"; numbers beginning with "OFF" do not count.
     static const data::NumberingRule& numberingRule();
-    static std::optional<QString> documentNumber(const SaleEntity& e) { return e.invoiceNo; }
-    static void put(SaleEntity& e);
-    static void putMany(std::vector<SaleEntity>& records);
+};
+
+struct SaleKind : doc::DocumentKind<SaleDocument, SaleEntity_, SaleItemEntity> {
+    static SyncKind kind() { return SyncKind::sales; }
+    static const data::SyncKindSpec& spec();
 };

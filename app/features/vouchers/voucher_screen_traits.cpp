@@ -1,6 +1,23 @@
 #include "features/vouchers/voucher_screen_traits.h"
 
-#include <stdexcept>
+#include "core/navigation/navigator.h"
+#include "features/payments/services/payment_pdf_service.h"
+#include "features/payments/services/payment_preview_screen.h"
+#include "features/receipts/services/receipt_pdf_service.h"
+#include "features/receipts/services/receipt_preview_screen.h"
+#include "features/vouchers/services/voucher_document_view.h"
+
+namespace {
+// Pushes the preview on `where` (a navigator, or any page inside one).
+template <class Preview>
+std::function<void(QWidget*)> opener(documents::VoucherView view) {
+    return [view = std::move(view)](QWidget* where) {
+        auto* nav = qobject_cast<navigation::Navigator*>(where);
+        if (!nav) nav = navigation::Navigator::of(where);
+        if (nav) nav->push(new Preview(view));
+    };
+}
+} // namespace
 
 VoucherFormTexts VoucherScreenTraits<ReceiptTraits>::formTexts() {
     return {QStringLiteral("Add Receipt"), QStringLiteral("Edit Receipt"), QStringLiteral("After Receipt: ₹ "), 1};
@@ -28,14 +45,18 @@ const VoucherListTexts& VoucherScreenTraits<PaymentTraits>::listTexts() {
     return texts;
 }
 
-std::function<void(QWidget*)> VoucherScreenTraits<ReceiptTraits>::previewOpener(const Receipt&) { return {}; }
-std::function<void(QWidget*)> VoucherScreenTraits<PaymentTraits>::previewOpener(const Payment&) { return {}; }
-
-QCoro::Task<QByteArray> VoucherScreenTraits<ReceiptTraits>::pdf(Receipt) {
-    throw std::runtime_error("The receipt document is not available");
-    co_return QByteArray();
+std::function<void(QWidget*)> VoucherScreenTraits<ReceiptTraits>::previewOpener(const Receipt& record) {
+    return opener<ReceiptPreviewScreen>(voucherDocumentView(record));
 }
-QCoro::Task<QByteArray> VoucherScreenTraits<PaymentTraits>::pdf(Payment) {
-    throw std::runtime_error("The payment document is not available");
-    co_return QByteArray();
+std::function<void(QWidget*)> VoucherScreenTraits<PaymentTraits>::previewOpener(const Payment& record) {
+    return opener<PaymentPreviewScreen>(voucherDocumentView(record));
+}
+
+QCoro::Task<QByteArray> VoucherScreenTraits<ReceiptTraits>::pdf(Receipt record) {
+    QCoro::Task<QByteArray> making = ReceiptPdfService::generate(voucherDocumentView(record));
+    co_return co_await std::move(making);
+}
+QCoro::Task<QByteArray> VoucherScreenTraits<PaymentTraits>::pdf(Payment record) {
+    QCoro::Task<QByteArray> making = PaymentPdfService::generate(voucherDocumentView(record));
+    co_return co_await std::move(making);
 }

@@ -1,0 +1,136 @@
+#pragma once
+// ReportScreen: what every report screen shows, filled by the report:
+//   an app bar with the title and, while rows are on show, "Export PDF";
+//   a body by the report's state: a spinner while the first answer is awaited, the report's
+//   error text alone (no filters) when it failed, "Branch not available" for a staff user or
+//   branch administrator without a branch, else the content:
+//     the filter bar (one line that scrolls sideways, or wraps: buttons of its own), the
+//     report's cards (totals...), and the rows as cards in a grid of three on a wide window
+//     or tiles below each other, or the report's empty text.
+// A failure of the PDF or the print dialog comes up in a snack bar; the screen stays.
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class QBoxLayout;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+class QToolButton;
+class QAbstractItemModel;
+class AuthController;
+class BranchController;
+struct Branch;
+
+namespace widgets {
+class AppBar;
+}
+namespace listkit {
+class ItemView;
+class ItemDelegate;
+} // namespace listkit
+
+namespace reports {
+
+struct BranchScope;
+
+// The totals card: lines of items, each a label above its value in bold.
+class TotalsCard : public QWidget {
+    Q_OBJECT
+public:
+    struct Item {
+        QString label;
+        QString value;
+        QColor color; // invalid: the text colour
+        bool operator==(const Item&) const = default;
+    };
+    explicit TotalsCard(QWidget* parent = nullptr);
+    void setLines(const QList<QList<Item>>& lines);
+    // "label: value" of every item, in order (what a reader hears).
+    QStringList texts() const;
+
+private:
+    QGridLayout* _grid;
+    QList<QList<Item>> _lines;
+};
+
+class ReportScreen : public QWidget {
+    Q_OBJECT
+public:
+    ReportScreen(const QString& title, QWidget* parent = nullptr);
+
+    widgets::AppBar* appBar() const { return _bar; }
+    QToolButton* pdfButton() const { return _pdf; }
+    listkit::ItemView* rowsView() const { return _rows; }
+    QWidget* filterBar() const { return _filterBar; }
+    // Which page the body shows: "loading", "message", "content".
+    QString bodyPage() const;
+    QString messageText() const;
+    QString emptyText() const;
+    bool showsEmptyText() const;
+
+    static const QColor green;
+    static const QColor red;
+
+protected:
+    // Filter bar.
+    QPushButton* addFilterButton(const QString& icon, const QString& text);
+    QToolButton* addClearButton();
+    static void setButtonText(QPushButton* button, const QString& text);
+    // Filters wrap onto further lines instead of scrolling; below `stackBelow` px of window
+    // width the buttons take the full width one under another (0: never).
+    void setWrappingFilters(int stackBelow);
+    // Cards between the filter bar and the rows.
+    void addCard(QWidget* card);
+    TotalsCard* addTotalsCard();
+    // The rows: `card` and `tile` painters over `model`; without a grid the tiles are kept at
+    // every width. The view asks for more near its end through `nearEnd`.
+    void setRows(QAbstractItemModel* model, listkit::ItemDelegate* card, listkit::ItemDelegate* tile, bool grid,
+                 std::function<void()> nearEnd);
+
+    void showLoading();
+    void showMessage(const QString& text);
+    void showContent(bool empty, const QString& emptyText);
+    void setPdfAvailable(bool available);
+    // Runs the PDF's printing; its failure, thrown at once or later, becomes a snack bar.
+    void printPdf(std::function<QCoro::Task<void>()> generate);
+
+    // The role rule of the signed-in user, once the session is known: `ready` is called once.
+    void whenUserKnown(std::function<void(const BranchScope&)> ready);
+    // The branch picker of a shop administrator: the local branches (none while the list
+    // loads or failed); without branches the snack bar "Branches not loaded", unless
+    // `openEmpty`. Gives the branch chosen.
+    std::optional<Branch> chooseBranch(bool openEmpty = false);
+    std::shared_ptr<BranchController> branches() const { return _branches; }
+
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QCoro::Task<void> _print(std::function<QCoro::Task<void>()> generate);
+    void _layoutFilters();
+
+    widgets::AppBar* _bar;
+    QToolButton* _pdf;
+    QStackedWidget* _body;
+    QLabel* _message;
+    QScrollArea* _filterScroll;
+    QWidget* _filterBar;
+    QBoxLayout* _filterLayout;
+    QBoxLayout* _cards;
+    QStackedWidget* _rowsStack;
+    listkit::ItemView* _rows = nullptr;
+    QLabel* _empty;
+    bool _wrapping = false;
+    int _stackBelow = 0;
+    std::shared_ptr<AuthController> _auth;
+    std::shared_ptr<BranchController> _branches;
+    std::function<void(const BranchScope&)> _ready;
+    bool _userKnown = false;
+};
+
+} // namespace reports

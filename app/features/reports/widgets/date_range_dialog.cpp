@@ -1,0 +1,103 @@
+#include "features/reports/widgets/date_range_dialog.h"
+
+#include "core/theme/app_text_styles.h"
+
+#include <QCalendarWidget>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace reports {
+
+namespace {
+const QString kFormat = QStringLiteral("d/M/yyyy");
+}
+
+DateRangeDialog::DateRangeDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("DateRangeDialog"));
+    setWindowTitle(QStringLiteral("Select date range"));
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    _start = new QLineEdit(this);
+    _end = new QLineEdit(this);
+    for (auto [field, label] : {std::pair{_start, QStringLiteral("Start date")}, std::pair{_end, QStringLiteral("End date")}}) {
+        field->setPlaceholderText(QStringLiteral("d/M/yyyy"));
+        field->setAccessibleName(label);
+        form->addRow(label, field);
+        connect(field, &QLineEdit::textChanged, this, [this] { _check(); });
+    }
+    layout->addLayout(form);
+    _calendar = new QCalendarWidget(this);
+    _calendar->setAccessibleName(QStringLiteral("Calendar"));
+    _calendar->setMinimumDate(firstDate());
+    _calendar->setMaximumDate(QDate::currentDate());
+    _calendar->setSelectedDate(QDate::currentDate());
+    _calendar->setGridVisible(false);
+    connect(_calendar, &QCalendarWidget::clicked, this, &DateRangeDialog::_picked);
+    connect(_calendar, &QCalendarWidget::activated, this, &DateRangeDialog::_picked);
+    layout->addWidget(_calendar);
+    _problem = new QLabel(this);
+    AppTextStyles::bind(_problem, AppTextStyles::Kind::error);
+    _problem->setWordWrap(true);
+    layout->addWidget(_problem);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel | QDialogButtonBox::Ok, this);
+    _ok = buttons->button(QDialogButtonBox::Ok);
+    _ok->setDefault(true);
+    _ok->setAccessibleName(QStringLiteral("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setAccessibleName(QStringLiteral("Cancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        if (range()) accept();
+    });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    setTabOrder(_start, _end);
+    setTabOrder(_end, _calendar);
+    _check();
+}
+
+std::optional<QDate> DateRangeDialog::readDate(const QString& text) {
+    const QDate d = QDate::fromString(text.trimmed(), kFormat);
+    if (!d.isValid() || d < firstDate() || d > QDate::currentDate()) return std::nullopt;
+    return d;
+}
+
+std::optional<std::pair<QDate, QDate>> DateRangeDialog::range() const {
+    const auto from = readDate(_start->text());
+    const auto to = readDate(_end->text());
+    if (!from || !to || *from > *to) return std::nullopt;
+    return std::pair{*from, *to};
+}
+
+void DateRangeDialog::_picked(const QDate& date) {
+    const auto from = readDate(_start->text());
+    const bool startsAgain = !from || readDate(_end->text()) || date < *from;
+    if (startsAgain) {
+        _start->setText(date.toString(kFormat));
+        _end->clear();
+    } else {
+        _end->setText(date.toString(kFormat));
+    }
+}
+
+void DateRangeDialog::_check() {
+    QString problem;
+    const QString from = _start->text().trimmed(), to = _end->text().trimmed();
+    if ((!from.isEmpty() && !readDate(from)) || (!to.isEmpty() && !readDate(to)))
+        problem = QStringLiteral("Enter dates as day/month/year, from 1/1/2020 to today");
+    else if (!from.isEmpty() && !to.isEmpty() && !range())
+        problem = QStringLiteral("The start date is after the end date");
+    _problem->setText(problem);
+    _problem->setVisible(!problem.isEmpty());
+    _ok->setEnabled(range().has_value());
+}
+
+std::optional<std::pair<QDate, QDate>> DateRangeDialog::pick(QWidget* parent) {
+    DateRangeDialog dialog(parent);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.range();
+}
+
+} // namespace reports

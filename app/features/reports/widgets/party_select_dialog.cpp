@@ -1,0 +1,225 @@
+#include "features/reports/widgets/party_select_dialog.h"
+
+#include "core/theme/app_text_styles.h"
+#include "features/auth/widgets/material_icon.h"
+#include "features/auth/widgets/spinner.h"
+#include "features/customers/customer_provider.h"
+#include "features/supplier/supplier_provider.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QStringListModel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <iostream>
+
+namespace reports {
+
+namespace {
+
+enum Page { loadingPage, messagePage, listPage };
+
+// Enter on a list row chooses it.
+class ChoiceList : public QListView {
+public:
+    using QListView::QListView;
+    std::function<void(int)> onChoose;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid()) {
+            if (onChoose) onChoose(currentIndex().row());
+            return;
+        }
+        QListView::keyPressEvent(event);
+    }
+};
+
+} // namespace
+
+PartySelectDialog::PartySelectDialog(const QString& hint, const QString& emptyText, QWidget* parent)
+    : QDialog(parent), _emptyText(emptyText) {
+    setObjectName(QStringLiteral("PartySelectDialog"));
+    setWindowTitle(hint);
+    setFixedSize(400, 500);
+    auto* layout = new QVBoxLayout(this);
+    _search = new QLineEdit(this);
+    _search->setPlaceholderText(hint);
+    _search->setAccessibleName(hint);
+    _search->addAction(authwidgets::materialIcon(QStringLiteral("search"), QColor(0x60, 0x60, 0x60)),
+                       QLineEdit::LeadingPosition);
+    layout->addWidget(_search);
+    _stack = new QStackedWidget(this);
+    auto* loading = new QWidget(_stack);
+    auto* loadingLayout = new QVBoxLayout(loading);
+    loadingLayout->addWidget(new Spinner(32, loading), 0, Qt::AlignCenter);
+    _message = new QLabel(_stack);
+    _message->setAlignment(Qt::AlignCenter);
+    auto* list = new ChoiceList(_stack);
+    list->onChoose = [this](int row) { _choose(row); };
+    _list = list;
+    _list->setAccessibleName(hint.endsWith(QStringLiteral("customer...")) ? QStringLiteral("Customers")
+                                                                          : QStringLiteral("Suppliers"));
+    _list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    _list->setUniformItemSizes(true);
+    _list->setSpacing(2);
+    _model = new QStringListModel(this);
+    _list->setModel(_model);
+    _stack->insertWidget(loadingPage, loading);
+    _stack->insertWidget(messagePage, _message);
+    _stack->insertWidget(listPage, _list);
+    layout->addWidget(_stack, 1);
+    connect(_search, &QLineEdit::textChanged, this, &PartySelectDialog::searchChanged);
+    connect(_list, &QListView::clicked, this, [this](const QModelIndex& i) { _choose(i.row()); });
+    const auto near = [this] {
+        const QScrollBar* bar = _list->verticalScrollBar();
+        if (bar->maximum() - bar->value() <= 100) emit nearEnd();
+    };
+    connect(_list->verticalScrollBar(), &QScrollBar::valueChanged, this, near);
+    setTabOrder(_search, _list);
+}
+
+void PartySelectDialog::showLoading() { _stack->setCurrentIndex(loadingPage); }
+
+void PartySelectDialog::showFailure() {
+    _message->setText(QStringLiteral("Failed to load"));
+    AppTextStyles::error(this).applyTo(_message);
+    _stack->setCurrentIndex(messagePage);
+}
+
+void PartySelectDialog::showEntries(const QList<QPair<QString, QString>>& entries) {
+    if (entries.isEmpty()) {
+        _message->setText(_emptyText);
+        AppTextStyles::body(this).applyTo(_message);
+        _stack->setCurrentIndex(messagePage);
+        return;
+    }
+    QStringList lines;
+    lines.reserve(entries.size());
+    for (const auto& e : entries) lines << e.first + QLatin1Char('\n') + e.second;
+    _model->setStringList(lines);
+    _stack->setCurrentIndex(listPage);
+}
+
+QString PartySelectDialog::messageText() const {
+    return _stack->currentIndex() == listPage ? QString() : _message->text();
+}
+
+void PartySelectDialog::_choose(int row) {
+    _chosen = row;
+    accept();
+}
+
+namespace {
+
+template <class Controller, class Model>
+std::optional<Model> choosePartyFrom(const state::Provider<Controller>& provider, const QString& hint,
+                                     const QString& emptyText, QWidget* parent,
+                                     QString (*secondLine)(const Model&)) {
+    PartySelectDialog dialog(hint, emptyText, parent);
+    auto shown = std::make_shared<QList<Model>>();
+    std::shared_ptr<Controller> controller;
+    const auto render = [&dialog, shown, &controller, secondLine] {
+        const auto& value = controller->state();
+        if (value.hasError()) {
+            shown->clear();
+            dialog.showFailure();
+        } else if (!value.isData()) {
+            dialog.showLoading();
+        } else {
+            *shown = value.value().items;
+            QList<QPair<QString, QString>> entries;
+            for (const Model& m : *shown) entries.append(qMakePair(m.name, secondLine(m)));
+            dialog.showEntries(entries);
+        }
+    };
+    controller = state::ProviderContainer::root().watch(provider, &dialog, render);
+    render();
+    std::weak_ptr<Controller> weak = controller;
+    QObject::connect(&dialog, &PartySelectDialog::searchChanged, &dialog, [weak](const QString& text) {
+        if (auto c = weak.lock()) c->search(text);
+    });
+    QObject::connect(&dialog, &PartySelectDialog::nearEnd, &dialog, [weak] {
+        if (auto c = weak.lock()) {
+            QCoro::Task<void> more = [](std::shared_ptr<Controller> held) -> QCoro::Task<void> {
+                try {
+                    co_await held->loadMore();
+                } catch (...) {
+                    std::cout << "Load more failed" << std::endl;
+                }
+            }(c);
+            Q_UNUSED(more);
+        }
+    });
+    // The field opens empty, so the list opens unfiltered: an earlier search of the shared
+    // list is not carried over.
+    QTimer::singleShot(0, &dialog, [weak] {
+        if (auto c = weak.lock()) c->search(QString());
+    });
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const int row = dialog.chosenRow();
+    if (row < 0 || row >= shown->size()) return std::nullopt;
+    return shown->at(row);
+}
+
+QString customerPhone(const Customer& c) { return c.phone; }
+QString supplierPhone(const Supplier& s) { return s.phone.value_or(QString()); }
+
+} // namespace
+
+} // namespace reports
+
+std::optional<Customer> CustomerSelectDialog::choose(QWidget* parent) {
+    return reports::choosePartyFrom<CustomerController, Customer>(customerProvider, QStringLiteral("Search customer..."),
+                                                                  QStringLiteral("No customers found"), parent,
+                                                                  &reports::customerPhone);
+}
+
+std::optional<Supplier> SupplierSelectDialog::choose(QWidget* parent) {
+    return reports::choosePartyFrom<SupplierController, Supplier>(supplierProvider, QStringLiteral("Search supplier..."),
+                                                                  QStringLiteral("No suppliers found"), parent,
+                                                                  &reports::supplierPhone);
+}
+
+namespace reports {
+
+ListChoiceDialog::ListChoiceDialog(const QString& title, const QStringList& names, QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("ListChoiceDialog"));
+    setWindowTitle(title);
+    setFixedWidth(300);
+    auto* layout = new QVBoxLayout(this);
+    auto* heading = new QLabel(title, this);
+    AppTextStyles::bind(heading, AppTextStyles::Kind::title);
+    layout->addWidget(heading);
+    auto* list = new ChoiceList(this);
+    list->onChoose = [this](int row) {
+        _chosen = row;
+        accept();
+    };
+    _list = list;
+    _list->setAccessibleName(title);
+    _list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto* model = new QStringListModel(names, this);
+    _list->setModel(model);
+    _list->setMaximumHeight(std::min<int>(400, 16 + int(names.size()) * 32));
+    connect(_list, &QListView::clicked, this, [this](const QModelIndex& i) {
+        _chosen = i.row();
+        accept();
+    });
+    layout->addWidget(_list);
+}
+
+std::optional<int> ListChoiceDialog::choose(QWidget* parent, const QString& title, const QStringList& names) {
+    ListChoiceDialog dialog(title, names, parent);
+    if (dialog.exec() != QDialog::Accepted || dialog.chosenRow() < 0) return std::nullopt;
+    return dialog.chosenRow();
+}
+
+} // namespace reports

@@ -1,0 +1,80 @@
+#pragma once
+// CustomerSelectDialog and SupplierSelectDialog: the searchable pickers of a report's party
+// filter, 400 x 500, over the shared customer or supplier list. The search field opens empty
+// and the list opens unfiltered (an earlier search of the shared list is reset); every change
+// of the text searches the list; more entries are asked for within 100 px of the end. A click
+// or Enter on a row chooses it; Escape or closing gives none.
+//
+// ListChoiceDialog: the short pickers of the filter bars ("Select Branch", "Select Account
+// Head", "Select Type"), 300 px wide.
+#include <QDialog>
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QListView;
+class QStackedWidget;
+class QStringListModel;
+struct Customer;
+struct Supplier;
+
+namespace reports {
+
+class PartySelectDialog : public QDialog {
+    Q_OBJECT
+public:
+    PartySelectDialog(const QString& hint, const QString& emptyText, QWidget* parent = nullptr);
+
+    void showLoading();
+    void showFailure();
+    // One entry per line pair: the name, then the second line (may be empty).
+    void showEntries(const QList<QPair<QString, QString>>& entries);
+
+    QLineEdit* searchField() const { return _search; }
+    QListView* list() const { return _list; }
+    QString messageText() const;
+    int chosenRow() const { return _chosen; }
+
+signals:
+    void searchChanged(const QString& text);
+    void nearEnd();
+
+private:
+    void _choose(int row);
+
+    QLineEdit* _search;
+    QStackedWidget* _stack;
+    QListView* _list;
+    QStringListModel* _model;
+    QLabel* _message;
+    QString _emptyText;
+    int _chosen = -1;
+};
+
+class ListChoiceDialog : public QDialog {
+    Q_OBJECT
+public:
+    ListChoiceDialog(const QString& title, const QStringList& names, QWidget* parent = nullptr);
+    QListView* list() const { return _list; }
+    int chosenRow() const { return _chosen; }
+
+    // The index of the name chosen, or none when dismissed.
+    static std::optional<int> choose(QWidget* parent, const QString& title, const QStringList& names);
+
+private:
+    QListView* _list;
+    int _chosen = -1;
+};
+
+} // namespace reports
+
+class CustomerSelectDialog {
+public:
+    static std::optional<Customer> choose(QWidget* parent);
+};
+
+class SupplierSelectDialog {
+public:
+    static std::optional<Supplier> choose(QWidget* parent);
+};

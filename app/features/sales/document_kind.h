@@ -1,0 +1,408 @@
+#pragma once
+// One machinery for every document kind (sales, estimates, sale returns, purchases, purchase
+// returns). A kind describes its fields once, as a table D:
+//
+//   using Model, Entity;
+//   static constexpr const char* what;                    what a type failure names
+//   static constexpr auto fields;      the fields in the model writer's key order (also read)
+//   static constexpr auto pushOrder;   the same fields in the push body's key order
+//   static constexpr auto number;      the entity member holding the document number
+//   optionally static const data::NumberingRule& numberingRule();  per-branch numbering
+//
+// and the template gives the model reader and writer (readModel, writeModel) and the kind's
+// store traits (DocumentKind: toModel, the reference form of a linked document, applyLocal,
+// applyServer, pushBody, the number search and the numbering index).
+//
+// A field descriptor knows the model member, the stored member and the JSON key(s), and does
+// the five moves: read (server JSON into the model), write (model to JSON), push (stored
+// record to the push body), load (stored record into the model) and store (model into the
+// stored record, from a local write or from the server).
+#include "core/data/reference_resolver.h"
+#include "core/format/formats.h"
+#include "features/sales/document_box_access.h"
+#include "features/sales/document_json.h"
+#include "features/sales/document_lines.h"
+#include "features/sales/document_numbering.h"
+
+#include <tuple>
+
+namespace doc {
+
+using jsonio::Json;
+
+enum class Origin { local, server };
+
+template <class Tuple, class F>
+void each(const Tuple& fields, F&& f) {
+    std::apply([&](const auto&... field) { (f(field), ...); }, fields);
+}
+
+// The key a value is read from, and the key read when the first is absent or null.
+struct ReadKeys {
+    const char* first = nullptr;
+    const char* second = nullptr;
+};
+
+inline std::optional<qint64> toModelId(const std::optional<std::int64_t>& v) {
+    return v ? std::optional<qint64>(*v) : std::nullopt;
+}
+
+// ---- the fields every document has ----
+
+struct IdField {
+    template <class M> void read(M& m, const Json& j) const { m.id = jsonio::optInt(j, "id"); }
+    template <class M> void write(const M& m, Json& j) const { j["id"] = jsonio::optToJson(m.id); }
+    template <class E> void push(const E& e, Json& j, const QString&) const { j["id"] = jsonio::optToJson(toModelId(e.serverId)); }
+    template <class M, class E> void load(M& m, const E& e) const { m.id = toModelId(e.serverId); }
+    template <class E, class M> void store(E&, const M&, Origin, bool) const {} // the repository and the engine own it
+};
+
+struct UuidField {
+    template <class M> void read(M& m, const Json& j) const { m.uuid = jsonio::stringOrEmpty(j, "uuid"); }
+    template <class M> void write(const M& m, Json& j) const { j["uuid"] = jsonio::toJson(m.uuid); }
+    template <class E> void push(const E& e, Json& j, const QString&) const { j["uuid"] = jsonio::toJson(e.uuid); }
+    template <class M, class E> void load(M& m, const E& e) const { m.uuid = e.uuid; }
+    template <class E, class M> void store(E&, const M&, Origin, bool) const {}
+};
+
+// A local edit keeps the stored shop; a new record and a server copy take the document's.
+struct ShopIdField {
+    template <class M> void read(M& m, const Json& j) const { m.shopId = jsonio::optInt(j, "shop_id"); }
+    template <class M> void write(const M& m, Json& j) const { j["shop_id"] = jsonio::optToJson(m.shopId); }
+    template <class E> void push(const E& e, Json& j, const QString&) const { j["shop_id"] = jsonio::optToJson(toModelId(e.shopId)); }
+    template <class M, class E> void load(M& m, const E& e) const { m.shopId = toModelId(e.shopId); }
+    template <class E, class M> void store(E& e, const M& m, Origin origin, bool isNew) const {
+        if (origin == Origin::server || isNew) e.shopId = m.shopId;
+    }
+};
+
+struct UpdatedAtField {
+    template <class M> void read(M& m, const Json& j) const { m.updatedAt = docjson::parseUpdatedAt(jsonio::member(j, "updated_at")); }
+    template <class M> void write(const M& m, Json& j) const { j["updated_at"] = m.updatedAt; }
+    template <class E> void push(const E& e, Json& j, const QString&) const { j["updated_at"] = e.updatedAt; }
+    template <class M, class E> void load(M& m, const E& e) const { m.updatedAt = e.updatedAt; }
+    template <class E, class M> void store(E&, const M&, Origin, bool) const {}
+};
+
+// A pushed document is live: a deletion travels as its own request.
+struct DeletedField {
+    template <class M> void read(M& m, const Json& j) const { m.deleted = jsonio::trueOrOne(j, "deleted"); }
+    template <class M> void write(const M& m, Json& j) const { j["deleted"] = m.deleted; }
+    template <class E> void push(const E&, Json& j, const QString&) const { j["deleted"] = false; }
+    template <class M, class E> void load(M& m, const E& e) const { m.deleted = e.deleted; }
+    template <class E, class M> void store(E&, const M&, Origin, bool) const {}
+};
+
+// The push sends this device; a server copy keeps the server's device, "server" without one.
+struct DeviceIdField {
+    template <class M> void read(M& m, const Json& j) const { m.deviceId = jsonio::optString(j, "device_id"); }
+    template <class M> void write(const M& m, Json& j) const { j["device_id"] = jsonio::optToJson(m.deviceId); }
+    template <class E> void push(const E&, Json& j, const QString& deviceId) const { j["device_id"] = jsonio::toJson(deviceId); }
+    template <class M, class E> void load(M& m, const E& e) const { m.deviceId = e.deviceId; }
+    template <class E, class M> void store(E& e, const M& m, Origin origin, bool) const {
+        if (origin == Origin::server)
+            e.deviceId = m.deviceId && !m.deviceId->isEmpty() ? *m.deviceId : QStringLiteral("server");
+    }
+};
+
+inline constexpr IdField id{};
+inline constexpr UuidField uuid{};
+inline constexpr ShopIdField shopId{};
+inline constexpr UpdatedAtField updatedAt{};
+inline constexpr DeletedField deleted{};
+inline constexpr DeviceIdField deviceId{};
+
+// ---- the kind's own fields ----
+
+// An amount, read leniently (from `from.first`, else `from.second`).
+template <class M, class E>
+struct AmountField {
+    double M::*model;
+    double E::*entity;
+    const char* key;
+    ReadKeys from;
+
+    void read(M& m, const Json& j) const {
+        m.*model = from.second ? docjson::aliasedNumber(j, from.first, from.second) : jsonio::lenientNumber(j, from.first);
+    }
+    void write(const M& m, Json& j) const { j[key] = m.*model; }
+    void push(const E& e, Json& j, const QString&) const { j[key] = e.*entity; }
+    void load(M& m, const E& e) const { m.*model = e.*entity; }
+    void store(E& e, const M& m, Origin, bool) const { e.*entity = m.*model; }
+};
+
+template <class M, class E>
+constexpr AmountField<M, E> amount(double M::*model, double E::*entity, const char* key, ReadKeys from = {}) {
+    return {model, entity, key, from.first ? from : ReadKeys{key, nullptr}};
+}
+
+// A text or none (numbers, notes).
+template <class M, class E>
+struct TextField {
+    std::optional<QString> M::*model;
+    std::optional<QString> E::*entity;
+    const char* key;
+    ReadKeys from;
+
+    void read(M& m, const Json& j) const {
+        m.*model = from.second ? docjson::aliasedText(j, from.first, from.second) : jsonio::optString(j, from.first);
+    }
+    void write(const M& m, Json& j) const { j[key] = jsonio::optToJson(m.*model); }
+    void push(const E& e, Json& j, const QString&) const { j[key] = jsonio::optToJson(e.*entity); }
+    void load(M& m, const E& e) const { m.*model = e.*entity; }
+    void store(E& e, const M& m, Origin, bool) const { e.*entity = m.*model; }
+};
+
+template <class M, class E>
+constexpr TextField<M, E> text(std::optional<QString> M::*model, std::optional<QString> E::*entity, const char* key,
+                               ReadKeys from = {}) {
+    return {model, entity, key, from.first ? from : ReadKeys{key, nullptr}};
+}
+
+// The document's date: stored as whole milliseconds, read back as local time; the model
+// writes it as it holds it, the push as local time.
+template <class M, class E>
+struct DateField {
+    QDateTime M::*model;
+    std::int64_t E::*entity;
+    const char* key;
+
+    void read(M& m, const Json& j) const { m.*model = docjson::parseDate(jsonio::member(j, key)); }
+    void write(const M& m, Json& j) const { j[key] = jsonio::toJson(formats::isoDateTime(m.*model)); }
+    void push(const E& e, Json& j, const QString&) const { j[key] = jsonio::toJson(formats::localIsoMillis(e.*entity)); }
+    void load(M& m, const E& e) const { m.*model = QDateTime::fromMSecsSinceEpoch(e.*entity, Qt::LocalTime); }
+    void store(E& e, const M& m, Origin, bool) const { e.*entity = (m.*model).toMSecsSinceEpoch(); }
+};
+
+template <class M, class E>
+constexpr DateField<M, E> date(QDateTime M::*model, std::int64_t E::*entity, const char* key) {
+    return {model, entity, key};
+}
+
+// A flag: true for the boolean true or the number 1.
+template <class M, class E>
+struct FlagField {
+    bool M::*model;
+    bool E::*entity;
+    const char* key;
+
+    void read(M& m, const Json& j) const { m.*model = jsonio::trueOrOne(j, key); }
+    void write(const M& m, Json& j) const { j[key] = m.*model; }
+    void push(const E& e, Json& j, const QString&) const { j[key] = e.*entity; }
+    void load(M& m, const E& e) const { m.*model = e.*entity; }
+    void store(E& e, const M& m, Origin, bool) const { e.*entity = m.*model; }
+};
+
+template <class M, class E>
+constexpr FlagField<M, E> flag(bool M::*model, bool E::*entity, const char* key) {
+    return {model, entity, key};
+}
+
+// A plain id of another record, kept as a number (not a link).
+template <class M, class E>
+struct IdValueField {
+    std::optional<qint64> M::*model;
+    std::optional<std::int64_t> E::*entity;
+    const char* key;
+
+    void read(M& m, const Json& j) const { m.*model = jsonio::optInt(j, key); }
+    void write(const M& m, Json& j) const { j[key] = jsonio::optToJson(m.*model); }
+    void push(const E& e, Json& j, const QString&) const { j[key] = jsonio::optToJson(toModelId(e.*entity)); }
+    void load(M& m, const E& e) const { m.*model = toModelId(e.*entity); }
+    void store(E& e, const M& m, Origin, bool) const { e.*entity = m.*model; }
+};
+
+template <class M, class E>
+constexpr IdValueField<M, E> idValue(std::optional<qint64> M::*model, std::optional<std::int64_t> E::*entity,
+                                     const char* key) {
+    return {model, entity, key};
+}
+
+// A linked record (party, branch, account head, the document returned against): nested in
+// the server's JSON, written and pushed as its server id, stored as a link found by UUID then
+// server id (a server copy's nested record is adopted when not stored yet). A linked document
+// is loaded in its reference form: its own fields, without links or lines.
+template <class RK, class M, class E, class Target>
+struct LinkField {
+    using RefModel = typename RK::Model;
+    static constexpr bool structural = true;
+
+    std::optional<RefModel> M::*model;
+    objectstore::ToOne<Target> E::*entity;
+    const char* idKey;
+    const char* nestedKey;
+
+    void read(M& m, const Json& j) const { m.*model = docjson::nested<RefModel>(j, nestedKey); }
+    void write(const M& m, Json& j) const { j[idKey] = docjson::idOf(m.*model); }
+    void push(const E& e, Json& j, const QString&) const { j[idKey] = data::linkedServerId(e.*entity); }
+    void load(M& m, const E& e) const {
+        const auto target = (e.*entity).target();
+        if (!target) return;
+        if constexpr (requires { RK::toReference(*target); }) m.*model = RK::toReference(*target);
+        else m.*model = RK::toModel(*target);
+    }
+    void store(E& e, const M& m, Origin origin, bool) const {
+        data::linkTo(e.*entity, origin == Origin::server ? data::adoptReference<RK>(m.*model)
+                                                         : data::findReference<RK>(m.*model));
+    }
+};
+
+template <class RK, class M, class E, class Target>
+constexpr LinkField<RK, M, E, Target> link(std::optional<typename RK::Model> M::*model,
+                                           objectstore::ToOne<Target> E::*entity, const char* idKey,
+                                           const char* nestedKey) {
+    return {model, entity, idKey, nestedKey};
+}
+
+// The product cache of the batch of documents being read (DocumentKind::toModels), if any.
+inline data::ProductCache*& batchProducts() {
+    thread_local data::ProductCache* cache = nullptr;
+    return cache;
+}
+
+// The lines under "items": read with the kind's line keys, written and pushed in order,
+// replaced whole by every write.
+template <class M>
+struct ItemsField {
+    static constexpr bool structural = true;
+    LineKeys keys;
+
+    void read(M& m, const Json& j) const {
+        m.items.clear();
+        const Json* v = jsonio::member(j, "items");
+        if (!v || !v->is_array()) return;
+        for (const Json& element : *v) m.items.append(DocumentLine::fromJson(jsonio::requireObject(element, "items"), keys));
+    }
+    void write(const M& m, Json& j) const {
+        Json lines = Json::array();
+        for (const DocumentLine& line : m.items) lines.push_back(line.toJson(keys));
+        j["items"] = std::move(lines);
+    }
+    template <class E> void push(const E& e, Json& j, const QString&) const { j["items"] = data::pushLines(e, keys); }
+    template <class E> void load(M& m, const E& e) const { m.items = data::linesToModel(e, batchProducts()); }
+    template <class E> void store(E& e, const M& m, Origin origin, bool) const {
+        data::replaceLines(e, m.items, origin == Origin::server);
+    }
+};
+
+template <class M>
+constexpr ItemsField<M> items(LineKeys keys = kSaleLineKeys) {
+    return {keys};
+}
+
+template <class F>
+constexpr bool isStructural = requires { F::structural; };
+
+// ---- the model reader and writer ----
+
+template <class D>
+typename D::Model readModel(const Json& json) {
+    jsonio::requireObject(json, D::what);
+    typename D::Model m;
+    each(D::fields, [&](const auto& f) { f.read(m, json); });
+    return m;
+}
+
+template <class D>
+Json writeModel(const typename D::Model& m) {
+    Json j = Json::object();
+    each(D::fields, [&](const auto& f) { f.write(m, j); });
+    return j;
+}
+
+// ---- the store traits of a kind ----
+
+template <class D, class Holder, class LineEntity>
+struct DocumentKind : data::DocumentBoxAccess<typename D::Entity, Holder, LineEntity> {
+    using Model = typename D::Model;
+    using Entity = typename D::Entity;
+    using Access = data::DocumentBoxAccess<Entity, Holder, LineEntity>;
+    using Numbers = data::NumberIndex<DocumentKind>;
+
+    // The number search looks in the document number, case ignored.
+    static QString searchKey(const Entity& e) { return (e.*D::number).value_or(QString()).toLower(); }
+    static std::optional<QString> documentNumber(const Entity& e) { return e.*D::number; }
+
+    static Model toModel(const Entity& e) {
+        Model m;
+        each(D::fields, [&](const auto& f) { f.load(m, e); });
+        return m;
+    }
+
+    // Many records read together (a list): each product is read and converted once.
+    static QList<Model> toModels(const std::vector<Entity>& records) {
+        data::ProductCache cache;
+        data::ProductCache* const outer = batchProducts();
+        batchProducts() = &cache;
+        QList<Model> models;
+        models.reserve(static_cast<qsizetype>(records.size()));
+        try {
+            for (const Entity& e : records) models.append(toModel(e));
+        } catch (...) {
+            batchProducts() = outer;
+            throw;
+        }
+        batchProducts() = outer;
+        return models;
+    }
+
+    // The document as another record refers to it: its own fields, no links, no lines.
+    static Model toReference(const Entity& e) {
+        Model m;
+        each(D::fields, [&](const auto& f) {
+            if constexpr (!isStructural<std::decay_t<decltype(f)>>) f.load(m, e);
+        });
+        return m;
+    }
+
+    static void applyLocal(Entity& e, const Model& m, bool isNew) {
+        each(D::fields, [&](const auto& f) { f.store(e, m, Origin::local, isNew); });
+    }
+
+    static void applyServer(Entity& e, const Model& m, bool isNew) {
+        each(D::fields, [&](const auto& f) { f.store(e, m, Origin::server, isNew); });
+    }
+
+    static Json pushBody(const Entity& e, const QString& deviceId) {
+        Json j = Json::object();
+        each(D::pushOrder, [&](const auto& f) { f.push(e, j, deviceId); });
+        return j;
+    }
+
+    // Numbering ("<prefix><branch>-00001"), for kinds that number their documents.
+    static const data::NumberingRule& numberingRule()
+        requires requires { D::numberingRule(); }
+    {
+        return D::numberingRule();
+    }
+
+    // Stores go through the numbering index when the kind numbers its documents.
+    static void put(Entity& e) {
+        const std::uint64_t before = Access::generation;
+        Access::put(e);
+        if constexpr (requires { D::numberingRule(); }) Numbers::noted(e, before);
+    }
+    static void putMany(std::vector<Entity>& records) {
+        const std::uint64_t before = Access::generation;
+        Access::putMany(records);
+        if constexpr (requires { D::numberingRule(); }) Numbers::notedAll(records, before);
+    }
+};
+
+// An accepted upsert's number: the server's, when it sends a text that is not empty (an
+// answer without one keeps the number the document has).
+inline void takeServerNumber(std::optional<QString>& stored, const std::optional<QString>& answered) {
+    if (answered && !answered->isEmpty()) stored = answered;
+}
+
+// The stored returns (deleted ones too) whose link `sourceLink` points to the stored source
+// document with this uuid; found by a query on the link.
+template <class ReturnKind, class SourceKind, class LinkProperty>
+std::vector<typename ReturnKind::Entity> returnsOf(const LinkProperty& sourceLink, const QString& sourceUuid) {
+    if (sourceUuid.isEmpty()) return {};
+    const auto source = SourceKind::findByUuid(sourceUuid);
+    if (!source) return {};
+    return ReturnKind::box().query(sourceLink.equals(static_cast<std::int64_t>(source->id))).build().find();
+}
+
+} // namespace doc

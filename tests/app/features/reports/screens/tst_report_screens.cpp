@@ -1,0 +1,229 @@
+// The report screens offscreen against the fake server: the role rule of the branch, the
+// refusal of a party the server does not know, paging as the rows scroll, clearing, the
+// profit card, the pickers opening unfiltered, and PDF failures shown without leaving.
+#include <QtTest>
+
+#include "app/core/auth/fake_auth.h"
+#include "core/listkit/item_view.h"
+#include "core/navigation/navigator.h"
+#include "core/widgets/snack_bar.h"
+#include "features/customers/customer_provider.h"
+#include "features/reports/screens/report_screens.h"
+#include "features/reports/widgets/date_range_dialog.h"
+#include "support/await_task.h"
+#include "support/fake_report_routes.h"
+#include "support/server_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTimer>
+
+using testsupport::Json;
+
+namespace {
+
+QString snack(QWidget* w) {
+    QLabel* bar = widgets::currentSnackBar(w);
+    return bar ? bar->text() : QString();
+}
+
+} // namespace
+
+class TestReportScreens : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::ServerFixture> _world;
+    std::unique_ptr<navigation::Navigator> _nav;
+    std::shared_ptr<FakeAuthController> _auth;
+
+    QList<testsupport::FakeRequest> requests(const char* path) {
+        return _world->server.requestsTo("GET", QString::fromLatin1(path));
+    }
+
+    template <class Screen>
+    Screen* open(const QString& role, std::optional<qint64> branch, int width = 1280) {
+        AuthState s = FakeAuthController::signedIn(role, {"reports.sales", "reports.stock"});
+        s.user->branchId = branch;
+        _auth = FakeAuthController::install(state::ProviderContainer::root(), s);
+        _nav = std::make_unique<navigation::Navigator>(std::vector<navigation::RouteDefinition>{});
+        _nav->resize(width, 720);
+        _nav->show();
+        auto* screen = new Screen;
+        _nav->push(screen, "/shop/report");
+        return screen;
+    }
+
+private slots:
+    void init() {
+        _world = std::make_unique<testsupport::ServerFixture>();
+        _world->signInAs("admin@demo.test");
+        Json& sales = testsupport::reportDocuments(_world->server, QStringLiteral("sales"));
+        for (int i = 0; i < 25; ++i)
+            sales.push_back(Json{{"id", 100 + i}, {"invoice_no", "INV-" + std::to_string(100 + i)},
+                                 {"sale_date", "2024-03-05"}, {"branch_id", 1 + i % 2}, {"grand_total", 10}});
+    }
+    void cleanup() {
+        _nav.reset();
+        state::ProviderContainer::root().clear();
+        _world.reset();
+    }
+
+    void staffSeeTheirBranchOnly() {
+        auto* screen = open<SalesReportScreen>("staff", 2);
+        QTRY_COMPARE(screen->bodyPage(), QString("content"));
+        QVERIFY(screen->branchButton()->isHidden());
+        QCOMPARE(requests("/reports/sales").size(), 1);
+        QCOMPARE(requests("/reports/sales").first().query.toString(), QString("page=1&branch_id=2"));
+        screen->chooseDates(QDate(2024, 3, 5), QDate(2024, 4, 9));
+        QCOMPARE(screen->dateButton()->accessibleName(), QString("5/3 - 9/4"));
+        screen->clearButton()->click();
+        QCOMPARE(screen->dateButton()->accessibleName(), QString("Date"));
+        QTRY_COMPARE(requests("/reports/sales").size(), 3);
+        QCOMPARE(requests("/reports/sales").last().query.toString(), QString("page=1&branch_id=2"));
+    }
+
+    void staffWithoutABranchGetNothing() {
+        auto* screen = open<DayBookScreen>("branch_admin", std::nullopt);
+        QTRY_COMPARE(screen->messageText(), QString("Branch not available"));
+        QTest::qWait(50);
+        QVERIFY(requests("/reports/day-book").isEmpty());
+    }
+
+    void shopAdminsChooseTheBranch() {
+        auto* screen = open<PurchaseReportScreen>("shop_admin", std::nullopt);
+        QTRY_COMPARE(screen->bodyPage(), QString("content"));
+        QVERIFY(!screen->branchButton()->isHidden());
+        QCOMPARE(screen->branchButton()->accessibleName(), QString("Select Branch"));
+        QCOMPARE(requests("/reports/purchase").first().query.toString(), QString("page=1"));
+        QCOMPARE(screen->emptyText(), QString("No purchase found"));
+        QVERIFY(screen->showsEmptyText());
+        QVERIFY(screen->pdfButton()->isHidden());
+        screen->branchButton()->click(); // no branches stored
+        QCOMPARE(snack(screen), QString("Branches not loaded"));
+    }
+
+    void refusesAPartyTheServerDoesNotKnow() {
+        auto* screen = open<SalesReportScreen>("shop_admin", std::nullopt);
+        QTRY_COMPARE(screen->bodyPage(), QString("content"));
+        screen->choosePartyResult("New Customer", std::nullopt);
+        QCOMPARE(snack(screen), QString("Customer not synced yet"));
+        QCOMPARE(screen->partyButton()->accessibleName(), QString("Select Customer"));
+        QVERIFY(!screen->controller()->filters().customerId);
+        screen->choosePartyResult("Meena", 4);
+        QCOMPARE(screen->partyButton()->accessibleName(), QString("Meena"));
+        QTRY_COMPARE(requests("/reports/sales").last().query.toString(), QString("page=1&customer_id=4"));
+    }
+
+    void pagesAsTheRowsScroll() {
+        auto* screen = open<SalesReportScreen>("shop_admin", std::nullopt, 480);
+        QTRY_COMPARE(screen->rowsModel()->rows().size(), 10);
+        QCOMPARE(screen->rowsModel()->rowCount(), 11); // the spinner row
+        QCOMPARE(screen->totalsCard()->texts().first(), QString("Sales: 250.0"));
+        QCOMPARE(requests("/reports/sales").size(), 1);
+        QScrollBar* bar = screen->rowsView()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        QTRY_COMPARE(screen->rowsModel()->rows().size(), 20);
+        QCOMPARE(requests("/reports/sales").last().query.toString(), QString("page=2"));
+        bar->setValue(bar->maximum());
+        QTRY_COMPARE(screen->rowsModel()->rows().size(), 25);
+        QCOMPARE(screen->rowsModel()->rowCount(), 25);
+        QVERIFY(!screen->pdfButton()->isHidden());
+    }
+
+    void pdfFailuresStayOnTheScreen() {
+        auto* screen = open<SalesReportScreen>("shop_admin", std::nullopt);
+        QTRY_VERIFY(!screen->pdfButton()->isHidden());
+        _world->plugins.fakes().printing->printFailure = QStringLiteral("No printer");
+        screen->pdfButton()->click();
+        QTRY_VERIFY(snack(screen).contains("No printer"));
+        QCOMPARE(_nav->currentPage(), screen);
+        _world->plugins.fakes().printing->printFailure.reset();
+        screen->pdfButton()->click();
+        QTRY_COMPARE(_world->plugins.fakes().printing->printed.size(), 1);
+        QCOMPARE(_world->plugins.fakes().printing->printed.first().name, QString("Document"));
+    }
+
+    void profitCard_data() {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("profit");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("loss") << QByteArray(R"({"status": true, "data": {"sales": {"total_sales": 1250.5},
+            "profit": -300.5}})") << "₹-300.5" << "";
+        QTest::newRow("whole profit") << QByteArray(R"({"status": true, "data": {"profit": 1250}})") << "₹1250.0" << "";
+        QTest::newRow("refused") << QByteArray(R"({"status": false})") << "" << "Failed to load report";
+    }
+    void profitCard() {
+        QFETCH(QByteArray, answer);
+        _world->server.addRoute("GET", "/reports/profit", [answer](const testsupport::FakeRequest&) {
+            return testsupport::FakeResponse::json(jsonio::parse(answer));
+        });
+        auto* screen = open<ProfitReportScreen>("super_admin", std::nullopt);
+        QFETCH(QString, message);
+        if (!message.isEmpty()) {
+            QTRY_COMPARE(screen->messageText(), message);
+            return;
+        }
+        QTRY_COMPARE(screen->bodyPage(), QString("content"));
+        QTEST(screen->profitLabel()->text(), "profit");
+        QVERIFY(screen->branchButton()->isHidden()); // neither a shop administrator nor staff
+        QCOMPARE(requests("/reports/profit").first().query.toString(), QString());
+        QCOMPARE(screen->figuresCard()->texts().value(0), QString(answer.contains("1250.5") ? "Sales: 1250.5" : "Sales: 0"));
+        QCOMPARE(screen->figuresCard()->texts().value(2), QString("Net Sales: 0"));
+    }
+
+    void summaryWaitsForAFilter() {
+        auto* screen = open<SummaryScreen>("shop_admin", std::nullopt);
+        QTRY_COMPARE(screen->bodyPage(), QString("content"));
+        QCOMPARE(screen->totalsCard()->texts().value(3), QString("Closing: ₹ 0.00"));
+        screen->partyButton()->click();
+        QCOMPARE(snack(screen), QString("Select type first"));
+        QVERIFY(requests("/reports/summary").isEmpty());
+        screen->chooseDates(QDate(2024, 5, 1), QDate(2024, 5, 31));
+        QTRY_COMPARE(requests("/reports/summary").size(), 1);
+        QCOMPARE(requests("/reports/summary").first().query.toString(QUrl::FullyDecoded),
+                 QString("from_date=2024-05-01 00:00:00.000&to_date=2024-05-31 00:00:00.000&account_type="));
+        screen->chooseType("supplier");
+        QCOMPARE(screen->partyButton()->accessibleName(), QString("Select Supplier"));
+        QCOMPARE(screen->typeButton()->accessibleName(), QString("SUPPLIER"));
+    }
+
+    // The shared customer list keeps its search; the picker opens with an empty field and
+    // an unfiltered list.
+    void pickerOpensUnfiltered() {
+        auto* screen = open<ReceiptReportScreen>("shop_admin", std::nullopt);
+        auto customers = state::ProviderContainer::root().watch(customerProvider, screen);
+        customers->search("ram");
+        QString fieldText = "unset";
+        QTimer::singleShot(200, screen, [&] {
+            auto* dialog = qobject_cast<reports::PartySelectDialog*>(QApplication::activeModalWidget());
+            if (dialog) fieldText = dialog->searchField()->text();
+            if (QApplication::activeModalWidget()) QApplication::activeModalWidget()->close();
+        });
+        screen->partyButton()->click();
+        QCOMPARE(fieldText, QString(""));
+        QCOMPARE(customers->query(), QString());
+        QCOMPARE(screen->partyButton()->accessibleName(), QString("Select Customer"));
+    }
+
+    void datePickerReadsTypedDates() {
+        QCOMPARE(reports::DateRangeDialog::readDate("5/3/2024"), std::optional<QDate>(QDate(2024, 3, 5)));
+        QVERIFY(!reports::DateRangeDialog::readDate("31/12/2019"));
+        QVERIFY(!reports::DateRangeDialog::readDate(QDate::currentDate().addDays(1).toString("d/M/yyyy")));
+        reports::DateRangeDialog dialog;
+        dialog.startField()->setText("9/4/2024");
+        dialog.endField()->setText("5/3/2024");
+        QVERIFY(!dialog.range()); // out of order
+        dialog.endField()->setText("10/4/2024");
+        QCOMPARE(dialog.range()->second, QDate(2024, 4, 10));
+        QCOMPARE(dialog.startField()->accessibleName(), QString("Start date"));
+        QCOMPARE(dialog.endField()->accessibleName(), QString("End date"));
+        QCOMPARE(reports::displayDate("2024-03-05 14:30:00"), QString("5/3/2024"));
+        QCOMPARE(reports::displayDate("2024-12-31T23:30:00Z"), QString("31/12/2024"));
+        QCOMPARE(reports::displayDate("yesterday"), QString("yesterday"));
+    }
+};
+
+QTEST_MAIN(TestReportScreens)
+#include "tst_report_screens.moc"
