@@ -3,7 +3,7 @@
 #include "core/state/provider.h"
 #include "features/estimates/estimate_provider.h"
 #include "features/estimates/services/estimate_preview_screen.h"
-#include "features/sales/services/document_invoice_view.h"
+#include "features/estimates/services/estimate_invoice_view.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ QVariant EstimateFormScreen::resultOf(const DocumentDraft& draft) const {
 }
 
 std::function<void(navigation::Navigator*)> EstimateFormScreen::previewOpener(const DocumentDraft& draft) const {
-    const documents::InvoiceView view = invoiceViewOf(estimateOf(draft));
+    const documents::InvoiceView view = estimateInvoiceView(estimateOf(draft));
     return [view](navigation::Navigator* nav) { nav->push(new EstimatePreviewScreen(view)); };
 }
 

@@ -15,7 +15,9 @@
 #include "features/auth/widgets/material_icon.h"
 #include "features/auth/widgets/spinner.h"
 #include "features/branches/branch_provider.h"
+#include "features/branches/screens/branch_form_screen.h"
 #include "features/customers/customer_provider.h"
+#include "features/customers/screens/customer_form_screen.h"
 #include "features/products/product_provider.h"
 #include "features/products/screens/product_form_screen.h"
 #include "features/sales/widgets/bill_dialogs.h"
@@ -120,7 +122,7 @@ QString errorText(std::exception_ptr error) {
 QCoro::Task<std::optional<Customer>> openCustomerForm(QWidget* from) {
     auto* nav = navigation::Navigator::of(from);
     if (!nav) co_return std::nullopt;
-    const QVariant result = co_await nav->pushForResult(navigation::notAvailable());
+    const QVariant result = co_await nav->pushForResult(new CustomerFormScreen);
     if (result.canConvert<Customer>()) co_return result.value<Customer>();
     co_return std::nullopt;
 }
@@ -128,7 +130,7 @@ QCoro::Task<std::optional<Customer>> openCustomerForm(QWidget* from) {
 QCoro::Task<std::optional<Branch>> openBranchForm(QWidget* from) {
     auto* nav = navigation::Navigator::of(from);
     if (!nav) co_return std::nullopt;
-    const QVariant result = co_await nav->pushForResult(navigation::notAvailable());
+    const QVariant result = co_await nav->pushForResult(new BranchFormScreen);
     if (result.canConvert<Branch>()) co_return result.value<Branch>();
     co_return std::nullopt;
 }

@@ -292,7 +292,7 @@ private:
     QPushButton* _stepSave = nullptr;
 };
 
-// Opens a master's add form over `from` and completes with the stored record, or none. The
-// forms of the parties are switched in here once they exist.
+// Opens the customer's or branch's add form over `from` and completes with the stored
+// record, or none when it was left without saving.
 QCoro::Task<std::optional<Customer>> openCustomerForm(QWidget* from);
 QCoro::Task<std::optional<Branch>> openBranchForm(QWidget* from);

@@ -2,7 +2,7 @@
 
 #include "core/state/provider.h"
 #include "features/sales/sale_provider.h"
-#include "features/sales/services/document_invoice_view.h"
+#include "features/sales/services/sale_invoice_view.h"
 #include "features/sales/services/sale_preview_screen.h"
 
 namespace {
@@ -78,7 +78,7 @@ QCoro::Task<void> SaleFormScreen::refreshList() {
 QVariant SaleFormScreen::resultOf(const DocumentDraft& draft) const { return QVariant::fromValue(saleOf(draft)); }
 
 std::function<void(navigation::Navigator*)> SaleFormScreen::previewOpener(const DocumentDraft& draft) const {
-    const documents::InvoiceView view = invoiceViewOf(saleOf(draft));
+    const documents::InvoiceView view = saleInvoiceView(saleOf(draft));
     return [view](navigation::Navigator* nav) { nav->push(new SalePreviewScreen(view)); };
 }
 

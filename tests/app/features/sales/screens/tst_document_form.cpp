@@ -16,6 +16,7 @@
 #include "features/account_head/account_head_kind.h"
 #include "features/branches/branch_kind.h"
 #include "features/customers/customer_kind.h"
+#include "features/customers/screens/customer_form_screen.h"
 #include "features/estimates/estimate_kind.h"
 #include "features/estimates/screens/estimate_form_screen.h"
 #include "features/estimates/services/estimate_preview_screen.h"
@@ -468,9 +469,24 @@ private slots:
         QCOMPARE(left.first().bill.items.first().qty, std::optional<double>(7.0));
     }
 
-    void holdRefusals() {
+    // Typing over a picked customer drops the choice; the save and the hold then refuse.
+    void refusals() {
         signIn("shop_admin", std::nullopt);
         DocumentFormScreen* form = open(true);
+        form->chooseCustomer(customer("c-meena"));
+        QTest::keyClick(form->customerField(), Qt::Key_Backspace);
+        QVERIFY(!form->selectedCustomer());
+        QCOMPARE(form->customerField()->text(), QString("Meena Store"));
+        form->save();
+        QCOMPARE(snackText(form), QString("Please select customer"));
+        form->chooseCustomer(customer("c-meena"));
+        form->save();
+        QCOMPARE(snackText(form), QString("Please select branch"));
+        form->chooseBranch(branch("b-one"));
+        form->save();
+        QCOMPARE(snackText(form), QString("Please add at least one item"));
+        QVERIFY(storedNumbers(true).isEmpty());
+        QTest::keyClick(form->customerField(), Qt::Key_Backspace);
         form->addLine(line(1, 10));
         QVERIFY(!form->holdBill());
         QCOMPARE(snackText(form), QString("Select customer and branch"));
@@ -596,6 +612,23 @@ private slots:
         _nav->resize(1280, 720);
         QVERIFY(form->isWide());
         QCOMPARE(form->numberLabel()->text(), QString("Invoice No"));
+    }
+
+    // The add button opens the customer form; the customer it stores becomes the choice.
+    void addCustomerPicksTheNewOne() {
+        signIn("staff", 1);
+        DocumentFormScreen* form = open(false);
+        form->customerAddButton()->click();
+        auto* customerForm = qobject_cast<CustomerFormScreen*>(_nav->currentPage());
+        QVERIFY(customerForm);
+        customerForm->nameField()->lineEdit()->setText("Ravi Traders");
+        customerForm->phoneField()->lineEdit()->setText("9000000001");
+        awaitTask(customerForm->save());
+        QVERIFY(QTest::qWaitFor([&] { return form->selectedCustomer().has_value(); }, 5000));
+        QCOMPARE(_nav->currentPage(), form);
+        QCOMPARE(form->selectedCustomer()->name, QString("Ravi Traders"));
+        QCOMPARE(form->customerField()->text(), QString("Ravi Traders"));
+        QVERIFY(form->customerSuggestions().contains("Ravi Traders"));
     }
 
     // Pictures of the form for a person to look at (MONDREL_GRAB=folder).
