@@ -10,6 +10,7 @@
 #include "core/widgets/snack_bar.h"
 #include "features/account_head/account_head_provider.h"
 #include "features/auth/auth_controller.h"
+#include "features/customers/screens/customer_form_screen.h"
 #include "features/auth/widgets/material_icon.h"
 #include "features/auth/widgets/spinner.h"
 #include "features/branches/branch_provider.h"
@@ -52,7 +53,7 @@ namespace {
 constexpr int kWideFrom = 700;
 
 CounterScreen::CustomerFormFactory& customerFormFactory() {
-    static CounterScreen::CustomerFormFactory factory;
+    static CounterScreen::CustomerFormFactory factory = [] { return new CustomerFormScreen; };
     return factory;
 }
 

@@ -95,8 +95,8 @@ public:
     explicit CounterScreen(CounterKind kind, QWidget* parent = nullptr);
     ~CounterScreen() override;
 
-    // The form that adds a customer on the spot (it closes with the stored Customer); none:
-    // "New Customer" is not offered.
+    // The form that adds a customer on the spot (it closes with the stored Customer); the
+    // customer form unless set; none: "New Customer" is not offered.
     using CustomerFormFactory = std::function<QWidget*()>;
     static void setCustomerFormFactory(CustomerFormFactory factory);
 
