@@ -50,7 +50,7 @@ void appendPages(const QList<SalesReportModel>& all, int width) {
     auto* model = new reports::ReportRowsModel<SalesReportModel>([](const SalesReportModel& r) { return r.invoiceNo; },
                                                                  &view);
     view.setModel(model);
-    view.setCardAspectRatio(2.4);
+    view.setCardAspect(2.4);
     const auto describe = [](const QModelIndex& i, listkit::ItemDelegate::Shape, int) {
         const SalesReportModel* r = reports::ReportRowsModel<SalesReportModel>::itemAt(i);
         reports::PaintedItem p;

@@ -4,7 +4,7 @@
 #include "core/state/provider.h"
 #include "features/estimates/estimate_provider.h"
 #include "features/estimates/services/estimate_preview_screen.h"
-#include "features/sales/services/document_invoice_view.h"
+#include "features/estimates/services/estimate_invoice_view.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ public:
         const Estimate estimate = record.value<Estimate>();
         return [estimate](QWidget* navigator) {
             if (auto* nav = qobject_cast<navigation::Navigator*>(navigator))
-                nav->push(new EstimatePreviewScreen(invoiceViewOf(estimate)));
+                nav->push(new EstimatePreviewScreen(estimateInvoiceView(estimate)));
         };
     }
 

@@ -2,6 +2,7 @@
 
 #include "core/format/formats.h"
 #include "core/layout/responsive.h"
+#include "core/listkit/date_picking.h"
 #include "core/listkit/form_field.h"
 #include "core/listkit/language_menu_button.h"
 #include "core/state/provider.h"
@@ -300,11 +301,9 @@ void DocumentFormScreen::_buildHeader() {
     _numberRow = labelled(_numberLabel, _numberField);
 
     _dateField = new QLineEdit;
-    _dateField->setReadOnly(true);
     _dateField->addAction(authwidgets::materialIcon(QStringLiteral("calendar_today"), AppTheme::current().onSurfaceVariant, 20),
                           QLineEdit::TrailingPosition);
-    _dateField->setToolTip(QStringLiteral("Pick a date (Enter or Space)"));
-    _dateField->installEventFilter(this);
+    listkit::openCalendarOn(_dateField, [this] { return _date.date(); }, [this](QDate day) { chooseDate(day); });
     _dateField->setText(formats::dayMonthYear(_date));
     _dateRow = labelled(new QLabel(QStringLiteral("Date")), _dateField);
 
@@ -708,39 +707,7 @@ void DocumentFormScreen::chooseDate(const QDate& day) {
     _dateField->setText(formats::dayMonthYear(_date));
 }
 
-void DocumentFormScreen::pickDate() {
-    QDialog dialog(this);
-    dialog.setWindowTitle(QStringLiteral("Date"));
-    auto* calendar = new QCalendarWidget(&dialog);
-    calendar->setAccessibleName(QStringLiteral("Date"));
-    calendar->setMinimumDate(QDate(2020, 1, 1));
-    calendar->setMaximumDate(QDate(2100, 1, 1));
-    calendar->setSelectedDate(_date.date());
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(calendar);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);
-    calendar->setFocus();
-    if (dialog.exec() == QDialog::Accepted) chooseDate(calendar->selectedDate());
-}
-
 bool DocumentFormScreen::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == _dateField) {
-        if (event->type() == QEvent::MouseButtonRelease) {
-            QTimer::singleShot(0, this, &DocumentFormScreen::pickDate);
-            return true;
-        }
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
-                QTimer::singleShot(0, this, &DocumentFormScreen::pickDate);
-                return true;
-            }
-        }
-    }
     if (watched == _customerField && event->type() == QEvent::FocusIn && _customerField->text().isEmpty()) {
         // Every customer is offered while the field is empty.
         QTimer::singleShot(0, this, [self = QPointer<DocumentFormScreen>(this)] {

@@ -165,7 +165,6 @@ public slots:
     void openAddItem();
     void openEditItem(int row);
     void showHoldList();
-    void pickDate();
     // Checks, asks for the payment (sales), stores, refreshes the list, closes with the
     // document and opens its preview.
     void save();

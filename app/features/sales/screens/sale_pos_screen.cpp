@@ -3,7 +3,7 @@
 #include "core/navigation/navigator.h"
 #include "core/state/provider.h"
 #include "features/sales/sale_provider.h"
-#include "features/sales/services/document_invoice_view.h"
+#include "features/sales/services/sale_invoice_view.h"
 #include "features/sales/services/sale_preview_screen.h"
 
 namespace {
@@ -26,7 +26,7 @@ public:
     std::function<void(QWidget*)> previewOpener(const QVariant& record) const override {
         const Sale sale = record.value<Sale>();
         return [sale](QWidget* navigator) {
-            if (auto* nav = qobject_cast<navigation::Navigator*>(navigator)) nav->push(new SalePreviewScreen(invoiceViewOf(sale)));
+            if (auto* nav = qobject_cast<navigation::Navigator*>(navigator)) nav->push(new SalePreviewScreen(saleInvoiceView(sale)));
         };
     }
 

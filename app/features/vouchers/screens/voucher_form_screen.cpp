@@ -1,6 +1,7 @@
 #include "features/vouchers/screens/voucher_form_screen.h"
 
 #include "core/format/formats.h"
+#include "core/listkit/date_picking.h"
 #include "core/navigation/navigator.h"
 #include "core/state/provider.h"
 #include "core/theme/app_text_styles.h"
@@ -149,12 +150,10 @@ void VoucherFormScreen::_buildForm() {
     parties->addWidget(labelled(QStringLiteral("Supplier"), _supplierField), 1);
     headerColumn->addLayout(parties);
     _dateField = new QLineEdit;
-    _dateField->setReadOnly(true);
     _dateField->addAction(authwidgets::materialIcon(QStringLiteral("calendar_today"),
                                                     AppTheme::current().onSurfaceVariant, 20),
                           QLineEdit::TrailingPosition);
-    _dateField->installEventFilter(this);
-    _dateField->setToolTip(QStringLiteral("Pick a date (Enter or Space)"));
+    listkit::openCalendarOn(_dateField, [this] { return _date.date(); }, [this](QDate day) { chooseDate(day); });
     headerColumn->addWidget(labelled(QStringLiteral("Date"), _dateField));
     column->addWidget(new widgets::AppCard(header));
 
@@ -360,42 +359,6 @@ void VoucherFormScreen::chooseDate(const QDate& day) {
     _dateField->setText(formats::dayMonthYear(_date));
     QCoro::Task<void> lookup = loadBalance();
     Q_UNUSED(lookup);
-}
-
-void VoucherFormScreen::pickDate() {
-    QDialog dialog(this);
-    dialog.setWindowTitle(QStringLiteral("Date"));
-    auto* calendar = new QCalendarWidget(&dialog);
-    calendar->setAccessibleName(QStringLiteral("Date"));
-    calendar->setMinimumDate(QDate(2020, 1, 1));
-    calendar->setMaximumDate(QDate(2100, 1, 1));
-    calendar->setSelectedDate(_date.date());
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(calendar);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);
-    calendar->setFocus();
-    if (dialog.exec() == QDialog::Accepted) chooseDate(calendar->selectedDate());
-}
-
-bool VoucherFormScreen::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == _dateField) {
-        if (event->type() == QEvent::MouseButtonRelease) {
-            QTimer::singleShot(0, this, &VoucherFormScreen::pickDate);
-            return true;
-        }
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
-                QTimer::singleShot(0, this, &VoucherFormScreen::pickDate);
-                return true;
-            }
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 QCoro::Task<void> VoucherFormScreen::loadBalance() {

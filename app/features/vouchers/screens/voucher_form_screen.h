@@ -100,8 +100,6 @@ public:
     QCoro::Task<void> loadBalance();
 
 public slots:
-    // The date dialog (1 January 2020 to 1 January 2100).
-    void pickDate();
     // Validates, stores, refreshes the list, closes with the record and opens its preview.
     void save();
 
@@ -119,8 +117,6 @@ protected:
     // What opens the voucher's preview on a navigator once the form has gone (it must not
     // need the form).
     virtual std::function<void(QWidget* navigator)> previewOpener(const VoucherDraft& draft) const = 0;
-
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QCoro::Task<void> _save();

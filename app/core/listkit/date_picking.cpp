@@ -1,0 +1,71 @@
+#include "core/listkit/date_picking.h"
+
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace listkit {
+
+QDate askDate(QWidget* parent, QDate selected) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("Date"));
+    auto* calendar = new QCalendarWidget(&dialog);
+    calendar->setAccessibleName(QStringLiteral("Date"));
+    calendar->setMinimumDate(QDate(2020, 1, 1));
+    calendar->setMaximumDate(QDate(2100, 1, 1));
+    calendar->setSelectedDate(selected);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(calendar);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);
+    calendar->setFocus();
+    return dialog.exec() == QDialog::Accepted ? calendar->selectedDate() : QDate();
+}
+
+namespace {
+
+class CalendarOpener : public QObject {
+public:
+    CalendarOpener(QLineEdit* field, std::function<QDate()> current, std::function<void(QDate)> chosen)
+        : QObject(field), _field(field), _current(std::move(current)), _chosen(std::move(chosen)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != _field) return false;
+        bool open = event->type() == QEvent::MouseButtonRelease;
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            open = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+        }
+        if (!open) return false;
+        // Opened after the event is done with, so the dialog never runs inside the field's handler.
+        QTimer::singleShot(0, this, [this] {
+            const QDate day = askDate(_field->window(), _current());
+            if (day.isValid()) _chosen(day);
+        });
+        return true;
+    }
+
+private:
+    QPointer<QLineEdit> _field;
+    std::function<QDate()> _current;
+    std::function<void(QDate)> _chosen;
+};
+
+} // namespace
+
+void openCalendarOn(QLineEdit* field, std::function<QDate()> current, std::function<void(QDate)> chosen) {
+    field->setReadOnly(true);
+    field->setToolTip(QStringLiteral("Pick a date (Enter or Space)"));
+    field->installEventFilter(new CalendarOpener(field, std::move(current), std::move(chosen)));
+}
+
+} // namespace listkit
