@@ -208,10 +208,6 @@ private slots:
         QCOMPARE(snackText(&form), QString("Only 6.0 allowed"));
         QCOMPARE(form.items()[0].qty, 6.0);
         QCOMPARE(form.refund(), 54.0);
-        form.grab().save("/tmp/purchases-return-form.png");
-        form.resize(1280, 720);
-        form.grab().save("/tmp/purchases-return-form-wide.png");
-        form.resize(480, 720);
         awaitTask(form.save());
         QCOMPARE(form.saveButton()->text(), QString("Update Return"));
         QList<PurchaseReturn> stored = returns.returnsOfPurchase("pur-1");
@@ -221,6 +217,7 @@ private slots:
         QCOMPARE(saved->items[0].discount, 6.0);
         QCOMPARE(saved->paidAmount, 54.0);
         QVERIFY(!saved->accountHead && !saved->notes);
+        const QString savedUuid = saved->uuid; // `stored` is read again below
         // Balances count the other returns only: the stored 6 is this return's own.
         QCOMPARE(form.items()[0].balance, 6.0);
         QCOMPARE(form.items()[0].qty, 6.0);
@@ -229,7 +226,7 @@ private slots:
         awaitTask(form.save());
         stored = returns.returnsOfPurchase("pur-1");
         QCOMPARE(stored.size(), 2);
-        const auto edited = std::find_if(stored.begin(), stored.end(), [&](const PurchaseReturn& r) { return r.uuid == saved->uuid; });
+        const auto edited = std::find_if(stored.begin(), stored.end(), [&](const PurchaseReturn& r) { return r.uuid == savedUuid; });
         QCOMPARE(edited->total, 18.0);
         QCOMPARE(edited->items[0].quantity, 2.0);
     }
