@@ -88,7 +88,10 @@ std::optional<std::string_view> RecordView::textView(uint32_t propertyId) const
     if (!o) damaged("the text of field " + std::to_string(propertyId) + " lies outside the record");
     const auto* str = reinterpret_cast<const flatbuffers::String*>(_table + pos + o);
     if (!_verifier.VerifyString(str)) damaged("the text of field " + std::to_string(propertyId) + " is cut off");
-    std::string_view text(str->c_str(), str->size());
+    // A record's bytes need not be aligned in the map: read the length byte-wise.
+    const auto* bytes = reinterpret_cast<const uint8_t*>(str);
+    std::string_view text(reinterpret_cast<const char*>(bytes + sizeof(flatbuffers::uoffset_t)),
+                          load<flatbuffers::uoffset_t>(bytes));
     if (!isValidUtf8(text)) damaged("the text of field " + std::to_string(propertyId) + " is not valid UTF-8");
     return text;
 }

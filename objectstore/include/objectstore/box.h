@@ -16,7 +16,10 @@ namespace detail {
 // The write may go on after this put returns (a put inside a longer write) and obj may be gone
 // when it commits or is undone: what the commit or the undo changes in obj is guarded by the
 // lifetimes of its links and lists, and skipped once they are gone.
-template <class T> uint64_t putObject(WriteContext& ctx, T& obj, const Binding<T>& b)
+// holder: the lifetime of what owns obj (the list holding it), which guards the undo of a
+// record that has no links or lists of its own.
+template <class T> uint64_t putObject(WriteContext& ctx, T& obj, const Binding<T>& b,
+                                      const std::weak_ptr<void>* holder = nullptr)
 {
     const std::vector<ToOneBase*> links = b.toOnes ? b.toOnes(obj) : std::vector<ToOneBase*>{};
     const std::vector<ToManyBase*> lists = b.toManys ? b.toManys(obj) : std::vector<ToManyBase*>{};
@@ -30,6 +33,7 @@ template <class T> uint64_t putObject(WriteContext& ctx, T& obj, const Binding<T
         b.setId(obj, id);
         if (!links.empty()) ctx.resetIdOnRollback(obj, b, links.front()->lifetime());
         else if (!lists.empty()) ctx.resetIdOnRollback(obj, b, lists.front()->lifetime());
+        else if (holder) ctx.resetIdOnRollback(obj, b, *holder);
         else ctx.resetIdOnRollback(obj, b);
     }
     auto& fbb = ctx.builder();
@@ -341,6 +345,7 @@ template <class Target> void ToMany<Target>::applyChanges(detail::WriteContext& 
     if (_kind == Kind::None) return;
     if (!_loaded && _removed.empty()) return;   // never touched since read
     const auto& b = ctx.store().model().template binding<Target>();
+    const std::weak_ptr<void> holder = lifetime();   // items are gone with the list
     for (Target& item : _items) {
         const uint64_t id = b.getId(item);
         if (id != 0 && _storedIds.count(id) && _ownerId == ownerId) continue;   // already linked
@@ -351,9 +356,9 @@ template <class Target> void ToMany<Target>::applyChanges(detail::WriteContext& 
             ctx.onRollback([&parent, alive = parent.lifetime(), before] {
                 if (!alive.expired()) parent.setTargetId(before);
             });
-            detail::putObject(ctx, item);
+            detail::putObject(ctx, item, b, &holder);
         } else {
-            const uint64_t targetId = id != 0 ? id : detail::putObject(ctx, item);
+            const uint64_t targetId = id != 0 ? id : detail::putObject(ctx, item, b, &holder);
             ctx.link(_kindId, ownerId, targetId);
         }
     }

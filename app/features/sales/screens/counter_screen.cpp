@@ -7,6 +7,7 @@
 #include "core/theme/app_text_styles.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_bar.h"
+#include "core/widgets/dialog_result.h"
 #include "core/widgets/snack_bar.h"
 #include "features/account_head/account_head_provider.h"
 #include "features/auth/auth_controller.h"
@@ -900,8 +901,8 @@ QCoro::Task<void> CounterScreen::_pay(QPointer<QDialog> sheet) {
     QPointer<CounterPaymentDialog> dialog = new CounterPaymentDialog(heads, _accountHead, _total, _kind.recordsPayment, over);
     returnFocusAfter(dialog);
     dialog->open();
-    // No answer at all when the dialog is destroyed with the screen.
-    QCoro::Task<std::optional<int>> finished = qCoro(dialog.data(), &QDialog::finished, std::chrono::milliseconds{-1});
+    // No answer when the dialog is destroyed with the screen.
+    QCoro::Task<std::optional<int>> finished = widgets::dialogResult(dialog.data());
     const std::optional<int> answer = co_await finished;
     if (!self) co_return;
     if (!dialog || !answer || *answer != QDialog::Accepted) {

@@ -44,6 +44,7 @@
 #include <QStackedLayout>
 #include <QStackedWidget>
 #include <QStringListModel>
+#include <QFocusEvent>
 #include <QTimer>
 #include <QUuid>
 #include <QVBoxLayout>
@@ -707,8 +708,16 @@ void DocumentFormScreen::chooseDate(const QDate& day) {
     _dateField->setText(formats::dayMonthYear(_date));
 }
 
+// The proposals open when the user moves into the field, not when focus comes back to it from
+// the proposals' own popup closing (a click elsewhere would only reopen them) or from another
+// window.
+static bool opensProposals(Qt::FocusReason reason) {
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+}
+
 bool DocumentFormScreen::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == _customerField && event->type() == QEvent::FocusIn && _customerField->text().isEmpty()) {
+    if (watched == _customerField && event->type() == QEvent::FocusIn && _customerField->text().isEmpty()
+        && opensProposals(static_cast<QFocusEvent*>(event)->reason())) {
         // Every customer is offered while the field is empty.
         QTimer::singleShot(0, this, [self = QPointer<DocumentFormScreen>(this)] {
             if (self && self->_customerField->hasFocus() && self->_customerField->text().isEmpty()) {

@@ -58,6 +58,13 @@ private:
     }
 };
 
+// Every request made, so that those a test leaves open are answered after it: a request
+// left waiting would keep its coroutines alive to the end of the program.
+static std::vector<std::weak_ptr<PendingRequest>>& unanswered() {
+    static std::vector<std::weak_ptr<PendingRequest>> all;
+    return all;
+}
+
 class TestKindController : public data::PagedController<Page> {
 public:
     explicit TestKindController(bool ready = true) : _ready(ready) { startLoad(); }
@@ -94,6 +101,7 @@ protected:
     bool canRequest() const override { return _ready; }
     QCoro::Task<Page> fetchPage(int page, QString query) override {
         auto pending = std::make_shared<PendingRequest>();
+        unanswered().push_back(pending);
         pending->page = page;
         pending->query = query;
         requests.push_back(pending);
@@ -107,6 +115,13 @@ class TestPagedController : public QObject {
     Q_OBJECT
 
 private slots:
+    // The controllers are gone by now: the answers reach no list.
+    void cleanup() {
+        for (const auto& weak : std::exchange(unanswered(), {}))
+            if (auto pending = weak.lock(); pending && !pending->answer && pending->failure.isEmpty())
+                pending->fail(QStringLiteral("test over"));
+    }
+
     void pagesLoadAndAppendUntilTheLast() {
         TestKindController c;
         QVERIFY(c.state().isLoading());

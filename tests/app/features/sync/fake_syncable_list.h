@@ -6,20 +6,35 @@
 
 #include <QObject>
 #include <QStringList>
+#include <coroutine>
 #include <memory>
+#include <vector>
 #include <stdexcept>
 
 #include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotask.h>
 
-// Change notifications use QObject::objectNameChanged so that the fakes need no moc.
+// Change notifications use QObject::objectNameChanged so that the fakes need no moc. Runs
+// held at the gate wait on it directly (objectNameChanged carries a private-signal argument
+// that a coroutine's signal awaiter cannot take).
 class SyncGate : public QObject {
 public:
     bool open = false;
     void release() {
         open = true;
         setObjectName(QStringLiteral("open"));
+        for (std::coroutine_handle<> h : std::exchange(_waiting, {})) h.resume();
     }
+
+    struct Awaiter {
+        SyncGate* gate;
+        bool await_ready() const noexcept { return gate->open; }
+        void await_suspend(std::coroutine_handle<> h) { gate->_waiting.push_back(h); }
+        void await_resume() const noexcept {}
+    };
+
+private:
+    std::vector<std::coroutine_handle<>> _waiting;
 };
 
 class FakeSyncableList : public QObject, public SyncableList {
@@ -50,7 +65,10 @@ public:
         _syncing = true;
         if (_log) _log->append(syncKindTitle(_kind));
         publish();
-        if (gate && !gate->open) co_await qCoro(gate, &QObject::objectNameChanged);
+        if (gate && !gate->open) {
+            SyncGate::Awaiter waiting{gate};
+            co_await waiting;
+        }
         _syncing = false;
         publish();
         if (throwInstead) throw std::runtime_error("store not open");

@@ -30,7 +30,9 @@
 #include "support/await_task.h"
 #include "support/server_fixture.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -629,6 +631,31 @@ private slots:
         QCOMPARE(form->selectedCustomer()->name, QString("Ravi Traders"));
         QCOMPARE(form->customerField()->text(), QString("Ravi Traders"));
         QVERIFY(form->customerSuggestions().contains("Ravi Traders"));
+    }
+
+    // An empty customer field offers every customer when the user moves into it, but not
+    // when focus only comes back from its closing proposals: a click elsewhere would reopen
+    // them and never reach the button clicked.
+    void customerProposalsOpenOnEntryOnly_data() {
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("tab") << int(Qt::TabFocusReason) << true;
+        QTest::newRow("click") << int(Qt::MouseFocusReason) << true;
+        QTest::newRow("proposals closed") << int(Qt::PopupFocusReason) << false;
+        QTest::newRow("window activated") << int(Qt::ActiveWindowFocusReason) << false;
+    }
+    void customerProposalsOpenOnEntryOnly() {
+        QFETCH(int, reason);
+        QFETCH(bool, opens);
+        signIn("staff", 1);
+        DocumentFormScreen* form = open(false);
+        QCompleter* completer = form->customerField()->completer();
+        completer->popup()->hide();
+        form->customerField()->setFocus();
+        QFocusEvent focusIn(QEvent::FocusIn, Qt::FocusReason(reason));
+        QCoreApplication::sendEvent(form->customerField(), &focusIn);
+        QCoreApplication::processEvents();
+        QCOMPARE(completer->popup()->isVisible(), opens);
     }
 
     // Pictures of the form for a person to look at (MONDREL_GRAB=folder).
