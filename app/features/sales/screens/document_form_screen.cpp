@@ -754,8 +754,10 @@ void DocumentFormScreen::chooseDate(const QDate& day) {
 }
 
 bool DocumentFormScreen::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == _customerField && event->type() == QEvent::FocusIn && _customerField->text().isEmpty()) {
-        // Every customer is offered while the field is empty.
+    if (watched == _customerField && event->type() == QEvent::FocusIn && _customerField->text().isEmpty() &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        // Every party is offered while the field is empty; not again when the closed list
+        // hands the focus back (a click elsewhere would only close it, over and over).
         QTimer::singleShot(0, this, [self = QPointer<DocumentFormScreen>(this)] {
             if (self && self->_customerField->hasFocus() && self->_customerField->text().isEmpty()) {
                 self->_customerField->completer()->setCompletionPrefix(QString());
@@ -916,6 +918,11 @@ bool DocumentFormScreen::holdBill() {
 }
 
 void DocumentFormScreen::showHoldList() {
+    if (isEdit()) {
+        widgets::showErrorSnackBar(this, QStringLiteral("Cannot resume a held ") + _kind.noun +
+                                             QStringLiteral(" while editing"));
+        return;
+    }
     if (auto entry = saleswidgets::chooseHeldBill(this, *_kind.held, true)) resumeHeld(*entry);
 }
 

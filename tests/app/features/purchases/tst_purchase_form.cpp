@@ -28,7 +28,9 @@
 #include "support/await_task.h"
 #include "support/server_fixture.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -550,6 +552,10 @@ private slots:
         p.purchaseDate = QDateTime::currentDateTime();
         p.items.append(line(sugar(), 2, 1, 100).toModel());
         PurchaseFormScreen* edit = open(new PurchaseFormScreen(p));
+        edit->resumeButton()->click(); // no list either
+        QCOMPARE(snackText(edit), QString("Cannot resume a held purchase while editing"));
+        QVERIFY(!QApplication::activeModalWidget());
+        widgets::currentSnackBar(edit)->hide();
         edit->resumeHeld(all[1]);
         QCOMPARE(snackText(edit), QString("Cannot resume a held purchase while editing"));
         QCOMPARE(edit->number(), QString("PUR-B1-00009"));
@@ -595,6 +601,13 @@ private slots:
         signIn("staff", 1);
         PurchaseFormScreen* form = open();
         QCOMPARE(form->partyAddButton()->accessibleName(), QString("Add Supplier"));
+        // The empty field offers every supplier; closing the list leaves it closed.
+        form->partyField()->setFocus();
+        QWidget* popup = form->partyField()->completer()->popup();
+        QTRY_VERIFY(popup->isVisible());
+        QTest::keyClick(popup, Qt::Key_Escape);
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        QVERIFY(!popup->isVisible());
         form->partyAddButton()->click();
         auto* supplierForm = qobject_cast<SupplierFormScreen*>(_nav->currentPage());
         QVERIFY(supplierForm);
