@@ -1,5 +1,5 @@
 #pragma once
-// The editable lines of a bill being written (sales, estimates, and purchases later) and the
+// The editable lines of a bill being written (sales, estimates, purchases) and the
 // arithmetic of the bill: line totals, the form's and the counter's totals, the merge of a
 // product added twice, the price offered for a unit of sale, and the one check every line
 // and bill-discount dialog applies before it takes a value.

@@ -1,5 +1,5 @@
 #pragma once
-// The smaller dialogs of the sale and estimate forms.
+// The smaller dialogs of the sale, estimate and purchase forms.
 //
 // PaymentDetailsDialog ("Payment Details"): the account head paid into (active heads that are
 // not deleted) and the paid amount, filled with the grand total. "Confirm" (Enter) without a
