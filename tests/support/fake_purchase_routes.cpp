@@ -129,9 +129,10 @@ void seedPurchaseMasters(FakeServer& server) {
         product["status"] = true;
         product["category_id"] = nullptr;
         product["unit_id"] = piece["id"];
+        product["unit"] = piece; // the server nests the base unit, as the counter's seed does
         product["translations"] = Json{{"en", Json{{"name", p.name}}}};
         product["multi_units"] = Json::array(
-            {Json{{"unit_id", box["id"]}, {"conversion_factor", 12}, {"sale_price", p.sale * 12}, {"purchase_price", p.boxPurchase}}});
+            {Json{{"unit_id", box["id"]}, {"unit", box}, {"conversion_factor", 12}, {"sale_price", p.sale * 12}, {"purchase_price", p.boxPurchase}}});
         FakeSyncRoutes::put(server, QStringLiteral("products"), product);
     }
 }

@@ -2,6 +2,8 @@
 
 #include "core/format/formats.h"
 
+#include <cmath>
+
 DocumentItemUI DocumentItemUI::fromModel(const DocumentLine& line) {
     DocumentItemUI ui;
     ui.product = line.product;
@@ -116,7 +118,7 @@ QString resolveUnitName(const Product& product, std::optional<qint64> unitId) {
     return QString();
 }
 
-double unitChoicePrice(const std::optional<Product>& product, std::optional<qint64> unitId) {
+double unitChoicePrice(const std::optional<Product>& product, std::optional<qint64> unitId, PriceSide side) {
     if (!product) return 0;
     const QList<ProductMultiUnit> choices = unitChoices(*product);
     const ProductMultiUnit* chosen = nullptr;
@@ -126,6 +128,10 @@ double unitChoicePrice(const std::optional<Product>& product, std::optional<qint
             break;
         }
     if (!chosen && !choices.isEmpty()) chosen = &choices.first();
+    if (side == PriceSide::purchase) {
+        if (chosen && chosen->purchasePrice) return *chosen->purchasePrice;
+        return product->purchasePrice;
+    }
     if (chosen && chosen->salePrice) return *chosen->salePrice;
     return product->salePrice;
 }
@@ -133,6 +139,7 @@ double unitChoicePrice(const std::optional<Product>& product, std::optional<qint
 std::optional<QString> validateLine(double qty, double price, double discount) {
     if (!(qty > 0)) return QStringLiteral("Quantity must be more than 0");
     if (!(price >= 0)) return QStringLiteral("Price cannot be negative");
+    if (!std::isfinite(qty * price)) return QStringLiteral("Amount is too large");
     if (!(discount >= 0) || discount > qty * price)
         return QStringLiteral("Discount must be between 0 and ") + formats::money(qty * price);
     return std::nullopt;

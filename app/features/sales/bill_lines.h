@@ -1,5 +1,5 @@
 #pragma once
-// The editable lines of a bill being written (sales, estimates, and purchases later) and the
+// The editable lines of a bill being written (sales, estimates, purchases) and the
 // arithmetic of the bill: line totals, the form's and the counter's totals, the merge of a
 // product added twice, the price offered for a unit of sale, and the one check every line
 // and bill-discount dialog applies before it takes a value.
@@ -60,18 +60,24 @@ BillTotals formTotals(QList<DocumentItemUI>& lines, const QString& discountText)
 // The counter's totals: no bill discount.
 BillTotals counterTotals(QList<DocumentItemUI>& lines);
 
-// Units of sale of a product: its base unit first (when it has one, at the product's sale
-// price and factor 1), then its extra units in their order.
+// Which of a product's prices a bill offers: sales and estimates sell, purchases buy.
+enum class PriceSide { sale, purchase };
+
+// Units of a product: its base unit first (when it has one, at the product's sale and
+// purchase prices and factor 1), then its extra units in their order.
 QList<ProductMultiUnit> unitChoices(const Product& product);
 // The name of the unit with that server id: the base unit's, else the first extra unit's
 // with that id; empty when none.
 QString resolveUnitName(const Product& product, std::optional<qint64> unitId);
-// The price offered when a unit is chosen: the unit's own sale price, else the product's
-// sale price, else 0. The product's price is never multiplied by the unit's factor.
-double unitChoicePrice(const std::optional<Product>& product, std::optional<qint64> unitId);
+// The price offered when a unit is chosen: the unit's own sale (purchase) price, else the
+// product's sale (purchase) price, else 0. The product's price is never multiplied by the
+// unit's factor.
+double unitChoicePrice(const std::optional<Product>& product, std::optional<qint64> unitId,
+                       PriceSide side = PriceSide::sale);
 
-// The one check of a line's values: quantity above 0, price not negative, discount from 0
-// up to quantity × price. Gives the message to show, or none when the values are valid.
+// The one check of a line's values: quantity above 0, price not negative, quantity × price a
+// finite amount, discount from 0 up to quantity × price. Gives the message to show, or none
+// when the values are valid.
 std::optional<QString> validateLine(double qty, double price, double discount);
 // A bill discount must not be negative.
 std::optional<QString> validateBillDiscount(double discount);

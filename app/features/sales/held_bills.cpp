@@ -8,13 +8,26 @@
 using namespace jsonio;
 
 const HeldBillKind& HeldBillKind::sales() {
-    static const HeldBillKind k{QStringLiteral("sale_hold"), QStringLiteral("invoiceNo"), QStringLiteral("saleDate")};
+    static const HeldBillKind k{QStringLiteral("sale_hold"),  QStringLiteral("invoiceNo"),
+                                QStringLiteral("saleDate"),   QStringLiteral("customer"),
+                                QStringLiteral("Customer"),   QStringLiteral("Held Sales"),
+                                QStringLiteral("No held sales")};
     return k;
 }
 
 const HeldBillKind& HeldBillKind::estimates() {
     static const HeldBillKind k{QStringLiteral("estimate_hold"), QStringLiteral("estimateNo"),
-                                QStringLiteral("estimateDate")};
+                                QStringLiteral("estimateDate"),  QStringLiteral("customer"),
+                                QStringLiteral("Customer"),      QStringLiteral("Held Estimates"),
+                                QStringLiteral("No held estimates")};
+    return k;
+}
+
+const HeldBillKind& HeldBillKind::purchases() {
+    static const HeldBillKind k{QStringLiteral("purchase_hold"), QStringLiteral("invoiceNo"),
+                                QStringLiteral("purchaseDate"),  QStringLiteral("supplier"),
+                                QStringLiteral("Supplier"),      QStringLiteral("Held Purchases"),
+                                QStringLiteral("No held purchases")};
     return k;
 }
 
@@ -50,9 +63,10 @@ std::optional<double> optNumber(const Json& obj, const char* key) {
 
 QString HeldBills::encode(const HeldBill& bill, const HeldBillKind& kind) {
     Json j = Json::object();
-    j["customerId"] = optToJson(bill.customerId);
-    j["customerUuid"] = uuidOrNull(bill.customerUuid);
-    j["customerName"] = optToJson(bill.customerName);
+    const std::string party = kind.partyKey.toStdString();
+    j[party + "Id"] = optToJson(bill.partyId);
+    j[party + "Uuid"] = uuidOrNull(bill.partyUuid);
+    j[party + "Name"] = optToJson(bill.partyName);
     j["branchId"] = optToJson(bill.branchId);
     j["branchUuid"] = uuidOrNull(bill.branchUuid);
     if (bill.formShape) {
@@ -98,9 +112,10 @@ HeldBill HeldBills::decode(const QString& text, const HeldBillKind& kind) {
     const std::string numberKey = kind.numberKey.toStdString();
     const std::string dateKey = kind.dateKey.toStdString();
     bill.formShape = j.contains(numberKey) || j.contains(dateKey) || j.contains("discount");
-    bill.customerId = optInt(j, "customerId");
-    bill.customerUuid = stringOrEmpty(j, "customerUuid");
-    bill.customerName = optString(j, "customerName");
+    const std::string party = kind.partyKey.toStdString();
+    bill.partyId = optInt(j, (party + "Id").c_str());
+    bill.partyUuid = stringOrEmpty(j, (party + "Uuid").c_str());
+    bill.partyName = optString(j, (party + "Name").c_str());
     bill.branchId = optInt(j, "branchId");
     bill.branchUuid = stringOrEmpty(j, "branchUuid");
     bill.number = optString(j, numberKey.c_str());
@@ -126,19 +141,26 @@ HeldBill HeldBills::decode(const QString& text, const HeldBillKind& kind) {
     return bill;
 }
 
-QList<HeldEntry> HeldBills::read(const HeldBillKind& kind) {
+QList<HeldEntry> HeldBills::readAll(const HeldBillKind& kind) {
     QList<HeldEntry> entries;
     const QStringList texts = state::Preferences::getStringList(kind.preferenceKey).value_or(QStringList());
     for (int i = 0; i < texts.size(); ++i) {
         try {
-            entries.append(HeldEntry{i, texts.at(i), decode(texts.at(i), kind)});
+            entries.append(HeldEntry{i, texts.at(i), decode(texts.at(i), kind), true});
         } catch (const std::exception& e) {
-            qInfo().noquote() << QStringLiteral("❌ Held bill skipped (%1 #%2): %3")
+            qInfo().noquote() << QStringLiteral("❌ Held bill unreadable (%1 #%2): %3")
                                      .arg(kind.preferenceKey)
                                      .arg(i)
                                      .arg(QString::fromUtf8(e.what()));
+            entries.append(HeldEntry{i, texts.at(i), HeldBill{}, false});
         }
     }
+    return entries;
+}
+
+QList<HeldEntry> HeldBills::read(const HeldBillKind& kind) {
+    QList<HeldEntry> entries = readAll(kind);
+    entries.removeIf([](const HeldEntry& e) { return !e.readable; });
     return entries;
 }
 

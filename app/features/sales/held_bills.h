@@ -1,13 +1,14 @@
 #pragma once
 // Bills parked in the preferences (outside the local store) and picked up again later: one
-// JSON text per bill in a list per document kind ("sale_hold", "estimate_hold", and later
-// "purchase_hold"). A hold appends; a resume re-reads the list and removes its entry by
+// JSON text per bill in a list per document kind ("sale_hold", "estimate_hold",
+// "purchase_hold"). The party is the customer of a sale or an estimate and the supplier of a
+// purchase; its keys are named after it ("customerId", "supplierId", ...). A hold appends; a resume re-reads the list and removes its entry by
 // position. Two shapes are written: the form's (with number, date and bill discount) and the
 // counter's (parties and lines only); both are read by both screens of a kind.
 //
 // References are kept by server id and by UUID: a record without a server id is found again by
 // its UUID, and absent ids never match each other. Entries written before the UUIDs were kept
-// still read.
+// still read. An entry that cannot be read stays stored and is listed as unreadable.
 #include "features/products/product_model.h"
 #include "features/sales/bill_lines.h"
 
@@ -20,9 +21,14 @@ struct HeldBillKind {
     QString preferenceKey; // "sale_hold"
     QString numberKey;     // "invoiceNo"
     QString dateKey;       // "saleDate"
+    QString partyKey;      // "customer": the keys "customerId", "customerUuid", "customerName"
+    QString partyLabel;    // "Customer": a held bill's chip without a party name
+    QString listTitle;     // "Held Sales"
+    QString emptyText;     // "No held sales"
 
     static const HeldBillKind& sales();
     static const HeldBillKind& estimates();
+    static const HeldBillKind& purchases();
 };
 
 struct HeldLine {
@@ -41,9 +47,9 @@ struct HeldLine {
 
 struct HeldBill {
     bool formShape = false;
-    std::optional<qint64> customerId;
-    QString customerUuid;
-    std::optional<QString> customerName;
+    std::optional<qint64> partyId; // the customer or the supplier
+    QString partyUuid;
+    std::optional<QString> partyName;
     std::optional<qint64> branchId;
     QString branchUuid;
     std::optional<QString> number;   // form shape: the number field's text
@@ -62,6 +68,7 @@ struct HeldEntry {
     int position = 0;
     QString text; // the stored text, to find the entry again
     HeldBill bill;
+    bool readable = true; // false: the text did not decode (`bill` is empty)
 };
 
 class HeldBills {
@@ -74,6 +81,8 @@ public:
     // Every readable entry, in list order; an entry that does not decode is logged and left out
     // (it stays stored, so positions keep pointing at the stored list).
     static QList<HeldEntry> read(const HeldBillKind& kind);
+    // Every stored entry, in list order, those that do not decode marked unreadable.
+    static QList<HeldEntry> readAll(const HeldBillKind& kind);
     static void append(const HeldBillKind& kind, const HeldBill& bill);
     // Reads the list afresh and removes the entry: at its position when that still holds it,
     // else the first equal entry (the list changed meanwhile); nothing when it is gone.

@@ -27,9 +27,13 @@ std::optional<DocumentDraft> draftOf(const std::optional<Estimate>& estimate) {
 } // namespace
 
 const DocumentFormKind& EstimateFormScreen::estimateKind() {
-    static const DocumentFormKind k{QStringLiteral("Add Estimate"), QStringLiteral("Edit Estimate"),
-                                    QStringLiteral("Unsaved Estimate"), QStringLiteral("Estimate Held"),
-                                    &HeldBillKind::estimates(), false};
+    static const DocumentFormKind k{.addTitle = QStringLiteral("Add Estimate"),
+                                    .editTitle = QStringLiteral("Edit Estimate"),
+                                    .unsavedTitle = QStringLiteral("Unsaved Estimate"),
+                                    .heldMessage = QStringLiteral("Estimate Held"),
+                                    .held = &HeldBillKind::estimates(),
+                                    .asksPayment = false,
+                                    .noun = QStringLiteral("estimate")};
     return k;
 }
 

@@ -790,9 +790,9 @@ void CounterScreen::holdSale() {
     calculateTotals();
     HeldBill bill;
     bill.formShape = false;
-    bill.customerId = _customer->id;
-    bill.customerUuid = _customer->uuid;
-    bill.customerName = _customer->name;
+    bill.partyId = _customer->id;
+    bill.partyUuid = _customer->uuid;
+    bill.partyName = _customer->name;
     bill.branchId = _branch->id;
     bill.branchUuid = _branch->uuid;
     for (const DocumentItemUI& line : _cart->items()) bill.items.append(HeldBill::lineOf(line, std::nullopt));
@@ -817,7 +817,7 @@ void CounterScreen::showHoldList() {
     // The counter's rows name the customer: "Invoice: Draft" over "Meena Stores | Items: 3".
     for (int row = 0; row < entries.size() && row < dialog->list()->count(); ++row) {
         const HeldBill& bill = entries.at(row).bill;
-        const QString subtitle = bill.customerName.value_or(QStringLiteral("Customer")) + QStringLiteral(" | Items: ") +
+        const QString subtitle = bill.partyName.value_or(QStringLiteral("Customer")) + QStringLiteral(" | Items: ") +
                                  QString::number(bill.items.size());
         QListWidgetItem* item = dialog->list()->item(row);
         item->setText(saleswidgets::HeldBillsDialog::titleOf(bill) + QLatin1Char('\n') + subtitle);
@@ -834,7 +834,7 @@ void CounterScreen::showHoldList() {
 
 void CounterScreen::loadHeldSale(const HeldEntry& entry) {
     const HeldBill& bill = entry.bill;
-    _customer = HeldBills::find(_customers(), bill.customerId, bill.customerUuid);
+    _customer = HeldBills::find(_customers(), bill.partyId, bill.partyUuid);
     _branch = HeldBills::find(_branches(), bill.branchId, bill.branchUuid);
     _cart->setItems(HeldBills::toItems(bill.items, _productList()));
     try {

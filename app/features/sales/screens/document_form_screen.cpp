@@ -21,6 +21,8 @@
 #include "features/customers/screens/customer_form_screen.h"
 #include "features/products/product_provider.h"
 #include "features/products/screens/product_form_screen.h"
+#include "features/supplier/screens/supplier_form_screen.h"
+#include "features/supplier/supplier_provider.h"
 #include "features/sales/widgets/bill_dialogs.h"
 #include "features/sales/widgets/document_lines_view.h"
 #include "features/sales/widgets/held_bills_dialog.h"
@@ -129,6 +131,14 @@ QCoro::Task<std::optional<Customer>> openCustomerForm(QWidget* from) {
     co_return std::nullopt;
 }
 
+QCoro::Task<std::optional<Supplier>> openSupplierForm(QWidget* from) {
+    auto* nav = navigation::Navigator::of(from);
+    if (!nav) co_return std::nullopt;
+    const QVariant result = co_await nav->pushForResult(new SupplierFormScreen);
+    if (result.canConvert<Supplier>()) co_return result.value<Supplier>();
+    co_return std::nullopt;
+}
+
 QCoro::Task<std::optional<Branch>> openBranchForm(QWidget* from) {
     auto* nav = navigation::Navigator::of(from);
     if (!nav) co_return std::nullopt;
@@ -145,6 +155,7 @@ DocumentFormScreen::DocumentFormScreen(DocumentFormKind kind, std::optional<Docu
     _date = QDateTime::currentDateTime();
     if (_initial) {
         _customer = _initial->customer;
+        _supplier = _initial->supplier;
         _branch = _initial->branch;
         _accountHead = _initial->accountHead;
         _date = _initial->date;
@@ -154,7 +165,7 @@ DocumentFormScreen::DocumentFormScreen(DocumentFormKind kind, std::optional<Docu
     if (_initial) {
         _numberField->setText(_initial->number);
         _totals->discountField()->setText(formats::numberText(_initial->discount));
-        _customerField->setText(_customer ? _customer->name : QString());
+        _customerField->setText(_customer ? _customer->name : _supplier ? _supplier->name : QString());
     }
     calculateTotals();
 }
@@ -251,8 +262,9 @@ void DocumentFormScreen::_buildHeader() {
     _headerGrid->setHorizontalSpacing(12);
     _headerGrid->setVerticalSpacing(12);
 
+    const QString party = _kind.partyLabel();
     _customerField = new QLineEdit;
-    _customerField->setPlaceholderText(QStringLiteral("Customer"));
+    _customerField->setPlaceholderText(party);
     _customerField->addAction(authwidgets::materialIcon(QStringLiteral("search"), AppTheme::current().onSurfaceVariant, 20),
                               QLineEdit::LeadingPosition);
     auto* customerModel = new QStringListModel(this);
@@ -261,20 +273,20 @@ void DocumentFormScreen::_buildHeader() {
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     completer->setCompletionMode(QCompleter::PopupCompletion);
     _customerField->setCompleter(completer);
-    _customerAdd = roundAdd(QStringLiteral("Add Customer"), QColor(0x2E, 0x7D, 0x32));
-    _customerRow = labelled(new QLabel(QStringLiteral("Customer")), _customerField, _customerAdd);
+    _customerAdd = roundAdd(QStringLiteral("Add ") + party, QColor(0x2E, 0x7D, 0x32));
+    _customerRow = labelled(new QLabel(party), _customerField, _customerAdd);
     connect(_customerField, &QLineEdit::textEdited, this, [this] {
-        // Only a picked suggestion or a new customer chooses one.
+        // Only a picked suggestion or a newly added record chooses the party.
         _customer.reset();
+        _supplier.reset();
     });
     connect(completer, qOverload<const QModelIndex&>(&QCompleter::activated), this, [this, completer](const QModelIndex& i) {
         auto* proxy = qobject_cast<QAbstractProxyModel*>(completer->completionModel());
-        const int row = proxy ? proxy->mapToSource(i).row() : i.row();
-        if (row >= 0 && row < _customers.size()) chooseCustomer(_customers.at(row));
+        _chooseParty(proxy ? proxy->mapToSource(i).row() : i.row());
     });
     _customerField->installEventFilter(this);
     connect(_customerAdd, &QPushButton::clicked, this, [this] {
-        QCoro::Task<void> running = _addCustomer();
+        QCoro::Task<void> running = _addParty();
         Q_UNUSED(running);
     });
 
@@ -422,9 +434,10 @@ void DocumentFormScreen::start() {
     auto& container = state::ProviderContainer::root();
     _auth = container.watch(authControllerProvider, this, [this] { _renderBody(); });
     _productList = container.watch(productProvider, this, [this] { _renderBody(); });
-    _customerList = container.watch(customerProvider, this, [this] { _renderBody(); });
+    if (_isSupplier()) _supplierList = container.watch(supplierProvider, this, [this] { _renderBody(); });
+    else _customerList = container.watch(customerProvider, this, [this] { _renderBody(); });
     _branchList = container.watch(branchProvider, this, [this] { _renderBody(); });
-    if (_kind.asksPayment)
+    if (_kind.asksPayment && _kind.asksAccountHead)
         _headList = container.watch(accountHeadProvider, this, [this] {
             QString ignored;
             _heads = itemsOf(*_headList, &ignored, QString()).value_or(QList<AccountHead>());
@@ -433,8 +446,13 @@ void DocumentFormScreen::start() {
         QString message;
         if (auto items = itemsOf(*_productList, &message, QStringLiteral("Product load error"))) _products = *items;
         else return message.isEmpty() ? QStringLiteral(" ") : message;
-        if (auto items = itemsOf(*_customerList, &message, QStringLiteral("Customer load error"))) _customers = *items;
-        else return message.isEmpty() ? QStringLiteral(" ") : message;
+        if (_supplierList) {
+            if (auto items = itemsOf(*_supplierList, &message, QStringLiteral("Supplier load error"))) _suppliers = *items;
+            else return message.isEmpty() ? QStringLiteral(" ") : message;
+        } else {
+            if (auto items = itemsOf(*_customerList, &message, QStringLiteral("Customer load error"))) _customers = *items;
+            else return message.isEmpty() ? QStringLiteral(" ") : message;
+        }
         if (auto items = itemsOf(*_branchList, &message, QStringLiteral("Branch load error"))) _branches = *items;
         else return message.isEmpty() ? QStringLiteral(" ") : message;
         return QString();
@@ -469,9 +487,7 @@ void DocumentFormScreen::_renderBody() {
     }
     const bool firstShow = _body->currentIndex() == 0;
     auto* model = static_cast<QStringListModel*>(_customerField->completer()->model());
-    QStringList names;
-    for (const Customer& c : _customers) names << c.name;
-    model->setStringList(names);
+    model->setStringList(_partyNames());
     _branchRow->setVisible(_role() == QLatin1String("shop_admin"));
     _fillBranches();
     _presetBranch();
@@ -638,15 +654,16 @@ void DocumentFormScreen::_renderStrip() {
     _chips.clear();
     QList<HeldEntry> entries;
     try {
-        entries = HeldBills::read(*_kind.held);
+        entries = HeldBills::readAll(*_kind.held);
     } catch (...) {
     }
     _strip->setVisible(!_wide && !entries.isEmpty());
     if (_wide) return;
     for (const HeldEntry& e : entries) {
-        const QString name = e.bill.customerName.value_or(QString());
-        const QString label = (name.isEmpty() ? QStringLiteral("Customer") : name) + QStringLiteral(" (") +
-                              QString::number(e.bill.items.size()) + QLatin1Char(')');
+        const QString name = e.bill.partyName.value_or(QString());
+        const QString label = !e.readable ? saleswidgets::HeldBillsDialog::unreadableText()
+                                          : (name.isEmpty() ? _kind.held->partyLabel : name) + QStringLiteral(" (") +
+                                                QString::number(e.bill.items.size()) + QLatin1Char(')');
         auto* chip = new QPushButton(QStringLiteral("⏸ ") + label);
         chip->setAccessibleName(label);
         chip->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #BDBDBD; border-radius: 16px; padding: 4px 12px; }"
@@ -683,18 +700,47 @@ void DocumentFormScreen::calculateTotals() {
 // ---------------------------------------------------------------------------------------------
 // Choices.
 
+QStringList DocumentFormScreen::_partyNames() const {
+    QStringList names;
+    if (_isSupplier())
+        for (const Supplier& s : _suppliers) names << s.name;
+    else
+        for (const Customer& c : _customers) names << c.name;
+    return names;
+}
+
 QStringList DocumentFormScreen::customerSuggestions() const {
     QStringList names;
     const QString needle = _customerField->text().toLower();
-    for (const Customer& c : _customers)
-        if (needle.isEmpty() || c.name.toLower().contains(needle)) names << c.name;
+    for (const QString& name : _partyNames())
+        if (needle.isEmpty() || name.toLower().contains(needle)) names << name;
     return names;
+}
+
+void DocumentFormScreen::_chooseParty(int row) {
+    if (_isSupplier()) {
+        if (row >= 0 && row < _suppliers.size()) chooseSupplier(_suppliers.at(row));
+    } else if (row >= 0 && row < _customers.size()) {
+        chooseCustomer(_customers.at(row));
+    }
+}
+
+void DocumentFormScreen::_clearParty() {
+    _customer.reset();
+    _supplier.reset();
+    _customerField->clear();
 }
 
 void DocumentFormScreen::chooseCustomer(const Customer& customer) {
     _customer = customer;
     _customerField->setText(customer.name);
     _customerField->setCursorPosition(customer.name.size());
+}
+
+void DocumentFormScreen::chooseSupplier(const Supplier& supplier) {
+    _supplier = supplier;
+    _customerField->setText(supplier.name);
+    _customerField->setCursorPosition(supplier.name.size());
 }
 
 void DocumentFormScreen::chooseBranch(const Branch& branch) {
@@ -718,7 +764,7 @@ static bool opensProposals(Qt::FocusReason reason) {
 bool DocumentFormScreen::eventFilter(QObject* watched, QEvent* event) {
     if (watched == _customerField && event->type() == QEvent::FocusIn && _customerField->text().isEmpty()
         && opensProposals(static_cast<QFocusEvent*>(event)->reason())) {
-        // Every customer is offered while the field is empty.
+        // Every party is offered while the field is empty.
         QTimer::singleShot(0, this, [self = QPointer<DocumentFormScreen>(this)] {
             if (self && self->_customerField->hasFocus() && self->_customerField->text().isEmpty()) {
                 self->_customerField->completer()->setCompletionPrefix(QString());
@@ -729,8 +775,18 @@ bool DocumentFormScreen::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-QCoro::Task<void> DocumentFormScreen::_addCustomer() {
+QCoro::Task<void> DocumentFormScreen::_addParty() {
     QPointer<DocumentFormScreen> self(this);
+    if (_isSupplier()) {
+        std::optional<Supplier> added = co_await openSupplierForm(this);
+        if (!self || !added) co_return;
+        auto list = _supplierList;
+        co_await list->load(true);
+        if (!self) co_return;
+        _renderBody();
+        chooseSupplier(HeldBills::find(_suppliers, std::nullopt, added->uuid).value_or(*added));
+        co_return;
+    }
     std::optional<Customer> added = co_await openCustomerForm(this);
     if (!self || !added) co_return;
     auto list = _customerList;
@@ -763,7 +819,7 @@ void DocumentFormScreen::openAddItem() {
 
 QCoro::Task<void> DocumentFormScreen::_addItemRun(std::optional<Product> chosen, QString qty, QString discount) {
     QPointer<DocumentFormScreen> self(this);
-    saleswidgets::LineItemDialog dialog(_products, _language, this);
+    saleswidgets::LineItemDialog dialog(_products, _language, this, {_kind.prices, _kind.strictNumbers});
     if (chosen) dialog.chooseProduct(*chosen);
     if (!qty.isNull()) dialog.qtyField()->lineEdit()->setText(qty);
     if (!discount.isNull()) dialog.discountField()->lineEdit()->setText(discount);
@@ -794,7 +850,7 @@ QCoro::Task<void> DocumentFormScreen::_addItemRun(std::optional<Product> chosen,
 
 void DocumentFormScreen::openEditItem(int row) {
     if (row < 0 || row >= _items.size()) return;
-    saleswidgets::LineItemDialog dialog(_items.at(row), _language, this);
+    saleswidgets::LineItemDialog dialog(_items.at(row), _language, this, {_kind.prices, _kind.strictNumbers});
     QPointer<DocumentFormScreen> self(this);
     if (dialog.exec() != QDialog::Accepted || !self || !dialog.line()) return;
     replaceLine(row, *dialog.line());
@@ -821,8 +877,9 @@ void DocumentFormScreen::removeItem(int row) {
 // Held bills.
 
 bool DocumentFormScreen::holdBill() {
-    if (!_customer || !_branch) {
-        showMessage(this, QStringLiteral("Select customer and branch"));
+    if (_saving) return false; // the bill on screen is being stored
+    if (!_hasParty() || !_branch) {
+        showMessage(this, QStringLiteral("Select ") + _kind.partyWord() + QStringLiteral(" and branch"));
         return false;
     }
     if (_items.isEmpty()) {
@@ -832,11 +889,17 @@ bool DocumentFormScreen::holdBill() {
     calculateTotals();
     HeldBill bill;
     bill.formShape = true;
-    bill.customerId = _customer->id;
-    bill.customerUuid = _customer->uuid;
-    bill.customerName = _customer->name;
-    if (_kind.held == &HeldBillKind::estimates() && _customer->name.isEmpty())
-        bill.customerName = QStringLiteral("Walk-in Customer");
+    if (_supplier) {
+        bill.partyId = _supplier->id;
+        bill.partyUuid = _supplier->uuid;
+        bill.partyName = _supplier->name;
+    } else {
+        bill.partyId = _customer->id;
+        bill.partyUuid = _customer->uuid;
+        bill.partyName = _customer->name;
+        if (_kind.held == &HeldBillKind::estimates() && _customer->name.isEmpty())
+            bill.partyName = QStringLiteral("Walk-in Customer");
+    }
     bill.branchId = _branch->id;
     bill.branchUuid = _branch->uuid;
     bill.number = _numberField->text();
@@ -855,18 +918,35 @@ bool DocumentFormScreen::holdBill() {
     _items.clear();
     _totals->discountField()->setText(QStringLiteral("0"));
     _totals->discountRow()->setError(QString());
-    _customer.reset();
-    _customerField->clear();
+    _clearParty();
     calculateTotals();
     _renderStrip();
     return true;
 }
 
 void DocumentFormScreen::showHoldList() {
-    if (auto entry = saleswidgets::chooseHeldBill(this, *_kind.held)) resumeHeld(*entry);
+    if (isEdit()) {
+        widgets::showErrorSnackBar(this, QStringLiteral("Cannot resume a held ") + _kind.noun +
+                                             QStringLiteral(" while editing"));
+        return;
+    }
+    if (auto entry = saleswidgets::chooseHeldBill(this, *_kind.held, true)) resumeHeld(*entry);
 }
 
 void DocumentFormScreen::resumeHeld(const HeldEntry& entry) {
+    if (_saving) return;
+    if (isEdit()) {
+        // The form saves as an update of the edited document: a held bill resumed here would
+        // be stored over it.
+        widgets::showErrorSnackBar(this, QStringLiteral("Cannot resume a held ") + _kind.noun +
+                                             QStringLiteral(" while editing"));
+        return;
+    }
+    if (!entry.readable) {
+        widgets::showErrorSnackBar(this, QStringLiteral("This held ") + _kind.noun +
+                                             QStringLiteral(" cannot be read; it was skipped"));
+        return;
+    }
     if (!_items.isEmpty()) {
         switch (saleswidgets::askUnsaved(this, _kind.unsavedTitle)) {
         case saleswidgets::UnsavedChoice::stay:
@@ -879,8 +959,13 @@ void DocumentFormScreen::resumeHeld(const HeldEntry& entry) {
         }
     }
     const HeldBill& bill = entry.bill;
-    _customer = HeldBills::find(_customers, bill.customerId, bill.customerUuid);
-    _customerField->setText(_customer ? _customer->name : QString());
+    if (_isSupplier()) {
+        _supplier = HeldBills::find(_suppliers, bill.partyId, bill.partyUuid);
+        _customerField->setText(_supplier ? _supplier->name : QString());
+    } else {
+        _customer = HeldBills::find(_customers, bill.partyId, bill.partyUuid);
+        _customerField->setText(_customer ? _customer->name : QString());
+    }
     _branch = HeldBills::find(_branches, bill.branchId, bill.branchUuid);
     _fillBranches();
     _numberField->setText(bill.number.value_or(QString()));
@@ -905,7 +990,7 @@ void DocumentFormScreen::resumeHeld(const HeldEntry& entry) {
 // Leaving.
 
 bool DocumentFormScreen::_hasBill() const {
-    return !_items.isEmpty() || _customer || _branch || !_numberField->text().isEmpty();
+    return !_items.isEmpty() || _hasParty() || _branch || !_numberField->text().isEmpty();
 }
 
 void DocumentFormScreen::_leave() {
@@ -924,8 +1009,8 @@ void DocumentFormScreen::onBackAction() {
     case saleswidgets::UnsavedChoice::stay:
         return;
     case saleswidgets::UnsavedChoice::hold:
-        holdBill();
-        _leave();
+        // A refused hold (no party or branch, no lines) keeps the form open with its bill.
+        if (holdBill()) _leave();
         return;
     case saleswidgets::UnsavedChoice::discard:
         _leave();
@@ -950,12 +1035,12 @@ std::optional<AccountHead> DocumentFormScreen::_headById(std::optional<qint64> i
 QCoro::Task<void> DocumentFormScreen::_saveRun() {
     if (_saving) co_return;
     QPointer<DocumentFormScreen> self(this);
-    if (_kind.asksPayment && _heads.isEmpty()) {
+    if (_kind.asksPayment && _kind.asksAccountHead && _heads.isEmpty()) {
         showMessage(this, QStringLiteral("Please wait, loading account heads..."));
         co_return;
     }
-    if (!_customer) {
-        showMessage(this, QStringLiteral("Please select customer"));
+    if (!_hasParty()) {
+        showMessage(this, QStringLiteral("Please select ") + _kind.partyWord());
         co_return;
     }
     if (_role() == QLatin1String("shop_admin") && !_branch) {
@@ -967,7 +1052,8 @@ QCoro::Task<void> DocumentFormScreen::_saveRun() {
         co_return;
     }
     // The bill discount: refused under its field, never taken as typed when it is no amount.
-    const saleswidgets::TypedNumber discount = saleswidgets::readTyped(_totals->discountField()->text(), 0);
+    const saleswidgets::TypedNumber discount =
+        saleswidgets::readTyped(_totals->discountField()->text(), 0, _kind.strictNumbers);
     std::optional<QString> refusal;
     if (!discount.valid) refusal = listkit::kInvalidNumber;
     else refusal = validateBillDiscount(discount.value);
@@ -979,11 +1065,18 @@ QCoro::Task<void> DocumentFormScreen::_saveRun() {
     }
 
     double paid = 0;
-    if (_kind.asksPayment) {
+    if (_kind.asksPayment && _kind.asksAccountHead) {
         saleswidgets::PaymentDetailsDialog dialog(_heads, _accountHead, _total, this);
         const int answer = dialog.exec();
         if (!self || answer != QDialog::Accepted) co_return;
         _accountHead = dialog.accountHead();
+        paid = dialog.paidAmount();
+    } else if (_kind.asksPayment) {
+        // An edit starts from what was paid, so confirming does not overwrite it with the total.
+        const double start = _initial && _initial->storedPaid ? *_initial->storedPaid : _total;
+        saleswidgets::PaymentDetailsDialog dialog(start, this);
+        const int answer = dialog.exec();
+        if (!self || answer != QDialog::Accepted || _saving) co_return;
         paid = dialog.paidAmount();
     }
 
@@ -997,6 +1090,7 @@ QCoro::Task<void> DocumentFormScreen::_saveRun() {
     draft.uuid = _initial ? _initial->uuid : QUuid::createUuid().toString(QUuid::WithoutBraces);
     draft.shopId = _initial ? _initial->shopId : std::nullopt;
     draft.customer = _customer;
+    draft.supplier = _supplier;
     draft.branch = _branch;
     draft.accountHead = _kind.asksPayment ? _accountHead : std::nullopt;
     draft.number = _numberField->text();
@@ -1032,7 +1126,7 @@ QCoro::Task<void> DocumentFormScreen::_saveRun() {
         const QString error = errorText(std::current_exception());
         _saving = false;
         _renderSaving();
-        widgets::showErrorSnackBar(this, QStringLiteral("Save failed: ") + error);
+        widgets::showErrorSnackBar(this, _kind.saveErrorPrefix + error);
         co_return;
     }
     try {

@@ -1,9 +1,10 @@
 #pragma once
-// The form in which a sale or an estimate is written or changed line by line. One form:
-// SaleFormScreen and EstimateFormScreen give it their parameter set (texts, held-bill list,
-// whether a payment is asked) and their controller's numbering, storing and preview.
+// The form in which a sale, an estimate or a purchase is written or changed line by line. One
+// form: SaleFormScreen, EstimateFormScreen and PurchaseFormScreen give it their parameter set
+// (the party, texts, held-bill list, the payment asked, the prices offered) and their
+// controller's numbering, storing and preview.
 //
-// Wide windows (from 1024 px) show one page: header (customer, branch, number, date), the
+// Wide windows (from 1024 px) show one page: header (customer or supplier, branch, number, date), the
 // lines, the totals and Cancel / Resume / Hold / Save. Narrow windows show the held bills as
 // chips, three step markers and one step at a time (header, lines, totals) over a bar with
 // Hold, Previous and Next or Save.
@@ -12,15 +13,21 @@
 //  - A new document saved with a number a stored one already holds (deleted ones too; a held
 //    bill keeps the number the form then gives the next bill) takes the branch's next number;
 //    one saved with no number takes the branch's next number, or "LOCAL-" and the time.
-//  - Save runs once: presses while a save runs are ignored, in both layouts.
-//  - A bill discount below 0, or "nan"/"inf", is refused under the field and nothing is saved.
+//  - Save runs once: presses of Save and Hold while a save runs are ignored, in both layouts.
+//  - A bill discount below 0, or "nan"/"inf", is refused under the field and nothing is saved
+//    (with strict numbers any text that is no number is refused).
 //  - A failed store write keeps the form as it was and shows the reason in a snack bar.
-//  - Resuming a held bill over one that has lines asks first (the leave guard's question).
-//  - The back action (app-bar back, Escape) asks first when the form holds anything.
+//  - Resuming a held bill over one that has lines asks first (the leave guard's question);
+//    resuming while a stored document is edited is refused (it would be saved over it); an
+//    entry that cannot be read is refused with a message and stays stored.
+//  - The back action (app-bar back, Escape) asks first when the form holds anything; its
+//    "Hold" closes the form only when the bill was held.
+//  - An edit's payment dialog starts from the stored paid amount when the kind keeps one.
 #include "core/navigation/navigator.h"
 #include "features/account_head/account_head_model.h"
 #include "features/branches/branch_model.h"
 #include "features/customers/customer_model.h"
+#include "features/supplier/supplier_model.h"
 #include "features/sales/bill_lines.h"
 #include "features/sales/held_bills.h"
 
@@ -46,6 +53,7 @@ class QGridLayout;
 class Spinner;
 class ProductController;
 class CustomerController;
+class SupplierController;
 class BranchController;
 class AccountHeadController;
 class AuthController;
@@ -62,14 +70,26 @@ class DocumentLinesView;
 class TotalsCard;
 } // namespace saleswidgets
 
-// What a sale and an estimate form say and do differently.
+// Whom the document is with: a customer (sales, estimates) or a supplier (purchases).
+enum class FormParty { customer, supplier };
+
+// What the sale, estimate and purchase forms say and do differently.
 struct DocumentFormKind {
     QString addTitle;     // "Add Sale"
     QString editTitle;    // "Edit Sale"
     QString unsavedTitle; // "Unsaved Sale"
     QString heldMessage;  // "Sale Held"
     const HeldBillKind* held = nullptr;
-    bool asksPayment = false; // the "Payment Details" dialog before saving
+    bool asksPayment = false;    // the "Payment Details" dialog before saving
+    bool asksAccountHead = true; // that dialog asks the account head paid into (sales)
+    FormParty party = FormParty::customer;
+    QString noun = QStringLiteral("bill"); // "sale": "Cannot resume a held sale while editing"
+    PriceSide prices = PriceSide::sale;
+    bool strictNumbers = false; // typed text that is no number is refused, not taken as 0
+    QString saveErrorPrefix = QStringLiteral("Save failed: ");
+
+    QString partyLabel() const { return party == FormParty::supplier ? QStringLiteral("Supplier") : QStringLiteral("Customer"); }
+    QString partyWord() const { return partyLabel().toLower(); }
 };
 
 // The values a save stores, common to both kinds.
@@ -77,12 +97,15 @@ struct DocumentDraft {
     std::optional<qint64> id;
     QString uuid;
     std::optional<qint64> shopId;
-    std::optional<Customer> customer;
+    std::optional<Customer> customer; // sales, estimates
+    std::optional<Supplier> supplier; // purchases
     std::optional<Branch> branch;
     std::optional<AccountHead> accountHead; // sales
     QString number;
     QDateTime date;
-    double paidAmount = 0; // sales
+    double paidAmount = 0; // sales, purchases
+    // An edited purchase: the paid amount stored with it, where the payment dialog starts.
+    std::optional<double> storedPaid;
     double subtotal = 0;
     double discount = 0;
     double total = 0;
@@ -105,6 +128,7 @@ public:
     double subtotal() const { return _subtotal; }
     double total() const { return _total; }
     const std::optional<Customer>& selectedCustomer() const { return _customer; }
+    const std::optional<Supplier>& selectedSupplier() const { return _supplier; }
     const std::optional<Branch>& selectedBranch() const { return _branch; }
     const std::optional<AccountHead>& selectedAccountHead() const { return _accountHead; }
     QString number() const;
@@ -117,10 +141,13 @@ public:
     // "loading" while a spinner shows, else the error text).
     QString bodyMessage() const;
 
-    // Widgets, for the keyboard and for tests.
+    // Widgets, for the keyboard and for tests. The party field is the customer's or the
+    // supplier's, after the kind.
     widgets::AppBar* appBar() const { return _bar; }
     QLineEdit* customerField() const { return _customerField; }
     QPushButton* customerAddButton() const { return _customerAdd; }
+    QLineEdit* partyField() const { return _customerField; }
+    QPushButton* partyAddButton() const { return _customerAdd; }
     QComboBox* branchField() const { return _branchField; }
     QWidget* branchRow() const { return _branchRow; }
     QLineEdit* numberField() const { return _numberField; }
@@ -144,6 +171,7 @@ public:
 
     // What the user's choices do.
     void chooseCustomer(const Customer& customer);
+    void chooseSupplier(const Supplier& supplier);
     void chooseBranch(const Branch& branch);
     void chooseDate(const QDate& day);
     void setCurrentStep(int step);
@@ -151,8 +179,9 @@ public:
     void addLine(const DocumentItemUI& line);
     void replaceLine(int row, const DocumentItemUI& line);
     void removeItem(int row);
-    // The customer list's suggestions for the field's text now.
+    // The customer (supplier) list's suggestions for the field's text now.
     QStringList customerSuggestions() const;
+    QStringList partySuggestions() const { return customerSuggestions(); }
 
     // Held bills.
     bool holdBill();
@@ -192,7 +221,7 @@ protected:
 private:
     QCoro::Task<void> _saveRun();
     QCoro::Task<void> _addItemRun(std::optional<Product> chosen, QString qty, QString discount);
-    QCoro::Task<void> _addCustomer();
+    QCoro::Task<void> _addParty();
     QCoro::Task<void> _addBranch();
     void _build();
     void _buildHeader();
@@ -212,11 +241,18 @@ private:
     QString _role() const;
     void _leave();
     std::optional<AccountHead> _headById(std::optional<qint64> id) const;
+    // The party, whichever the kind has.
+    bool _hasParty() const { return _customer || _supplier; }
+    QStringList _partyNames() const;
+    void _chooseParty(int row);
+    void _clearParty();
+    bool _isSupplier() const { return _kind.party == FormParty::supplier; }
     QString _newNumber() const;
 
     DocumentFormKind _kind;
     std::optional<DocumentDraft> _initial;
     std::optional<Customer> _customer;
+    std::optional<Supplier> _supplier;
     std::optional<Branch> _branch;
     std::optional<AccountHead> _accountHead;
     QDateTime _date;
@@ -233,10 +269,12 @@ private:
 
     QList<Product> _products;
     QList<Customer> _customers;
+    QList<Supplier> _suppliers;
     QList<Branch> _branches;
     QList<AccountHead> _heads;
     std::shared_ptr<ProductController> _productList;
     std::shared_ptr<CustomerController> _customerList;
+    std::shared_ptr<SupplierController> _supplierList;
     std::shared_ptr<BranchController> _branchList;
     std::shared_ptr<AccountHeadController> _headList;
     std::shared_ptr<AuthController> _auth;
@@ -291,7 +329,8 @@ private:
     QPushButton* _stepSave = nullptr;
 };
 
-// Opens the customer's or branch's add form over `from` and completes with the stored
-// record, or none when it was left without saving.
+// Opens the customer's, supplier's or branch's add form over `from` and completes with the
+// stored record, or none when it was left without saving.
 QCoro::Task<std::optional<Customer>> openCustomerForm(QWidget* from);
+QCoro::Task<std::optional<Supplier>> openSupplierForm(QWidget* from);
 QCoro::Task<std::optional<Branch>> openBranchForm(QWidget* from);

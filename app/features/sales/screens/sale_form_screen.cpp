@@ -26,9 +26,13 @@ std::optional<DocumentDraft> draftOf(const std::optional<Sale>& sale) {
 } // namespace
 
 const DocumentFormKind& SaleFormScreen::saleKind() {
-    static const DocumentFormKind k{QStringLiteral("Add Sale"), QStringLiteral("Edit Sale"),
-                                    QStringLiteral("Unsaved Sale"), QStringLiteral("Sale Held"),
-                                    &HeldBillKind::sales(), true};
+    static const DocumentFormKind k{.addTitle = QStringLiteral("Add Sale"),
+                                    .editTitle = QStringLiteral("Edit Sale"),
+                                    .unsavedTitle = QStringLiteral("Unsaved Sale"),
+                                    .heldMessage = QStringLiteral("Sale Held"),
+                                    .held = &HeldBillKind::sales(),
+                                    .asksPayment = true,
+                                    .noun = QStringLiteral("sale")};
     return k;
 }
 

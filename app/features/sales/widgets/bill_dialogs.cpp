@@ -36,12 +36,7 @@ QPushButton* button(const QString& text, QWidget* parent) {
 
 PaymentDetailsDialog::PaymentDetailsDialog(QList<AccountHead> heads, std::optional<AccountHead> current, double total,
                                            QWidget* parent)
-    : QDialog(parent), _head(new QComboBox(this)), _paid(listkit::FormField::text(QStringLiteral("Paid Amount"), this)) {
-    const QString title = QStringLiteral("Payment Details");
-    setObjectName(QStringLiteral("PaymentDetailsDialog"));
-    setWindowTitle(title);
-    setAccessibleName(title);
-    setMinimumWidth(360);
+    : QDialog(parent), _head(new QComboBox(this)) {
     for (const AccountHead& h : heads)
         if (h.status && !h.deleted) _heads.append(h);
     int start = -1;
@@ -51,8 +46,21 @@ PaymentDetailsDialog::PaymentDetailsDialog(QList<AccountHead> heads, std::option
     }
     _head->setPlaceholderText(QStringLiteral("Account Head"));
     _head->setCurrentIndex(start);
-    auto* headRow = new listkit::FormField(QStringLiteral("Account Head"), _head, this);
-    _paid->lineEdit()->setText(formats::fixed(total, 2));
+    _build(total);
+}
+
+PaymentDetailsDialog::PaymentDetailsDialog(double paid, QWidget* parent) : QDialog(parent), _strict(true) {
+    _build(paid);
+}
+
+void PaymentDetailsDialog::_build(double paid) {
+    const QString title = QStringLiteral("Payment Details");
+    setObjectName(QStringLiteral("PaymentDetailsDialog"));
+    setWindowTitle(title);
+    setAccessibleName(title);
+    setMinimumWidth(360);
+    _paid = listkit::FormField::text(QStringLiteral("Paid Amount"), this);
+    _paid->lineEdit()->setText(formats::fixed(paid, 2));
     _paid->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(_paid->lineEdit(), &QLineEdit::textChanged, this, [this] { _paid->setError(QString()); });
 
@@ -66,28 +74,33 @@ PaymentDetailsDialog::PaymentDetailsDialog(QList<AccountHead> heads, std::option
     auto* column = new QVBoxLayout(this);
     column->setSpacing(10);
     column->addWidget(headingOf(title, this));
-    column->addWidget(headRow);
+    if (_head) column->addWidget(new listkit::FormField(QStringLiteral("Account Head"), _head, this));
     column->addWidget(_paid);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cancel);
     buttons->addWidget(ok);
     column->addLayout(buttons);
-    setTabOrder(_head, _paid->lineEdit());
+    if (_head) setTabOrder(_head, _paid->lineEdit());
     setTabOrder(_paid->lineEdit(), cancel);
     setTabOrder(cancel, ok);
-    _head->setFocus();
+    if (_head) {
+        _head->setFocus();
+    } else {
+        _paid->lineEdit()->setFocus();
+        _paid->lineEdit()->selectAll();
+    }
 }
 
 void PaymentDetailsDialog::confirm() {
-    const int i = _head->currentIndex();
+    const int i = _head ? _head->currentIndex() : -1;
     // A head without a server id cannot be paid into.
-    if (i < 0 || i >= _heads.size() || !_heads[i].id) {
+    if (_head && (i < 0 || i >= _heads.size() || !_heads[i].id)) {
         widgets::showSnackBar(this, QStringLiteral("Select account head"));
         _head->setFocus();
         return;
     }
-    const TypedNumber paid = readTyped(_paid->lineEdit()->text(), 0);
+    const TypedNumber paid = readTyped(_paid->lineEdit()->text(), 0, _strict);
     if (!paid.valid) {
         _paid->setError(listkit::kInvalidNumber);
         _paid->lineEdit()->setFocus();
@@ -98,11 +111,7 @@ void PaymentDetailsDialog::confirm() {
         _paid->lineEdit()->setFocus();
         return;
     }
-    for (const AccountHead& h : _heads)
-        if (h.id == _heads[i].id) {
-            _chosen = h;
-            break;
-        }
+    if (_head) _chosen = _heads[i];
     _paidAmount = paid.value;
     accept();
 }

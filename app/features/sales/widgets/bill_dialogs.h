@@ -1,10 +1,12 @@
 #pragma once
-// The smaller dialogs of the sale and estimate forms.
+// The smaller dialogs of the sale, estimate and purchase forms.
 //
 // PaymentDetailsDialog ("Payment Details"): the account head paid into (active heads that are
 // not deleted) and the paid amount, filled with the grand total. "Confirm" (Enter) without a
 // head shows "Select account head" and stays; a negative or non-finite amount is refused
 // under its field; a text that is no number pays 0. Over- and under-payment are allowed.
+// Purchases ask the paid amount alone (no head), filled with the amount given; there a text
+// that is no number is refused too (an empty field pays 0).
 //
 // askUnsaved: the question before a bill on screen is dropped ("Unsaved Sale": "Do you want to
 // save this as Hold, discard, or stay?") with "Cancel" (Enter, Escape, closing: stay),
@@ -28,8 +30,11 @@ class PaymentDetailsDialog : public QDialog {
 public:
     PaymentDetailsDialog(QList<AccountHead> heads, std::optional<AccountHead> current, double total,
                          QWidget* parent = nullptr);
+    // "Paid Amount" alone, filled with `paid`.
+    explicit PaymentDetailsDialog(double paid, QWidget* parent = nullptr);
 
-    QComboBox* headField() const { return _head; }
+    bool asksHead() const { return _head != nullptr; }
+    QComboBox* headField() const { return _head; } // null when no head is asked
     listkit::FormField* paidField() const { return _paid; }
     // What "Confirm" does.
     void confirm();
@@ -38,9 +43,12 @@ public:
     double paidAmount() const { return _paidAmount; }
 
 private:
+    void _build(double paid);
+
     QList<AccountHead> _heads; // the offered ones, in the combo's order
-    QComboBox* _head;
-    listkit::FormField* _paid;
+    QComboBox* _head = nullptr;
+    listkit::FormField* _paid = nullptr;
+    bool _strict = false;
     std::optional<AccountHead> _chosen;
     double _paidAmount = 0;
 };

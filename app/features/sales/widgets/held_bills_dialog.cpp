@@ -9,11 +9,7 @@
 
 namespace saleswidgets {
 
-const HeldListTexts& heldListTexts(const HeldBillKind& kind) {
-    static const HeldListTexts sales{QStringLiteral("Held Sales"), QStringLiteral("No held sales")};
-    static const HeldListTexts estimates{QStringLiteral("Held Estimates"), QStringLiteral("No held estimates")};
-    return kind.preferenceKey == HeldBillKind::estimates().preferenceKey ? estimates : sales;
-}
+HeldListTexts heldListTexts(const HeldBillKind& kind) { return {kind.listTitle, kind.emptyText}; }
 
 QString HeldBillsDialog::titleOf(const HeldBill& bill) {
     const QString number = bill.number.value_or(QString());
@@ -26,7 +22,7 @@ QString HeldBillsDialog::subtitleOf(const HeldBill& bill) {
 
 HeldBillsDialog::HeldBillsDialog(const HeldBillKind& kind, QList<HeldEntry> entries, QWidget* parent)
     : QDialog(parent), _entries(std::move(entries)), _list(new QListWidget(this)) {
-    const HeldListTexts& texts = heldListTexts(kind);
+    const HeldListTexts texts = heldListTexts(kind);
     setObjectName(QStringLiteral("HeldBillsDialog"));
     setWindowTitle(texts.title);
     setAccessibleName(texts.title);
@@ -40,6 +36,12 @@ HeldBillsDialog::HeldBillsDialog(const HeldBillKind& kind, QList<HeldEntry> entr
     _list->setUniformItemSizes(true);
     _list->setSpacing(2);
     for (const HeldEntry& e : _entries) {
+        if (!e.readable) {
+            auto* item = new QListWidgetItem(unreadableText(), _list);
+            item->setData(Qt::AccessibleTextRole, unreadableText());
+            item->setForeground(QColor(0xC6, 0x28, 0x28));
+            continue;
+        }
         auto* item = new QListWidgetItem(titleOf(e.bill) + QLatin1Char('\n') + subtitleOf(e.bill), _list);
         item->setData(Qt::AccessibleTextRole, titleOf(e.bill) + QStringLiteral(", ") + subtitleOf(e.bill));
     }
@@ -59,8 +61,10 @@ void HeldBillsDialog::choose(int row) {
     accept();
 }
 
-std::optional<HeldEntry> chooseHeldBill(QWidget* parent, const HeldBillKind& kind) {
-    QList<HeldEntry> entries = HeldBills::read(kind);
+QString HeldBillsDialog::unreadableText() { return QStringLiteral("Unreadable held entry"); }
+
+std::optional<HeldEntry> chooseHeldBill(QWidget* parent, const HeldBillKind& kind, bool withUnreadable) {
+    QList<HeldEntry> entries = withUnreadable ? HeldBills::readAll(kind) : HeldBills::read(kind);
     if (entries.isEmpty()) {
         widgets::showSnackBar(parent, heldListTexts(kind).empty);
         return std::nullopt;

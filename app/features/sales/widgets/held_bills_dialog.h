@@ -1,7 +1,8 @@
 #pragma once
-// The list of held bills of one kind ("Held Sales", "Held Estimates"), shared by the forms and
-// the counter screens. One row per readable entry: "Invoice: " and its number ("Draft" when it
-// has none), under it "Items: " and its line count. Enter or a click on a row closes the
+// The list of held bills of one kind ("Held Sales", "Held Estimates", "Held Purchases"), shared
+// by the forms and the counter screens. One row per entry: "Invoice: " and its number ("Draft"
+// when it has none), under it "Items: " and its line count; an entry that cannot be read shows
+// as "Unreadable held entry". Enter or a click on a row closes the
 // dialog with that entry; Escape or closing the window chooses nothing.
 //
 //   if (auto entry = saleswidgets::chooseHeldBill(this, HeldBillKind::sales())) resume(*entry);
@@ -19,7 +20,7 @@ struct HeldListTexts {
     QString title; // "Held Sales"
     QString empty; // "No held sales"
 };
-const HeldListTexts& heldListTexts(const HeldBillKind& kind);
+HeldListTexts heldListTexts(const HeldBillKind& kind);
 
 class HeldBillsDialog : public QDialog {
     Q_OBJECT
@@ -35,6 +36,8 @@ public:
     // The row's texts: "Invoice: INV-B1-00002" / "Invoice: Draft" and "Items: 3".
     static QString titleOf(const HeldBill& bill);
     static QString subtitleOf(const HeldBill& bill);
+    // The row of an entry that cannot be read.
+    static QString unreadableText();
 
 private:
     QList<HeldEntry> _entries;
@@ -42,8 +45,9 @@ private:
     std::optional<HeldEntry> _chosen;
 };
 
-// Reads the kind's held list. Empty: the kind's empty text in a snack bar over `parent`, and
-// none. Otherwise the dialog, modal; the chosen entry, or none when it was closed without one.
-std::optional<HeldEntry> chooseHeldBill(QWidget* parent, const HeldBillKind& kind);
+// Reads the kind's held list (with the unreadable entries when `withUnreadable`). Empty: the
+// kind's empty text in a snack bar over `parent`, and none. Otherwise the dialog, modal; the
+// chosen entry, or none when it was closed without one.
+std::optional<HeldEntry> chooseHeldBill(QWidget* parent, const HeldBillKind& kind, bool withUnreadable = false);
 
 } // namespace saleswidgets

@@ -20,10 +20,11 @@
 
 namespace saleswidgets {
 
-TypedNumber readTyped(const QString& text, double fallback) {
+TypedNumber readTyped(const QString& text, double fallback, bool strict) {
     bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok) return {fallback, true};
+    const QString trimmed = text.trimmed();
+    const double value = trimmed.toDouble(&ok);
+    if (!ok) return {fallback, !strict || trimmed.isEmpty()};
     if (!std::isfinite(value)) return {fallback, false};
     return {value, true};
 }
@@ -37,14 +38,14 @@ QString unitLabel(const ProductMultiUnit& choice) {
 
 } // namespace
 
-LineItemDialog::LineItemDialog(QList<Product> products, QString language, QWidget* parent)
-    : QDialog(parent), _edit(false), _products(std::move(products)), _language(std::move(language)) {
+LineItemDialog::LineItemDialog(QList<Product> products, QString language, QWidget* parent, LineRules rules)
+    : QDialog(parent), _edit(false), _rules(rules), _products(std::move(products)), _language(std::move(language)) {
     _build();
     _refreshSuggestions(QString());
 }
 
-LineItemDialog::LineItemDialog(DocumentItemUI line, QString language, QWidget* parent)
-    : QDialog(parent), _edit(true), _language(std::move(language)), _editing(std::move(line)) {
+LineItemDialog::LineItemDialog(DocumentItemUI line, QString language, QWidget* parent, LineRules rules)
+    : QDialog(parent), _edit(true), _rules(rules), _language(std::move(language)), _editing(std::move(line)) {
     _build();
 }
 
@@ -216,7 +217,11 @@ void LineItemDialog::chooseProduct(const Product& product) {
     if (product.unitId) _unitId = product.unitId;
     else if (!product.multiUnits.isEmpty()) _unitId = product.multiUnits.first().unitId;
     else _unitId.reset();
-    _price->lineEdit()->setText(formats::fixed(product.salePrice, 2));
+    // Sales start at the product's price; purchases at the chosen unit's own purchase price,
+    // else the product's.
+    const double price =
+        _rules.prices == PriceSide::sale ? product.salePrice : unitChoicePrice(product, _unitId, PriceSide::purchase);
+    _price->lineEdit()->setText(formats::fixed(price, 2));
     _fillUnits();
     _updatePreview();
 }
@@ -224,7 +229,7 @@ void LineItemDialog::chooseProduct(const Product& product) {
 void LineItemDialog::chooseUnit(qint64 unitId) {
     if (!_product) return;
     _unitId = unitId;
-    _price->lineEdit()->setText(formats::fixed(unitChoicePrice(_product, unitId), 2));
+    _price->lineEdit()->setText(formats::fixed(unitChoicePrice(_product, unitId, _rules.prices), 2));
     _fillUnits();
     _updatePreview();
 }
@@ -271,9 +276,10 @@ void LineItemDialog::submit() {
         _search->setFocus();
         return;
     }
-    const TypedNumber qty = readTyped(_qty->lineEdit()->text(), 1);
-    const TypedNumber price = readTyped(_price->lineEdit()->text(), 0);
-    const TypedNumber discount = readTyped(_discount->lineEdit()->text(), 0);
+    const bool strict = _rules.strictNumbers;
+    const TypedNumber qty = readTyped(_qty->lineEdit()->text(), 1, strict);
+    const TypedNumber price = readTyped(_price->lineEdit()->text(), 0, strict);
+    const TypedNumber discount = readTyped(_discount->lineEdit()->text(), 0, strict);
     bool refused = false;
     for (auto [field, typed] : {std::pair{_qty, qty}, std::pair{_price, price}, std::pair{_discount, discount}}) {
         if (typed.valid) continue;
@@ -283,7 +289,10 @@ void LineItemDialog::submit() {
     }
     if (refused) return;
     if (const auto message = validateLine(qty.value, price.value, discount.value)) {
-        listkit::FormField* field = !(qty.value > 0) ? _qty : !(price.value >= 0) ? _price : _discount;
+        listkit::FormField* field = !(qty.value > 0)                       ? _qty
+                                    : !(price.value >= 0)                  ? _price
+                                    : !std::isfinite(qty.value * price.value) ? _price
+                                                                              : _discount;
         field->setError(*message);
         field->lineEdit()->setFocus();
         return;

@@ -1,10 +1,11 @@
 #pragma once
-// The line dialogs of the sale and estimate forms: "Add Item" (find a product by its name in
-// the form's language, choose its unit of sale, type quantity, price and discount) and
-// "Edit Item" (quantity, price and discount of one line; its product and unit stay).
+// The line dialogs of the sale, estimate and purchase forms: "Add Item" (find a product by its
+// name in the form's language, choose its unit, type quantity, price and discount) and
+// "Edit Item" (quantity, price and discount of one line; its product and unit stay). Sales
+// offer sale prices, purchases purchase prices (LineRules).
 //
-// Typed numbers: a blank or a text that is no number takes the default (quantity 1, price and
-// discount 0). Values the line check refuses (quantity 0 or less, a negative price, a discount
+// Typed numbers: a blank takes the default (quantity 1, price and discount 0); so does a text
+// that is no number, unless the rules are strict (purchases), which refuse it under its field. Values the line check refuses (quantity 0 or less, a negative price, a discount
 // below 0 or above quantity × price) and "nan" or "inf" are refused with a message under their
 // field; the dialog stays open with everything as typed.
 //
@@ -35,7 +36,14 @@ struct TypedNumber {
     double value = 0;
     bool valid = true;
 };
-TypedNumber readTyped(const QString& text, double fallback);
+// `strict`: any text that is not blank and no number is refused too.
+TypedNumber readTyped(const QString& text, double fallback, bool strict = false);
+
+// What a form's line dialogs offer and accept.
+struct LineRules {
+    PriceSide prices = PriceSide::sale;
+    bool strictNumbers = false; // text that is no number is refused, not defaulted
+};
 
 class LineItemDialog : public QDialog {
     Q_OBJECT
@@ -43,9 +51,9 @@ public:
     static constexpr int maxSuggestions = 20;
 
     // "Add Item" over the products as they stand now (newest first), names in `language`.
-    LineItemDialog(QList<Product> products, QString language, QWidget* parent = nullptr);
+    LineItemDialog(QList<Product> products, QString language, QWidget* parent = nullptr, LineRules rules = {});
     // "Edit Item" for `line`.
-    LineItemDialog(DocumentItemUI line, QString language, QWidget* parent = nullptr);
+    LineItemDialog(DocumentItemUI line, QString language, QWidget* parent = nullptr, LineRules rules = {});
 
     bool isEdit() const { return _edit; }
 
@@ -85,6 +93,7 @@ private:
     void _updatePreview();
 
     bool _edit = false;
+    LineRules _rules;
     QList<Product> _products;
     QString _language;
     QList<Product> _suggested;

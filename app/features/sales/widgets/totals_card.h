@@ -1,5 +1,5 @@
 #pragma once
-// The totals card of the sale and estimate forms: "Subtotal", the bill-discount field
+// The totals card of the sale, estimate and purchase forms: "Subtotal", the bill-discount field
 // "Discount" (its text as typed; every change is announced), a divider and "Grand Total" in
 // bold. Amounts read "₹" and two decimals in the theme's primary colour.
 #include "features/sales/bill_lines.h"

@@ -29,8 +29,8 @@ Product product(const QString& uuid, std::optional<qint64> id) {
 HeldBill bill(bool formShape, const QString& customerUuid) {
     HeldBill b;
     b.formShape = formShape;
-    b.customerUuid = customerUuid;
-    b.customerName = "Asha";
+    b.partyUuid = customerUuid;
+    b.partyName = "Asha";
     b.branchId = 3;
     if (formShape) {
         b.number = "INV-B3-00001";
@@ -90,7 +90,7 @@ private slots:
         HeldBills::remove(sales, entries[0]);
         entries = HeldBills::read(sales);
         QCOMPARE(entries.size(), 1);
-        QCOMPARE(entries[0].bill.customerUuid, QString("second"));
+        QCOMPARE(entries[0].bill.partyUuid, QString("second"));
 
         HeldBills::append(sales, bill(true, "third"));
         const QList<HeldEntry> shown = HeldBills::read(sales);
@@ -111,8 +111,8 @@ private slots:
         QCOMPARE(entries[0].position, 3);
         // An entry written before UUIDs were kept still resumes by its ids.
         const HeldBill& old = entries[0].bill;
-        QCOMPARE(old.customerId, 7);
-        QVERIFY(old.customerUuid.isEmpty());
+        QCOMPARE(old.partyId, 7);
+        QVERIFY(old.partyUuid.isEmpty());
         const QList<DocumentItemUI> lines = HeldBills::toItems(old.items, {product("rice", 11)});
         QCOMPARE(lines[0].product->uuid, QString("rice"));
         QCOMPARE(lines[0].qty, 3.0);

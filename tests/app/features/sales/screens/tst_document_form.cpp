@@ -337,7 +337,7 @@ private slots:
         signIn("shop_admin", std::nullopt);
         const HeldBillKind& kind = estimate ? HeldBillKind::estimates() : HeldBillKind::sales();
         HeldBill counter; // the counter's shape: no number, date or discount
-        counter.customerUuid = "c-meena";
+        counter.partyUuid = "c-meena";
         counter.branchUuid = branchUuid;
         counter.items.append(HeldBill::lineOf(line(1, 10), std::nullopt));
         HeldBills::append(kind, counter);

@@ -1,4 +1,4 @@
-// The held-bills dialog of both kinds: its title and rows ("Invoice: " with the number or
+// The held-bills dialog of every kind: its title and rows ("Invoice: " with the number or
 // "Draft", "Items: " with the count), Enter takes the current row and Escape nothing, and an
 // empty list answers with the kind's snack bar instead of a dialog.
 #include <QtTest>
@@ -21,7 +21,7 @@ namespace {
 HeldBill bill(bool formShape, const QString& number, int lines) {
     HeldBill b;
     b.formShape = formShape;
-    b.customerName = "Asha";
+    b.partyName = "Asha";
     if (formShape) b.number = number;
     for (int i = 0; i < lines; ++i) b.items.append(HeldLine{});
     return b;
@@ -54,6 +54,7 @@ private slots:
         QTest::addColumn<QString>("empty");
         QTest::newRow("sales") << &HeldBillKind::sales() << "Held Sales" << "No held sales";
         QTest::newRow("estimates") << &HeldBillKind::estimates() << "Held Estimates" << "No held estimates";
+        QTest::newRow("purchases") << &HeldBillKind::purchases() << "Held Purchases" << "No held purchases";
     }
 
     void rowsAndChoice_data() { kinds_data(); }
