@@ -754,11 +754,10 @@ void DocumentFormScreen::chooseDate(const QDate& day) {
     _dateField->setText(formats::dayMonthYear(_date));
 }
 
-// The proposals open when the user moves into the field, not when focus comes back to it from
-// the proposals' own popup closing (a click elsewhere would only reopen them) or from another
-// window.
+// The proposals open when focus moves into the field, not when it comes back from the
+// proposals' own popup closing (a click elsewhere would only reopen them, over and over).
 static bool opensProposals(Qt::FocusReason reason) {
-    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+    return reason != Qt::PopupFocusReason;
 }
 
 bool DocumentFormScreen::eventFilter(QObject* watched, QEvent* event) {

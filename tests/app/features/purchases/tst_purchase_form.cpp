@@ -194,19 +194,32 @@ protected:
     void store(const DocumentDraft&, bool) override { throw std::runtime_error("disk full"); }
 };
 
+// What a gated save waits for.
+class Gate : public QObject {
+    Q_OBJECT
+public:
+    bool isOpen = false;
+    void open() {
+        isOpen = true;
+        emit opened();
+    }
+signals:
+    void opened();
+};
+
 // A form whose list refresh waits until the test opens the gate (a save then stays running).
 class GatedForm : public PurchaseFormScreen {
 public:
-    explicit GatedForm(QObject* gate) : _gate(gate) {}
+    explicit GatedForm(Gate* gate) : _gate(gate) {}
 
 protected:
     QCoro::Task<void> refreshList() override {
-        QPointer<QObject> gate(_gate);
-        if (gate && gate->objectName().isEmpty()) co_await qCoro(gate.data(), &QObject::objectNameChanged);
+        QPointer<Gate> gate(_gate);
+        if (gate && !gate->isOpen) co_await qCoro(gate.data(), &Gate::opened);
     }
 
 private:
-    QObject* _gate;
+    Gate* _gate;
 };
 
 } // namespace
@@ -567,7 +580,7 @@ private slots:
     void saveAndHoldIgnoredWhileSaving() {
         signIn("staff", 1);
         _nav->resize(480, 720);
-        QObject gate;
+        Gate gate;
         PurchaseFormScreen* form = filled(new GatedForm(&gate));
         QPointer<DocumentFormScreen> alive(form);
         form->setCurrentStep(2);
@@ -578,7 +591,7 @@ private slots:
         form->stepSaveButton()->click();
         QVERIFY(!QApplication::activeModalWidget()); // no second payment dialog
         QCOMPARE(form->items().size(), 1);
-        gate.setObjectName("open");
+        gate.open();
         QVERIFY(QTest::qWaitFor([&] { return !alive; }, 5000));
         QCOMPARE(storedNumbers(), QStringList{"PUR-B1-00001"});
         QVERIFY(!state::Preferences::getStringList("purchase_hold"));

@@ -642,7 +642,6 @@ private slots:
         QTest::newRow("tab") << int(Qt::TabFocusReason) << true;
         QTest::newRow("click") << int(Qt::MouseFocusReason) << true;
         QTest::newRow("proposals closed") << int(Qt::PopupFocusReason) << false;
-        QTest::newRow("window activated") << int(Qt::ActiveWindowFocusReason) << false;
     }
     void customerProposalsOpenOnEntryOnly() {
         QFETCH(int, reason);
@@ -650,12 +649,21 @@ private slots:
         signIn("staff", 1);
         DocumentFormScreen* form = open(false);
         QCompleter* completer = form->customerField()->completer();
-        completer->popup()->hide();
+        form->window()->activateWindow();
         form->customerField()->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        QTRY_VERIFY(form->customerField()->hasFocus());
+        QTRY_VERIFY(completer->popup()->isVisible()); // entering the empty field offers them
+        completer->popup()->hide();
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
         QFocusEvent focusIn(QEvent::FocusIn, Qt::FocusReason(reason));
         QCoreApplication::sendEvent(form->customerField(), &focusIn);
-        QCoreApplication::processEvents();
-        QCOMPARE(completer->popup()->isVisible(), opens);
+        if (opens) {
+            QTRY_VERIFY(completer->popup()->isVisible());
+        } else {
+            for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+            QVERIFY(!completer->popup()->isVisible());
+        }
     }
 
     // Pictures of the form for a person to look at (MONDREL_GRAB=folder).
