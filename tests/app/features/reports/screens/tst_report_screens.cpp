@@ -19,9 +19,22 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "core/theme/app_theme.h"
+
 using testsupport::Json;
 
 namespace {
+
+// Whether the label, as drawn, has text clearly greener than red and blue.
+bool drawnGreen(QWidget* w) {
+    const QImage image = w->grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.green() > c.red() + 40 && c.green() > c.blue() + 40) return true;
+        }
+    return false;
+}
 
 QString snack(QWidget* w) {
     QLabel* bar = widgets::currentSnackBar(w);
@@ -171,6 +184,18 @@ private slots:
         QCOMPARE(requests("/reports/profit").first().query.toString(), QString());
         QCOMPARE(screen->figuresCard()->texts().value(0), QString(answer.contains("1250.5") ? "Sales: 1250.5" : "Sales: 0"));
         QCOMPARE(screen->figuresCard()->texts().value(2), QString("Net Sales: 0"));
+    }
+
+    // Under the program's style sheet, as on screen, the ledger's first opening balance (0.00)
+    // is drawn green.
+    void ledgerOpeningIsGreenFromTheStart() {
+        AppTheme::apply(AppTheme::lightTheme());
+        auto* screen = open<LedgerScreen>("shop_admin", std::nullopt);
+        QVERIFY(QTest::qWaitForWindowExposed(_nav.get()));
+        QTRY_COMPARE(screen->bodyPage(), QString("content"));
+        const bool green = drawnGreen(screen->openingLabel());
+        qApp->setStyleSheet(QString());
+        QVERIFY(green);
     }
 
     void summaryWaitsForAFilter() {
