@@ -232,6 +232,21 @@ private slots:
         QCOMPARE(screen->partyButton()->accessibleName(), QString("Select Customer"));
     }
 
+    // From the search field the keyboard reaches the rows: Down, then Enter chooses.
+    void pickerByKeyboard() {
+        reports::PartySelectDialog dialog("Search customer...", "No customers found");
+        dialog.showEntries({{"Meena Stores", "98"}, {"Arun Kumar", "97"}});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.searchField()->setFocus();
+        QTest::keyClick(dialog.searchField(), Qt::Key_Down);
+        QVERIFY(dialog.list()->hasFocus());
+        QTest::keyClick(dialog.list(), Qt::Key_Down);
+        QTest::keyClick(dialog.list(), Qt::Key_Return);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.chosenRow(), 1);
+    }
+
     void datePickerReadsTypedDates() {
         QCOMPARE(reports::DateRangeDialog::readDate("5/3/2024"), std::optional<QDate>(QDate(2024, 3, 5)));
         QVERIFY(!reports::DateRangeDialog::readDate("31/12/2019"));
