@@ -54,7 +54,13 @@ public:
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) co_return false;
         if (file.write(pdf) != pdf.size()) co_return false;
         file.close();
-        co_return QDesktopServices::openUrl(QUrl::fromLocalFile(file.fileName()));
+        // Saved: a desktop without a program for PDF files is told where the file lies rather
+        // than that it could not be saved.
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file.fileName())))
+            throw std::runtime_error(QStringLiteral("Saved as %1, but no program here opens PDF files")
+                                         .arg(QDir::toNativeSeparators(file.fileName()))
+                                         .toStdString());
+        co_return true;
     }
 };
 

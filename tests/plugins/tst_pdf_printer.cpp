@@ -1,6 +1,7 @@
 #include <plugins/pdf_printer.h>
 #include <plugins/printing.h>
 #include <plugins/printing_plugin.h>
+#include <support/await_task.h>
 #include <support/pdf_tools.h>
 #include <support/test_environment.h>
 
@@ -148,6 +149,30 @@ private slots:
         QFile out(file);
         QVERIFY(out.open(QIODevice::ReadOnly));
         QCOMPARE(out.readAll(), pdf);
+    }
+
+    // Saving where no program opens PDF files: the file is written and the failure names it,
+    // instead of saying that nothing was saved.
+    void savedFileNamedWhenNothingOpensIt() {
+        engine::PluginRegistrar registrar(plugins::kPrintingPluginName);
+        registerPrintingPlugin(&registrar);
+        const auto printing = registrar.get<plugins::Printing>();
+        const QByteArray pdf = threePages();
+        const QByteArray oldPath = qgetenv("PATH");
+        qputenv("PATH", ""); // no launcher can be found
+        QString failure;
+        try {
+            testsupport::awaitTask(printing->sharePdf(pdf, QStringLiteral("receipt_-.pdf")));
+        } catch (const std::runtime_error& e) {
+            failure = QString::fromUtf8(e.what());
+        }
+        qputenv("PATH", oldPath);
+        QVERIFY2(failure.startsWith("Saved as "), qPrintable(failure));
+        const QString path = failure.mid(9).section(QLatin1Char(','), 0, 0);
+        QVERIFY(path.endsWith("receipt_-.pdf"));
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), pdf);
     }
 
     void refusesWhatIsNoPdf() {
