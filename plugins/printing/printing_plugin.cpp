@@ -30,12 +30,15 @@ public:
         auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
         printer->setDocName(jobName.isEmpty() ? QStringLiteral("Document") : jobName);
         QPointer<QPrintDialog> dialog = new QPrintDialog(printer.get(), QApplication::activeWindow());
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        // The dialog is not deleted on close: its deletion would be handled before the queued
+        // "finished" reaches this coroutine, which would then never resume. It goes once its
+        // answer is read, and keeps the printer it points at alive until then.
+        QObject::connect(dialog.data(), &QObject::destroyed, [printer] {});
         dialog->setOption(QAbstractPrintDialog::PrintToFile, true);
         dialog->setOption(QAbstractPrintDialog::PrintPageRange, true);
         dialog->open();
-        const auto finished = qCoro(dialog.data(), &QDialog::finished);
-        const int result = co_await finished;
+        const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+        if (dialog) dialog->deleteLater();
         if (result != QDialog::Accepted) co_return false;
         if (!plugins::printPdfPages(pdf, *printer)) throw std::runtime_error("The document could not be printed");
         co_return true;
@@ -51,7 +54,13 @@ public:
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) co_return false;
         if (file.write(pdf) != pdf.size()) co_return false;
         file.close();
-        co_return QDesktopServices::openUrl(QUrl::fromLocalFile(file.fileName()));
+        // Saved: a desktop without a program for PDF files is told where the file lies rather
+        // than that it could not be saved.
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file.fileName())))
+            throw std::runtime_error(QStringLiteral("Saved as %1, but no program here opens PDF files")
+                                         .arg(QDir::toNativeSeparators(file.fileName()))
+                                         .toStdString());
+        co_return true;
     }
 };
 

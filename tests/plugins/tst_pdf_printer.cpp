@@ -1,12 +1,22 @@
 #include <plugins/pdf_printer.h>
+#include <plugins/printing.h>
+#include <plugins/printing_plugin.h>
+#include <support/await_task.h>
 #include <support/pdf_tools.h>
 #include <support/test_environment.h>
 
+#include <engine/plugin_registrar.h>
+
+#include <QApplication>
 #include <QBuffer>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -25,6 +35,34 @@ QByteArray threePages() {
     }
     p.end();
     return bytes;
+}
+
+// Answers the next print dialog that shows: cancels it, or chooses printing to `file` and
+// prints.
+void answerPrintDialog(bool print, const QString& file) {
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, print, file] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QPrintDialog*>(w);
+            if (!dialog || !dialog->isVisible()) continue;
+            poll->deleteLater();
+            poll->stop();
+            if (!print) {
+                dialog->reject();
+                return;
+            }
+            // The file printer is the printer list's last entry.
+            auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+            if (!printers || !name) return;
+            printers->setCurrentIndex(printers->count() - 1);
+            name->setText(file);
+            dialog->accept();
+            return;
+        }
+    });
+    poll->start();
 }
 
 } // namespace
@@ -84,6 +122,57 @@ private slots:
         QFile out(dir.filePath("out.pdf"));
         QVERIFY(out.open(QIODevice::ReadOnly));
         QVERIFY(testsupport::pdfText(out.readAll()).contains("INV-1001"));
+    }
+
+    // The plug-in's print dialog answers every time: cancelled, then printed to a file, which
+    // then holds the document; each call completes, so the caller can print again.
+    void theDialogAnswersAndPrintsToAFile() {
+        engine::PluginRegistrar registrar(plugins::kPrintingPluginName);
+        registerPrintingPlugin(&registrar);
+        const auto printing = registrar.get<plugins::Printing>();
+        QVERIFY(printing);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("Document.pdf");
+        const QByteArray pdf = threePages();
+        for (const bool print : {false, true}) {
+            answerPrintDialog(print, file);
+            bool done = false;
+            bool printed = false;
+            auto run = [&]() -> QCoro::Task<void> {
+                printed = co_await printing->printPdf(pdf, QStringLiteral("Document"));
+                done = true;
+            };
+            QCoro::Task<void> running = run();
+            QVERIFY2(QTest::qWaitFor([&] { return done; }, 5000), print ? "printing never ended" : "cancelling never ended");
+            QCOMPARE(printed, print);
+        }
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QCOMPARE(out.readAll(), pdf);
+    }
+
+    // Saving where no program opens PDF files: the file is written and the failure names it,
+    // instead of saying that nothing was saved.
+    void savedFileNamedWhenNothingOpensIt() {
+        engine::PluginRegistrar registrar(plugins::kPrintingPluginName);
+        registerPrintingPlugin(&registrar);
+        const auto printing = registrar.get<plugins::Printing>();
+        const QByteArray pdf = threePages();
+        const QByteArray oldPath = qgetenv("PATH");
+        qputenv("PATH", ""); // no launcher can be found
+        QString failure;
+        try {
+            testsupport::awaitTask(printing->sharePdf(pdf, QStringLiteral("receipt_-.pdf")));
+        } catch (const std::runtime_error& e) {
+            failure = QString::fromUtf8(e.what());
+        }
+        qputenv("PATH", oldPath);
+        QVERIFY2(failure.startsWith("Saved as "), qPrintable(failure));
+        const QString path = failure.mid(9).section(QLatin1Char(','), 0, 0);
+        QVERIFY(path.endsWith("receipt_-.pdf"));
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), pdf);
     }
 
     void refusesWhatIsNoPdf() {

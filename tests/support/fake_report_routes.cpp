@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace testsupport {
 
@@ -321,6 +322,15 @@ void seedReportHistory(FakeServer& server) {
     int n = 1;
     std::vector<qint64> branches;
     for (const char* name : {"Main Branch", "Market Road Branch"}) {
+        // A branch of that name seeded before (the purchase masters' main branch) is used as it
+        // is, so that the branch lists do not show the name twice.
+        std::optional<qint64> existing;
+        for (const Json& b : FakeSyncRoutes::all(server, QStringLiteral("branches")))
+            if (b.value("name", std::string()) == name && !b.value("deleted", false)) existing = b["id"].get<qint64>();
+        if (existing) {
+            branches.push_back(*existing);
+            continue;
+        }
         const Json b = FakeSyncRoutes::put(server, QStringLiteral("branches"),
                                            Json{{"uuid", uuid(n++)}, {"shop_id", 1}, {"name", name},
                                                 {"phone", "9800000100"}, {"address", "Town"}, {"status", true},

@@ -35,7 +35,12 @@ QCoro::Task<void> savePdf(QByteArray pdf, QString fileName) {
     auto printing = engine::PluginRegistry::current().find<plugins::Printing>();
     if (!printing) throw DocumentOutputError("Saving is not available");
     const QString name = safeFileName(fileName);
-    const bool saved = co_await printing->sharePdf(pdf, name);
+    bool saved = false;
+    try {
+        saved = co_await printing->sharePdf(pdf, name);
+    } catch (const std::exception& e) {
+        throw DocumentOutputError(e.what());
+    }
     if (!saved) throw DocumentOutputError("The PDF could not be saved");
 }
 

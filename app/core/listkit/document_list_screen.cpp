@@ -50,7 +50,8 @@ QMenu* DocumentListScreen::makeMenu(int row) {
         a->setData(value);
         return a;
     };
-    add(QStringLiteral("Preview & Print"), printAction);
+    // "&&" shows one "&": a single one would mark the next letter as the entry's shortcut.
+    add(QStringLiteral("Preview && Print"), printAction);
     add(QStringLiteral("Save PDF"), pdfAction);
     add(QStringLiteral("Share"), shareAction);
     menu->addSeparator();

@@ -28,6 +28,10 @@ LanguageTabs::LanguageTabs(FormShell* shell, QString labelStem, jsonio::Translat
     AppTextStyles::bind(_notice, AppTextStyles::Kind::error);
     _notice->hide();
     column->addWidget(_notice);
+    // A stacked layout counts as growing both ways, which would hand a tall form's spare
+    // height to the inputs (the label drifting away from its field): the stack keeps its
+    // own height.
+    _stack->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     column->addWidget(_stack);
     QTabBar* tabs = _shell->tabBar();
     connect(tabs, &QTabBar::currentChanged, this, [this](int index) {

@@ -36,6 +36,13 @@ Ink colored(Ink ink, QColor color, int weight = 0) {
 
 QColor balanceColor(double balance) { return balance > 0 ? ReportItemDelegate::red : ReportItemDelegate::green; }
 
+// A figure's colour goes into the label's own style sheet as well: under the program's style
+// sheet a palette given before the label is first shown is replaced when it is polished.
+void colourFigure(QLabel* label, const QColor& colour) {
+    const QString sheet = QStringLiteral("color: %1;").arg(colour.name());
+    if (label->styleSheet() != sheet) label->setStyleSheet(sheet);
+}
+
 // ---- sales and purchase ----
 
 template <class Row>
@@ -366,6 +373,7 @@ void ProfitReportScreen::_render() {
     QPalette palette = _profit->palette();
     palette.setColor(QPalette::WindowText, f.profit >= 0 ? green : red);
     _profit->setPalette(palette);
+    colourFigure(_profit, palette.color(QPalette::WindowText));
     showContent(true, QString());
 }
 
@@ -624,6 +632,7 @@ void LedgerScreen::_render() {
     style.weight = 700;
     style.color = s.openingBalance >= 0 ? green : red;
     style.applyTo(_opening);
+    colourFigure(_opening, style.color);
     _totals->setLines({{{QStringLiteral("Credit"), formats::numberText(s.totalCredit), {}},
                         {QStringLiteral("Debit"), formats::numberText(s.totalDebit), {}},
                         {QStringLiteral("Closing"), formats::numberText(s.closingBalance), red}}});

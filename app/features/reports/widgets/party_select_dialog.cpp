@@ -83,6 +83,18 @@ PartySelectDialog::PartySelectDialog(const QString& hint, const QString& emptyTe
     };
     connect(_list->verticalScrollBar(), &QScrollBar::valueChanged, this, near);
     setTabOrder(_search, _list);
+    _search->installEventFilter(this);
+}
+
+bool PartySelectDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _search && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down && _stack->currentIndex() == listPage &&
+        _model->rowCount() > 0) {
+        _list->setFocus(Qt::TabFocusReason);
+        if (!_list->currentIndex().isValid()) _list->setCurrentIndex(_model->index(0));
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void PartySelectDialog::showLoading() { _stack->setCurrentIndex(loadingPage); }

@@ -3,7 +3,8 @@
 // filter, 400 x 500, over the shared customer or supplier list. The search field opens empty
 // and the list opens unfiltered (an earlier search of the shared list is reset); every change
 // of the text searches the list; more entries are asked for within 100 px of the end. A click
-// or Enter on a row chooses it; Escape or closing gives none.
+// or Enter on a row chooses it (Down in the search field reaches the rows); Escape or closing
+// gives none.
 //
 // ListChoiceDialog: the short pickers of the filter bars ("Select Branch", "Select Account
 // Head", "Select Type"), 300 px wide.
@@ -39,6 +40,10 @@ public:
 signals:
     void searchChanged(const QString& text);
     void nearEnd();
+
+protected:
+    // Down in the search field moves into the list, onto its first row.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void _choose(int row);

@@ -64,11 +64,19 @@ QWidget* labelled(const QString& text, QWidget* field, QLabel* error = nullptr) 
 // "₹ " and the figure with two decimals, the minus sign after the rupee sign.
 QString rupees(double value) { return QStringLiteral("₹ ") + formats::amount(value); }
 
-void colourLine(QLabel* line, double figure) {
+// The colour goes into the label's own style sheet as well as its palette: under the program's
+// style sheet a palette set before the label is first polished is replaced when the label is
+// polished again (as when the form is shown), and the line would be drawn in the text colour.
+void colourLine(QLabel* line, std::optional<QColor> colour) {
     QPalette p = line->palette();
-    p.setColor(QPalette::WindowText, figure >= 0 ? kPositive : kNegative);
+    p.setColor(QPalette::WindowText, colour.value_or(line->parentWidget() ? line->parentWidget()->palette().color(QPalette::WindowText)
+                                                                           : p.color(QPalette::WindowText)));
     line->setPalette(p);
+    const QString sheet = colour ? QStringLiteral("color: %1;").arg(colour->name()) : QString();
+    if (line->styleSheet() != sheet) line->setStyleSheet(sheet);
 }
+
+void colourLine(QLabel* line, double figure) { colourLine(line, figure >= 0 ? kPositive : kNegative); }
 
 // The value of a party list's controller as a list of its items, or the reason there is none.
 template <class Controller>
@@ -409,7 +417,7 @@ void VoucherFormScreen::_renderBalance() {
     const double amount = _typedAmount().value_or(0.0);
     if (_balanceLoading) {
         _currentLine->setText(QStringLiteral("Loading balance..."));
-        _currentLine->setPalette(palette());
+        colourLine(_currentLine, std::nullopt);
     } else if (!_balance) {
         _currentLine->setText(QStringLiteral("Balance unavailable"));
         colourLine(_currentLine, -1);

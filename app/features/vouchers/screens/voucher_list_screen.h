@@ -11,6 +11,8 @@
 #include "features/vouchers/voucher_screen_traits.h"
 #include "features/vouchers/widgets/voucher_card.h"
 
+#include <QPushButton>
+
 template <class T>
 class VoucherListFor : public listkit::DocumentListScreen {
 public:
@@ -19,7 +21,13 @@ public:
     using Binding = listkit::ControllerBinding<Controller>;
 
     explicit VoucherListFor(QWidget* parent = nullptr) : DocumentListScreen(parts(), parent) {
-        setObjectName(VoucherScreenTraits<T>::listTexts().title + QStringLiteral("ListScreen"));
+        const VoucherListTexts& t = VoucherScreenTraits<T>::listTexts();
+        setObjectName(t.title + QStringLiteral("ListScreen"));
+        // The add button in the kind's colour (receipts green, payments blue), over the
+        // program's primary colour.
+        if (QPushButton* add = addButton())
+            add->setStyleSheet(add->styleSheet() +
+                               QStringLiteral("QPushButton#AddButton { background: %1; }").arg(t.colour.name()));
     }
 
     static listkit::ListDescriptor descriptor() {

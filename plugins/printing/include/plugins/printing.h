@@ -13,7 +13,8 @@ public:
     // Shows the print dialog for the document and prints it as `jobName`; false when the user
     // cancelled. Throws std::runtime_error when the chosen printer could not print it.
     virtual QCoro::Task<bool> printPdf(QByteArray pdf, QString jobName) = 0;
-    // Saves the document under `fileName` and hands it to the desktop; false when it could not.
+    // Saves the document under `fileName` and hands it to the desktop; false when it could not
+    // be saved. Throws std::runtime_error, naming the saved file, when no program opens it.
     virtual QCoro::Task<bool> sharePdf(QByteArray pdf, QString fileName) = 0;
 };
 

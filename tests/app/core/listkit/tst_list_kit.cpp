@@ -197,6 +197,21 @@ private slots:
         QCOMPARE(names.value("ta"), QString("தேநீர்"));     // not shown: kept
     }
 
+    // Alone in a tall form the names card keeps its own height: the spare height goes below
+    // the buttons, not into a gap between a name's label and its input.
+    void namesCardKeepsItsHeightInATallForm() {
+        FormShell shell(QStringLiteral("Add Category"), 520);
+        auto* tabs = new LanguageTabs(&shell, QStringLiteral("Category Name"), {});
+        tabs->setLanguages({{"en", "English"}, {"ml", "Malayalam"}});
+        shell.addField(tabs);
+        shell.showForm();
+        shell.resize(1280, 720);
+        shell.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shell));
+        QCoreApplication::processEvents();
+        QCOMPARE(tabs->height(), tabs->sizeHint().height());
+    }
+
     void englishNameRequiredWhicheverTabShows() {
         FormShell shell(QStringLiteral("Add Category"), 520);
         LanguageTabs tabs(&shell, QStringLiteral("Category Name"), {});

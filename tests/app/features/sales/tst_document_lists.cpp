@@ -12,6 +12,7 @@
 #include "core/objectbox/object_box_store.h"
 #include "core/state/preferences.h"
 #include "core/state/provider.h"
+#include "core/theme/app_theme.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/snack_bar.h"
 #include "core/documents/preview_screen.h"
@@ -278,7 +279,8 @@ private slots:
 
         std::unique_ptr<QMenu> menu(screen->makeMenu(0));
         QStringList entries;
-        for (QAction* a : menu->actions()) entries << (a->isSeparator() ? "|" : a->text() + "=" + a->data().toString());
+        // The entries as the menu shows them (an "&" of the text would mark a shortcut key).
+        for (QAction* a : menu->actions()) entries << (a->isSeparator() ? "|" : a->iconText() + "=" + a->data().toString());
         QCOMPARE(entries, (QStringList{"Preview & Print=print", "Save PDF=pdf", "Share=share", "|", "Delete=delete"}));
 
         awaitTask(screen->runAction(0, "pdf"));
@@ -316,6 +318,24 @@ private slots:
 
     // Deleting the last card leaves the empty text and says nothing; a delete the store
     // refuses says so and never that the document was deleted.
+    // Under the program's style sheet the add button of a voucher list is drawn in the kind's
+    // colour: receipts green, payments blue.
+    void voucherAddButtonsInTheirColour_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("receipt") << "receipt" << QColor(0x4C, 0xAF, 0x50);
+        QTest::newRow("payment") << "payment" << QColor(0x25, 0x63, 0xEB);
+    }
+    void voucherAddButtonsInTheirColour() {
+        QFETCH(QString, kind);
+        QFETCH(QColor, colour);
+        AppTheme::apply(AppTheme::lightTheme());
+        auto* screen = open(kind);
+        const QImage face = screen->addButton()->grab().toImage();
+        qApp->setStyleSheet(QString());
+        QCOMPARE(face.pixelColor(face.width() - 12, face.height() / 2), colour);
+    }
+
     void lastAndFailedDelete() {
         storeEstimate("u-1", "EST-1", 1000);
         auto* screen = open("estimate");

@@ -9,6 +9,7 @@
 #include "core/objectbox/object_box_store.h"
 #include "core/state/preferences.h"
 #include "core/state/provider.h"
+#include "core/theme/app_theme.h"
 #include "core/widgets/snack_bar.h"
 #include "features/account_head/account_head_kind.h"
 #include "features/customers/customer_kind.h"
@@ -109,6 +110,16 @@ class TestVoucherForm : public QObject {
     static Customer customerNamed(const QString& uuid) { return CustomerKind::toModel(*CustomerKind::findByUuid(uuid)); }
     static Supplier supplierNamed(const QString& uuid) { return SupplierKind::toModel(*SupplierKind::findByUuid(uuid)); }
     static QColor colourOf(QLabel* l) { return l->palette().color(QPalette::WindowText); }
+    // Whether the label, as drawn, has text in green (some pixel clearly greener than red and blue).
+    static bool drawnGreen(QLabel* l) {
+        const QImage image = l->grab().toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.green() > c.red() + 40 && c.green() > c.blue() + 40) return true;
+            }
+        return false;
+    }
 
 private slots:
     void initTestCase() {
@@ -144,6 +155,19 @@ private slots:
         QCOMPARE(form->afterBalanceLine()->text(), QString("After Receipt: ₹ 125.50"));
         QVERIFY(_world->server.requestsTo("GET", "/reports/summary").isEmpty()); // nothing looked up yet
         QCOMPARE(form->saveButton()->accessibleName(), QString("Save"));
+    }
+
+    // Under the program's own style sheet, as on screen: the lines of a new form are drawn green.
+    void balanceColoursShowUnderTheAppStyle() {
+        AppTheme::apply(AppTheme::lightTheme());
+        _nav->show();
+        auto* form = open(new ReceiptFormScreen);
+        QVERIFY(QTest::qWaitForWindowExposed(_nav.get()));
+        const bool current = drawnGreen(form->currentBalanceLine());
+        const bool after = drawnGreen(form->afterBalanceLine());
+        qApp->setStyleSheet(QString());
+        QVERIFY(current);
+        QVERIFY(after);
     }
 
     void balanceLines_data() {

@@ -19,9 +19,22 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "core/theme/app_theme.h"
+
 using testsupport::Json;
 
 namespace {
+
+// Whether the label, as drawn, has text clearly greener than red and blue.
+bool drawnGreen(QWidget* w) {
+    const QImage image = w->grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.green() > c.red() + 40 && c.green() > c.blue() + 40) return true;
+        }
+    return false;
+}
 
 QString snack(QWidget* w) {
     QLabel* bar = widgets::currentSnackBar(w);
@@ -173,6 +186,18 @@ private slots:
         QCOMPARE(screen->figuresCard()->texts().value(2), QString("Net Sales: 0"));
     }
 
+    // Under the program's style sheet, as on screen, the ledger's first opening balance (0.00)
+    // is drawn green.
+    void ledgerOpeningIsGreenFromTheStart() {
+        AppTheme::apply(AppTheme::lightTheme());
+        auto* screen = open<LedgerScreen>("shop_admin", std::nullopt);
+        QVERIFY(QTest::qWaitForWindowExposed(_nav.get()));
+        QTRY_COMPARE(screen->bodyPage(), QString("content"));
+        const bool green = drawnGreen(screen->openingLabel());
+        qApp->setStyleSheet(QString());
+        QVERIFY(green);
+    }
+
     void summaryWaitsForAFilter() {
         auto* screen = open<SummaryScreen>("shop_admin", std::nullopt);
         QTRY_COMPARE(screen->bodyPage(), QString("content"));
@@ -205,6 +230,21 @@ private slots:
         QCOMPARE(fieldText, QString(""));
         QCOMPARE(customers->query(), QString());
         QCOMPARE(screen->partyButton()->accessibleName(), QString("Select Customer"));
+    }
+
+    // From the search field the keyboard reaches the rows: Down, then Enter chooses.
+    void pickerByKeyboard() {
+        reports::PartySelectDialog dialog("Search customer...", "No customers found");
+        dialog.showEntries({{"Meena Stores", "98"}, {"Arun Kumar", "97"}});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.searchField()->setFocus();
+        QTest::keyClick(dialog.searchField(), Qt::Key_Down);
+        QVERIFY(dialog.list()->hasFocus());
+        QTest::keyClick(dialog.list(), Qt::Key_Down);
+        QTest::keyClick(dialog.list(), Qt::Key_Return);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.chosenRow(), 1);
     }
 
     void datePickerReadsTypedDates() {
