@@ -1,5 +1,6 @@
 // Times the purchases kind over 20,000 stored purchases of five lines each (and 4,000 returns
-// against them): the list, a number search, the next purchase number (cold, and after one
+// against them): the list (its first page, as the list screen shows it first, and the whole
+// list), a number search, the next purchase number (cold, and after one
 // more write) and the tally of what earlier returns took back of one purchase, as the return
 // form reads it. Runs in a temporary HOME with its own store; prints times and whether each
 // goal is met.
@@ -125,9 +126,21 @@ int main(int argc, char** argv) {
     for (const PurchaseEntity& e : records) lines += static_cast<int>(e.items.size());
     report("  of which reading their lines", lines, timer.nsecsElapsed());
 
+    // What the purchase list shows first: the list controller reads the ids of the whole list
+    // (no record read), publishes the first page's records, then reads the rest in steps.
+    timer.start();
+    const std::vector<std::uint64_t> listed = purchases.listedIds(QString());
+    const QList<Purchase> firstPage = purchases.modelsOf(listed, 0, 100);
+    report("list 20,000 purchases: first page shown", static_cast<int>(firstPage.size()), timer.nsecsElapsed(),
+           300'000'000LL);
+    timer.start();
+    QList<Purchase> stepped = firstPage;
+    for (std::size_t from = 100; from < listed.size(); from += 1000) stepped.append(purchases.modelsOf(listed, from, 1000));
+    report("  then the rest, in steps of 1,000", static_cast<int>(stepped.size()), timer.nsecsElapsed());
+
     timer.start();
     const PaginatedPurchases all = run(purchases.loadPurchases(QString()));
-    report("list 20,000 purchases", static_cast<int>(all.items.size()), timer.nsecsElapsed(), 300'000'000LL);
+    report("list 20,000 purchases, all read at once", static_cast<int>(all.items.size()), timer.nsecsElapsed());
 
     for (const QString& text : {QStringLiteral("pur-b3-02499"), QStringLiteral("b4-0249"), QStringLiteral("no such")}) {
         (void)run(purchases.loadPurchases(text)); // builds the keys once

@@ -39,6 +39,18 @@ struct BoxAccess {
         ++generation;
         if (onWritten) onWritten(records.data(), records.size());
     }
+    // Visits every stored record, deleted ones included, in id order, as its stored bytes: for
+    // derived data that needs a field or two of every record (a numbering index) without
+    // reading whole records.
+    template <class Visit> static void forEachStored(Visit&& visit) {
+        objectstore::Store& store = ObjectBoxStore::store();
+        const std::uint32_t entity = store.model().template binding<E>().entityId;
+        objectstore::detail::ReadContext rc(store);
+        rc.forEach(entity, [&](std::uint64_t id, objectstore::detail::Bytes bytes) {
+            visit(id, objectstore::RecordView(bytes.data(), bytes.size()));
+            return true;
+        });
+    }
     static std::vector<std::optional<E>> getMany(const std::vector<std::uint64_t>& ids) { return box().getMany(ids); }
     static std::uint64_t storedCount() { return box().count(); }
     // Which store is open: moves at every open and close of the store, so that a cache built
@@ -57,6 +69,18 @@ struct BoxAccess {
     // inside the store query.
     static std::vector<E> liveNewestFirst(const objectstore::Condition<E>& condition) {
         return newestFirst(box().query(H::deleted.equals(false) && condition));
+    }
+
+    // The ids of the records not deleted, in the same order, without reading the records
+    // whole: the store orders their stored bytes.
+    static std::vector<std::uint64_t> liveIdsNewestFirst() {
+        static constexpr objectstore::Property<E, std::int64_t> recordId{1}; // every entity's id
+        return box()
+            .query(H::deleted.equals(false))
+            .order(H::updatedAt, objectstore::Order::Descending)
+            .order(recordId, objectstore::Order::Descending)
+            .build()
+            .findIds();
     }
 
 private:

@@ -5,7 +5,8 @@
 // last clean synchronisation, and offers the console's SyncableList contract.
 //
 //   load(reset)   reads the list for the current search; the previous page stays visible
-//                 until the new one is published (no loading state).
+//                 until the new one is published (no loading state). A long list publishes
+//                 its first page at once and the whole list when read (see _reload).
 //   loadMore()    local lists are one page, so after a completed load it does nothing.
 //   search(text)  keeps the text as typed and reloads.
 //   createLocal / updateLocal  write through the repository and recount; the caller refreshes.
@@ -26,6 +27,10 @@
 #include "core/sync/syncable_list.h"
 
 #include <QPointer>
+#include <qcoro/qcorotimer.h>
+
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -201,11 +206,43 @@ public:
 private:
     // Reads the list and publishes it; gives the error text when the read failed (the error
     // state is published then).
+    //
+    // A repository that lists ids (LocalRepository) is read in steps: the ids of the whole
+    // list first (no record read), then the first page's records, published at once, then the
+    // rest a chunk per turn of the event loop, and the whole list published once complete. A
+    // newer load (a keystroke in the search, a refresh) ends an older one between two chunks;
+    // another store opened meanwhile starts the read again.
     QCoro::Task<std::optional<QString>> _reload() {
         QPointer<QObject> self(this);
         auto repository = _repository;
         const QString query = _query;
+        const std::uint64_t generation = ++_loadGeneration;
         try {
+            if constexpr (requires { repository->listedIds(query); }) {
+                for (;;) {
+                    const std::uint64_t store = repository->storeGeneration();
+                    const std::vector<std::uint64_t> ids = repository->listedIds(query);
+                    QList<Model> items = repository->modelsOf(ids, 0, kFirstPage);
+                    _unsyncedCount = repository->getUnsyncedCount();
+                    _hasMore = false;
+                    bool restarted = false;
+                    if (ids.size() > kFirstPage) {
+                        this->setState(Value::data(Page{items, 1, 1}));
+                        for (std::size_t from = kFirstPage; from < ids.size(); from += kChunk) {
+                            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+                            if (!self || generation != _loadGeneration) co_return std::nullopt;
+                            if (repository->storeGeneration() != store) {
+                                restarted = true;
+                                break;
+                            }
+                            items.append(repository->modelsOf(ids, from, kChunk));
+                        }
+                    }
+                    if (restarted) continue;
+                    this->setState(Value::data(Page{std::move(items), 1, 1}));
+                    co_return std::nullopt;
+                }
+            }
             Page page = co_await repository->loadPage(query);
             const int unsynced = repository->getUnsyncedCount();
             if (!self) co_return std::nullopt;
@@ -228,8 +265,13 @@ private:
         }
     }
 
+    // The first page of a list read in steps, and the records read per later step.
+    static constexpr std::size_t kFirstPage = 100;
+    static constexpr std::size_t kChunk = 1000;
+
     std::shared_ptr<Repository> _repository;
     std::shared_ptr<SyncService> _syncService;
+    std::uint64_t _loadGeneration = 0; // moves at every load; an older load stops
     int _page = 1;
     QString _query;
     bool _hasMore = true;

@@ -43,6 +43,14 @@ public:
 
     virtual ~LocalRepository() = default;
 
+    // Whether the kind's records can be listed as ids and read by id (every kind on the store
+    // access, BoxAccess): its list is then read in steps (see listedIds, ListController).
+    static constexpr bool listsInSteps =
+        requires(const std::vector<std::uint64_t>& ids) {
+            K::getMany(ids);
+            K::storeGeneration();
+        } && (!requires(const Entity& e) { K::searchKey(e); } || requires { K::liveIdsNewestFirst(); });
+
     QCoro::Task<Page> loadPage(QString search) {
         co_return loadNow(search);
     }
@@ -63,6 +71,61 @@ public:
             for (const Entity& e : records) page.items.append(K::toModel(e));
         }
         return page;
+    }
+
+    // The ids of the live records a list shows for `search`, newest first, without reading
+    // the records: a kind searched in memory takes them from its search keys (a search reads
+    // the keys once per store, then every write keeps them); without a search and before the
+    // keys are read, the store orders the records' stored bytes. Other kinds read the matching
+    // records from the store.
+    std::vector<std::uint64_t> listedIds(const QString& search) const
+        requires listsInSteps
+    {
+        const bool filter = !search.trimmed().isEmpty();
+        std::vector<std::uint64_t> ids;
+        if constexpr (requires(const Entity& e) { K::searchKey(e); }) {
+            SearchKeys& keys = searchKeys();
+            if (!filter && !keys.current()) return K::liveIdsNewestFirst();
+            keys.refresh();
+            const QString needle = search.toLower();
+            if (!filter) ids.reserve(keys.entries.size());
+            for (const auto& entry : keys.entries)
+                if (!filter || entry.text.contains(needle)) ids.push_back(entry.id);
+        } else {
+            for (const Entity& e : K::liveNewestFirst(filter ? search : QString()))
+                ids.push_back(static_cast<std::uint64_t>(e.id));
+        }
+        return ids;
+    }
+
+    // The models of the records ids[from, from + count), in that order; a record deleted or
+    // gone since the ids were taken is left out.
+    QList<Model> modelsOf(const std::vector<std::uint64_t>& ids, std::size_t from, std::size_t count) const
+        requires listsInSteps
+    {
+        from = std::min(from, ids.size());
+        const std::size_t to = from + std::min(count, ids.size() - from);
+        const std::vector<std::uint64_t> slice(ids.begin() + static_cast<std::ptrdiff_t>(from),
+                                               ids.begin() + static_cast<std::ptrdiff_t>(to));
+        std::vector<Entity> records;
+        records.reserve(slice.size());
+        for (auto& e : K::getMany(slice))
+            if (e && !e->deleted) records.push_back(std::move(*e));
+        if constexpr (requires { K::toModels(records); }) {
+            return K::toModels(records);
+        } else {
+            QList<Model> models;
+            models.reserve(static_cast<qsizetype>(records.size()));
+            for (const Entity& e : records) models.append(K::toModel(e));
+            return models;
+        }
+    }
+
+    // Which store is open (ids taken from one store name other records in another).
+    std::uint64_t storeGeneration() const
+        requires listsInSteps
+    {
+        return K::storeGeneration();
     }
 
     // A model whose uuid is stored already updates that record (a form saved twice, a retry
@@ -136,10 +199,13 @@ private:
 
         static constexpr bool followsWrites = requires { K::onWritten; };
 
+        // Whether they describe the open store and follow every write made to it.
+        bool current() const { return built && store == K::storeGeneration() && generation == K::generation; }
+
         // Reads the keys again unless they still describe the open store.
         void refresh() {
             const std::uint64_t openStore = K::storeGeneration();
-            if (built && store == openStore && generation == K::generation) return;
+            if (current()) return;
             entries.clear();
             for (const Entity& e : K::liveNewestFirst())
                 entries.push_back({static_cast<std::uint64_t>(e.id), e.updatedAt, K::searchKey(e)});

@@ -49,7 +49,7 @@ void DocumentFonts::ensureLoaded() {
         const QStringList loaded = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
         if (loaded.isEmpty())
             throw FontAssetError(QStringLiteral("\"assets/%1\" is not a usable font").arg(name).toStdString());
-        families << loaded.first();
+        if (!families.contains(loaded.first())) families << loaded.first();
     }
     state().families = families;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The document fonts: Noto Sans, then Noto Sans Kannada and Noto Sans Malayalam for the
-// letters Noto Sans lacks. They are read from the asset folder (data/assets/fonts, copied
+// The document fonts: Noto Sans (regular and bold), then Noto Sans Kannada and Noto Sans
+// Malayalam for the letters Noto Sans lacks. They are read from the asset folder (data/assets/fonts, copied
 // there at build time) once per process; every PDF embeds what it uses of them, so a
 // document looks the same on any machine.
 #include <QFont>
@@ -21,13 +21,15 @@ class DocumentFonts {
 public:
     // The asset paths, relative to the asset folder.
     static inline const QStringList assetNames{QStringLiteral("fonts/NotoSans-Regular.ttf"),
+                                               QStringLiteral("fonts/NotoSans-Bold.ttf"),
                                                QStringLiteral("fonts/NotoSansKannada-Regular.ttf"),
                                                QStringLiteral("fonts/NotoSansMalayalam-Regular.ttf")};
 
-    // Loads the three fonts on the first call; later calls return at once. Throws
+    // Loads the fonts on the first call; later calls return at once. Throws
     // FontAssetError when one cannot be read (and tries again on the next call).
     static void ensureLoaded();
-    // The family names, base first, as the font files declare them. Loads the fonts.
+    // The family names, base first, as the font files declare them (each once: the bold face
+    // is of the base family). Loads the fonts.
     static QStringList families();
     // The folder the assets are read from: data/assets beside the program, or beside the
     // folder of the program (tests run from build/tests). MONDREL_ASSETS_DIR overrides it.

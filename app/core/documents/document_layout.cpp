@@ -4,6 +4,7 @@
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <QFontMetricsF>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -13,16 +14,30 @@ namespace documents {
 
 namespace {
 
-// A text shaped and broken into lines at a width; its lines start at y = 0.
+// A text shaped and broken into lines at a width; its lines start at y = 0. A text that fits
+// on one line is kept as the text alone and drawn straight with the painter (most table
+// cells): laying out a QTextLayout for each of thousands of cells is what made long tables
+// slow.
 struct Shaped {
     std::unique_ptr<QTextLayout> layout;
     double height = 0;
     double width = 0;  // widest line's natural width
     QColor color;
+    // One line: the text, its font, where its baseline lies and how far it is moved right.
+    QString line;
+    QFont font;
+    double ascent = 0;
+    double indent = 0;
 
     void paint(QPainter& painter, double x, double y) const {
         painter.setPen(color);
-        layout->draw(&painter, QPointF(x, y));
+        if (layout) {
+            layout->draw(&painter, QPointF(x, y));
+            return;
+        }
+        if (line.isEmpty()) return;
+        painter.setFont(font);
+        painter.drawText(QPointF(x + indent, y + ascent), line);
     }
 };
 
@@ -35,11 +50,53 @@ Qt::Alignment qtAlign(Align align) {
     return Qt::AlignLeft;
 }
 
+// The font's measures on a device, kept for the fonts last asked for: a table asks for the
+// same two or three fonts for every cell.
+const QFontMetricsF& metricsOf(const QFont& font, QPaintDevice* device) {
+    struct Entry {
+        QFont font;
+        int dpiX = 0, dpiY = 0;
+        QFontMetricsF metrics;
+    };
+    static std::vector<Entry> cache;
+    const int dpiX = device ? device->logicalDpiX() : 0, dpiY = device ? device->logicalDpiY() : 0;
+    for (const Entry& e : cache)
+        if (e.dpiX == dpiX && e.dpiY == dpiY && e.font == font) return e.metrics;
+    if (cache.size() >= 8) cache.erase(cache.begin());
+    cache.push_back(Entry{font, dpiX, dpiY, device ? QFontMetricsF(font, device) : QFontMetricsF(font)});
+    return cache.back().metrics;
+}
+
+// Whether a text can be measured and drawn as one plain line: Latin letters alone (the base
+// font holds them all, so the line's height is the base font's) and no breaks or tabs. Other
+// scripts fall back to the Kannada or Malayalam faces, whose taller lines the text layout
+// measures.
+bool plainLine(const QString& text) {
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() >= 0x250) return false;
+    return true;
+}
+
 // `width` < 0: no wrapping (the natural width).
 Shaped shape(const QString& text, const QFont& font, QPaintDevice* device, double width, Align align,
              const QColor& color) {
     Shaped s;
     s.color = color;
+    if (plainLine(text)) {
+        const QFontMetricsF& fm = metricsOf(font, device);
+        const double natural = text.isEmpty() ? 0 : fm.horizontalAdvance(text);
+        const double room = width >= 0 ? std::max(width, 0.0) : 1e9;
+        if (natural <= room) {
+            s.line = text;
+            s.font = font;
+            s.width = natural;
+            s.height = fm.ascent() + fm.descent();
+            s.ascent = fm.ascent();
+            if (width >= 0 && align == Align::right) s.indent = room - natural;
+            else if (width >= 0 && align == Align::center) s.indent = (room - natural) / 2;
+            return s;
+        }
+    }
     s.layout = std::make_unique<QTextLayout>(text, font, device);
     QTextOption option(qtAlign(align));
     option.setWrapMode(width < 0 ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);

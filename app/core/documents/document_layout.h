@@ -56,8 +56,9 @@ struct RowOptions {
 };
 
 // Where a layout is drawn: the device that measures and paints, how many device pixels one
-// layout unit is, and whether bold texts are drawn heavier (a PDF draws them in the regular
-// face, so that only the embedded regular fonts are needed; titles stand out by size).
+// layout unit is, and whether bold texts are drawn heavier (an invoice PDF draws them in the
+// regular face, so that only the embedded regular fonts are needed, and its titles stand out
+// by size; the report PDFs draw them in the bold face, see renderPdf).
 struct PaintTarget {
     QPaintDevice* device = nullptr;
     double unit = 1;

@@ -36,7 +36,7 @@ void begin(QPainter& painter, QPdfWriter& writer) {
 
 } // namespace
 
-QByteArray renderPdf(const DocumentLayout& layout, const PageFormat& format, const QString& title) {
+QByteArray renderPdf(const DocumentLayout& layout, const PageFormat& format, const QString& title, bool boldFaces) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -44,7 +44,7 @@ QByteArray renderPdf(const DocumentLayout& layout, const PageFormat& format, con
         QPdfWriter writer(&buffer);
         setUp(writer, title);
         const double unit = writer.resolution() / 72.0;  // device pixels per point
-        const PaintTarget target{&writer, unit, false};
+        const PaintTarget target{&writer, unit, boldFaces};
         const double margin = format.margin * unit;
         const double width = format.size.width() * unit - 2 * margin;
 

@@ -29,9 +29,12 @@ struct PageFormat {
     static PageFormat roll80(double margin) { return {{rollWidth, 0}, margin, true}; }
 };
 
-// The PDF of `layout` on pages of `format`. Throws FontAssetError when the fonts cannot be read
-// and std::runtime_error when the PDF cannot be written.
-QByteArray renderPdf(const DocumentLayout& layout, const PageFormat& format, const QString& title = {});
+// The PDF of `layout` on pages of `format`. Texts marked bold are drawn in the regular face
+// unless `boldFaces` is set (the report PDFs), which embeds the bold face as well. Throws
+// FontAssetError when the fonts cannot be read and std::runtime_error when the PDF cannot be
+// written.
+QByteArray renderPdf(const DocumentLayout& layout, const PageFormat& format, const QString& title = {},
+                     bool boldFaces = false);
 
 // A roll page as tall as the picture placed on it: a picture wider than the roll is scaled
 // down to its width (one point per pixel otherwise), centred across.

@@ -6,6 +6,8 @@
 #include <QAbstractListModel>
 #include <QList>
 
+#include <algorithm>
+#include <concepts>
 #include <functional>
 
 namespace listkit {
@@ -32,7 +34,19 @@ public:
         : ItemListModelBase(parent), _describe(std::move(describe)) {}
 
     // `spinnerRow`: one more row after the items, painted as a spinner (more pages coming).
+    // A list that only grew at its end (a long list published first as its first page, then
+    // whole) keeps its rows, so the view keeps its place and its current item.
     void setItems(QList<T> items, bool spinnerRow = false) {
+        if constexpr (std::equality_comparable<T>) {
+            const qsizetype kept = _items.size();
+            if (kept > 0 && items.size() > kept && spinnerRow == _spinnerRow && !_spinnerRow &&
+                std::equal(_items.cbegin(), _items.cend(), items.cbegin())) {
+                beginInsertRows({}, int(kept), int(items.size()) - 1);
+                _items = std::move(items);
+                endInsertRows();
+                return;
+            }
+        }
         beginResetModel();
         _items = std::move(items);
         _spinnerRow = spinnerRow;

@@ -322,6 +322,16 @@ struct DocumentKind : data::DocumentBoxAccess<typename D::Entity, Holder, LineEn
     // The number search looks in the document number, case ignored.
     static QString searchKey(const Entity& e) { return (e.*D::number).value_or(QString()).toLower(); }
     static std::optional<QString> documentNumber(const Entity& e) { return e.*D::number; }
+    // Every stored record's number (none where the record has none), deleted ones included.
+    template <class Visit> static void forEachNumber(Visit&& visit) {
+        constexpr std::uint32_t property = numberProperty();
+        static_assert(property != 0, "the document number is not a stored field");
+        Access::forEachStored([&](std::uint64_t id, const objectstore::RecordView& view) {
+            const std::optional<std::string_view> text = view.textView(property);
+            visit(id, text ? std::optional<QString>(QString::fromUtf8(text->data(), qsizetype(text->size())))
+                           : std::optional<QString>());
+        });
+    }
 
     static Model toModel(const Entity& e) {
         Model m;
@@ -374,6 +384,15 @@ struct DocumentKind : data::DocumentBoxAccess<typename D::Entity, Holder, LineEn
         requires requires { D::numberingRule(); }
     {
         return D::numberingRule();
+    }
+
+    // The property id the document number is stored under.
+    static constexpr std::uint32_t numberProperty() {
+        std::uint32_t id = 0;
+        std::apply([&id](const auto&... f) {
+            ((id = std::is_same_v<std::decay_t<decltype(f)>, recordcodec::Field<D::number>> ? f.propertyId : id), ...);
+        }, EntityBinding<Entity>::fields());
+        return id;
     }
 
     // Stores go through the numbering index when the kind numbers its documents.

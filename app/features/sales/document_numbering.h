@@ -39,8 +39,10 @@ std::optional<NumberEntry> readDocumentNumber(const QString& number, const Numbe
 // "<prefix><branchId>-" and the sequence padded to five digits.
 QString formatDocumentNumber(const NumberingRule& rule, qint64 branchId, qint64 sequence);
 
-// The index of one kind. K gives Entity, box(), generation, storedCount(), storeGeneration(),
-// numberingRule() and documentNumber(const Entity&) -> std::optional<QString>.
+// The index of one kind. K gives Entity, generation, storedCount(), storeGeneration(),
+// numberingRule(), documentNumber(const Entity&) -> std::optional<QString> and
+// forEachNumber(visit(record id, number)): every stored record's number, read from the stored
+// bytes without reading the records whole.
 template <class K>
 class NumberIndex {
 public:
@@ -104,7 +106,7 @@ private:
         fresh.store = store;
         fresh.generation = K::generation;
         s = std::move(fresh);
-        for (const Entity& e : K::box().getAll()) set(static_cast<qint64>(e.id), K::documentNumber(e));
+        K::forEachNumber([](std::uint64_t id, const std::optional<QString>& number) { set(static_cast<qint64>(id), number); });
         s.built = true;
     }
 

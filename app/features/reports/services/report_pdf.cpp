@@ -54,7 +54,8 @@ documents::DocumentLayout ReportDocument::layout() const {
 }
 
 QByteArray ReportDocument::pdf() const {
-    return documents::renderPdf(layout(), documents::PageFormat::a4Landscape(kMargin), title);
+    // The title and the heading row in the bold face.
+    return documents::renderPdf(layout(), documents::PageFormat::a4Landscape(kMargin), title, true);
 }
 
 namespace {

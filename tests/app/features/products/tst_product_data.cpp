@@ -336,6 +336,43 @@ private slots:
         QCOMPARE(again.deviceId, QString("server"));
     }
 
+    // A list longer than its first page shows that page at once, then the whole list, newest
+    // first and without deleted records; a search typed meanwhile is what stays.
+    void longListShowsItsFirstPageThenTheWhole() {
+        std::vector<ProductEntity> batch;
+        for (int i = 0; i < 250; ++i) {
+            ProductEntity e;
+            e.uuid = QStringLiteral("p-%1").arg(i);
+            e.translationsJson = QStringLiteral(R"({"en":"Item %1"})").arg(i);
+            e.updatedAt = 1000 + i / 2; // pairs share a time: the newer id comes first
+            e.deleted = i % 50 == 7;
+            batch.push_back(std::move(e));
+        }
+        ProductKind::putMany(batch);
+        QStringList expected;
+        for (int i = 249; i >= 0; --i)
+            if (i % 50 != 7) expected << QStringLiteral("Item %1").arg(i);
+
+        const auto namesOf = [](const ProductController& c) {
+            QStringList out;
+            for (const Product& p : c.state().value().items) out << p.name();
+            return out;
+        };
+        QObject watcher;
+        auto controller = state::ProviderContainer::root().watch(productProvider, &watcher);
+        QVERIFY(controller->state().isData());
+        QCOMPARE(namesOf(*controller), expected.mid(0, 100));
+        awaitTask(controller->refresh());
+        QCOMPARE(namesOf(*controller), expected);
+
+        controller->search(QString()); // the first page again, the rest on its way
+        QCOMPARE(namesOf(*controller).size(), 100);
+        controller->search(QStringLiteral("item 1"));
+        for (int turn = 0; turn < 20; ++turn) QCoreApplication::processEvents(); // the 0 ms steps
+        const QStringList found = namesOf(*controller);
+        QCOMPARE(found, expected.filter(QRegularExpression(QStringLiteral("^Item 1"))));
+    }
+
     void controllerFillsTheProductsSlot() {
         _repository.createLocal(riceProduct(_kg, _bag, _grains));
         std::shared_ptr<SyncableList> slot = SyncRegistry::instance().obtain(SyncKind::products);

@@ -54,6 +54,14 @@ private slots:
                                        &missing),
                  qPrintable(missing));
         QVERIFY(!text.contains("₹"));
+        // The title (and the heading row) in the embedded bold face, the rows in the regular one.
+        QStringList faces;
+        for (const testsupport::PdfFont& f : testsupport::pdfFonts(pdf)) {
+            QVERIFY2(f.embedded, qPrintable(f.name));
+            faces << f.name;
+        }
+        QVERIFY2(faces.filter("NotoSans-Bold").size() == 1, qPrintable(faces.join(", ")));
+        QVERIFY2(faces.filter("NotoSans-Regular").size() == 1, qPrintable(faces.join(", ")));
     }
 
     // Every row once, the heading again at the top of each further page, the title only on
