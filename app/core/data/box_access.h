@@ -74,22 +74,24 @@ struct BoxAccess {
     // The ids of the records not deleted, in the same order, without reading the records
     // whole: the store orders their stored bytes.
     static std::vector<std::uint64_t> liveIdsNewestFirst() {
-        static constexpr objectstore::Property<E, std::int64_t> recordId{1}; // every entity's id
-        return box()
-            .query(H::deleted.equals(false))
-            .order(H::updatedAt, objectstore::Order::Descending)
-            .order(recordId, objectstore::Order::Descending)
-            .build()
-            .findIds();
+        return newestFirstQuery(box().query(H::deleted.equals(false))).findIds();
     }
 
 private:
-    // The store breaks ties in id order: sorting oldest first and reversing puts ties newest
-    // id first as well.
+    // Every entity stores its id under property 1: ties of updatedAt go newest id first, so
+    // that the order does not depend on the clock's resolution.
+    static constexpr objectstore::Property<E, std::int64_t> recordId{1};
+
+    // The store orders the stored bytes; the records are read once, already in order (a
+    // record is copied whenever it is moved, so reversing a read list costs three copies a
+    // swap).
+    template <class Builder> static auto newestFirstQuery(Builder&& builder) {
+        return builder.order(H::updatedAt, objectstore::Order::Descending)
+            .order(recordId, objectstore::Order::Descending)
+            .build();
+    }
     template <class Builder> static std::vector<E> newestFirst(Builder&& builder) {
-        std::vector<E> records = builder.order(H::updatedAt, objectstore::Order::Ascending).build().find();
-        std::reverse(records.begin(), records.end());
-        return records;
+        return newestFirstQuery(std::forward<Builder>(builder)).find();
     }
 };
 
