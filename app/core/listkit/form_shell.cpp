@@ -1,7 +1,7 @@
 #include "core/listkit/form_shell.h"
 
 #include "core/widgets/app_bar.h"
-#include "features/auth/widgets/spinner.h"
+#include "core/listkit/busy_pieces.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +14,8 @@
 
 namespace listkit {
 
+FormShell::~FormShell() = default;
+
 FormShell::FormShell(const QString& title, int maxWidth, QWidget* parent)
     : QWidget(parent), _maxWidth(maxWidth), _bar(new widgets::AppBar(title, this)) {
     setObjectName(QStringLiteral("FormShell"));
@@ -25,13 +27,8 @@ FormShell::FormShell(const QString& title, int maxWidth, QWidget* parent)
     _pages = new QStackedWidget(this);
     _outer->addWidget(_pages, 1);
 
-    auto* loading = new QWidget(_pages);
-    auto* loadingLayout = new QVBoxLayout(loading);
-    auto* spinner = new Spinner(36, loading);
-    spinner->setAccessibleName(QStringLiteral("Loading"));
-    loadingLayout->addStretch();
-    loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    loadingLayout->addStretch();
+    auto* loading = new WaitingPage(_pages);
+    loading->showLoading();
     _pages->addWidget(loading);
 
     auto* scroll = new QScrollArea(_pages);
@@ -66,9 +63,7 @@ FormShell::FormShell(const QString& title, int maxWidth, QWidget* parent)
     buttons->addWidget(_save, 1);
     columnLayout->addLayout(buttons);
     columnLayout->addStretch();
-    _saveSpinner = new Spinner(18, _save);
-    _saveSpinner->setColor(Qt::white);
-    _saveSpinner->hide();
+    _saveFace = std::make_unique<BusyButtonFace>(_save, Qt::white);
 
     centre->addStretch();
     centre->addWidget(_column, 100);
@@ -118,15 +113,7 @@ int FormShell::columnMaxWidth() const {
 void FormShell::setSaving(bool saving) {
     _saving = saving;
     _cancel->setEnabled(!saving);
-    _save->setEnabled(!saving);
-    if (saving) {
-        _save->setText(QString());
-        _saveSpinner->move((_save->width() - 18) / 2, (_save->height() - 18) / 2);
-        _saveSpinner->show();
-    } else {
-        _saveSpinner->hide();
-        _save->setText(QStringLiteral("Save"));
-    }
+    _saveFace->setBusy(saving);
 }
 
 void FormShell::showLoading() { _pages->setCurrentIndex(0); }

@@ -15,6 +15,8 @@
 //   connect(shell, &FormShell::saveRequested, this, [this] { save(); });
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -28,12 +30,15 @@ class AppBar;
 
 namespace listkit {
 
+class BusyButtonFace;
+
 class FormShell : public QWidget {
     Q_OBJECT
 public:
     static constexpr int wideFrom = 700;
 
     FormShell(const QString& title, int maxWidth, QWidget* parent = nullptr);
+    ~FormShell() override;
 
     widgets::AppBar* appBar() const { return _bar; }
     // The tab row under the title (made on first use; hidden while it has no tabs).
@@ -75,7 +80,7 @@ private:
     QVBoxLayout* _body;
     QPushButton* _cancel;
     QPushButton* _save;
-    Spinner* _saveSpinner;
+    std::unique_ptr<BusyButtonFace> _saveFace;
 };
 
 } // namespace listkit

@@ -1,4 +1,6 @@
 #include "core/navigation/navigator.h"
+
+#include "core/state/pending_result.h"
 #include "core/navigation/not_available_page.h"
 
 #include <QDebug>
@@ -15,28 +17,8 @@ namespace {
 RouteGuardFactory g_guardFactory = nullptr;
 }
 
-// The result of a page pushed with pushForResult; resumes the waiting coroutine from the event
-// loop (never inside the navigation call that removed the page).
-struct Navigator::PendingResult {
-    bool done = false;
-    QVariant result;
-    std::coroutine_handle<> waiter;
-
-    void complete(const QVariant& value) {
-        if (done) return;
-        done = true;
-        result = value;
-        if (auto h = std::exchange(waiter, nullptr))
-            QMetaObject::invokeMethod(qApp, [h] { h.resume(); }, Qt::QueuedConnection);
-    }
-
-    struct Awaiter {
-        std::shared_ptr<PendingResult> state;
-        bool await_ready() const noexcept { return state->done; }
-        void await_suspend(std::coroutine_handle<> h) noexcept { state->waiter = h; }
-        QVariant await_resume() const { return state->result; }
-    };
-};
+// The result of a page pushed with pushForResult.
+struct Navigator::PendingResult : state::PendingResult<QVariant> {};
 
 QWidget* notAvailable() { return new NotAvailablePage; }
 
@@ -116,7 +98,7 @@ QCoro::Task<QVariant> Navigator::pushForResult(QWidget* page, const QString& nam
     _stack.back().pending = pending;
     // Named: GCC 12 destroys an awaiter built inside the co_await expression twice when the
     // coroutine suspends, which freed the pending result while it was still owned here.
-    PendingResult::Awaiter awaiter{pending};
+    state::PendingResult<QVariant>::Awaiter awaiter{pending};
     QVariant result = co_await awaiter;
     co_return result;
 }

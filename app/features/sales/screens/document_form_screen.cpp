@@ -6,6 +6,7 @@
 #include "core/listkit/form_field.h"
 #include "core/listkit/language_menu_button.h"
 #include "core/state/provider.h"
+#include "core/listkit/busy_pieces.h"
 #include "core/theme/app_text_styles.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_bar.h"
@@ -191,18 +192,8 @@ void DocumentFormScreen::_build() {
     });
 
     _body = new QStackedWidget;
-    auto* waiting = new QWidget;
-    auto* waitingLayout = new QVBoxLayout(waiting);
-    _loadingSpinner = new Spinner(36);
-    _message = new QLabel;
-    _message->setAlignment(Qt::AlignCenter);
-    _message->setWordWrap(true);
-    AppTextStyles::bind(_message, AppTextStyles::Kind::error);
-    waitingLayout->addStretch();
-    waitingLayout->addWidget(_loadingSpinner, 0, Qt::AlignCenter);
-    waitingLayout->addWidget(_message);
-    waitingLayout->addStretch();
-    _body->addWidget(waiting);
+    _waiting = new listkit::WaitingPage;
+    _body->addWidget(_waiting);
 
     _buildHeader();
 
@@ -340,16 +331,7 @@ void DocumentFormScreen::_buildWide() {
     const QString saveText = isEdit() ? QStringLiteral("Update") : QStringLiteral("Save");
     _save = plainButton(saveText);
     _save->setProperty("primary", true);
-    _saveSpinner = new Spinner(18);
-    _saveSpinner->setColor(AppTheme::current().onPrimary);
-    _saveSpinner->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* face = new QStackedLayout(_save);
-    face->setStackingMode(QStackedLayout::StackAll);
-    auto* blank = new QWidget;
-    blank->setAttribute(Qt::WA_TransparentForMouseEvents);
-    face->addWidget(blank);
-    face->addWidget(_saveSpinner);
-    face->setAlignment(_saveSpinner, Qt::AlignCenter);
+    _saveFace = std::make_unique<listkit::BusyButtonFace>(_save, AppTheme::current().onPrimary);
     auto* actions = new QHBoxLayout;
     actions->setSpacing(10);
     for (QPushButton* b : {_cancel, _resume, _hold, _save}) actions->addWidget(b, 1);
@@ -471,17 +453,16 @@ void DocumentFormScreen::start() {
 
 QString DocumentFormScreen::bodyMessage() const {
     if (_body->currentIndex() != 0) return QString();
-    return _message->isVisible() ? _message->text() : QStringLiteral("loading");
+    return _waiting->message();
 }
 
 void DocumentFormScreen::_renderBody() {
     if (!_pendingMessage || _leaving) return;
     const QString message = _pendingMessage();
     if (!message.isEmpty()) {
-        const bool loading = message == QStringLiteral(" ");
-        _loadingSpinner->setVisible(loading);
-        _message->setVisible(!loading);
-        _message->setText(loading ? QString() : message);
+        // " " marks a list still loading: a spinner; otherwise only the error text.
+        if (message == QStringLiteral(" ")) _waiting->showLoading();
+        else _waiting->showError(message);
         _body->setCurrentIndex(0);
         return;
     }
@@ -684,9 +665,8 @@ void DocumentFormScreen::_renderLines() {
 }
 
 void DocumentFormScreen::_renderSaving() {
-    for (QPushButton* b : {_cancel, _resume, _hold, _save}) b->setEnabled(!_saving);
-    _saveSpinner->setVisible(_saving);
-    _save->setText(_saving ? QString() : _save->accessibleName());
+    for (QPushButton* b : {_cancel, _resume, _hold}) b->setEnabled(!_saving);
+    _saveFace->setBusy(_saving);
 }
 
 void DocumentFormScreen::calculateTotals() {

@@ -59,6 +59,8 @@ class AccountHeadController;
 class AuthController;
 
 namespace listkit {
+class BusyButtonFace;
+class WaitingPage;
 class LanguageMenuButton;
 class SelectedLanguage;
 } // namespace listkit
@@ -284,8 +286,7 @@ private:
     widgets::AppBar* _bar = nullptr;
     listkit::LanguageMenuButton* _languageButton = nullptr;
     QStackedWidget* _body = nullptr;
-    QLabel* _message = nullptr;
-    Spinner* _loadingSpinner = nullptr;
+    listkit::WaitingPage* _waiting = nullptr;
     // Cards moved between the wide page and the steps.
     QWidget* _headerCard = nullptr;
     QWidget* _itemsCard = nullptr;
@@ -314,7 +315,7 @@ private:
     QPushButton* _resume = nullptr;
     QPushButton* _hold = nullptr;
     QPushButton* _save = nullptr;
-    Spinner* _saveSpinner = nullptr;
+    std::unique_ptr<listkit::BusyButtonFace> _saveFace;
     // Narrow page.
     QWidget* _narrowPage = nullptr;
     QWidget* _strip = nullptr;

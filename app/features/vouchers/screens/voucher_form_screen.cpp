@@ -1,6 +1,7 @@
 #include "features/vouchers/screens/voucher_form_screen.h"
 
 #include "core/format/formats.h"
+#include "core/listkit/busy_pieces.h"
 #include "core/listkit/date_picking.h"
 #include "core/navigation/navigator.h"
 #include "core/state/provider.h"
@@ -104,18 +105,8 @@ VoucherFormScreen::VoucherFormScreen(VoucherFormTexts texts, std::optional<Vouch
     auto* bar = new widgets::AppBar(isEdit() ? _texts.editTitle : _texts.addTitle);
     _body = new QStackedWidget;
 
-    auto* waiting = new QWidget;
-    auto* waitingLayout = new QVBoxLayout(waiting);
-    _loadingSpinner = new Spinner(36);
-    _message = new QLabel;
-    _message->setAlignment(Qt::AlignCenter);
-    _message->setWordWrap(true);
-    AppTextStyles::bind(_message, AppTextStyles::Kind::error);
-    waitingLayout->addStretch();
-    waitingLayout->addWidget(_loadingSpinner, 0, Qt::AlignCenter);
-    waitingLayout->addWidget(_message);
-    waitingLayout->addStretch();
-    _body->addWidget(waiting);
+    _waiting = new listkit::WaitingPage;
+    _body->addWidget(_waiting);
 
     _buildForm();
 
@@ -199,18 +190,9 @@ void VoucherFormScreen::_buildForm() {
     _saveButton->setProperty("primary", true);
     const QString saveText = isEdit() ? QStringLiteral("Update") : QStringLiteral("Save");
     _saveButton->setText(saveText);
-    // While saving the label gives way to a small spinner in the middle of the button.
-    auto* saveSpinner = new Spinner(18);
-    saveSpinner->setColor(AppTheme::current().onPrimary);
-    saveSpinner->setAttribute(Qt::WA_TransparentForMouseEvents);
-    _saveFace = new QStackedLayout(_saveButton);
-    _saveFace->setStackingMode(QStackedLayout::StackAll);
-    auto* blank = new QWidget;
-    blank->setAttribute(Qt::WA_TransparentForMouseEvents);
-    _saveFace->addWidget(blank);
-    _saveFace->addWidget(saveSpinner);
-    _saveFace->setAlignment(saveSpinner, Qt::AlignCenter);
     _saveButton->setAccessibleName(saveText);
+    // While saving the label gives way to a small spinner in the middle of the button.
+    _saveFace = std::make_unique<listkit::BusyButtonFace>(_saveButton, AppTheme::current().onPrimary);
     _saveButton->setMinimumHeight(36);
     _cancel->setMinimumHeight(36);
     actions->addWidget(_cancel, 1);
@@ -278,7 +260,7 @@ void VoucherFormScreen::start() {
 
 QString VoucherFormScreen::bodyMessage() const {
     if (_body->currentIndex() == 1) return QString();
-    return _message->isVisible() ? _message->text() : QStringLiteral("loading");
+    return _waiting->message();
 }
 
 void VoucherFormScreen::_renderBody() {
@@ -286,10 +268,8 @@ void VoucherFormScreen::_renderBody() {
     const QString message = _pendingMessage();
     if (!message.isEmpty()) {
         // " " marks a list still loading: a spinner; otherwise only the error text.
-        const bool loading = message == QStringLiteral(" ");
-        _loadingSpinner->setVisible(loading);
-        _message->setVisible(!loading);
-        _message->setText(loading ? QString() : message);
+        if (message == QStringLiteral(" ")) _waiting->showLoading();
+        else _waiting->showError(message);
         _body->setCurrentIndex(0);
         return;
     }
@@ -437,10 +417,7 @@ void VoucherFormScreen::_renderBalance() {
 }
 
 void VoucherFormScreen::_renderSaving() {
-    _saveButton->setEnabled(!_saving);
-    _saveFace->setCurrentIndex(_saving ? 1 : 0);
-    _saveFace->widget(1)->setVisible(_saving);
-    _saveButton->setText(_saving ? QString() : _saveButton->accessibleName());
+    _saveFace->setBusy(_saving);
 }
 
 void VoucherFormScreen::save() {

@@ -25,6 +25,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -35,6 +36,10 @@ class QPushButton;
 class QStackedLayout;
 class QStackedWidget;
 class Spinner;
+namespace listkit {
+class BusyButtonFace;
+class WaitingPage;
+} // namespace listkit
 
 // What the receipt and payment forms say differently.
 struct VoucherFormTexts {
@@ -150,8 +155,7 @@ private:
     std::function<QString()> _pendingMessage;
 
     QStackedWidget* _body = nullptr;
-    QLabel* _message = nullptr;
-    Spinner* _loadingSpinner = nullptr;
+    listkit::WaitingPage* _waiting = nullptr;
     QComboBox* _headField = nullptr;
     QComboBox* _customerField = nullptr;
     QComboBox* _supplierField = nullptr;
@@ -163,5 +167,5 @@ private:
     QLineEdit* _noteField = nullptr;
     QPushButton* _cancel = nullptr;
     QPushButton* _saveButton = nullptr;
-    QStackedLayout* _saveFace = nullptr;
+    std::unique_ptr<listkit::BusyButtonFace> _saveFace;
 };

@@ -1,0 +1,64 @@
+#include "core/listkit/busy_pieces.h"
+
+#include "core/theme/app_text_styles.h"
+#include "features/auth/widgets/spinner.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace listkit {
+
+WaitingPage::WaitingPage(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    _spinner = new Spinner(36);
+    _spinner->setAccessibleName(QStringLiteral("Loading"));
+    _message = new QLabel;
+    _message->setAlignment(Qt::AlignCenter);
+    _message->setWordWrap(true);
+    AppTextStyles::bind(_message, AppTextStyles::Kind::error);
+    layout->addStretch();
+    layout->addWidget(_spinner, 0, Qt::AlignCenter);
+    layout->addWidget(_message);
+    layout->addStretch();
+}
+
+void WaitingPage::showLoading() {
+    _spinner->setVisible(true);
+    _message->setVisible(false);
+    _message->clear();
+}
+
+void WaitingPage::showError(const QString& text) {
+    _spinner->setVisible(false);
+    _message->setVisible(true);
+    _message->setText(text);
+}
+
+QString WaitingPage::message() const {
+    return _message->isVisibleTo(this) ? _message->text() : QStringLiteral("loading");
+}
+
+BusyButtonFace::BusyButtonFace(QPushButton* button, const QColor& spinnerColor) : _button(button) {
+    auto* spinner = new Spinner(18);
+    spinner->setColor(spinnerColor);
+    spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
+    _face = new QStackedLayout(button);
+    _face->setStackingMode(QStackedLayout::StackAll);
+    auto* blank = new QWidget;
+    blank->setAttribute(Qt::WA_TransparentForMouseEvents);
+    _face->addWidget(blank);
+    _face->addWidget(spinner);
+    _face->setAlignment(spinner, Qt::AlignCenter);
+    spinner->setVisible(false);
+}
+
+void BusyButtonFace::setBusy(bool busy) {
+    _button->setEnabled(!busy);
+    _face->setCurrentIndex(busy ? 1 : 0);
+    _face->widget(1)->setVisible(busy);
+    _button->setText(busy ? QString() : _button->accessibleName());
+}
+
+} // namespace listkit
