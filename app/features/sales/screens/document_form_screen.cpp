@@ -124,28 +124,27 @@ QString errorText(std::exception_ptr error) {
 // ---------------------------------------------------------------------------------------------
 // Opening the masters' add forms.
 
-QCoro::Task<std::optional<Customer>> openCustomerForm(QWidget* from) {
+// Opens a master's add form above from and gives the record it closes with (none when it is
+// cancelled or there is no navigator to open it on).
+template <class Record, class Form>
+static QCoro::Task<std::optional<Record>> openFormForRecord(QWidget* from) {
     auto* nav = navigation::Navigator::of(from);
     if (!nav) co_return std::nullopt;
-    const QVariant result = co_await nav->pushForResult(new CustomerFormScreen);
-    if (result.canConvert<Customer>()) co_return result.value<Customer>();
+    const QVariant result = co_await nav->pushForResult(new Form);
+    if (result.canConvert<Record>()) co_return result.value<Record>();
     co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<Customer>> openCustomerForm(QWidget* from) {
+    return openFormForRecord<Customer, CustomerFormScreen>(from);
 }
 
 QCoro::Task<std::optional<Supplier>> openSupplierForm(QWidget* from) {
-    auto* nav = navigation::Navigator::of(from);
-    if (!nav) co_return std::nullopt;
-    const QVariant result = co_await nav->pushForResult(new SupplierFormScreen);
-    if (result.canConvert<Supplier>()) co_return result.value<Supplier>();
-    co_return std::nullopt;
+    return openFormForRecord<Supplier, SupplierFormScreen>(from);
 }
 
 QCoro::Task<std::optional<Branch>> openBranchForm(QWidget* from) {
-    auto* nav = navigation::Navigator::of(from);
-    if (!nav) co_return std::nullopt;
-    const QVariant result = co_await nav->pushForResult(new BranchFormScreen);
-    if (result.canConvert<Branch>()) co_return result.value<Branch>();
-    co_return std::nullopt;
+    return openFormForRecord<Branch, BranchFormScreen>(from);
 }
 
 // ---------------------------------------------------------------------------------------------
