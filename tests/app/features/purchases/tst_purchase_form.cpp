@@ -25,6 +25,7 @@
 #include "features/sales/widgets/totals_card.h"
 #include "features/supplier/screens/supplier_form_screen.h"
 #include "features/supplier/supplier_kind.h"
+#include "app/features/form_test_support.h"
 #include "support/await_task.h"
 #include "support/server_fixture.h"
 
@@ -37,31 +38,10 @@
 #include <qcoro/qcorosignal.h>
 
 using testsupport::awaitTask;
+using namespace formtests;
 using saleswidgets::LineItemDialog;
 
 namespace {
-
-void storeSupplier(const QString& uuid, const QString& name, std::optional<qint64> serverId) {
-    SupplierEntity s;
-    s.uuid = uuid;
-    s.name = name;
-    s.serverId = serverId;
-    s.status = true;
-    s.synced = true;
-    s.updatedAt = 1;
-    SupplierKind::put(s);
-}
-
-void storeBranch(const QString& uuid, const QString& name, std::optional<qint64> serverId) {
-    BranchEntity b;
-    b.uuid = uuid;
-    b.name = name;
-    b.serverId = serverId;
-    b.status = true;
-    b.synced = true;
-    b.updatedAt = 1;
-    BranchKind::put(b);
-}
 
 void storeProduct(const QString& uuid, const QString& name, std::optional<qint64> serverId) {
     ProductEntity e;
@@ -126,27 +106,6 @@ DocumentItemUI line(const Product& p, std::optional<qint64> unitId, double qty, 
     return l;
 }
 
-// Runs `act` on the next modal dialog once it shows.
-void whenDialog(std::function<void(QDialog*)> act) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(d);
-        }
-    });
-    timer->start();
-}
-
-void clickInDialog(const QString& button) {
-    whenDialog([button](QDialog* d) {
-        for (auto* b : d->findChildren<QPushButton*>())
-            if (b->text() == button) b->click();
-    });
-}
-
 // Confirms "Payment Details", typing `paid` first unless null; `shown` gets the prefilled text.
 void confirmPayment(QString paid = {}, QString* shown = nullptr) {
     whenDialog([paid, shown](QDialog* d) {
@@ -171,11 +130,6 @@ QStringList storedNumbers(bool liveOnly = true) {
         if (!liveOnly || !e.deleted) numbers << e.invoiceNo.value_or(QString());
     numbers.sort();
     return numbers;
-}
-
-QString snackText(QWidget* w) {
-    QLabel* s = widgets::currentSnackBar(w);
-    return s ? s->text() : QString();
 }
 
 QStringList keysOf(const QString& text) {
@@ -228,18 +182,14 @@ class TestPurchaseForm : public QObject {
     Q_OBJECT
 
     std::unique_ptr<testsupport::ServerFixture> _world;
-    std::unique_ptr<navigation::Navigator> _nav;
+    std::unique_ptr<FormWorld> _forms;
+    navigation::Navigator* _nav = nullptr;
 
-    void signIn(const QString& role, std::optional<qint64> branchId) {
-        AuthState s = FakeAuthController::signedIn(role, {"purchases.manage"});
-        s.user->branchId = branchId;
-        FakeAuthController::install(state::ProviderContainer::root(), s);
+    static void signIn(const QString& role, std::optional<qint64> branchId) {
+        FormWorld::signIn(role, {"purchases.manage"}, branchId);
     }
     PurchaseFormScreen* open(PurchaseFormScreen* form = nullptr) {
-        if (!form) form = new PurchaseFormScreen;
-        _nav->push(form);
-        [[maybe_unused]] const bool ready = QTest::qWaitFor([form] { return form->bodyMessage().isEmpty(); }, 5000);
-        return form;
+        return _forms->open(form ? form : new PurchaseFormScreen);
     }
     static Supplier supplier(const QString& uuid) { return SupplierKind::toModel(*SupplierKind::findByUuid(uuid)); }
     static Branch branch(const QString& uuid) { return BranchKind::toModel(*BranchKind::findByUuid(uuid)); }
@@ -251,10 +201,10 @@ class TestPurchaseForm : public QObject {
         return form;
     }
     bool saveAndClose(DocumentFormScreen* form, QString paid = {}) {
-        QPointer<DocumentFormScreen> alive(form);
-        confirmPayment(paid);
-        form->save();
-        return QTest::qWaitFor([&] { return !alive || _nav->currentPage() != form; }, 5000);
+        return _forms->saveAndClose(form, [form, paid] {
+            confirmPayment(paid);
+            form->save();
+        });
     }
 
 private slots:
@@ -263,8 +213,8 @@ private slots:
         awaitTask(ObjectBoxStore::init());
     }
     void init() {
-        state::Preferences::clear();
-        QVERIFY(awaitTask(ObjectBoxStore::clearAndReinit()));
+        _forms = std::make_unique<FormWorld>();
+        _nav = _forms->nav.get();
         storeSupplier("s-nandi", "Nandi Traders", 21);
         storeSupplier("s-local-a", "Local A", std::nullopt);
         storeSupplier("s-local-b", "Local B", std::nullopt);
@@ -273,14 +223,10 @@ private slots:
         storeProduct("p-sugar", "Sugar", 501);
         storeProduct("p-local-a", "Dal", std::nullopt);
         storeProduct("p-local-b", "Oil", std::nullopt);
-        _nav = std::make_unique<navigation::Navigator>(std::vector<navigation::RouteDefinition>{});
-        _nav->resize(1280, 720);
-        _nav->push(new QWidget); // the list under the form
-        _nav->show();
     }
     void cleanup() {
-        _nav.reset();
-        state::ProviderContainer::root().clear();
+        _nav = nullptr;
+        _forms.reset();
     }
     void cleanupTestCase() { _world.reset(); }
 
@@ -658,7 +604,7 @@ private slots:
         emit form->totalsCard()->discountEdited("20");
         QCOMPARE(form->total(), 300.0);
         QVariant result;
-        connect(_nav.get(), &navigation::Navigator::pageRemoved, this, [&](QWidget*, const QVariant& r) {
+        connect(_nav, &navigation::Navigator::pageRemoved, this, [&](QWidget*, const QVariant& r) {
             if (r.isValid()) result = r;
         });
         QVERIFY(saveAndClose(form, "250"));

@@ -15,6 +15,7 @@
 #include "features/customers/customer_kind.h"
 #include "features/supplier/supplier_kind.h"
 #include "features/vouchers/screens/voucher_form_for.h"
+#include "app/features/form_test_support.h"
 #include "support/await_task.h"
 #include "support/server_fixture.h"
 
@@ -25,43 +26,12 @@
 
 using jsonio::Json;
 using testsupport::awaitTask;
+using namespace formtests;
 using testsupport::FakeFault;
 using testsupport::FakeRequest;
 using testsupport::FakeResponse;
 
 namespace {
-
-void storeCustomer(const QString& uuid, const QString& name, std::optional<qint64> serverId) {
-    CustomerEntity c;
-    c.uuid = uuid;
-    c.name = name;
-    c.phone = "9" + uuid;
-    c.serverId = serverId;
-    c.synced = true;
-    c.updatedAt = serverId.value_or(1);
-    CustomerKind::put(c);
-}
-
-void storeSupplier(const QString& uuid, const QString& name, std::optional<qint64> serverId) {
-    SupplierEntity s;
-    s.uuid = uuid;
-    s.name = name;
-    s.serverId = serverId;
-    s.status = true;
-    s.synced = true;
-    s.updatedAt = 1;
-    SupplierKind::put(s);
-}
-
-void storeHead(const QString& uuid, const QString& name, qint64 serverId) {
-    AccountHeadEntity h;
-    h.uuid = uuid;
-    h.name = name;
-    h.serverId = serverId;
-    h.synced = true;
-    h.updatedAt = 1;
-    AccountHeadKind::put(h);
-}
 
 // Waits until `done` holds, driving the event loop (no fixed sleep).
 template <class F>
@@ -132,7 +102,7 @@ private slots:
         _world->server.clearFaults();
         _world->server.clearRequests();
         ApiClient::instance().setBaseUrl(_world->server.baseUrl());
-        storeCustomer("c-meena", "Meena Stores", 11);
+        storeCustomer("c-meena", "Meena Stores", 11, {}, 11);
         storeCustomer("c-new-1", "Asha", std::nullopt);
         storeCustomer("c-new-2", "Bhavna", std::nullopt);
         storeSupplier("s-kaveri", "Kaveri Wholesale", 21);

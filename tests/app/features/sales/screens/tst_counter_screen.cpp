@@ -30,6 +30,7 @@
 #include "features/sales/widgets/held_bills_dialog.h"
 #include "features/estimates/services/estimate_preview_screen.h"
 #include "features/units/unit_kind.h"
+#include "app/features/form_test_support.h"
 #include "support/await_task.h"
 #include "support/server_fixture.h"
 
@@ -43,42 +44,9 @@
 #include <QToolButton>
 
 using testsupport::awaitTask;
+using namespace formtests;
 
 namespace {
-
-void storeBranch(const QString& uuid, const QString& name, qint64 serverId) {
-    BranchEntity b;
-    b.uuid = uuid;
-    b.name = name;
-    b.serverId = serverId;
-    b.status = true;
-    b.synced = true;
-    b.updatedAt = 1;
-    BranchKind::put(b);
-}
-
-void storeCustomer(const QString& uuid, const QString& name, qint64 serverId) {
-    CustomerEntity c;
-    c.uuid = uuid;
-    c.name = name;
-    c.phone = "98450" + QString::number(serverId);
-    c.serverId = serverId;
-    c.synced = true;
-    c.updatedAt = serverId;
-    CustomerKind::put(c);
-}
-
-void storeHead(const QString& uuid, const QString& name, qint64 serverId) {
-    AccountHeadEntity h;
-    h.uuid = uuid;
-    h.name = name;
-    h.type = "cash";
-    h.status = true;
-    h.serverId = serverId;
-    h.synced = true;
-    h.updatedAt = 1;
-    AccountHeadKind::put(h);
-}
 
 void storeProduct(const QString& uuid, const QString& en, double price, qint64 serverId, qint64 at,
                   bool withBox = false) {
@@ -134,11 +102,6 @@ T* shownTopLevel() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) return t;
     return nullptr;
-}
-
-QString snackText(QWidget* context) {
-    QLabel* bar = widgets::currentSnackBar(context->window());
-    return bar && bar->isVisible() ? bar->text() : QString();
 }
 
 void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -217,8 +180,8 @@ private slots:
         QVERIFY(awaitTask(ObjectBoxStore::clearAndReinit()));
         storeBranch("b-main", "Main Branch", 1);
         storeBranch("b-east", "East Branch", 2);
-        storeCustomer("c-meena", "Meena Stores", 11);
-        storeCustomer("c-ravi", "Ravi Traders", 12);
+        storeCustomer("c-meena", "Meena Stores", 11, "9845011", 11);
+        storeCustomer("c-ravi", "Ravi Traders", 12, "9845012", 12);
         storeProduct("p-sugar", "Sugar", 40, 102, 1);
         storeProduct("p-rice", "Rice", 50, 101, 2, true);
         _nav = std::make_unique<navigation::Navigator>(std::vector<navigation::RouteDefinition>{});
@@ -236,7 +199,7 @@ private slots:
     // A staff user rings up three of a product, picks a customer, pays by cash and confirms,
     // with the keyboard alone; the counter closes and the preview shows the branch's number.
     void keyboardOnlySale() {
-        storeHead("h-cash", "Cash", 3);
+        storeHead("h-cash", "Cash", 3, "cash");
         signIn("staff", 1);
         auto* screen = open(new SalePosScreen);
         QVERIFY(QTest::qWaitFor([screen] { return screen->selectedBranch().has_value(); }, 2000));
@@ -337,7 +300,7 @@ private slots:
         QFETCH(bool, withHeads);
         QFETCH(QString, paid);
         QFETCH(QString, number);
-        if (withHeads) storeHead("h-cash", "Cash", 3);
+        if (withHeads) storeHead("h-cash", "Cash", 3, "cash");
         signIn("shop_admin", std::nullopt);
         CounterScreen* screen = estimate ? static_cast<CounterScreen*>(open(new EstimatePosScreen))
                                          : static_cast<CounterScreen*>(open(new SalePosScreen));
@@ -396,7 +359,7 @@ private slots:
         QFETCH(bool, withBranch);
         QFETCH(bool, withLines);
         QFETCH(QString, message);
-        if (withHeads) storeHead("h-cash", "Cash", 3);
+        if (withHeads) storeHead("h-cash", "Cash", 3, "cash");
         signIn("shop_admin", std::nullopt);
         auto* screen = open(new SalePosScreen);
         if (withCustomer) screen->chooseCustomer(customer("c-meena"));
@@ -410,7 +373,7 @@ private slots:
 
     // Two presses of PAY store one sale: the second is ignored while the first runs.
     void payTwiceStoresOnce() {
-        storeHead("h-cash", "Cash", 3);
+        storeHead("h-cash", "Cash", 3, "cash");
         signIn("shop_admin", std::nullopt);
         auto* screen = open(new SalePosScreen);
         screen->chooseBranch(branch("b-main"));
@@ -430,7 +393,7 @@ private slots:
 
     // A failed store write says why; the bill and the screen stay, and PAY works again.
     void failedStoreKeepsTheBill() {
-        storeHead("h-cash", "Cash", 3);
+        storeHead("h-cash", "Cash", 3, "cash");
         signIn("shop_admin", std::nullopt);
         auto* failing = new FailingDocuments;
         CounterKind kind = SalePosScreen::kind();
@@ -538,7 +501,7 @@ private slots:
     // A unit chosen in the dialog takes its price (the product's when it has none) and makes
     // a line of its own: the next add of the product starts a new line in the base unit.
     void unitChangeSplitsTheLine() {
-        storeHead("h-cash", "Cash", 3);
+        storeHead("h-cash", "Cash", 3, "cash");
         signIn("shop_admin", std::nullopt);
         auto* screen = open(new SalePosScreen);
         for (int i = 0; i < 3; ++i) screen->addProduct(product("p-rice"));

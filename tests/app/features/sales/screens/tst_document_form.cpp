@@ -27,6 +27,7 @@
 #include "features/sales/widgets/line_item_dialog.h"
 #include "features/sales/widgets/totals_card.h"
 #include "core/listkit/form_field.h"
+#include "app/features/form_test_support.h"
 #include "support/await_task.h"
 #include "support/server_fixture.h"
 
@@ -38,41 +39,9 @@
 #include <QPushButton>
 
 using testsupport::awaitTask;
+using namespace formtests;
 
 namespace {
-
-void storeCustomer(const QString& uuid, const QString& name, std::optional<qint64> serverId) {
-    CustomerEntity c;
-    c.uuid = uuid;
-    c.name = name;
-    c.phone = "9" + uuid;
-    c.serverId = serverId;
-    c.synced = true;
-    c.updatedAt = 1;
-    CustomerKind::put(c);
-}
-
-void storeBranch(const QString& uuid, const QString& name, std::optional<qint64> serverId) {
-    BranchEntity b;
-    b.uuid = uuid;
-    b.name = name;
-    b.serverId = serverId;
-    b.status = true;
-    b.synced = true;
-    b.updatedAt = 1;
-    BranchKind::put(b);
-}
-
-void storeHead(const QString& uuid, const QString& name, qint64 serverId) {
-    AccountHeadEntity h;
-    h.uuid = uuid;
-    h.name = name;
-    h.serverId = serverId;
-    h.status = true;
-    h.synced = true;
-    h.updatedAt = 1;
-    AccountHeadKind::put(h);
-}
 
 Product rice() {
     Product p;
@@ -90,20 +59,6 @@ DocumentItemUI line(double qty, double price) {
     l.price = price;
     l.calculate();
     return l;
-}
-
-// Runs `act` on the next modal dialog once it shows.
-void whenDialog(std::function<void(QDialog*)> act) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(d);
-        }
-    });
-    timer->start();
 }
 
 // Confirms the payment dialog with its first head (sales); estimates ask nothing.
@@ -127,11 +82,6 @@ QStringList storedNumbers(bool estimate) {
     return numbers;
 }
 
-QString snackText(QWidget* w) {
-    QLabel* s = widgets::currentSnackBar(w);
-    return s ? s->text() : QString();
-}
-
 // A form whose store write fails.
 template <class Form>
 class FailingForm : public Form {
@@ -148,29 +98,25 @@ class TestDocumentForm : public QObject {
     Q_OBJECT
 
     std::unique_ptr<testsupport::ServerFixture> _world;
-    std::unique_ptr<navigation::Navigator> _nav;
-    QWidget* _below = nullptr;
+    std::unique_ptr<FormWorld> _forms;
+    navigation::Navigator* _nav = nullptr;
 
-    void signIn(const QString& role, std::optional<qint64> branchId) {
-        AuthState s = FakeAuthController::signedIn(role, {"sales.manage", "estimates.manage"});
-        s.user->branchId = branchId;
-        FakeAuthController::install(state::ProviderContainer::root(), s);
+    static void signIn(const QString& role, std::optional<qint64> branchId) {
+        FormWorld::signIn(role, {"sales.manage", "estimates.manage"}, branchId);
     }
     DocumentFormScreen* open(bool estimate, DocumentFormScreen* form = nullptr) {
         if (!form) form = estimate ? static_cast<DocumentFormScreen*>(new EstimateFormScreen)
                                    : static_cast<DocumentFormScreen*>(new SaleFormScreen);
-        _nav->push(form);
-        [[maybe_unused]] const bool ready = QTest::qWaitFor([form] { return form->bodyMessage().isEmpty(); }, 5000);
-        return form;
+        return _forms->open(form);
     }
     static Customer customer(const QString& uuid) { return CustomerKind::toModel(*CustomerKind::findByUuid(uuid)); }
     static Branch branch(const QString& uuid) { return BranchKind::toModel(*BranchKind::findByUuid(uuid)); }
     // Saves and waits until the form has gone; true when it did.
     bool saveAndClose(DocumentFormScreen* form) {
-        QPointer<DocumentFormScreen> alive(form);
-        confirmPaymentIfAsked(form);
-        form->save();
-        return QTest::qWaitFor([&] { return !alive || _nav->currentPage() != form; }, 5000);
+        return _forms->saveAndClose(form, [form] {
+            confirmPaymentIfAsked(form);
+            form->save();
+        });
     }
 
 private slots:
@@ -179,22 +125,17 @@ private slots:
         awaitTask(ObjectBoxStore::init());
     }
     void init() {
-        state::Preferences::clear();
-        QVERIFY(awaitTask(ObjectBoxStore::clearAndReinit()));
+        _forms = std::make_unique<FormWorld>();
+        _nav = _forms->nav.get();
         storeCustomer("c-meena", "Meena Stores", 11);
         storeCustomer("c-asha", "Asha", 12);
         storeBranch("b-one", "Main Road", 1);
         storeBranch("b-new", "Annexe", std::nullopt);
         storeHead("h-cash", "Cash", 3);
-        _nav = std::make_unique<navigation::Navigator>(std::vector<navigation::RouteDefinition>{});
-        _nav->resize(1280, 720);
-        _below = new QWidget;
-        _nav->push(_below); // the list under the form
-        _nav->show();
     }
     void cleanup() {
-        _nav.reset();
-        state::ProviderContainer::root().clear();
+        _nav = nullptr;
+        _forms.reset();
     }
     void cleanupTestCase() { _world.reset(); }
 
@@ -572,7 +513,7 @@ private slots:
         QCOMPARE(form->number(), QString(estimate ? "EST-B1-00009" : "INV-B1-00009"));
         QPointer<DocumentFormScreen> alive(form);
         QVariant result;
-        connect(_nav.get(), &navigation::Navigator::pageRemoved, this, [&](QWidget*, const QVariant& r) { result = r; });
+        connect(_nav, &navigation::Navigator::pageRemoved, this, [&](QWidget*, const QVariant& r) { result = r; });
         QVERIFY(saveAndClose(form));
         if (estimate) {
             const Estimate e = result.value<Estimate>();
