@@ -4,6 +4,7 @@
 //   and a cart of 200 lines: adding the 200th line, + and - on a line, removing one, and the
 //   redraw of the cart after each.
 // Runs in a temporary HOME with its own store. Goal: under 16 ms each (one frame).
+#include "../bench_support.h"
 #include "core/navigation/navigator.h"
 #include "core/objectbox/object_box_store.h"
 #include "core/state/provider.h"
@@ -85,22 +86,8 @@ void storeWorld() {
     ObjectBoxStore::store().box<ProductEntity>().putMany(batch);
 }
 
-template <class F>
-bool spinUntil(F done) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > 30000) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
 void report(const QString& what, qint64 nanos, const QString& detail = {}) {
-    const double ms = nanos / 1e6;
-    std::printf("%-52s %8.2f ms  %s%s\n", qPrintable(what), ms, ms < 16 ? "(goal under 16 ms met)" : "(goal under 16 ms missed)",
-                qPrintable(detail.isEmpty() ? QString() : "  " + detail));
-    std::fflush(stdout);
+    bench::reportTime(what, nanos, 16'000'000, detail);
 }
 
 } // namespace
@@ -110,7 +97,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     testsupport::TestEnvironment env;
     testsupport::FakePluginRegistry plugins;
-    QCoro::waitFor(ObjectBoxStore::init());
+    bench::run(ObjectBoxStore::init());
     storeWorld();
     std::printf("%d products stored\n", kProducts);
 
@@ -122,7 +109,7 @@ int main(int argc, char** argv) {
     timer.start();
     auto* screen = new SalePosScreen;
     nav.push(screen);
-    if (!spinUntil([&] { return screen->bodyState().isEmpty() && screen->productModel()->shownCount() == kProducts; })) {
+    if (!bench::spinUntil([&] { return screen->bodyState().isEmpty() && screen->productModel()->shownCount() == kProducts; })) {
         std::printf("the products did not load\n");
         return 1;
     }

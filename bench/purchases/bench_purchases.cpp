@@ -4,12 +4,10 @@
 // more write) and the tally of what earlier returns took back of one purchase, as the return
 // form reads it. Runs in a temporary HOME with its own store; prints times and whether each
 // goal is met.
-#include "core/objectbox/object_box_store.h"
+#include "../bench_support.h"
 #include "features/purchase_return/purchase_return_lines.h"
 #include "features/purchase_return/purchase_return_repository_mobile.h"
 #include "features/purchases/purchase_repository_mobile.h"
-#include "support/fake_secure_storage.h"
-#include "support/test_environment.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -17,19 +15,10 @@
 
 #include <cstdio>
 
+using bench::report;
+using bench::run;
+
 namespace {
-
-template <class T>
-T run(QCoro::Task<T>&& task) {
-    return QCoro::waitFor(std::move(task));
-}
-
-void report(const char* what, int records, qint64 nanos, qint64 goalNanos = 0) {
-    std::printf("%-46s %7d records %10.2f ms", what, records, nanos / 1e6);
-    if (goalNanos) std::printf("  (goal under %.0f ms %s)", goalNanos / 1e6, nanos < goalNanos ? "met" : "missed");
-    std::printf("\n");
-    std::fflush(stdout);
-}
 
 Product product(int n) {
     Product p;
@@ -65,7 +54,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     testsupport::TestEnvironment env;
     testsupport::FakePluginRegistry plugins;
-    QCoro::waitFor(ObjectBoxStore::init());
+    run(ObjectBoxStore::init());
     for (int n = 0; n < 5; ++n) {
         ProductEntity e;
         e.uuid = product(n).uuid;

@@ -4,17 +4,12 @@
 //   push of 1,000 unsynced sales and pull of 10,000 changed sales against the fake server on
 //   127.0.0.1.
 // Runs in a temporary HOME with its own store; prints times and whether each goal is met.
-#include "core/api/api_client.h"
+#include "../bench_support.h"
 #include "core/data/sync_engine.h"
-#include "core/objectbox/object_box_store.h"
 #include "core/state/preferences.h"
 #include "features/sales/sale_kind.h"
 #include "features/sales/sale_repository_mobile.h"
 #include "features/sales/sale_service.h"
-#include "support/fake_secure_storage.h"
-#include "support/fake_server.h"
-#include "support/fake_sync_routes.h"
-#include "support/test_environment.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -25,40 +20,10 @@
 
 using jsonio::Json;
 using testsupport::FakeSyncRoutes;
+using bench::report;
+using bench::run;
 
 namespace {
-
-template <class T>
-T run(QCoro::Task<T>&& task) {
-    std::exception_ptr failure;
-    auto wrapped = [](QCoro::Task<T> inner, std::exception_ptr& error) -> QCoro::Task<std::optional<T>> {
-        try {
-            co_return co_await std::move(inner);
-        } catch (...) {
-            error = std::current_exception();
-            co_return std::nullopt;
-        }
-    };
-    std::optional<T> result = QCoro::waitFor(wrapped(std::move(task), failure));
-    if (failure) std::rethrow_exception(failure);
-    return std::move(*result);
-}
-
-void runVoid(QCoro::Task<void>&& task) {
-    auto wrapped = [](QCoro::Task<void> inner) -> QCoro::Task<int> {
-        co_await std::move(inner);
-        co_return 0;
-    };
-    run(wrapped(std::move(task)));
-}
-
-void report(const char* what, int records, qint64 nanos, qint64 goalNanos = 0) {
-    const double ms = nanos / 1e6;
-    std::printf("%-44s %7d records %10.2f ms", what, records, ms);
-    if (goalNanos) std::printf("  (goal under %.0f ms %s)", goalNanos / 1e6, nanos < goalNanos ? "met" : "missed");
-    std::printf("\n");
-    std::fflush(stdout);
-}
 
 Sale makeSale(int i) {
     Sale s;
@@ -99,17 +64,9 @@ Json serverSale(int i) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    testsupport::TestEnvironment env;
-    testsupport::FakePluginRegistry plugins;
-    runVoid(ObjectBoxStore::init());
-
-    testsupport::FakeServer server;
-    FakeSyncRoutes::install(server);
-    if (!server.listen()) {
-        std::fprintf(stderr, "fake server did not start\n");
-        return 1;
-    }
-    ApiClient::instance().setBaseUrl(server.baseUrl());
+    bench::SyncWorld world;
+    if (!world.listening) return 1;
+    testsupport::FakeServer& server = world.server;
 
     SaleRepository repository;
     data::SyncEngine<SaleKind> engine(std::make_shared<SaleService>());
@@ -120,22 +77,22 @@ int main(int argc, char** argv) {
     SyncOutcome pushOutcome;
     const data::SyncProgress noProgress;
     timer.start();
-    runVoid(engine.pushLocalChanges(noProgress, pushOutcome));
+    run(engine.pushLocalChanges(noProgress, pushOutcome));
     report("push 1,000 unsynced sales", pushOutcome.pushed, timer.nsecsElapsed(), 3'000'000'000LL);
     if (pushOutcome.pushFailed) std::printf("  (%d failed)\n", pushOutcome.pushFailed);
 
     // Pull 10,000 changed sales into an empty store.
-    runVoid([]() -> QCoro::Task<void> { co_await ObjectBoxStore::clearAndReinit(); }());
+    bench::clearStore();
     state::Preferences::clear();
     for (int i = 0; i < 10000; ++i) FakeSyncRoutes::put(server, "sales", serverSale(i));
     SyncOutcome pullOutcome;
     timer.start();
-    runVoid(engine.pullServerChanges(pullOutcome));
+    run(engine.pullServerChanges(pullOutcome));
     report("pull 10,000 changed sales", 10000, timer.nsecsElapsed());
     if (!pullOutcome.pullOk) std::printf("  pull failed: %s\n", qPrintable(pullOutcome.errors.join("; ")));
 
     // 100,000 stored sales of five lines, written in batches as a pull would.
-    runVoid([]() -> QCoro::Task<void> { co_await ObjectBoxStore::clearAndReinit(); }());
+    bench::clearStore();
     timer.start();
     for (int start = 0; start < 100000; start += 5000) {
         std::vector<SaleEntity> batch;

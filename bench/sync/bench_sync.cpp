@@ -4,18 +4,13 @@
 //   list and search of 50,000 stored products, and a search right after a write of one,
 //   list and search (by name and by phone digits) of 50,000 stored customers.
 // Runs in a temporary HOME with its own store; prints times and records per second.
-#include "core/api/api_client.h"
+#include "../bench_support.h"
 #include "core/data/sync_engine.h"
-#include "core/objectbox/object_box_store.h"
 #include "core/state/preferences.h"
 #include "features/products/product_kind.h"
 #include "features/products/product_repository_mobile.h"
 #include "features/products/product_service.h"
 #include "features/customers/customer_repository_mobile.h"
-#include "support/fake_secure_storage.h"
-#include "support/fake_server.h"
-#include "support/fake_sync_routes.h"
-#include "support/test_environment.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -27,37 +22,12 @@
 
 using jsonio::Json;
 using testsupport::FakeSyncRoutes;
+using bench::run;
 
 namespace {
 
-template <class T>
-T run(QCoro::Task<T>&& task) {
-    std::exception_ptr failure;
-    auto wrapped = [](QCoro::Task<T> inner, std::exception_ptr& error) -> QCoro::Task<std::optional<T>> {
-        try {
-            co_return co_await std::move(inner);
-        } catch (...) {
-            error = std::current_exception();
-            co_return std::nullopt;
-        }
-    };
-    std::optional<T> result = QCoro::waitFor(wrapped(std::move(task), failure));
-    if (failure) std::rethrow_exception(failure);
-    return std::move(*result);
-}
-
-void runVoid(QCoro::Task<void>&& task) {
-    auto wrapped = [](QCoro::Task<void> inner) -> QCoro::Task<int> {
-        co_await std::move(inner);
-        co_return 0;
-    };
-    run(wrapped(std::move(task)));
-}
-
 void report(const char* what, int records, qint64 nanos) {
-    const double ms = nanos / 1e6;
-    std::printf("%-34s %7d records %10.2f ms %12.0f records/s\n", what, records, ms, records / (ms / 1000.0));
-    std::fflush(stdout);
+    bench::reportTime(what, nanos, 0, QStringLiteral("(%1 records, %2 records/s)").arg(records).arg(records / (nanos / 1e9), 0, 'f', 0));
 }
 
 const char* kWords[] = {"Rice", "Sugar", "Salt", "Oil", "Flour", "Tea", "Coffee", "Soap", "Dal", "Spice"};
@@ -91,17 +61,9 @@ Json serverProduct(int i) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    testsupport::TestEnvironment env;
-    testsupport::FakePluginRegistry plugins;
-    runVoid(ObjectBoxStore::init());
-
-    testsupport::FakeServer server;
-    FakeSyncRoutes::install(server);
-    if (!server.listen()) {
-        std::fprintf(stderr, "fake server did not start\n");
-        return 1;
-    }
-    ApiClient::instance().setBaseUrl(server.baseUrl());
+    bench::SyncWorld world;
+    if (!world.listening) return 1;
+    testsupport::FakeServer& server = world.server;
 
     ProductRepository repository;
     data::SyncEngine<ProductKind> engine(std::make_shared<ProductService>());
@@ -112,24 +74,24 @@ int main(int argc, char** argv) {
     SyncOutcome pushOutcome;
     const data::SyncProgress noProgress;
     timer.start();
-    runVoid(engine.pushLocalChanges(noProgress, pushOutcome));
+    run(engine.pushLocalChanges(noProgress, pushOutcome));
     report("push 1,000 unsynced products", pushOutcome.pushed, timer.nsecsElapsed());
     if (pushOutcome.pushFailed) std::printf("  (%d failed)\n", pushOutcome.pushFailed);
 
     // Pull 10,000 changed products into an empty store.
-    runVoid([]() -> QCoro::Task<void> { co_await ObjectBoxStore::clearAndReinit(); }());
+    bench::clearStore();
     state::Preferences::clear();
     for (int i = 0; i < 10000; ++i) FakeSyncRoutes::put(server, "products", serverProduct(i));
     SyncOutcome pullOutcome;
     timer.start();
-    runVoid(engine.pullServerChanges(pullOutcome));
+    run(engine.pullServerChanges(pullOutcome));
     const qint64 pullNanos = timer.nsecsElapsed();
     report("pull 10,000 changed products", 10000, pullNanos);
     if (!pullOutcome.pullOk) std::printf("  pull failed: %s\n", qPrintable(pullOutcome.errors.join("; ")));
     std::printf("  goal: under 2000 ms -> %s\n", pullNanos < 2'000'000'000LL ? "met" : "missed");
 
     // List and search 50,000 stored products.
-    runVoid([]() -> QCoro::Task<void> { co_await ObjectBoxStore::clearAndReinit(); }());
+    bench::clearStore();
     {
         std::vector<ProductEntity> batch;
         batch.reserve(50000);
@@ -191,7 +153,7 @@ int main(int argc, char** argv) {
                     met ? "(goal under 16 ms met)" : "(goal under 16 ms missed)");
     }
     // List and search 50,000 stored customers: the search runs inside the store query.
-    runVoid([]() -> QCoro::Task<void> { co_await ObjectBoxStore::clearAndReinit(); }());
+    bench::clearStore();
     {
         std::vector<CustomerEntity> batch;
         batch.reserve(50000);
