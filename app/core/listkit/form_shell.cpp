@@ -3,6 +3,7 @@
 #include "core/widgets/app_bar.h"
 #include "core/listkit/busy_pieces.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -76,16 +77,25 @@ FormShell::FormShell(const QString& title, int maxWidth, QWidget* parent)
     connect(_save, &QPushButton::clicked, this, [this] {
         if (!_saving) emit saveRequested();
     });
+    // A drop-down's open list counts as part of the form for shortcuts, and the list closes
+    // itself on Escape without taking the key, which then reaches these shortcuts: a key that
+    // came while a list was open is the list's, not the form's.
+    qApp->installEventFilter(this);
     for (const QKeySequence key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
         auto* submit = new QShortcut(key, this);
         submit->setContext(Qt::WidgetWithChildrenShortcut);
         connect(submit, &QShortcut::activated, this, [this] {
+            if (_keyFromPopup) return;
             if (!_saving && !isLoading()) emit saveRequested();
         });
     }
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, [this] {
+        if (_keyFromPopup) {
+            if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+            return;
+        }
         if (!_saving) emit cancelRequested();
     });
 }
@@ -100,6 +110,14 @@ QTabBar* FormShell::tabBar() {
         _outer->insertWidget(1, _tabs);
     }
     return _tabs;
+}
+
+bool FormShell::eventFilter(QObject* watched, QEvent* event) {
+    // The key reaches the list first and then, unaccepted, its parents and the shortcuts: the
+    // mark stays from the list's turn until the key is released.
+    if (event->type() == QEvent::ShortcutOverride && QApplication::activePopupWidget()) _keyFromPopup = true;
+    else if (event->type() == QEvent::KeyRelease) _keyFromPopup = false;
+    return QWidget::eventFilter(watched, event);
 }
 
 void FormShell::addField(QWidget* row) { _body->addWidget(row); }

@@ -64,6 +64,7 @@ signals:
     void cancelRequested();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -72,6 +73,7 @@ private:
 
     int _maxWidth;
     bool _saving = false;
+    bool _keyFromPopup = false; // the latest Escape or Enter came while a drop-down's list was open
     widgets::AppBar* _bar;
     QTabBar* _tabs = nullptr;
     QVBoxLayout* _outer;

@@ -16,6 +16,7 @@
 #include "core/widgets/snack_bar.h"
 #include "support/test_environment.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -178,6 +179,38 @@ private slots:
         QVERIFY(!shell.cancelButton()->isEnabled());
         QVERIFY(!shell.saveButton()->isEnabled());
         QVERIFY(shell.saveButton()->text().isEmpty());
+    }
+
+    // Escape in a drop-down's open list closes the list and keeps the form with its input;
+    // the next Escape cancels the form.
+    void escapeInAnOpenDropDownClosesOnlyTheList() {
+        FormShell shell(QStringLiteral("Add User"), 600);
+        auto* role = new QComboBox;
+        role->addItems({QStringLiteral("Staff"), QStringLiteral("Branch Admin")});
+        shell.addField(new FormField(QStringLiteral("Role"), role));
+        shell.showForm();
+        shell.resize(800, 600);
+        shell.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shell));
+        QSignalSpy cancelled(&shell, &FormShell::cancelRequested);
+        QSignalSpy saved(&shell, &FormShell::saveRequested);
+        role->setFocus();
+        role->showPopup();
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QWidget* list = role->view();
+        QTest::keyClick(list, Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(cancelled.size(), 0);
+        // Enter in the open list picks the entry and does not save.
+        role->showPopup();
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QTest::keyClick(role->view(), Qt::Key_Down);
+        QTest::keyClick(role->view(), Qt::Key_Return);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(role->currentText(), QString("Branch Admin"));
+        QCOMPARE(saved.size(), 0);
+        QTest::keyClick(role, Qt::Key_Escape);
+        QCOMPARE(cancelled.size(), 1);
     }
 
     void namesKeepUnshownLanguagesAndDropClearedOnes() {
