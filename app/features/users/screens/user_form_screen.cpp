@@ -70,8 +70,10 @@ UserFormScreen::UserFormScreen(std::optional<User> user, QWidget* parent) : QWid
         _name->lineEdit()->setText(_user->name);
         _email->lineEdit()->setText(_user->email);
     }
-    // Enter in the name or e-mail field moves on instead of saving.
+    // Enter in the name or e-mail field moves on instead of saving; in the password field it
+    // saves a new user and does nothing in an edit.
     for (listkit::FormField* f : {_name, _email}) f->lineEdit()->installEventFilter(this);
+    if (editing) _password->lineEdit()->installEventFilter(this);
     connect(_name->lineEdit(), &QLineEdit::returnPressed, this, [this] { _email->lineEdit()->setFocus(); });
     connect(_email->lineEdit(), &QLineEdit::returnPressed, this, [this] { _password->lineEdit()->setFocus(); });
 
