@@ -14,6 +14,7 @@
 #include "core/listkit/sync_header.h"
 #include "core/navigation/navigator.h"
 #include "core/widgets/snack_bar.h"
+#include "features/auth/widgets/spinner.h"
 #include "support/test_environment.h"
 
 #include <QComboBox>
@@ -179,6 +180,13 @@ private slots:
         QVERIFY(!shell.cancelButton()->isEnabled());
         QVERIFY(!shell.saveButton()->isEnabled());
         QVERIFY(shell.saveButton()->text().isEmpty());
+        // The spinner stands in the middle of the button, where its text was.
+        QCoreApplication::processEvents();
+        const auto* spinner = shell.saveButton()->findChild<Spinner*>();
+        QVERIFY(spinner && spinner->isVisible());
+        const QPoint centre = spinner->mapTo(shell.saveButton(), spinner->rect().center());
+        QVERIFY2((centre - shell.saveButton()->rect().center()).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("spinner centre %1,%2").arg(centre.x()).arg(centre.y())));
     }
 
     // Escape in a drop-down's open list closes the list and keeps the form with its input;
