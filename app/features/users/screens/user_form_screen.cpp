@@ -95,6 +95,7 @@ UserFormScreen::UserFormScreen(std::optional<User> user, QWidget* parent) : QWid
     auto* branchColumn = new QVBoxLayout(branchHolder);
     branchColumn->setContentsMargins(0, 0, 0, 0);
     _branch = choice();
+    _branch->setMinimumHeight(36); // as tall as the other inputs, though it sits in a holder
     connect(_branch, &QComboBox::activated, this, [this](int index) {
         const QVariant value = _branch->itemData(index);
         _branchId = value.isValid() ? std::optional<qint64>(value.toLongLong()) : std::nullopt;

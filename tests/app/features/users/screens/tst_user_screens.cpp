@@ -76,6 +76,8 @@ private slots:
         auto* form = openForm(std::nullopt);
         QCOMPARE(form->roleBox()->currentData().toString(), QString("staff"));
         QVERIFY(form->activeSwitch()->isChecked());
+        // The two choices are equally tall.
+        QCOMPARE(form->branchBox()->minimumHeight(), form->roleBox()->minimumHeight());
         type(form->passwordField(), "      ");
         awaitTask(form->save());
         QCOMPARE(form->nameField()->error(), QString("Required"));
