@@ -330,6 +330,37 @@ private slots:
         QCOMPARE(deletes.count(), 1);
     }
 
+    // Rows end above the add button where there is one, and reach the bottom where there is none.
+    void rowsKeepRoomForTheAddButtonOnly_data() {
+        QTest::addColumn<QString>("addLabel");
+        QTest::newRow("with an add button") << QStringLiteral("Add Thing");
+        QTest::newRow("without") << QString();
+    }
+    void rowsKeepRoomForTheAddButtonOnly() {
+        QFETCH(QString, addLabel);
+        navigation::Navigator nav({});
+        auto* raw = new FakeBinding;
+        raw->model_.setItems(things(40));
+        ListDescriptor d;
+        d.title = "Things";
+        d.addLabel = addLabel;
+        d.showSyncButton = false;
+        auto* screen = new ListScreen(
+            d, [raw](QObject*) { return std::unique_ptr<ListBinding>(raw); },
+            new PlainDelegate(ItemDelegate::Shape::card), new PlainDelegate(ItemDelegate::Shape::tile), {});
+        nav.push(screen);
+        nav.resize(1000, 700);
+        nav.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&nav));
+        QCoreApplication::processEvents();
+        ItemView* view = screen->itemView();
+        const int rowsEnd = view->viewport()->geometry().bottom();
+        if (auto* add = screen->findChild<QPushButton*>("AddButton"))
+            QVERIFY(view->mapTo(screen, QPoint(0, rowsEnd)).y() < add->geometry().top());
+        else
+            QVERIFY(view->height() - rowsEnd <= 8);
+    }
+
     void deleteAsksThenReportsAFailureInASnackBar() {
         navigation::Navigator nav({});
         auto* raw = new FakeBinding;
