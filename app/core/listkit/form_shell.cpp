@@ -3,6 +3,7 @@
 #include "core/widgets/app_bar.h"
 #include "core/listkit/busy_pieces.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -86,6 +87,13 @@ FormShell::FormShell(const QString& title, int maxWidth, QWidget* parent)
         submit->setContext(Qt::WidgetWithChildrenShortcut);
         connect(submit, &QShortcut::activated, this, [this] {
             if (_keyFromPopup) return;
+            // Enter on a focused button presses it: on "Cancel" it must not save, and on a
+            // form's own button ("Add Unit") it does that button's work.
+            auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+            if (button && !button->isCheckable() && isAncestorOf(button)) {
+                if (button->isEnabled()) button->click();
+                return;
+            }
             if (!_saving && !isLoading()) emit saveRequested();
         });
     }

@@ -221,6 +221,34 @@ private slots:
         QCOMPARE(cancelled.size(), 1);
     }
 
+    // Enter on a focused button presses that button ("Cancel", a form's own "Add Unit"); in a
+    // field it saves.
+    void enterPressesTheFocusedButton() {
+        FormShell shell(QStringLiteral("Add Product"), 600);
+        auto* name = FormField::text(QStringLiteral("Name"));
+        shell.addField(name);
+        auto* addUnit = new QPushButton(QStringLiteral("Add Unit"));
+        shell.addField(addUnit);
+        shell.showForm();
+        shell.resize(800, 600);
+        shell.show();
+        QApplication::setActiveWindow(&shell);
+        QVERIFY(QTest::qWaitForWindowActive(&shell));
+        QSignalSpy saved(&shell, &FormShell::saveRequested);
+        QSignalSpy cancelled(&shell, &FormShell::cancelRequested);
+        QSignalSpy added(addUnit, &QPushButton::clicked);
+        addUnit->setFocus();
+        QTest::keyClick(addUnit, Qt::Key_Return);
+        QCOMPARE(added.size(), 1);
+        shell.cancelButton()->setFocus();
+        QTest::keyClick(shell.cancelButton(), Qt::Key_Return);
+        QCOMPARE(cancelled.size(), 1);
+        QCOMPARE(saved.size(), 0);
+        name->lineEdit()->setFocus();
+        QTest::keyClick(name->lineEdit(), Qt::Key_Return);
+        QCOMPARE(saved.size(), 1);
+    }
+
     void namesKeepUnshownLanguagesAndDropClearedOnes() {
         FormShell shell(QStringLiteral("Edit Category"), 520);
         LanguageTabs tabs(&shell, QStringLiteral("Category Name"),
