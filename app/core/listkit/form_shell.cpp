@@ -143,7 +143,23 @@ void FormShell::setSaving(bool saving) {
 }
 
 void FormShell::showLoading() { _pages->setCurrentIndex(0); }
-void FormShell::showForm() { _pages->setCurrentIndex(1); }
+void FormShell::showForm() {
+    _pages->setCurrentIndex(1);
+    _placeButtonsLast();
+}
+
+void FormShell::_placeButtonsLast() {
+    // The buttons are made before the form's rows, so the focus chain would visit them first:
+    // move them after the last row that takes Tab, as they stand below the rows.
+    QWidget* last = nullptr;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (w == _cancel || w == _save || !_column->isAncestorOf(w)) continue;
+        if (w->focusPolicy() & Qt::TabFocus) last = w;
+    }
+    if (!last) return;
+    QWidget::setTabOrder(last, _cancel);
+    QWidget::setTabOrder(_cancel, _save);
+}
 bool FormShell::isLoading() const { return _pages->currentIndex() == 0; }
 
 void FormShell::_fitWidth() {
@@ -159,6 +175,7 @@ void FormShell::resizeEvent(QResizeEvent* event) {
 void FormShell::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     _fitWidth();
+    _placeButtonsLast();
 }
 
 } // namespace listkit

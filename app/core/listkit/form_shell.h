@@ -71,6 +71,7 @@ protected:
 
 private:
     void _fitWidth();
+    void _placeButtonsLast();
 
     int _maxWidth;
     bool _saving = false;

@@ -247,6 +247,14 @@ private slots:
         name->lineEdit()->setFocus();
         QTest::keyClick(name->lineEdit(), Qt::Key_Return);
         QCOMPARE(saved.size(), 1);
+
+        // Tab goes through the rows and then to "Cancel" and "Save", as they stand.
+        QTest::keyClick(name->lineEdit(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), addUnit);
+        QTest::keyClick(addUnit, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), shell.cancelButton());
+        QTest::keyClick(shell.cancelButton(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), shell.saveButton());
     }
 
     void namesKeepUnshownLanguagesAndDropClearedOnes() {
