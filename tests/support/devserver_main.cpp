@@ -8,6 +8,10 @@
 //   mondrel-devserver [--port N] [--port-file FILE]
 //
 // --port 0 (the default) picks a free port; --port-file receives the port once it listens.
+//
+// MONDREL_DEVSERVER_SLOW_SEARCH_MS=N slows the server-paged lists ("/stocks", "/shops",
+// "/users") for trying late answers by hand: a page is answered after N ms divided by one more
+// than the length of its search text, so the answers to fast typing arrive newest first.
 #include "support/fake_counter_seed.h"
 #include "support/fake_server.h"
 #include "support/fake_purchase_routes.h"
@@ -30,6 +34,15 @@ QString randomPassword() {
     for (int i = 0; i < 12; ++i)
         out += QChar(alphabet[QRandomGenerator::system()->bounded(int(sizeof(alphabet) - 1))]);
     return out;
+}
+
+// The delay of a paged list's answer under MONDREL_DEVSERVER_SLOW_SEARCH_MS: shorter search
+// texts wait longer.
+int slowSearchDelay(int slowMs, const testsupport::FakeRequest& request) {
+    static const QStringList paged{QStringLiteral("/stocks"), QStringLiteral("/shops"), QStringLiteral("/users")};
+    if (request.method != "GET" || !paged.contains(request.path)) return 0;
+    const QString search = request.query.queryItemValue(QStringLiteral("search"), QUrl::FullyDecoded);
+    return slowMs / int(search.size() + 1);
 }
 
 int usage(const char* message) {
@@ -66,6 +79,17 @@ int main(int argc, char** argv) {
     for (testsupport::FakeServer::User user : server.users()) {
         user.password = randomPassword();
         server.updateUser(user);
+    }
+    const int slowSearchMs = qEnvironmentVariableIntValue("MONDREL_DEVSERVER_SLOW_SEARCH_MS");
+    if (slowSearchMs > 0) {
+        // The server looks for a staged fault right after announcing a request: a one-time
+        // delay staged here applies to that request alone.
+        QObject::connect(&server, &testsupport::FakeServer::requestReceived, &server,
+                         [&server, slowSearchMs](const testsupport::FakeRequest& request) {
+                             server.clearFaults();
+                             if (const int delay = slowSearchDelay(slowSearchMs, request); delay > 0)
+                                 server.setFault(request.method, request.path, {.delayMs = delay, .times = 1});
+                         });
     }
     if (!server.listen(port)) return usage("cannot listen on 127.0.0.1 at that port");
 

@@ -3,6 +3,7 @@
 #include "core/theme/app_text_styles.h"
 #include "features/auth/widgets/spinner.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedLayout>
@@ -49,9 +50,15 @@ BusyButtonFace::BusyButtonFace(QPushButton* button, const QColor& spinnerColor) 
     auto* blank = new QWidget;
     blank->setAttribute(Qt::WA_TransparentForMouseEvents);
     _face->addWidget(blank);
-    _face->addWidget(spinner);
-    _face->setAlignment(spinner, Qt::AlignCenter);
-    spinner->setVisible(false);
+    // A stacked layout gives every page the whole button, which leaves a fixed-size spinner in
+    // the top-left corner: a page of its own centres it.
+    auto* middle = new QWidget;
+    middle->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* centre = new QHBoxLayout(middle);
+    centre->setContentsMargins(0, 0, 0, 0);
+    centre->addWidget(spinner, 0, Qt::AlignCenter);
+    _face->addWidget(middle);
+    middle->setVisible(false);
 }
 
 void BusyButtonFace::setBusy(bool busy) {

@@ -3,6 +3,8 @@
 #include "core/widgets/app_bar.h"
 #include "core/listkit/busy_pieces.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -76,16 +78,32 @@ FormShell::FormShell(const QString& title, int maxWidth, QWidget* parent)
     connect(_save, &QPushButton::clicked, this, [this] {
         if (!_saving) emit saveRequested();
     });
+    // A drop-down's open list counts as part of the form for shortcuts, and the list closes
+    // itself on Escape without taking the key, which then reaches these shortcuts: a key that
+    // came while a list was open is the list's, not the form's.
+    qApp->installEventFilter(this);
     for (const QKeySequence key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
         auto* submit = new QShortcut(key, this);
         submit->setContext(Qt::WidgetWithChildrenShortcut);
         connect(submit, &QShortcut::activated, this, [this] {
+            if (_keyFromPopup) return;
+            // Enter on a focused button presses it: on "Cancel" it must not save, and on a
+            // form's own button ("Add Unit") it does that button's work.
+            auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+            if (button && !button->isCheckable() && isAncestorOf(button)) {
+                if (button->isEnabled()) button->click();
+                return;
+            }
             if (!_saving && !isLoading()) emit saveRequested();
         });
     }
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, [this] {
+        if (_keyFromPopup) {
+            if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+            return;
+        }
         if (!_saving) emit cancelRequested();
     });
 }
@@ -100,6 +118,14 @@ QTabBar* FormShell::tabBar() {
         _outer->insertWidget(1, _tabs);
     }
     return _tabs;
+}
+
+bool FormShell::eventFilter(QObject* watched, QEvent* event) {
+    // The key reaches the list first and then, unaccepted, its parents and the shortcuts: the
+    // mark stays from the list's turn until the key is released.
+    if (event->type() == QEvent::ShortcutOverride && QApplication::activePopupWidget()) _keyFromPopup = true;
+    else if (event->type() == QEvent::KeyRelease) _keyFromPopup = false;
+    return QWidget::eventFilter(watched, event);
 }
 
 void FormShell::addField(QWidget* row) { _body->addWidget(row); }
@@ -117,7 +143,23 @@ void FormShell::setSaving(bool saving) {
 }
 
 void FormShell::showLoading() { _pages->setCurrentIndex(0); }
-void FormShell::showForm() { _pages->setCurrentIndex(1); }
+void FormShell::showForm() {
+    _pages->setCurrentIndex(1);
+    _placeButtonsLast();
+}
+
+void FormShell::_placeButtonsLast() {
+    // The buttons are made before the form's rows, so the focus chain would visit them first:
+    // move them after the last row that takes Tab, as they stand below the rows.
+    QWidget* last = nullptr;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (w == _cancel || w == _save || !_column->isAncestorOf(w)) continue;
+        if (w->focusPolicy() & Qt::TabFocus) last = w;
+    }
+    if (!last) return;
+    QWidget::setTabOrder(last, _cancel);
+    QWidget::setTabOrder(_cancel, _save);
+}
 bool FormShell::isLoading() const { return _pages->currentIndex() == 0; }
 
 void FormShell::_fitWidth() {
@@ -133,6 +175,7 @@ void FormShell::resizeEvent(QResizeEvent* event) {
 void FormShell::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     _fitWidth();
+    _placeButtonsLast();
 }
 
 } // namespace listkit

@@ -6,7 +6,8 @@
 // (filled). While saving both are disabled and "Save" shows a small white spinner instead of
 // its text.
 //
-// Enter or Return submits (saveRequested), Escape cancels (cancelRequested). The form decides
+// Enter or Return submits (saveRequested), or presses the button that has the focus; Escape
+// cancels (cancelRequested); in a drop-down's open list both keys are the list's. The form decides
 // what both do; the shell only asks. showLoading() swaps the body for a centred spinner (the
 // bar with Back stays, so the user can always leave), showForm() brings the form back.
 //
@@ -64,14 +65,17 @@ signals:
     void cancelRequested();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void _fitWidth();
+    void _placeButtonsLast();
 
     int _maxWidth;
     bool _saving = false;
+    bool _keyFromPopup = false; // the latest Escape or Enter came while a drop-down's list was open
     widgets::AppBar* _bar;
     QTabBar* _tabs = nullptr;
     QVBoxLayout* _outer;

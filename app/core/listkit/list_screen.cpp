@@ -134,7 +134,8 @@ ListScreen::ListScreen(ListDescriptor descriptor, BindingFactory binding, ItemDe
     _view->setAccessibleName(_descriptor.title);
     _view->setModel(_binding->model());
     _view->setDelegates(card, tile);
-    _view->setPadding(QMargins(8, 4, 8, 72)); // room under the last row for the add button
+    // Room under the last row for the add button, which floats over the list's foot.
+    _view->setPadding(QMargins(8, 4, 8, _descriptor.addLabel.isEmpty() ? 4 : 72));
     dataLayout->addWidget(_view, 1);
     _body->addWidget(data);
     layout->addWidget(_body, 1);

@@ -70,8 +70,10 @@ UserFormScreen::UserFormScreen(std::optional<User> user, QWidget* parent) : QWid
         _name->lineEdit()->setText(_user->name);
         _email->lineEdit()->setText(_user->email);
     }
-    // Enter in the name or e-mail field moves on instead of saving.
+    // Enter in the name or e-mail field moves on instead of saving; in the password field it
+    // saves a new user and does nothing in an edit.
     for (listkit::FormField* f : {_name, _email}) f->lineEdit()->installEventFilter(this);
+    if (editing) _password->lineEdit()->installEventFilter(this);
     connect(_name->lineEdit(), &QLineEdit::returnPressed, this, [this] { _email->lineEdit()->setFocus(); });
     connect(_email->lineEdit(), &QLineEdit::returnPressed, this, [this] { _password->lineEdit()->setFocus(); });
 
@@ -93,6 +95,7 @@ UserFormScreen::UserFormScreen(std::optional<User> user, QWidget* parent) : QWid
     auto* branchColumn = new QVBoxLayout(branchHolder);
     branchColumn->setContentsMargins(0, 0, 0, 0);
     _branch = choice();
+    _branch->setMinimumHeight(36); // as tall as the other inputs, though it sits in a holder
     connect(_branch, &QComboBox::activated, this, [this](int index) {
         const QVariant value = _branch->itemData(index);
         _branchId = value.isValid() ? std::optional<qint64>(value.toLongLong()) : std::nullopt;

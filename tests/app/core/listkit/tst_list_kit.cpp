@@ -14,8 +14,10 @@
 #include "core/listkit/sync_header.h"
 #include "core/navigation/navigator.h"
 #include "core/widgets/snack_bar.h"
+#include "features/auth/widgets/spinner.h"
 #include "support/test_environment.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -178,6 +180,81 @@ private slots:
         QVERIFY(!shell.cancelButton()->isEnabled());
         QVERIFY(!shell.saveButton()->isEnabled());
         QVERIFY(shell.saveButton()->text().isEmpty());
+        // The spinner stands in the middle of the button, where its text was.
+        QCoreApplication::processEvents();
+        const auto* spinner = shell.saveButton()->findChild<Spinner*>();
+        QVERIFY(spinner && spinner->isVisible());
+        const QPoint centre = spinner->mapTo(shell.saveButton(), spinner->rect().center());
+        QVERIFY2((centre - shell.saveButton()->rect().center()).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("spinner centre %1,%2").arg(centre.x()).arg(centre.y())));
+    }
+
+    // Escape in a drop-down's open list closes the list and keeps the form with its input;
+    // the next Escape cancels the form.
+    void escapeInAnOpenDropDownClosesOnlyTheList() {
+        FormShell shell(QStringLiteral("Add User"), 600);
+        auto* role = new QComboBox;
+        role->addItems({QStringLiteral("Staff"), QStringLiteral("Branch Admin")});
+        shell.addField(new FormField(QStringLiteral("Role"), role));
+        shell.showForm();
+        shell.resize(800, 600);
+        shell.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shell));
+        QSignalSpy cancelled(&shell, &FormShell::cancelRequested);
+        QSignalSpy saved(&shell, &FormShell::saveRequested);
+        role->setFocus();
+        role->showPopup();
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QWidget* list = role->view();
+        QTest::keyClick(list, Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(cancelled.size(), 0);
+        // Enter in the open list picks the entry and does not save.
+        role->showPopup();
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QTest::keyClick(role->view(), Qt::Key_Down);
+        QTest::keyClick(role->view(), Qt::Key_Return);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(role->currentText(), QString("Branch Admin"));
+        QCOMPARE(saved.size(), 0);
+        QTest::keyClick(role, Qt::Key_Escape);
+        QCOMPARE(cancelled.size(), 1);
+    }
+
+    // Enter on a focused button presses that button ("Cancel", a form's own "Add Unit"); in a
+    // field it saves.
+    void enterPressesTheFocusedButton() {
+        FormShell shell(QStringLiteral("Add Product"), 600);
+        auto* name = FormField::text(QStringLiteral("Name"));
+        shell.addField(name);
+        auto* addUnit = new QPushButton(QStringLiteral("Add Unit"));
+        shell.addField(addUnit);
+        shell.showForm();
+        shell.resize(800, 600);
+        shell.show();
+        QApplication::setActiveWindow(&shell);
+        QVERIFY(QTest::qWaitForWindowActive(&shell));
+        QSignalSpy saved(&shell, &FormShell::saveRequested);
+        QSignalSpy cancelled(&shell, &FormShell::cancelRequested);
+        QSignalSpy added(addUnit, &QPushButton::clicked);
+        addUnit->setFocus();
+        QTest::keyClick(addUnit, Qt::Key_Return);
+        QCOMPARE(added.size(), 1);
+        shell.cancelButton()->setFocus();
+        QTest::keyClick(shell.cancelButton(), Qt::Key_Return);
+        QCOMPARE(cancelled.size(), 1);
+        QCOMPARE(saved.size(), 0);
+        name->lineEdit()->setFocus();
+        QTest::keyClick(name->lineEdit(), Qt::Key_Return);
+        QCOMPARE(saved.size(), 1);
+
+        // Tab goes through the rows and then to "Cancel" and "Save", as they stand.
+        QTest::keyClick(name->lineEdit(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), addUnit);
+        QTest::keyClick(addUnit, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), shell.cancelButton());
+        QTest::keyClick(shell.cancelButton(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), shell.saveButton());
     }
 
     void namesKeepUnshownLanguagesAndDropClearedOnes() {
@@ -287,6 +364,37 @@ private slots:
         QCOMPARE(edits.count(), 1);
         tap(ItemDelegate::deleteButtonRect(inside).center());
         QCOMPARE(deletes.count(), 1);
+    }
+
+    // Rows end above the add button where there is one, and reach the bottom where there is none.
+    void rowsKeepRoomForTheAddButtonOnly_data() {
+        QTest::addColumn<QString>("addLabel");
+        QTest::newRow("with an add button") << QStringLiteral("Add Thing");
+        QTest::newRow("without") << QString();
+    }
+    void rowsKeepRoomForTheAddButtonOnly() {
+        QFETCH(QString, addLabel);
+        navigation::Navigator nav({});
+        auto* raw = new FakeBinding;
+        raw->model_.setItems(things(40));
+        ListDescriptor d;
+        d.title = "Things";
+        d.addLabel = addLabel;
+        d.showSyncButton = false;
+        auto* screen = new ListScreen(
+            d, [raw](QObject*) { return std::unique_ptr<ListBinding>(raw); },
+            new PlainDelegate(ItemDelegate::Shape::card), new PlainDelegate(ItemDelegate::Shape::tile), {});
+        nav.push(screen);
+        nav.resize(1000, 700);
+        nav.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&nav));
+        QCoreApplication::processEvents();
+        ItemView* view = screen->itemView();
+        const int rowsEnd = view->viewport()->geometry().bottom();
+        if (auto* add = screen->findChild<QPushButton*>("AddButton"))
+            QVERIFY(view->mapTo(screen, QPoint(0, rowsEnd)).y() < add->geometry().top());
+        else
+            QVERIFY(view->height() - rowsEnd <= 8);
     }
 
     void deleteAsksThenReportsAFailureInASnackBar() {

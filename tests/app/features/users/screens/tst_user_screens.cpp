@@ -76,6 +76,8 @@ private slots:
         auto* form = openForm(std::nullopt);
         QCOMPARE(form->roleBox()->currentData().toString(), QString("staff"));
         QVERIFY(form->activeSwitch()->isChecked());
+        // The two choices are equally tall.
+        QCOMPARE(form->branchBox()->minimumHeight(), form->roleBox()->minimumHeight());
         type(form->passwordField(), "      ");
         awaitTask(form->save());
         QCOMPARE(form->nameField()->error(), QString("Required"));
@@ -103,6 +105,17 @@ private slots:
         QVERIFY(form->passwordField()->lineEdit()->hasFocus());
         QTest::keyClick(form->passwordField()->lineEdit(), Qt::Key_Return);
         QCOMPARE(form->nameField()->error(), QString("Required")); // the save ran its checks
+
+        // In an edit Enter in the password field saves nothing.
+        const testsupport::FakeServer::User* staff = server().userByEmail("staff@demo.test");
+        auto* edit = openForm(User{staff->id, staff->name, staff->email, "staff", staff->branchId, true});
+        QApplication::setActiveWindow(edit->window());
+        QVERIFY(QTest::qWaitForWindowActive(edit->window()));
+        edit->passwordField()->lineEdit()->setFocus();
+        type(edit->passwordField(), "abc"); // would be refused if a save ran
+        QTest::keyClick(edit->passwordField()->lineEdit(), Qt::Key_Return);
+        QCOMPARE(edit->passwordField()->error(), QString());
+        QVERIFY(server().requestsTo("PUT", QString("/users/%1").arg(staff->id)).isEmpty());
     }
 
     void aShopAdministratorsEditSendsOnlyThePassword() {
