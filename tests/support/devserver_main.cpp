@@ -8,10 +8,15 @@
 //   mondrel-devserver [--port N] [--port-file FILE]
 //
 // --port 0 (the default) picks a free port; --port-file receives the port once it listens.
+//
+// MONDREL_DEVSERVER_FAIL lists routes to answer with a server error (500), to try how the
+// program meets a failing server: "METHOD /path" items separated by commas, with the patterns
+// of FakeServer::addRoute ("GET /sales-changed, POST /sales-upsert").
 #include "support/fake_counter_seed.h"
 #include "support/fake_server.h"
 #include "support/fake_purchase_routes.h"
 #include "support/fake_report_routes.h"
+#include "support/fake_sale_seed.h"
 #include "support/fake_voucher_routes.h"
 
 #include <QCoreApplication>
@@ -63,9 +68,19 @@ int main(int argc, char** argv) {
     testsupport::seedPurchaseMasters(server);
     testsupport::seedReportHistory(server);
     testsupport::seedCounterCatalogue(server);
+    testsupport::seedSaleDocuments(server);
     for (testsupport::FakeServer::User user : server.users()) {
         user.password = randomPassword();
         server.updateUser(user);
+    }
+    for (const QString& item : qEnvironmentVariable("MONDREL_DEVSERVER_FAIL").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList parts = item.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (parts.size() != 2 || !parts[1].startsWith(QLatin1Char('/')))
+            return usage("MONDREL_DEVSERVER_FAIL takes \"METHOD /path\" items separated by commas");
+        server.addRoute(parts[0].toUpper().toLatin1(), parts[1], [](const testsupport::FakeRequest&) {
+            return testsupport::FakeResponse::failure(500, QStringLiteral("Server Error"));
+        });
+        std::cout << "Failing with 500: " << item.trimmed().toStdString() << "\n";
     }
     if (!server.listen(port)) return usage("cannot listen on 127.0.0.1 at that port");
 
