@@ -1,5 +1,6 @@
 #include "core/documents/capture.h"
 
+#include "core/documents/document_canvas.h"
 #include "core/documents/pdf_renderer.h"
 
 #include <QBuffer>
@@ -11,7 +12,12 @@ namespace documents {
 
 QImage captureImage(const QPointer<QWidget>& area, qreal pixelRatio) {
     if (!area) throw CaptureError("The document to capture is no longer shown");
-    const QSize size = area->size();
+    // A document sheet narrower than its window is taken alone: the empty white beside it
+    // would shrink the document on the page (a 400-wide column in a 1280-wide window would
+    // fill a third of the roll).
+    const auto* canvas = qobject_cast<const DocumentCanvas*>(area.data());
+    const QRect source = canvas ? canvas->sheetRect() : area->rect();
+    const QSize size = source.size();
     if (size.isEmpty()) throw CaptureError("The document to capture has no size");
     QImage image(QSize(int(std::ceil(size.width() * pixelRatio)), int(std::ceil(size.height() * pixelRatio))),
                  QImage::Format_ARGB32_Premultiplied);
@@ -20,7 +26,7 @@ QImage captureImage(const QPointer<QWidget>& area, qreal pixelRatio) {
     image.fill(Qt::white);
     {
         QPainter painter(&image);
-        area->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::DrawWindowBackground);
+        area->render(&painter, QPoint(), QRegion(source), QWidget::DrawChildren | QWidget::DrawWindowBackground);
     }
     return image;
 }

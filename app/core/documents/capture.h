@@ -14,7 +14,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Renders `area` (all of it, also where it is scrolled out of view) into an image of
+// Renders `area` (all of it, also where it is scrolled out of view; of a DocumentCanvas, its
+// sheet) into an image of
 // `pixelRatio` image pixels per logical pixel, on white. Throws CaptureError when the area
 // is gone, was never laid out, or is empty.
 QImage captureImage(const QPointer<QWidget>& area, qreal pixelRatio = 3.0);

@@ -1,3 +1,4 @@
+#include "core/documents/capture.h"
 #include "core/documents/document_output.h"
 #include "core/documents/preview_screen.h"
 #include "core/navigation/navigator.h"
@@ -138,6 +139,29 @@ private slots:
         QCOMPARE(printing().saved.size(), 1);
         QCOMPARE(printing().saved[0].name, QString("purchase_INV-B3-00012.pdf"));
         QCOMPARE(pdfImageSizes(printing().saved[0].pdf).size(), 1);
+    }
+
+    // In a window wider than the 400 column the capture is the sheet alone (column and margin),
+    // with the whole document in it, so that the roll and the Bluetooth print are not shrunk
+    // by the empty sides.
+    void narrowColumnCapturedAlone() {
+        _nav->resize(1280, 700);
+        auto* p = open(new PurchasePreviewScreen(docfixtures::invoice()));
+        QTRY_VERIFY(p->languagesLoaded());
+        QCOMPARE(p->canvas()->width(), 1280);
+        const QImage picture = captureImage(p->previewKey());
+        QCOMPARE(picture.width(), (400 + 24) * 3);
+        QCOMPARE(picture.height(), p->canvas()->height() * 3);
+        QRect ink;
+        const QImage gray = picture.convertToFormat(QImage::Format_Grayscale8);
+        for (int y = 0; y < gray.height(); ++y)
+            for (int x = 0; x < gray.width(); ++x)
+                if (qGray(gray.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+        // The lines and texts lie inside the 12-pixel margin on both sides, none cut off.
+        QVERIFY2(ink.left() >= 12 * 3 - 3 && ink.left() <= 14 * 3, qPrintable(QString::number(ink.left())));
+        QVERIFY2(ink.right() <= picture.width() - 12 * 3 + 2 && ink.right() >= picture.width() - 14 * 3,
+                 qPrintable(QString::number(ink.right())));
+        QCOMPARE(pdfImageSizes(captureRollPdf(p->previewKey())), QList<QSize>{picture.size()});
     }
 
     // Without the server the language list stays empty: English, text layouts, and the
