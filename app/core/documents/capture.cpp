@@ -31,6 +31,27 @@ QImage captureImage(const QPointer<QWidget>& area, qreal pixelRatio) {
     return image;
 }
 
+QImage captureRollImage(const QPointer<QWidget>& area, qreal pixelRatio) {
+    constexpr int kColumn = 400, kMargin = 12;
+    const auto* canvas = qobject_cast<const DocumentCanvas*>(area.data());
+    if (!canvas || canvas->sheetRect().width() <= kColumn + 2 * kMargin) return captureImage(area, pixelRatio);
+    // The canvas's own layout, measured as the canvas measures it, in the roll's column.
+    const PaintTarget target{const_cast<DocumentCanvas*>(canvas), 1, true};
+    const DocumentLayout& layout = canvas->documentLayout();
+    const QSize size(kColumn + 2 * kMargin, int(std::ceil(layout.height(target, kColumn))) + 2 * kMargin);
+    QImage image(QSize(int(std::ceil(size.width() * pixelRatio)), int(std::ceil(size.height() * pixelRatio))),
+                 QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) throw CaptureError("The document is too large to capture");
+    image.setDevicePixelRatio(pixelRatio);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        layout.paint(painter, target, kMargin, kMargin, kColumn);
+    }
+    return image;
+}
+
 QByteArray capturePng(const QPointer<QWidget>& area, qreal pixelRatio) {
     const QImage image = captureImage(area, pixelRatio);
     QByteArray png;
@@ -49,7 +70,7 @@ QImage plainPixels(QImage image) {
 }
 } // namespace
 
-QByteArray captureRollPdf(const QPointer<QWidget>& area) { return pictureRollPdf(plainPixels(captureImage(area))); }
+QByteArray captureRollPdf(const QPointer<QWidget>& area) { return pictureRollPdf(plainPixels(captureRollImage(area))); }
 
 QByteArray captureA4Pdf(const QPointer<QWidget>& area) { return pictureA4Pdf(plainPixels(captureImage(area))); }
 
