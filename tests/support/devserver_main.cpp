@@ -12,10 +12,15 @@
 // MONDREL_DEVSERVER_SLOW_SEARCH_MS=N slows the server-paged lists ("/stocks", "/shops",
 // "/users") for trying late answers by hand: a page is answered after N ms divided by one more
 // than the length of its search text, so the answers to fast typing arrive newest first.
+//
+// MONDREL_DEVSERVER_FAIL lists routes to answer with a server error (500), to try how the
+// program meets a failing server: "METHOD /path" items separated by commas, with the patterns
+// of FakeServer::addRoute ("GET /sales-changed, POST /sales-upsert").
 #include "support/fake_counter_seed.h"
 #include "support/fake_server.h"
 #include "support/fake_purchase_routes.h"
 #include "support/fake_report_routes.h"
+#include "support/fake_sale_seed.h"
 #include "support/fake_voucher_routes.h"
 
 #include <QCoreApplication>
@@ -76,6 +81,7 @@ int main(int argc, char** argv) {
     testsupport::seedPurchaseMasters(server);
     testsupport::seedReportHistory(server);
     testsupport::seedCounterCatalogue(server);
+    testsupport::seedSaleDocuments(server);
     for (testsupport::FakeServer::User user : server.users()) {
         user.password = randomPassword();
         server.updateUser(user);
@@ -90,6 +96,15 @@ int main(int argc, char** argv) {
                              if (const int delay = slowSearchDelay(slowSearchMs, request); delay > 0)
                                  server.setFault(request.method, request.path, {.delayMs = delay, .times = 1});
                          });
+    }
+    for (const QString& item : qEnvironmentVariable("MONDREL_DEVSERVER_FAIL").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList parts = item.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (parts.size() != 2 || !parts[1].startsWith(QLatin1Char('/')))
+            return usage("MONDREL_DEVSERVER_FAIL takes \"METHOD /path\" items separated by commas");
+        server.addRoute(parts[0].toUpper().toLatin1(), parts[1], [](const testsupport::FakeRequest&) {
+            return testsupport::FakeResponse::failure(500, QStringLiteral("Server Error"));
+        });
+        std::cout << "Failing with 500: " << item.trimmed().toStdString() << "\n";
     }
     if (!server.listen(port)) return usage("cannot listen on 127.0.0.1 at that port");
 

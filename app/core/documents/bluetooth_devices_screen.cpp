@@ -93,6 +93,7 @@ BluetoothDevicesScreen::BluetoothDevicesScreen(QPointer<QWidget> previewKey,
     refresh->setToolTip(tr("Refresh"));
     refresh->setAccessibleName(tr("Refresh"));
     refresh->setAutoRaise(true);
+    refresh->setIconSize(QSize(24, 24));  // as the other app-bar actions
     bar->addAction(refresh);
     connect(refresh, &QToolButton::clicked, this, [this] { loadDevices(); });
 

@@ -43,7 +43,7 @@ QCoro::Task<void> BluetoothPrintService::printCapture(QPointer<QWidget> previewK
     if (!printer->isConnected()) throw BluetoothPrintError(kNotConnectedText);
     QImage picture;
     try {
-        picture = captureImage(previewKey, captureRatio());
+        picture = captureRollImage(previewKey, captureRatio());
     } catch (const CaptureError& e) {
         throw BluetoothPrintError(e.what());
     }

@@ -48,6 +48,11 @@ void DocumentCanvas::placeAt(int width) const {
     _placedWidth = width;
 }
 
+QRect DocumentCanvas::sheetRect() const {
+    const int sheet = std::min(width(), int(std::ceil(columnWidth(width()))) + 2 * kMargin);
+    return {(width() - sheet) / 2, 0, sheet, height()};
+}
+
 int DocumentCanvas::heightForWidth(int width) const {
     placeAt(width);
     return int(std::ceil(_placedHeight)) + 2 * kMargin;

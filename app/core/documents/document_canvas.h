@@ -22,6 +22,10 @@ public:
     // 0: the column takes the sheet's width.
     void setMaxColumnWidth(int width);
 
+    // The sheet that holds the document: the column with its margin, across the full height.
+    // Where the column is narrower than the widget, the white beside it is left out.
+    QRect sheetRect() const;
+
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;

@@ -86,6 +86,13 @@ public:
     // stopRepeating(): pages that continue with the rows added after that get no head.
     DocumentLayout& repeatLastOnNewPage();
     DocumentLayout& stopRepeating();
+    // The rows added from here on (totals, closing line) end the document on one page: where
+    // they do not fit below the rows before them, the last row before them goes over to the new
+    // page with them, so that no page holds the closing rows alone.
+    DocumentLayout& keepRestTogether() {
+        _keepFrom = _blocks.size();
+        return *this;
+    }
 
     // The text of every row in order, cells separated by tabs: what a reader of the page sees.
     QString plainText() const;
@@ -96,6 +103,8 @@ public:
     // The index of the repeated head and of the first row that no longer gets it.
     std::optional<size_t> repeatedHead() const { return _head; }
     size_t repeatEnd() const { return _headEnd; }
+    // The index of the first row kept together with the end, if any.
+    std::optional<size_t> keptTogetherFrom() const { return _keepFrom; }
 
     // Every block laid out `width` device pixels wide, in order.
     std::vector<std::unique_ptr<PlacedBlock>> place(const PaintTarget& target, double width) const;
@@ -112,6 +121,7 @@ private:
     std::vector<std::unique_ptr<Block>> _blocks;
     std::optional<size_t> _head;
     size_t _headEnd = static_cast<size_t>(-1);
+    std::optional<size_t> _keepFrom;
 };
 
 // A block laid out at one width: its height and how to draw it.

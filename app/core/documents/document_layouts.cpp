@@ -103,6 +103,7 @@ DocumentLayout invoiceA4Layout(const InvoiceView& d, const InvoiceKind& kind, co
                  {money(line.discount)}, {money(line.total)}});
     }
     doc.stopRepeating();
+    doc.keepRestTogether();
     doc.rule();
     doc.text(QStringLiteral("Subtotal: ") + kRupee + money(d.subtotal), {}, Align::right);
     doc.text(QStringLiteral("Discount: ") + kRupee + money(d.discount), {}, Align::right);
@@ -150,6 +151,7 @@ DocumentLayout returnNoteLayout(const InvoiceView& d, const QString& title, cons
                  {plain(line.quantity), 0},
                  {money(line.total), 0, Align::left, false, 10}});
     }
+    doc.keepRestTogether();
     doc.rule();
     doc.text(QStringLiteral("Refund: ") + kRupee + money(d.total), sized(14, true), Align::right);
     return doc;

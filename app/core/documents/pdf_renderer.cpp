@@ -74,13 +74,23 @@ QByteArray renderPdf(const DocumentLayout& layout, const PageFormat& format, con
             const size_t headEnd = layout.repeatEnd();
             std::unique_ptr<PlacedBlock> head;
             if (headIndex < placed.size()) head = layout.blocks()[headIndex]->place(target, width, layout.baseSize());
+            // The end kept together: it starts a new page, with the row before it, where it
+            // does not fit below that row (unless even a fresh page cannot hold it).
+            const size_t kept = std::min(layout.keptTogetherFrom().value_or(placed.size()), placed.size());
+            const bool carry = kept > 0 && kept < placed.size() && (!head || kept - 1 > headIndex);
+            const size_t carried = carry ? kept - 1 : kept;
+            double endHeight = 0;
+            for (size_t i = carried; i < placed.size(); ++i) endHeight += placed[i]->height;
+            const double freshTop = margin + (head && carried > headIndex && carried < headEnd ? head->height : 0);
             QPainter painter;
             begin(painter, writer);
             double y = margin;
             bool pageEmpty = true;
             for (size_t i = 0; i < placed.size(); ++i) {
                 const auto& p = placed[i];
-                if (!pageEmpty && y + p->height > bottom) {
+                const bool keepEnd = i == carried && kept < placed.size() && y + endHeight > bottom &&
+                                     freshTop + endHeight <= bottom;
+                if (!pageEmpty && (keepEnd || y + p->height > bottom)) {
                     writer.newPage();
                     y = margin;
                     pageEmpty = true;

@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QListView>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace documents;
@@ -173,10 +174,14 @@ private slots:
         QTRY_VERIFY(!picker.isLoading());
         QCOMPARE(picker.messageLabel()->text(), message);
         QVERIFY(picker.messageLabel()->isVisible());
-        // The refresh button lists again.
+        // The refresh button (an app-bar action of the usual size) lists again.
         _bt->adapterOn = true;
         _bt->paired = {{"Thermal 80", "AA:02"}};
-        awaitTask(picker.loadDevices());
+        auto* refresh = picker.findChild<QToolButton*>(QStringLiteral("RefreshDevices"));
+        QVERIFY(refresh);
+        QCOMPARE(refresh->iconSize(), QSize(24, 24));
+        refresh->click();
+        QTRY_VERIFY(!picker.isLoading());
         QVERIFY(picker.deviceList()->isVisible());
         QCOMPARE(picker.devices().size(), 1);
     }

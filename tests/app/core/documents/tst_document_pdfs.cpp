@@ -136,6 +136,35 @@ private slots:
         }
     }
 
+    // Wherever the lines end, the totals and the closing line end the last page together with
+    // at least one line: never a page that holds only the closing rows (or only the thanks).
+    void closingRowsStayWithTheLastLine_data() {
+        QTest::addColumn<bool>("returnNote");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("invoice") << false << 34 << 50;
+        QTest::newRow("return note") << true << 30 << 46;
+    }
+    void closingRowsStayWithTheLastLine() {
+        QFETCH(bool, returnNote);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        int broken = 0;
+        for (int n = from; n <= to; ++n) {
+            const InvoiceView v = docfixtures::longInvoice(n);
+            const QByteArray pdf = returnNote ? returnNotePdf(v, QStringLiteral("SALES RETURN NOTE")) : invoiceA4Pdf(v, kSale);
+            const QStringList pages = squeezed(pdfText(pdf)).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+            if (pages.size() > 1) ++broken;
+            const QString last = pages.last();
+            const QString lastLine = QStringLiteral("Item %1 ").arg(n, 3, 10, QLatin1Char('0'));
+            const QStringList closing = returnNote ? QStringList{lastLine, "Refund: ₹435.00"}
+                                                   : QStringList{lastLine, "Subtotal:", "Grand Total: ₹435.00",
+                                                                 "Thank you for your business!"};
+            QVERIFY2(inOrder(last, closing), qPrintable(QStringLiteral("%1 lines, last page:\n%2").arg(n).arg(last)));
+        }
+        QVERIFY(broken > 0);  // the range crosses the first page break
+    }
+
     void rollInvoice() {
         const QByteArray pdf = invoiceRollPdf(docfixtures::invoice(), kSale);
         const QSizeF size = pdfPageSize(pdf);

@@ -1,3 +1,4 @@
+#include "core/documents/capture.h"
 #include "core/documents/document_output.h"
 #include "core/documents/preview_screen.h"
 #include "core/navigation/navigator.h"
@@ -138,6 +139,54 @@ private slots:
         QCOMPARE(printing().saved.size(), 1);
         QCOMPARE(printing().saved[0].name, QString("purchase_INV-B3-00012.pdf"));
         QCOMPARE(pdfImageSizes(printing().saved[0].pdf).size(), 1);
+    }
+
+    // In a window wider than the 400 column the capture is the sheet alone (column and margin),
+    // with the whole document in it, so that the roll and the Bluetooth print are not shrunk
+    // by the empty sides.
+    void narrowColumnCapturedAlone() {
+        _nav->resize(1280, 700);
+        auto* p = open(new PurchasePreviewScreen(docfixtures::invoice()));
+        QTRY_VERIFY(p->languagesLoaded());
+        QCOMPARE(p->canvas()->width(), 1280);
+        const QImage picture = captureImage(p->previewKey());
+        QCOMPARE(picture.width(), (400 + 24) * 3);
+        QCOMPARE(picture.height(), p->canvas()->height() * 3);
+        QRect ink;
+        const QImage gray = picture.convertToFormat(QImage::Format_Grayscale8);
+        for (int y = 0; y < gray.height(); ++y)
+            for (int x = 0; x < gray.width(); ++x)
+                if (qGray(gray.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+        // The lines and texts lie inside the 12-pixel margin on both sides, none cut off.
+        QVERIFY2(ink.left() >= 12 * 3 - 3 && ink.left() <= 14 * 3, qPrintable(QString::number(ink.left())));
+        QVERIFY2(ink.right() <= picture.width() - 12 * 3 + 2 && ink.right() >= picture.width() - 14 * 3,
+                 qPrintable(QString::number(ink.right())));
+        QCOMPARE(pdfImageSizes(captureRollPdf(p->previewKey())), QList<QSize>{picture.size()});
+    }
+
+    // A sale's column takes the window's width; on a roll (thermal page, Bluetooth print) the
+    // document is laid out again in the roll's 400 column instead of shrinking a 1256-wide one.
+    void wideSaleLaidOutForTheRoll() {
+        _nav->resize(1280, 700);
+        auto* p = open(new SalePreviewScreen(docfixtures::invoice()));
+        QTRY_VERIFY(p->languagesLoaded());
+        QCOMPARE(captureImage(p->previewKey()).width(), 1280 * 3);  // A4: the preview as shown
+        const QImage roll = captureRollImage(p->previewKey());
+        QCOMPARE(roll.width(), (400 + 24) * 3);
+        QVERIFY(roll.height() >= p->canvas()->height() * 3);
+        QRect ink;
+        const QImage gray = roll.convertToFormat(QImage::Format_Grayscale8);
+        for (int y = 0; y < gray.height(); ++y)
+            for (int x = 0; x < gray.width(); ++x)
+                if (qGray(gray.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+        QVERIFY2(ink.left() >= 12 * 3 - 3 && ink.right() <= roll.width() - 12 * 3 + 2,
+                 qPrintable(QStringLiteral("%1..%2").arg(ink.left()).arg(ink.right())));
+        QVERIFY(ink.bottom() > roll.height() - 40 * 3);  // the closing line is in the picture
+        awaitTask(LanguageService::setLanguage("ml"));
+        awaitTask(p->chooseLanguage("ml"));
+        awaitTask(p->runAction(PreviewScreen::thermalAction));
+        QCOMPARE(printing().printed.size(), 1);
+        QCOMPARE(pdfImageSizes(printing().printed[0].pdf).value(0).width(), (400 + 24) * 3);
     }
 
     // Without the server the language list stays empty: English, text layouts, and the

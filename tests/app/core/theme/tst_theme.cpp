@@ -12,7 +12,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QTest>
+#include <QTextLayout>
 #include <QVariantAnimation>
 
 Q_DECLARE_METATYPE(ThemeMode)
@@ -20,6 +23,26 @@ Q_DECLARE_METATYPE(ThemeMode)
 class TestTheme : public QObject {
     Q_OBJECT
 private slots:
+    // The marks that messages begin with ("❌ Error: ...", "✅ Printed successfully",
+    // "⚠️ Please turn ON Bluetooth") are drawn from a font that has them, never as boxes: the
+    // set-up installs the colour emoji font for them.
+    void messageMarksHaveGlyphs_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("cross") << QStringLiteral("❌ Error");
+        QTest::newRow("tick") << QStringLiteral("✅ Printed successfully");
+        QTest::newRow("warning") << QStringLiteral("⚠️ Please turn ON Bluetooth");
+    }
+    void messageMarksHaveGlyphs() {
+        QFETCH(QString, text);
+        QTextLayout layout(text, QApplication::font());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        for (const QGlyphRun& run : layout.glyphRuns())
+            for (const quint32 glyph : run.glyphIndexes())
+                QVERIFY2(glyph != 0, qPrintable(text + QStringLiteral(" has a missing glyph in ") + run.rawFont().familyName()));
+    }
+
     void storedMode_data() {
         QTest::addColumn<QVariant>("stored");  // invalid: nothing stored
         QTest::addColumn<ThemeMode>("mode");
