@@ -5,6 +5,7 @@
 // H is the entity's query-property holder (ProductEntity_ and the like) with uuid, serverId,
 // synced, deleted and updatedAt.
 #include "core/objectbox/object_box_store.h"
+#include "core/objectbox/record_binding.h"
 
 #include <QString>
 #include <algorithm>
@@ -51,6 +52,19 @@ struct BoxAccess {
             return true;
         });
     }
+    // Visits every stored record, deleted ones included, in id order, read into one record that
+    // is reused from one to the next: its stored fields are read from the bytes (links hold
+    // their target ids, lists stay unread). For derived data made from a record's own fields
+    // (the in-memory search keys): building, attaching and dropping a record per stored one
+    // costs many times more than reading its fields.
+    template <class Visit> static void forEachStoredFields(Visit&& visit) {
+        E record{};
+        forEachStored([&](std::uint64_t id, const objectstore::RecordView& view) {
+            readFieldsInto(view, record, std::make_index_sequence<std::tuple_size_v<decltype(recordcodec::fieldsOf<E>())>>{});
+            record.id = static_cast<decltype(record.id)>(id);
+            visit(static_cast<const E&>(record));
+        });
+    }
     static std::vector<std::optional<E>> getMany(const std::vector<std::uint64_t>& ids) { return box().getMany(ids); }
     static std::uint64_t storedCount() { return box().count(); }
     // Which store is open: moves at every open and close of the store, so that a cache built
@@ -78,6 +92,14 @@ struct BoxAccess {
     }
 
 private:
+    template <std::size_t... I>
+    static void readFieldsInto(const objectstore::RecordView& view, E& record, std::index_sequence<I...>) {
+        constexpr auto fields = recordcodec::fieldsOf<E>();
+        (recordcodec::readField(view, std::get<I>(fields).propertyId,
+                                record.*std::tuple_element_t<I, std::decay_t<decltype(fields)>>::member),
+         ...);
+    }
+
     // Every entity stores its id under property 1: ties of updatedAt go newest id first, so
     // that the order does not depend on the clock's resolution.
     static constexpr objectstore::Property<E, std::int64_t> recordId{1};

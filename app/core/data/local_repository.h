@@ -202,13 +202,29 @@ private:
         // Whether they describe the open store and follow every write made to it.
         bool current() const { return built && store == K::storeGeneration() && generation == K::generation; }
 
-        // Reads the keys again unless they still describe the open store.
+        // The store's order: newest updatedAt first, ties newest id first.
+        static bool newestFirst(const Entry& a, const Entry& b) {
+            return a.updatedAt != b.updatedAt ? a.updatedAt > b.updatedAt : a.id > b.id;
+        }
+
+        // Reads the keys again unless they still describe the open store. A kind on the store
+        // access reads only the records' fields, from the stored bytes, and orders the keys
+        // itself; others read their live records whole, in order.
         void refresh() {
             const std::uint64_t openStore = K::storeGeneration();
             if (current()) return;
-            entries.clear();
-            for (const Entity& e : K::liveNewestFirst())
-                entries.push_back({static_cast<std::uint64_t>(e.id), e.updatedAt, K::searchKey(e)});
+            std::vector<Entry> fresh;
+            if constexpr (requires { K::forEachStoredFields([](const Entity&) {}); }) {
+                fresh.reserve(static_cast<std::size_t>(K::storedCount()));
+                K::forEachStoredFields([&fresh](const Entity& e) {
+                    if (!e.deleted) fresh.push_back({static_cast<std::uint64_t>(e.id), e.updatedAt, K::searchKey(e)});
+                });
+                std::sort(fresh.begin(), fresh.end(), &SearchKeys::newestFirst);
+            } else {
+                for (const Entity& e : K::liveNewestFirst())
+                    fresh.push_back({static_cast<std::uint64_t>(e.id), e.updatedAt, K::searchKey(e)});
+            }
+            entries = std::move(fresh);
             store = openStore;
             generation = K::generation;
             built = true;
@@ -219,11 +235,12 @@ private:
         // they were deleted. One pass over the keys, whatever the number of records written.
         static void written(const Entity* records, std::size_t count) {
             SearchKeys& keys = searchKeys();
-            if (!keys.built || keys.store != K::storeGeneration()) return; // read again at the next search
-            // The store's order: newest updatedAt first, ties newest id first.
-            const auto newestFirst = [](const Entry& a, const Entry& b) {
-                return a.updatedAt != b.updatedAt ? a.updatedAt > b.updatedAt : a.id > b.id;
-            };
+            // Keys that missed an earlier write, or describe another store, are read again at
+            // the next search.
+            if (!keys.built || keys.store != K::storeGeneration() || keys.generation + 1 != K::generation) {
+                keys.built = false;
+                return;
+            }
             std::unordered_set<std::uint64_t> ids;
             std::vector<Entry> added;
             for (std::size_t i = 0; i < count; ++i) {
