@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 #include <qcoro/qcorotask.h>
@@ -208,17 +209,23 @@ private:
         }
 
         // Reads the keys again unless they still describe the open store. A kind on the store
-        // access reads only the records' fields, from the stored bytes, and orders the keys
-        // itself; others read their live records whole, in order.
+        // access reads only the records' fields, from the stored bytes, on a few threads (a
+        // key is made from its record alone), and orders the keys itself; others read their
+        // live records whole, in order.
         void refresh() {
             const std::uint64_t openStore = K::storeGeneration();
             if (current()) return;
             std::vector<Entry> fresh;
-            if constexpr (requires { K::forEachStoredFields([](const Entity&) {}); }) {
-                fresh.reserve(static_cast<std::size_t>(K::storedCount()));
-                K::forEachStoredFields([&fresh](const Entity& e) {
-                    if (!e.deleted) fresh.push_back({static_cast<std::uint64_t>(e.id), e.updatedAt, K::searchKey(e)});
+            if constexpr (requires { K::forEachStoredFields(std::size_t(1), [](std::size_t, const Entity&) {}); }) {
+                const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+                std::vector<std::vector<Entry>> parts(threads);
+                K::forEachStoredFields(threads, [&parts](std::size_t part, const Entity& e) {
+                    if (!e.deleted) parts[part].push_back({static_cast<std::uint64_t>(e.id), e.updatedAt, K::searchKey(e)});
                 });
+                std::size_t count = 0;
+                for (const auto& part : parts) count += part.size();
+                fresh.reserve(count);
+                for (auto& part : parts) std::move(part.begin(), part.end(), std::back_inserter(fresh));
                 std::sort(fresh.begin(), fresh.end(), &SearchKeys::newestFirst);
             } else {
                 for (const Entity& e : K::liveNewestFirst())

@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
+#include <QRawFont>
 #include <QTextLayout>
 #include <QVarLengthArray>
 
@@ -245,8 +246,41 @@ struct RowBlock final : DocumentLayout::Block {
         double width = 0, padding = 0, cellPadding = 0, line = 0;
         void paint(QPainter& painter, double x, double y) const override {
             if (background) painter.fillRect(QRectF(x, y, width, height), *background);
-            for (size_t i = 0; i < cells.size(); ++i)
-                cells[i].paint(painter, x + padding + offsets[i] + cellPadding, y + padding + cellPadding);
+            // The one-line cells' glyphs of one face and colour go out as one run: a PDF writes
+            // each run drawn with its own state, font and colour.
+            struct Merged {
+                QRawFont font;
+                QColor color;
+                QList<quint32> glyphs;
+                QList<QPointF> positions;
+            };
+            QVarLengthArray<Merged, 4> merged;
+            for (size_t i = 0; i < cells.size(); ++i) {
+                const Shaped& cell = cells[i];
+                const double left = x + padding + offsets[i] + cellPadding, top = y + padding + cellPadding;
+                if (cell.layout) {
+                    cell.paint(painter, left, top);
+                    continue;
+                }
+                const QPointF at(left + cell.indent, top + cell.drop);
+                for (const QGlyphRun& run : cell.runs) {
+                    const QRawFont font = run.rawFont();
+                    Merged* into = nullptr;
+                    for (Merged& m : merged)
+                        if (m.color == cell.color && m.font == font) into = &m;
+                    if (!into) into = &merged.emplace_back(Merged{font, cell.color, {}, {}});
+                    into->glyphs.append(run.glyphIndexes());
+                    for (const QPointF& p : run.positions()) into->positions.append(p + at);
+                }
+            }
+            for (const Merged& m : merged) {
+                QGlyphRun run;
+                run.setRawFont(m.font);
+                run.setGlyphIndexes(m.glyphs);
+                run.setPositions(m.positions);
+                painter.setPen(m.color);
+                painter.drawGlyphRun(QPointF(0, 0), run);
+            }
             if (!border) return;
             painter.save();
             painter.setPen(QPen(*border, line));
