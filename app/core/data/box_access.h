@@ -5,10 +5,15 @@
 // H is the entity's query-property holder (ProductEntity_ and the like) with uuid, serverId,
 // synced, deleted and updatedAt.
 #include "core/objectbox/object_box_store.h"
+#include "core/objectbox/record_binding.h"
 
 #include <QString>
 #include <algorithm>
+#include <exception>
 #include <optional>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace data {
@@ -51,6 +56,55 @@ struct BoxAccess {
             return true;
         });
     }
+    // Visits every stored record, deleted ones included, read into a record that is reused from
+    // one to the next: its stored fields are read from the bytes (links hold their target ids,
+    // lists stay unread). For derived data made from a record's own fields (the in-memory search
+    // keys): building, attaching and dropping a record per stored one costs many times more than
+    // reading its fields. The records are shared out in id order among up to `threads` parts,
+    // each read on a thread of its own with a record of its own: visit(part, record) runs on
+    // the part's thread and may only touch what belongs to that part. A failure on any part is
+    // thrown once every part has ended.
+    template <class Visit> static void forEachStoredFields(std::size_t threads, Visit&& visit) {
+        objectstore::Store& store = ObjectBoxStore::store();
+        const std::uint32_t entity = store.model().template binding<E>().entityId;
+        objectstore::detail::ReadContext rc(store);
+        // The stored bytes stay valid while the read lasts.
+        std::vector<std::pair<std::uint64_t, objectstore::detail::Bytes>> stored;
+        stored.reserve(static_cast<std::size_t>(rc.count(entity)));
+        rc.forEach(entity, [&stored](std::uint64_t id, objectstore::detail::Bytes bytes) {
+            stored.emplace_back(id, bytes);
+            return true;
+        });
+        constexpr std::size_t kLeastPerPart = 5000; // fewer are read sooner than a thread starts
+        const std::size_t parts = std::clamp<std::size_t>(stored.size() / kLeastPerPart, 1, std::max<std::size_t>(threads, 1));
+        std::vector<std::exception_ptr> failures(parts);
+        const auto readPart = [&](std::size_t part) {
+            try {
+                E record{};
+                const std::size_t from = stored.size() * part / parts, to = stored.size() * (part + 1) / parts;
+                for (std::size_t i = from; i < to; ++i) {
+                    const objectstore::RecordView view(stored[i].second.data(), stored[i].second.size());
+                    readFieldsInto(view, record, std::make_index_sequence<std::tuple_size_v<decltype(recordcodec::fieldsOf<E>())>>{});
+                    record.id = static_cast<decltype(record.id)>(stored[i].first);
+                    visit(part, static_cast<const E&>(record));
+                }
+            } catch (...) {
+                failures[part] = std::current_exception();
+            }
+        };
+        std::vector<std::thread> helpers;
+        for (std::size_t part = 1; part < parts; ++part) {
+            try {
+                helpers.emplace_back(readPart, part);
+            } catch (const std::system_error&) {
+                readPart(part); // no thread to be had: read it here
+            }
+        }
+        readPart(0);
+        for (std::thread& helper : helpers) helper.join();
+        for (const std::exception_ptr& failure : failures)
+            if (failure) std::rethrow_exception(failure);
+    }
     static std::vector<std::optional<E>> getMany(const std::vector<std::uint64_t>& ids) { return box().getMany(ids); }
     static std::uint64_t storedCount() { return box().count(); }
     // Which store is open: moves at every open and close of the store, so that a cache built
@@ -78,6 +132,14 @@ struct BoxAccess {
     }
 
 private:
+    template <std::size_t... I>
+    static void readFieldsInto(const objectstore::RecordView& view, E& record, std::index_sequence<I...>) {
+        constexpr auto fields = recordcodec::fieldsOf<E>();
+        (recordcodec::readField(view, std::get<I>(fields).propertyId,
+                                record.*std::tuple_element_t<I, std::decay_t<decltype(fields)>>::member),
+         ...);
+    }
+
     // Every entity stores its id under property 1: ties of updatedAt go newest id first, so
     // that the order does not depend on the clock's resolution.
     static constexpr objectstore::Property<E, std::int64_t> recordId{1};

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 #include <qcoro/qcorotask.h>
@@ -202,13 +203,35 @@ private:
         // Whether they describe the open store and follow every write made to it.
         bool current() const { return built && store == K::storeGeneration() && generation == K::generation; }
 
-        // Reads the keys again unless they still describe the open store.
+        // The store's order: newest updatedAt first, ties newest id first.
+        static bool newestFirst(const Entry& a, const Entry& b) {
+            return a.updatedAt != b.updatedAt ? a.updatedAt > b.updatedAt : a.id > b.id;
+        }
+
+        // Reads the keys again unless they still describe the open store. A kind on the store
+        // access reads only the records' fields, from the stored bytes, on a few threads (a
+        // key is made from its record alone), and orders the keys itself; others read their
+        // live records whole, in order.
         void refresh() {
             const std::uint64_t openStore = K::storeGeneration();
             if (current()) return;
-            entries.clear();
-            for (const Entity& e : K::liveNewestFirst())
-                entries.push_back({static_cast<std::uint64_t>(e.id), e.updatedAt, K::searchKey(e)});
+            std::vector<Entry> fresh;
+            if constexpr (requires { K::forEachStoredFields(std::size_t(1), [](std::size_t, const Entity&) {}); }) {
+                const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+                std::vector<std::vector<Entry>> parts(threads);
+                K::forEachStoredFields(threads, [&parts](std::size_t part, const Entity& e) {
+                    if (!e.deleted) parts[part].push_back({static_cast<std::uint64_t>(e.id), e.updatedAt, K::searchKey(e)});
+                });
+                std::size_t count = 0;
+                for (const auto& part : parts) count += part.size();
+                fresh.reserve(count);
+                for (auto& part : parts) std::move(part.begin(), part.end(), std::back_inserter(fresh));
+                std::sort(fresh.begin(), fresh.end(), &SearchKeys::newestFirst);
+            } else {
+                for (const Entity& e : K::liveNewestFirst())
+                    fresh.push_back({static_cast<std::uint64_t>(e.id), e.updatedAt, K::searchKey(e)});
+            }
+            entries = std::move(fresh);
             store = openStore;
             generation = K::generation;
             built = true;
@@ -219,11 +242,12 @@ private:
         // they were deleted. One pass over the keys, whatever the number of records written.
         static void written(const Entity* records, std::size_t count) {
             SearchKeys& keys = searchKeys();
-            if (!keys.built || keys.store != K::storeGeneration()) return; // read again at the next search
-            // The store's order: newest updatedAt first, ties newest id first.
-            const auto newestFirst = [](const Entry& a, const Entry& b) {
-                return a.updatedAt != b.updatedAt ? a.updatedAt > b.updatedAt : a.id > b.id;
-            };
+            // Keys that missed an earlier write, or describe another store, are read again at
+            // the next search.
+            if (!keys.built || keys.store != K::storeGeneration() || keys.generation + 1 != K::generation) {
+                keys.built = false;
+                return;
+            }
             std::unordered_set<std::uint64_t> ids;
             std::vector<Entry> added;
             for (std::size_t i = 0; i < count; ++i) {

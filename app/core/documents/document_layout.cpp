@@ -5,29 +5,34 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
+#include <QRawFont>
 #include <QTextLayout>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace documents {
 
 namespace {
 
 // A text shaped and broken into lines at a width; its lines start at y = 0. A text that fits
-// on one line is kept as the text alone and drawn straight with the painter (most table
-// cells): laying out a QTextLayout for each of thousands of cells is what made long tables
-// slow.
+// on one line is kept as its shaped glyphs and drawn as they are (most table cells): laying
+// out a QTextLayout for each of thousands of cells, or shaping each cell's text again (and
+// matching its font to the device) when it is drawn, is what made long tables slow.
 struct Shaped {
     std::unique_ptr<QTextLayout> layout;
     double height = 0;
     double width = 0;  // widest line's natural width
     QColor color;
-    // One line: the text, its font, where its baseline lies and how far it is moved right.
-    QString line;
-    QFont font;
-    double ascent = 0;
+    // One line: its glyphs (placed from the line's top-left corner) and how far they are moved
+    // right and down.
+    QList<QGlyphRun> runs;
     double indent = 0;
+    double drop = 0;
 
     void paint(QPainter& painter, double x, double y) const {
         painter.setPen(color);
@@ -35,9 +40,7 @@ struct Shaped {
             layout->draw(&painter, QPointF(x, y));
             return;
         }
-        if (line.isEmpty()) return;
-        painter.setFont(font);
-        painter.drawText(QPointF(x + indent, y + ascent), line);
+        for (const QGlyphRun& run : runs) painter.drawGlyphRun(QPointF(x + indent, y + drop), run);
     }
 };
 
@@ -77,23 +80,81 @@ bool plainLine(const QString& text) {
     return true;
 }
 
+// A text measured and shaped as one plain line: its natural width (as the font's measures
+// give it), its glyphs placed with the baseline `ascent` below the top, and that ascent.
+struct Line {
+    double width = 0;
+    double ascent = 0;
+    double height = 0;
+    QList<QGlyphRun> runs;
+};
+
+Line shapeLine(const QString& text, const QFont& font, QPaintDevice* device) {
+    const QFontMetricsF& fm = metricsOf(font, device);
+    Line l;
+    l.ascent = fm.ascent();
+    l.height = fm.ascent() + fm.descent();
+    if (text.isEmpty()) return l;
+    l.width = fm.horizontalAdvance(text);
+    QTextLayout layout(text, font, device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) {
+        line.setLineWidth(1e9);
+        // The line's own baseline moved to the font's, where a drawn text puts it.
+        line.setPosition(QPointF(0, l.ascent - line.ascent()));
+    }
+    layout.endLayout();
+    l.runs = layout.glyphRuns();
+    return l;
+}
+
+// The lines shaped while one layout is placed, by font and text: a table repeats its dates,
+// names and amounts on many rows, each shaped once.
+struct LineCache {
+    struct ByFont {
+        QFont font;
+        QPaintDevice* device;
+        QHash<QString, Line> lines;
+    };
+    std::vector<ByFont> fonts;
+
+    const Line& line(const QString& text, const QFont& font, QPaintDevice* device) {
+        ByFont* entry = nullptr;
+        for (ByFont& f : fonts)
+            if (f.device == device && f.font == font) entry = &f;
+        if (!entry) entry = &fonts.emplace_back(ByFont{font, device, {}});
+        auto it = entry->lines.constFind(text);
+        if (it == entry->lines.constEnd()) it = entry->lines.insert(text, shapeLine(text, font, device));
+        return *it;
+    }
+};
+
+// The cache of the layout being placed (see DocumentLayout::place); none outside it.
+LineCache*& currentLineCache() {
+    static thread_local LineCache* cache = nullptr;
+    return cache;
+}
+
 // `width` < 0: no wrapping (the natural width).
 Shaped shape(const QString& text, const QFont& font, QPaintDevice* device, double width, Align align,
              const QColor& color) {
     Shaped s;
     s.color = color;
     if (plainLine(text)) {
-        const QFontMetricsF& fm = metricsOf(font, device);
-        const double natural = text.isEmpty() ? 0 : fm.horizontalAdvance(text);
+        std::optional<Line> own;
+        const Line& l = currentLineCache() ? currentLineCache()->line(text, font, device)
+                                           : own.emplace(shapeLine(text, font, device));
         const double room = width >= 0 ? std::max(width, 0.0) : 1e9;
-        if (natural <= room) {
-            s.line = text;
-            s.font = font;
-            s.width = natural;
-            s.height = fm.ascent() + fm.descent();
-            s.ascent = fm.ascent();
-            if (width >= 0 && align == Align::right) s.indent = room - natural;
-            else if (width >= 0 && align == Align::center) s.indent = (room - natural) / 2;
+        if (l.width <= room) {
+            s.runs = l.runs;
+            s.width = l.width;
+            s.height = l.height;
+            if (width >= 0 && align == Align::right) s.indent = room - l.width;
+            else if (width >= 0 && align == Align::center) s.indent = (room - l.width) / 2;
             return s;
         }
     }
@@ -185,14 +246,49 @@ struct RowBlock final : DocumentLayout::Block {
         double width = 0, padding = 0, cellPadding = 0, line = 0;
         void paint(QPainter& painter, double x, double y) const override {
             if (background) painter.fillRect(QRectF(x, y, width, height), *background);
-            for (size_t i = 0; i < cells.size(); ++i)
-                cells[i].paint(painter, x + padding + offsets[i] + cellPadding, y + padding + cellPadding);
+            // The one-line cells' glyphs of one face and colour go out as one run: a PDF writes
+            // each run drawn with its own state, font and colour.
+            struct Merged {
+                QRawFont font;
+                QColor color;
+                QList<quint32> glyphs;
+                QList<QPointF> positions;
+            };
+            QVarLengthArray<Merged, 4> merged;
+            for (size_t i = 0; i < cells.size(); ++i) {
+                const Shaped& cell = cells[i];
+                const double left = x + padding + offsets[i] + cellPadding, top = y + padding + cellPadding;
+                if (cell.layout) {
+                    cell.paint(painter, left, top);
+                    continue;
+                }
+                const QPointF at(left + cell.indent, top + cell.drop);
+                for (const QGlyphRun& run : cell.runs) {
+                    const QRawFont font = run.rawFont();
+                    Merged* into = nullptr;
+                    for (Merged& m : merged)
+                        if (m.color == cell.color && m.font == font) into = &m;
+                    if (!into) into = &merged.emplace_back(Merged{font, cell.color, {}, {}});
+                    into->glyphs.append(run.glyphIndexes());
+                    for (const QPointF& p : run.positions()) into->positions.append(p + at);
+                }
+            }
+            for (const Merged& m : merged) {
+                QGlyphRun run;
+                run.setRawFont(m.font);
+                run.setGlyphIndexes(m.glyphs);
+                run.setPositions(m.positions);
+                painter.setPen(m.color);
+                painter.drawGlyphRun(QPointF(0, 0), run);
+            }
             if (!border) return;
             painter.save();
             painter.setPen(QPen(*border, line));
             painter.setBrush(Qt::NoBrush);
+            QVarLengthArray<QRectF, 16> rects;
             for (size_t i = 0; i < boxes.size(); ++i)
-                painter.drawRect(QRectF(x + padding + offsets[i], y + padding, boxes[i], height - 2 * padding));
+                rects.append(QRectF(x + padding + offsets[i], y + padding, boxes[i], height - 2 * padding));
+            painter.drawRects(rects.data(), static_cast<int>(rects.size()));
             painter.restore();
         }
     };
@@ -287,13 +383,29 @@ DocumentLayout::DocumentLayout(DocumentLayout&&) noexcept = default;
 DocumentLayout& DocumentLayout::operator=(DocumentLayout&&) noexcept = default;
 
 QFont DocumentLayout::font(const PaintTarget& target, double size, bool bold) {
-    QFont f;
-    f.setFamilies(DocumentFonts::families());
     // Sized so that it is `size` layout units tall on the target, whatever the device's dpi.
     const double dpi = target.device ? target.device->logicalDpiY() : 72.0;
-    f.setPointSizeF(size * target.unit * 72.0 / dpi);
-    f.setWeight(bold && target.drawBold ? QFont::Bold : QFont::Normal);
+    const double points = size * target.unit * 72.0 / dpi;
+    const bool heavy = bold && target.drawBold;
+    const QStringList families = DocumentFonts::families();
+    // The fonts last made, handed out again: copies of one font share its matched faces,
+    // where a font made anew for each cell is matched to the faces again at each use.
+    struct Made {
+        QStringList families;
+        double points;
+        bool heavy;
+        QFont font;
+    };
+    static std::vector<Made> made;
+    for (const Made& m : made)
+        if (m.points == points && m.heavy == heavy && m.families == families) return m.font;
+    QFont f;
+    f.setFamilies(families);
+    f.setPointSizeF(points);
+    f.setWeight(heavy ? QFont::Bold : QFont::Normal);
     f.setKerning(true);
+    if (made.size() >= 16) made.erase(made.begin());
+    made.push_back(Made{families, points, heavy, f});
     return f;
 }
 
@@ -364,7 +476,17 @@ QString DocumentLayout::plainText() const {
 std::vector<std::unique_ptr<PlacedBlock>> DocumentLayout::place(const PaintTarget& target, double width) const {
     std::vector<std::unique_ptr<PlacedBlock>> placed;
     placed.reserve(_blocks.size());
-    for (const auto& b : _blocks) placed.push_back(b->place(target, width, _baseSize));
+    // One cache of shaped lines for the whole layout (an outer one when placing is nested).
+    LineCache cache;
+    LineCache* const outer = currentLineCache();
+    if (!outer) currentLineCache() = &cache;
+    try {
+        for (const auto& b : _blocks) placed.push_back(b->place(target, width, _baseSize));
+    } catch (...) {
+        currentLineCache() = outer;
+        throw;
+    }
+    currentLineCache() = outer;
     return placed;
 }
 

@@ -2,6 +2,45 @@
 
 namespace jsonio {
 
+namespace {
+
+// The text between two quotes from `at` (just past the opening one) to the closing one, when
+// it holds no escape, control character or surrogate: as JSON it then reads as itself.
+std::optional<QStringView> plainString(QStringView text, qsizetype& at) {
+    const qsizetype start = at;
+    for (; at < text.size(); ++at) {
+        const QChar c = text[at];
+        if (c == QLatin1Char('"')) return text.sliced(start, at++ - start);
+        if (c == QLatin1Char('\\') || c.unicode() < 0x20 || c.isSurrogate()) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// The stored names text as toStoredText writes it, {"en":"Rice","ml":"..."} (compact, texts
+// without escapes), read without a JSON parser: a product list's search reads one per product.
+// None for any other text, which the JSON reading takes.
+std::optional<Translations> readCompactNames(QStringView text) {
+    if (text.size() < 2 || text.front() != QLatin1Char('{') || text.back() != QLatin1Char('}')) return std::nullopt;
+    Translations names;
+    qsizetype at = 1;
+    if (text.size() == 2) return names;
+    for (;;) {
+        if (text[at++] != QLatin1Char('"')) return std::nullopt;
+        const std::optional<QStringView> code = plainString(text, at);
+        if (!code || at + 1 >= text.size() || text[at] != QLatin1Char(':') || text[at + 1] != QLatin1Char('"'))
+            return std::nullopt;
+        at += 2;
+        const std::optional<QStringView> name = plainString(text, at);
+        if (!name || at >= text.size()) return std::nullopt;
+        names.insert(code->toString(), name->toString()); // a repeated code keeps its place and takes the later name, as the JSON reading does
+        const QChar next = text[at++];
+        if (next == QLatin1Char('}')) return at == text.size() ? std::optional<Translations>(std::move(names)) : std::nullopt;
+        if (next != QLatin1Char(',') || at >= text.size()) return std::nullopt;
+    }
+}
+
+} // namespace
+
 Translations::Translations(std::initializer_list<QPair<QString, QString>> names) {
     for (const auto& [code, name] : names) insert(code, name);
 }
@@ -42,6 +81,7 @@ QString Translations::toStoredText() const {
 }
 
 Translations Translations::fromStoredText(const QString& text) {
+    if (std::optional<Translations> compact = readCompactNames(text)) return std::move(*compact);
     Translations names;
     Json doc;
     try {

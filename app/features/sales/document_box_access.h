@@ -1,6 +1,7 @@
 #pragma once
 // The store access of a document kind: BoxAccess, plus line records that an update or a
 // pulled copy replaces are removed in the same transaction instead of being left detached.
+// Like BoxAccess it reports every write (onWritten), so that the search keys follow it.
 #include "core/data/box_access.h"
 
 #include <unordered_set>
@@ -19,6 +20,7 @@ struct DocumentBoxAccess : BoxAccess<E, H> {
             removeDetached(before, e);
         });
         ++Base::generation;
+        if (Base::onWritten) Base::onWritten(&e, 1);
     }
 
     static void putMany(std::vector<E>& records) {
@@ -31,6 +33,7 @@ struct DocumentBoxAccess : BoxAccess<E, H> {
             for (std::size_t i = 0; i < records.size(); ++i) removeDetached(before[i], records[i]);
         });
         ++Base::generation;
+        if (Base::onWritten) Base::onWritten(records.data(), records.size());
     }
 
 private:

@@ -143,6 +143,32 @@ private slots:
         for (const auto& [code, name] : names.entries()) got << code;
         QCOMPARE(got, codes);
     }
+
+    // Compact texts as the store writes them are read without the JSON parser; whatever the
+    // text, the names are those JSON gives (a repeated code keeps its first place and its last
+    // name).
+    void storedNamesReadAsJsonReadsThem_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("compact") << R"({"en":"Rice 1","ml":"ഉൽപ്പന്നം 1"})" << QStringList{"en=Rice 1", "ml=ഉൽപ്പന്നം 1"};
+        QTest::newRow("none") << "{}" << QStringList{};
+        QTest::newRow("repeated code") << R"({"en":"A","ml":"B","en":"C"})" << QStringList{"en=C", "ml=B"};
+        QTest::newRow("escapes") << QString("{\"en\":\"Say \\\"hi\\\" \\u0041\"}") << QStringList{"en=Say \"hi\" A"};
+        QTest::newRow("spaces") << R"({ "en" : "Rice" })" << QStringList{"en=Rice"};
+        QTest::newRow("empty name") << R"({"en":""})" << QStringList{"en="};
+        QTest::newRow("trailing comma") << R"({"en":"Rice",})" << QStringList{};
+        QTest::newRow("text after") << R"({"en":"Rice"}x)" << QStringList{};
+        QTest::newRow("unclosed") << QString("{\"en\":\"Rice") << QStringList{};
+        QTest::newRow("control character") << QString("{\"en\":\"Ri\tce\"}") << QStringList{};
+    }
+    void storedNamesReadAsJsonReadsThem() {
+        QFETCH(QString, stored);
+        QFETCH(QStringList, names);
+        QStringList got;
+        const Translations read = Translations::fromStoredText(stored);
+        for (const auto& [code, name] : read.entries()) got << code + "=" + name;
+        QCOMPARE(got, names);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestJsonReaders)

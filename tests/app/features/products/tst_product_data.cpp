@@ -373,6 +373,29 @@ private slots:
         QCOMPARE(found, expected.filter(QRegularExpression(QStringLiteral("^Item 1"))));
     }
 
+    // The keys of a large store are read in parts, on several threads: a search still finds
+    // every live match, newest first, ties newest id first, as the store orders them.
+    void searchOfALargeStoreKeepsTheStoreOrder() {
+        std::vector<ProductEntity> batch;
+        for (int i = 0; i < 16000; ++i) {
+            ProductEntity e;
+            e.uuid = QStringLiteral("many-%1").arg(i);
+            e.translationsJson = QStringLiteral(R"({"en":"Thing %1"})").arg(i);
+            e.sku = QStringLiteral("S%1").arg(i % 7);
+            e.updatedAt = 5000 + (i * 7919) % 4000; // out of id order, with many ties
+            e.deleted = i % 13 == 0;
+            batch.push_back(std::move(e));
+        }
+        ProductKind::putMany(batch);
+        QStringList expected;
+        for (const ProductEntity& e : ProductKind::liveNewestFirst())
+            if (e.sku == QStringLiteral("S3")) expected << e.uuid;
+        QVERIFY(expected.size() > 2000);
+        QStringList found;
+        for (const Product& p : awaitTask(_repository.loadProducts("s3")).items) found << p.uuid;
+        QCOMPARE(found, expected);
+    }
+
     void controllerFillsTheProductsSlot() {
         _repository.createLocal(riceProduct(_kg, _bag, _grains));
         std::shared_ptr<SyncableList> slot = SyncRegistry::instance().obtain(SyncKind::products);
