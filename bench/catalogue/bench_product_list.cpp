@@ -5,6 +5,7 @@
 // Runs in a temporary HOME with its own store. Goal: under 100 ms each.
 #include "core/listkit/item_view.h"
 #include "core/listkit/list_screen.h"
+#include "../bench_support.h"
 #include "core/navigation/navigator.h"
 #include "core/objectbox/object_box_store.h"
 #include "core/state/provider.h"
@@ -75,23 +76,8 @@ void storeCatalogue() {
     ObjectBoxStore::store().box<ProductEntity>().putMany(batch);
 }
 
-// Runs the event loop until `done` holds (or 30 s pass).
-template <class F>
-bool spinUntil(F done) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > 30000) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
 void report(const char* what, qint64 nanos, const QString& detail = {}) {
-    const double ms = nanos / 1e6;
-    std::printf("%-46s %8.2f ms  %s%s\n", what, ms, ms < 100 ? "(goal under 100 ms met)" : "(goal under 100 ms missed)",
-                qPrintable(detail.isEmpty() ? QString() : "  " + detail));
-    std::fflush(stdout);
+    bench::reportTime(what, nanos, 100'000'000, detail);
 }
 
 // Opens the list at `width`, times the first drawn cards and a few keystrokes.
@@ -103,7 +89,7 @@ void measure(int width) {
     timer.start();
     auto* screen = new ProductListScreen;
     nav.push(screen);
-    if (!spinUntil([&] { return screen->binding().phase() == listkit::ListBinding::Phase::data; })) {
+    if (!bench::spinUntil([&] { return screen->binding().phase() == listkit::ListBinding::Phase::data; })) {
         std::printf("the list did not load\n");
         return;
     }
@@ -124,7 +110,7 @@ void measure(int width) {
         QCoreApplication::sendEvent(search, &press);
         // The list has its answer once the controller published the new search's page.
         const QString expected = typed.left(i + 1);
-        spinUntil([&] {
+        bench::spinUntil([&] {
             return screen->binding().phase() == listkit::ListBinding::Phase::data && search->text() == expected &&
                    (screen->binding().count() != before || changes > 0);
         });
@@ -144,7 +130,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     testsupport::TestEnvironment env;
     testsupport::FakePluginRegistry plugins;
-    QCoro::waitFor(ObjectBoxStore::init());
+    bench::run(ObjectBoxStore::init());
     storeCatalogue();
     std::printf("%d products stored\n", kProducts);
     measure(1280);

@@ -10,6 +10,20 @@
 
 namespace documents {
 
+namespace {
+
+// A white picture of `size` logical pixels at that pixel ratio, for a capture to paint on.
+QImage whiteImage(const QSize& size, qreal pixelRatio) {
+    QImage image(QSize(int(std::ceil(size.width() * pixelRatio)), int(std::ceil(size.height() * pixelRatio))),
+                 QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) throw CaptureError("The document is too large to capture");
+    image.setDevicePixelRatio(pixelRatio);
+    image.fill(Qt::white);
+    return image;
+}
+
+} // namespace
+
 QImage captureImage(const QPointer<QWidget>& area, qreal pixelRatio) {
     if (!area) throw CaptureError("The document to capture is no longer shown");
     // A document sheet narrower than its window is taken alone: the empty white beside it
@@ -19,11 +33,7 @@ QImage captureImage(const QPointer<QWidget>& area, qreal pixelRatio) {
     const QRect source = canvas ? canvas->sheetRect() : area->rect();
     const QSize size = source.size();
     if (size.isEmpty()) throw CaptureError("The document to capture has no size");
-    QImage image(QSize(int(std::ceil(size.width() * pixelRatio)), int(std::ceil(size.height() * pixelRatio))),
-                 QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) throw CaptureError("The document is too large to capture");
-    image.setDevicePixelRatio(pixelRatio);
-    image.fill(Qt::white);
+    QImage image = whiteImage(size, pixelRatio);
     {
         QPainter painter(&image);
         area->render(&painter, QPoint(), QRegion(source), QWidget::DrawChildren | QWidget::DrawWindowBackground);
@@ -39,11 +49,7 @@ QImage captureRollImage(const QPointer<QWidget>& area, qreal pixelRatio) {
     const PaintTarget target{const_cast<DocumentCanvas*>(canvas), 1, true};
     const DocumentLayout& layout = canvas->documentLayout();
     const QSize size(kColumn + 2 * kMargin, int(std::ceil(layout.height(target, kColumn))) + 2 * kMargin);
-    QImage image(QSize(int(std::ceil(size.width() * pixelRatio)), int(std::ceil(size.height() * pixelRatio))),
-                 QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) throw CaptureError("The document is too large to capture");
-    image.setDevicePixelRatio(pixelRatio);
-    image.fill(Qt::white);
+    QImage image = whiteImage(size, pixelRatio);
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
