@@ -29,10 +29,9 @@ struct Shaped {
     double width = 0;  // widest line's natural width
     QColor color;
     // One line: its glyphs (placed from the line's top-left corner) and how far they are moved
-    // right and down.
+    // right.
     QList<QGlyphRun> runs;
     double indent = 0;
-    double drop = 0;
 
     void paint(QPainter& painter, double x, double y) const {
         painter.setPen(color);
@@ -40,7 +39,7 @@ struct Shaped {
             layout->draw(&painter, QPointF(x, y));
             return;
         }
-        for (const QGlyphRun& run : runs) painter.drawGlyphRun(QPointF(x + indent, y + drop), run);
+        for (const QGlyphRun& run : runs) painter.drawGlyphRun(QPointF(x + indent, y), run);
     }
 };
 
@@ -262,7 +261,7 @@ struct RowBlock final : DocumentLayout::Block {
                     cell.paint(painter, left, top);
                     continue;
                 }
-                const QPointF at(left + cell.indent, top + cell.drop);
+                const QPointF at(left + cell.indent, top);
                 for (const QGlyphRun& run : cell.runs) {
                     const QRawFont font = run.rawFont();
                     Merged* into = nullptr;
@@ -476,17 +475,17 @@ QString DocumentLayout::plainText() const {
 std::vector<std::unique_ptr<PlacedBlock>> DocumentLayout::place(const PaintTarget& target, double width) const {
     std::vector<std::unique_ptr<PlacedBlock>> placed;
     placed.reserve(_blocks.size());
-    // One cache of shaped lines for the whole layout (an outer one when placing is nested).
-    LineCache cache;
-    LineCache* const outer = currentLineCache();
-    if (!outer) currentLineCache() = &cache;
-    try {
-        for (const auto& b : _blocks) placed.push_back(b->place(target, width, _baseSize));
-    } catch (...) {
-        currentLineCache() = outer;
-        throw;
-    }
-    currentLineCache() = outer;
+    // One cache of shaped lines for the whole layout (an outer one when placing is nested),
+    // given back when placing ends, also by a failure.
+    struct CacheInUse {
+        LineCache own;
+        LineCache* const outer = currentLineCache();
+        CacheInUse() {
+            if (!outer) currentLineCache() = &own;
+        }
+        ~CacheInUse() { currentLineCache() = outer; }
+    } cache;
+    for (const auto& b : _blocks) placed.push_back(b->place(target, width, _baseSize));
     return placed;
 }
 

@@ -80,8 +80,8 @@ FormShell::FormShell(const QString& title, int maxWidth, QWidget* parent)
     });
     // A drop-down's open list counts as part of the form for shortcuts, and the list closes
     // itself on Escape without taking the key, which then reaches these shortcuts: a key that
-    // came while a list was open is the list's, not the form's.
-    qApp->installEventFilter(this);
+    // came while a list was open is the list's, not the form's. The application's keys are
+    // watched only while the form is shown (see showEvent), not for forms under another page.
     for (const QKeySequence key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
         auto* submit = new QShortcut(key, this);
         submit->setContext(Qt::WidgetWithChildrenShortcut);
@@ -174,8 +174,15 @@ void FormShell::resizeEvent(QResizeEvent* event) {
 
 void FormShell::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    qApp->installEventFilter(this); // installing twice keeps one
     _fitWidth();
     _placeButtonsLast();
+}
+
+void FormShell::hideEvent(QHideEvent* event) {
+    qApp->removeEventFilter(this);
+    _keyFromPopup = false;
+    QWidget::hideEvent(event);
 }
 
 } // namespace listkit

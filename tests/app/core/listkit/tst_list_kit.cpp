@@ -85,6 +85,17 @@ class TestListKit : public QObject {
     Q_OBJECT
     std::unique_ptr<testsupport::TestEnvironment> _env;
 
+    // A list screen over `binding` with plain cards and tiles, shown 1000 px wide.
+    static ListScreen* showPlainList(navigation::Navigator& nav, const ListDescriptor& d, FakeBinding* binding) {
+        auto* screen = new ListScreen(
+            d, [binding](QObject*) { return std::unique_ptr<ListBinding>(binding); },
+            new PlainDelegate(ItemDelegate::Shape::card), new PlainDelegate(ItemDelegate::Shape::tile), {});
+        nav.push(screen);
+        nav.resize(1000, 700);
+        nav.show();
+        return screen;
+    }
+
 private slots:
     void initTestCase() { _env = std::make_unique<testsupport::TestEnvironment>(); }
 
@@ -381,12 +392,7 @@ private slots:
         d.title = "Things";
         d.addLabel = addLabel;
         d.showSyncButton = false;
-        auto* screen = new ListScreen(
-            d, [raw](QObject*) { return std::unique_ptr<ListBinding>(raw); },
-            new PlainDelegate(ItemDelegate::Shape::card), new PlainDelegate(ItemDelegate::Shape::tile), {});
-        nav.push(screen);
-        nav.resize(1000, 700);
-        nav.show();
+        auto* screen = showPlainList(nav, d, raw);
         QVERIFY(QTest::qWaitForWindowExposed(&nav));
         QCoreApplication::processEvents();
         ItemView* view = screen->itemView();
@@ -405,12 +411,7 @@ private slots:
         d.title = "Things";
         d.deleteTitle = "Delete Thing";
         d.showSyncButton = false;
-        auto* screen = new ListScreen(
-            d, [raw](QObject*) { return std::unique_ptr<ListBinding>(raw); },
-            new PlainDelegate(ItemDelegate::Shape::card), new PlainDelegate(ItemDelegate::Shape::tile), {});
-        nav.push(screen);
-        nav.resize(1000, 700);
-        nav.show();
+        auto* screen = showPlainList(nav, d, raw);
         QVERIFY(QTest::qWaitForWindowExposed(&nav));
 
         const auto dialog = [&] { return screen->findChild<QDialog*>("ConfirmDeleteDialog"); };
