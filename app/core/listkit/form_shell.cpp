@@ -4,10 +4,15 @@
 #include "core/listkit/busy_pieces.h"
 
 #include <QAbstractButton>
+#include <QLayout>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -148,17 +153,44 @@ void FormShell::showForm() {
     _placeButtonsLast();
 }
 
-void FormShell::_placeButtonsLast() {
-    // The buttons are made before the form's rows, so the focus chain would visit them first:
-    // move them after the last row that takes Tab, as they stand below the rows.
-    QWidget* last = nullptr;
-    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
-        if (w == _cancel || w == _save || !_column->isAncestorOf(w)) continue;
-        if (w->focusPolicy() & Qt::TabFocus) last = w;
+namespace {
+
+// The widgets under `w` that take Tab, in the order its layouts place them (top to bottom,
+// left to right), which is the order they are seen in; children outside any layout follow in
+// the order they were made.
+void collectInLayoutOrder(QWidget* w, std::vector<QWidget*>& out) {
+    std::vector<QWidget*> placed;
+    const std::function<void(QLayout*)> walk = [&](QLayout* layout) {
+        for (int i = 0; i < layout->count(); ++i) {
+            QLayoutItem* item = layout->itemAt(i);
+            if (QWidget* child = item->widget()) placed.push_back(child);
+            else if (QLayout* inner = item->layout()) walk(inner);
+        }
+    };
+    if (w->layout()) walk(w->layout());
+    for (QObject* o : w->children())
+        if (auto* child = qobject_cast<QWidget*>(o); child && !child->isWindow() &&
+                                                     std::find(placed.begin(), placed.end(), child) == placed.end())
+            placed.push_back(child);
+    for (QWidget* child : placed) {
+        if ((child->focusPolicy() & Qt::TabFocus) && !child->focusProxy()) out.push_back(child);
+        collectInLayoutOrder(child, out);
     }
-    if (!last) return;
-    QWidget::setTabOrder(last, _cancel);
-    QWidget::setTabOrder(_cancel, _save);
+}
+
+} // namespace
+
+void FormShell::_placeButtonsLast() {
+    // Tab follows the rows as they stand, then "Cancel" and "Save" below them. The focus chain
+    // follows the order widgets were made in: the buttons before any row, and fields made
+    // later (a language's name field once the languages arrive) after rows that stand below.
+    std::vector<QWidget*> order;
+    collectInLayoutOrder(_column, order);
+    order.erase(std::remove_if(order.begin(), order.end(), [this](QWidget* w) { return w == _cancel || w == _save; }),
+                order.end());
+    order.push_back(_cancel);
+    order.push_back(_save);
+    for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 bool FormShell::isLoading() const { return _pages->currentIndex() == 0; }
 

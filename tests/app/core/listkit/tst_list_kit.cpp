@@ -24,6 +24,7 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QScrollBar>
 #include <QTabBar>
 
@@ -236,10 +237,15 @@ private slots:
     // field it saves.
     void enterPressesTheFocusedButton() {
         FormShell shell(QStringLiteral("Add Product"), 600);
-        auto* name = FormField::text(QStringLiteral("Name"));
-        shell.addField(name);
+        // The name row is filled after the rows below it are made (as a language's name field
+        // is, once the languages arrive): Tab still follows the rows as they stand.
+        auto* nameRow = new QWidget;
+        auto* nameRowLayout = new QVBoxLayout(nameRow);
+        shell.addField(nameRow);
         auto* addUnit = new QPushButton(QStringLiteral("Add Unit"));
         shell.addField(addUnit);
+        auto* name = FormField::text(QStringLiteral("Name"));
+        nameRowLayout->addWidget(name);
         shell.showForm();
         shell.resize(800, 600);
         shell.show();
