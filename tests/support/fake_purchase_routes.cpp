@@ -8,21 +8,8 @@ namespace testsupport {
 
 namespace {
 
-std::optional<qint64> intAt(const Json& record, const char* key) {
-    auto it = record.find(key);
-    if (it == record.end() || !it->is_number_integer()) return std::nullopt;
-    return it->get<qint64>();
-}
-
-Json findById(FakeServer& server, const QString& kind, std::optional<qint64> id) {
-    if (!id) return nullptr;
-    for (const Json& record : FakeSyncRoutes::all(server, kind))
-        if (intAt(record, "id") == id) return record;
-    return nullptr;
-}
-
 void nest(FakeServer& server, Json& out, const char* key, const char* idKey, const QString& kind) {
-    if (!out.contains(key)) out[key] = findById(server, kind, intAt(out, idKey));
+    if (!out.contains(key)) out[key] = FakeSyncRoutes::findById(server, kind, intAt(out, idKey));
 }
 
 void nestLines(FakeServer& server, Json& out) {

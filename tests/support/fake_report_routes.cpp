@@ -15,29 +15,11 @@ namespace {
 
 constexpr int kPageSize = 10;
 
-std::optional<qint64> intAt(const Json& record, const char* key) {
-    auto it = record.find(key);
-    if (it == record.end() || !it->is_number_integer()) return std::nullopt;
-    return it->get<qint64>();
-}
-
-double numberAt(const Json& record, std::initializer_list<const char*> keys) {
-    for (const char* key : keys) {
-        auto it = record.find(key);
-        if (it == record.end() || it->is_null()) continue;
-        if (it->is_number()) return it->get<double>();
-        if (it->is_string()) return QString::fromStdString(it->get<std::string>()).trimmed().toDouble();
-    }
-    return 0;
-}
-
 QString textAt(const Json& record, const char* key) {
     auto it = record.find(key);
     if (it == record.end() || !it->is_string()) return QString();
     return QString::fromStdString(it->get<std::string>());
 }
-
-QString dayOf(const Json& record, const char* key) { return textAt(record, key).left(10); }
 
 // Stored and report-only documents of a kind, not deleted.
 Json documents(FakeServer& server, const QString& kind) {
@@ -48,11 +30,11 @@ Json documents(FakeServer& server, const QString& kind) {
     return out;
 }
 
-Json findById(FakeServer& server, const QString& kind, std::optional<qint64> id) {
-    if (!id) return nullptr;
-    for (const Json& record : FakeSyncRoutes::all(server, kind))
-        if (intAt(record, "id") == id) return Json{{"id", *id}, {"name", record.value("name", std::string())}};
-    return nullptr;
+// A party or head as a report row names it: its id and name.
+Json nameById(FakeServer& server, const QString& kind, std::optional<qint64> id) {
+    const Json record = FakeSyncRoutes::findById(server, kind, id);
+    if (record.is_null()) return nullptr;
+    return Json{{"id", *id}, {"name", record.value("name", std::string())}};
 }
 
 struct Filter {
@@ -161,7 +143,7 @@ DocumentTotals documentRows(FakeServer& server, const DocumentRule& rule, const 
                  {"invoice_no", d.value("invoice_no", Json(""))},
                  {"date", textAt(d, rule.dateKey).toStdString()},
                  {sale ? "customer" : "supplier",
-                  findById(server, QString::fromLatin1(rule.partyKind), intAt(d, rule.partyKey))},
+                  nameById(server, QString::fromLatin1(rule.partyKind), intAt(d, rule.partyKey))},
                  {"grand_total", total},
                  {"paid_amount", paid},
                  {"return_amount", ret},
@@ -187,9 +169,9 @@ Json documentReport(FakeServer& server, const FakeRequest& r, const DocumentRule
 
 Json voucherRow(FakeServer& server, const Json& v) {
     Json row = v;
-    row["account_head"] = findById(server, QStringLiteral("account-heads"), intAt(v, "account_head_id"));
-    row["customer"] = findById(server, QStringLiteral("customers"), intAt(v, "customer_id"));
-    row["supplier"] = findById(server, QStringLiteral("suppliers"), intAt(v, "supplier_id"));
+    row["account_head"] = nameById(server, QStringLiteral("account-heads"), intAt(v, "account_head_id"));
+    row["customer"] = nameById(server, QStringLiteral("customers"), intAt(v, "customer_id"));
+    row["supplier"] = nameById(server, QStringLiteral("suppliers"), intAt(v, "supplier_id"));
     return row;
 }
 

@@ -158,6 +158,35 @@ void FakeSyncRoutes::putRaw(FakeServer& server, const QString& kind, Json elemen
     stateOf(server).kinds[kind].raw.emplace_back(updatedAt, std::move(element));
 }
 
+Json FakeSyncRoutes::findById(FakeServer& server, const QString& kind, std::optional<qint64> id) {
+    if (!id) return nullptr;
+    for (const Json& record : all(server, kind))
+        if (intAt(record, "id") == id) return record;
+    return nullptr;
+}
+
+std::optional<qint64> intAt(const Json& record, const char* key) {
+    auto it = record.find(key);
+    if (it == record.end() || !it->is_number_integer()) return std::nullopt;
+    return it->get<qint64>();
+}
+
+double numberAt(const Json& record, std::initializer_list<const char*> keys) {
+    for (const char* key : keys) {
+        auto it = record.find(key);
+        if (it == record.end() || it->is_null()) continue;
+        if (it->is_number()) return it->get<double>();
+        if (it->is_string()) return QString::fromStdString(it->get<std::string>()).trimmed().toDouble();
+    }
+    return 0;
+}
+
+QString dayOf(const Json& record, const char* key) {
+    auto it = record.find(key);
+    if (it == record.end() || !it->is_string()) return QString();
+    return QString::fromStdString(it->get<std::string>()).left(10);
+}
+
 } // namespace testsupport
 
 MONDREL_FAKE_SERVER_ROUTES(sync_kinds) { ::testsupport::FakeSyncRoutes::install(server); }

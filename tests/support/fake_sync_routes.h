@@ -14,6 +14,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
+#include <optional>
+
 namespace testsupport {
 
 class FakeSyncRoutes {
@@ -38,6 +41,18 @@ public:
 
     // Stores a raw element that the changes answer includes as it is (a malformed record).
     static void putRaw(FakeServer& server, const QString& kind, Json element, qint64 updatedAt);
+
+    // The stored record of the kind with that server id, or null (also for no id).
+    static Json findById(FakeServer& server, const QString& kind, std::optional<qint64> id);
 };
+
+// Field readers for the routes that shape answers and sum reports.
+// An integer field, or nothing when it is absent or no integer.
+std::optional<qint64> intAt(const Json& record, const char* key);
+// The first of the keys that holds a number (or a text of one); 0 when none does.
+double numberAt(const Json& record, std::initializer_list<const char*> keys);
+// The day of a date text ("2024-05-31T10:00:00.000", "2024-05-31 00:00:00.000" or
+// "2024-05-31"): its first ten characters; "" when there is none.
+QString dayOf(const Json& record, const char* key);
 
 } // namespace testsupport

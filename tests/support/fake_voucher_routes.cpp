@@ -12,52 +12,20 @@ namespace testsupport {
 
 namespace {
 
-std::optional<qint64> intAt(const Json& record, const char* key) {
-    auto it = record.find(key);
-    if (it == record.end()) return std::nullopt;
-    if (it->is_number_integer()) return it->get<qint64>();
-    return std::nullopt;
-}
-
-double numberAt(const Json& record, std::initializer_list<const char*> keys) {
-    for (const char* key : keys) {
-        auto it = record.find(key);
-        if (it == record.end() || it->is_null()) continue;
-        if (it->is_number()) return it->get<double>();
-        if (it->is_string()) return QString::fromStdString(it->get<std::string>()).trimmed().toDouble();
-    }
-    return 0;
-}
-
-Json findById(FakeServer& server, const QString& kind, std::optional<qint64> id) {
-    if (!id) return nullptr;
-    for (const Json& record : FakeSyncRoutes::all(server, kind))
-        if (intAt(record, "id") == id) return record;
-    return nullptr;
-}
-
 Json nestParties(FakeServer& server, const Json& record) {
     if (!record.is_object()) return record;
     Json out = record;
     if (!out.contains("account_head"))
-        out["account_head"] = findById(server, QStringLiteral("account-heads"), intAt(record, "account_head_id"));
+        out["account_head"] = FakeSyncRoutes::findById(server, QStringLiteral("account-heads"), intAt(record, "account_head_id"));
     if (!out.contains("customer"))
-        out["customer"] = findById(server, QStringLiteral("customers"), intAt(record, "customer_id"));
+        out["customer"] = FakeSyncRoutes::findById(server, QStringLiteral("customers"), intAt(record, "customer_id"));
     if (!out.contains("supplier"))
-        out["supplier"] = findById(server, QStringLiteral("suppliers"), intAt(record, "supplier_id"));
+        out["supplier"] = FakeSyncRoutes::findById(server, QStringLiteral("suppliers"), intAt(record, "supplier_id"));
     return out;
 }
 
 [[maybe_unused]] const bool receiptsShaped = FakeSyncRoutes::setAnswerShaper(QStringLiteral("receipts"), &nestParties);
 [[maybe_unused]] const bool paymentsShaped = FakeSyncRoutes::setAnswerShaper(QStringLiteral("payments"), &nestParties);
-
-// The day of a date text ("2024-05-31T10:00:00.000", "2024-05-31 00:00:00.000" or
-// "2024-05-31"): its first ten characters; "" when there is none.
-QString dayOf(const Json& record, const char* key) {
-    auto it = record.find(key);
-    if (it == record.end() || !it->is_string()) return QString();
-    return QString::fromStdString(it->get<std::string>()).left(10);
-}
 
 struct Account {
     QString type;

@@ -6,7 +6,7 @@
 #include "features/account_head/widgets/account_head_tile.h"
 
 namespace {
-using Binding = listkit::ControllerBinding<AccountHeadController>;
+using AccountHeadListBinding = listkit::ControllerBinding<AccountHeadController>;
 }
 
 listkit::ListDescriptor AccountHeadListScreen::descriptor() {
@@ -31,14 +31,14 @@ AccountHeadListScreen::AccountHeadListScreen(QWidget* parent)
           descriptor(),
           [](QObject* screen) {
               auto controller = state::ProviderContainer::root().watch(accountHeadProvider, screen);
-              return std::make_unique<Binding>(
+              return std::make_unique<AccountHeadListBinding>(
                   controller, [](const AccountHead& c, const QString&) { return c.name; },
                   [](const AccountHead& c, const QString&) { return c.name + (c.type.isEmpty() ? QString() : QStringLiteral(", ") + c.type.toUpper()); });
           },
           new AccountHeadCard, new AccountHeadTile,
           [this](int row) -> QWidget* {
               if (row < 0) return new AccountHeadFormScreen;
-              auto& items = static_cast<Binding&>(binding()).itemModel();
+              auto& items = static_cast<AccountHeadListBinding&>(binding()).itemModel();
               if (row >= items.rowCount()) return nullptr;
               return new AccountHeadFormScreen(items.item(row));
           },

@@ -6,7 +6,7 @@
 #include "features/branches/widgets/branch_tile.h"
 
 namespace {
-using Binding = listkit::ControllerBinding<BranchController>;
+using BranchListBinding = listkit::ControllerBinding<BranchController>;
 }
 
 listkit::ListDescriptor BranchListScreen::descriptor() {
@@ -30,14 +30,14 @@ BranchListScreen::BranchListScreen(QWidget* parent)
           descriptor(),
           [](QObject* screen) {
               auto controller = state::ProviderContainer::root().watch(branchProvider, screen);
-              return std::make_unique<Binding>(
+              return std::make_unique<BranchListBinding>(
                   controller, [](const Branch& c, const QString&) { return c.name; },
                   [](const Branch& c, const QString&) { return c.name + (c.phone && !c.phone->isEmpty() ? QStringLiteral(", ") + *c.phone : QString()) + (c.address && !c.address->isEmpty() ? QStringLiteral(", ") + *c.address : QString()); });
           },
           new BranchCard, new BranchTile,
           [this](int row) -> QWidget* {
               if (row < 0) return new BranchFormScreen;
-              auto& items = static_cast<Binding&>(binding()).itemModel();
+              auto& items = static_cast<BranchListBinding&>(binding()).itemModel();
               if (row >= items.rowCount()) return nullptr;
               return new BranchFormScreen(items.item(row));
           },

@@ -5,7 +5,7 @@
 #include "features/categories/widgets/category_card.h"
 
 namespace {
-using Binding = listkit::ControllerBinding<CategoryController>;
+using CategoryListBinding = listkit::ControllerBinding<CategoryController>;
 }
 
 listkit::ListDescriptor CategoryListScreen::descriptor() {
@@ -27,7 +27,7 @@ CategoryListScreen::CategoryListScreen(QWidget* parent)
           descriptor(),
           [](QObject* screen) {
               auto controller = state::ProviderContainer::root().watch(categoryProvider, screen);
-              return std::make_unique<Binding>(
+              return std::make_unique<CategoryListBinding>(
                   controller, [](const Category& c, const QString& language) { return c.getName(language); },
                   [](const Category& c, const QString& language) {
                       return c.getName(language) + (c.status ? QStringLiteral(", ACTIVE") : QStringLiteral(", INACTIVE"));
@@ -37,7 +37,7 @@ CategoryListScreen::CategoryListScreen(QWidget* parent)
           new CategoryTile(state::ProviderContainer::root().read(categorySelectedLanguageProvider)),
           [this](int row) -> QWidget* {
               if (row < 0) return new CategoryFormScreen;
-              auto& items = static_cast<Binding&>(binding()).itemModel();
+              auto& items = static_cast<CategoryListBinding&>(binding()).itemModel();
               if (row >= items.rowCount()) return nullptr;
               return new CategoryFormScreen(items.item(row));
           },

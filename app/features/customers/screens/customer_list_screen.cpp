@@ -6,7 +6,7 @@
 #include "features/customers/widgets/customer_tile.h"
 
 namespace {
-using Binding = listkit::ControllerBinding<CustomerController>;
+using CustomerListBinding = listkit::ControllerBinding<CustomerController>;
 }
 
 listkit::ListDescriptor CustomerListScreen::descriptor() {
@@ -27,14 +27,14 @@ CustomerListScreen::CustomerListScreen(QWidget* parent)
           descriptor(),
           [](QObject* screen) {
               auto controller = state::ProviderContainer::root().watch(customerProvider, screen);
-              return std::make_unique<Binding>(
+              return std::make_unique<CustomerListBinding>(
                   controller, [](const Customer& c, const QString&) { return c.name; },
                   [](const Customer& c, const QString&) { return c.name + QStringLiteral(", ") + c.phone + (c.email && !c.email->isEmpty() ? QStringLiteral(", ") + *c.email : QString()); });
           },
           new CustomerCard, new CustomerTile,
           [this](int row) -> QWidget* {
               if (row < 0) return new CustomerFormScreen;
-              auto& items = static_cast<Binding&>(binding()).itemModel();
+              auto& items = static_cast<CustomerListBinding&>(binding()).itemModel();
               if (row >= items.rowCount()) return nullptr;
               return new CustomerFormScreen(items.item(row));
           },

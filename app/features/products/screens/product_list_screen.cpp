@@ -6,7 +6,7 @@
 #include "features/products/widgets/product_card.h"
 
 namespace {
-using Binding = listkit::ControllerBinding<ProductController>;
+using ProductListBinding = listkit::ControllerBinding<ProductController>;
 }
 
 listkit::ListDescriptor ProductListScreen::descriptor() {
@@ -28,7 +28,7 @@ ProductListScreen::ProductListScreen(QWidget* parent)
           descriptor(),
           [](QObject* screen) {
               auto controller = state::ProviderContainer::root().watch(productProvider, screen);
-              return std::make_unique<Binding>(
+              return std::make_unique<ProductListBinding>(
                   controller, [](const Product& p, const QString& language) { return p.getName(language); },
                   [](const Product& p, const QString& language) {
                       return p.getName(language) + QStringLiteral(", Sale: ") + formats::money(p.salePrice) +
@@ -39,7 +39,7 @@ ProductListScreen::ProductListScreen(QWidget* parent)
           new ProductTile(state::ProviderContainer::root().read(productSelectedLanguageProvider)),
           [this](int row) -> QWidget* {
               if (row < 0) return new ProductFormScreen;
-              auto& items = static_cast<Binding&>(binding()).itemModel();
+              auto& items = static_cast<ProductListBinding&>(binding()).itemModel();
               if (row >= items.rowCount()) return nullptr;
               return new ProductFormScreen(items.item(row));
           },

@@ -12,7 +12,7 @@
 
 namespace {
 
-using Binding = listkit::PagedBinding<ShopController, Shop>;
+using ShopListBinding = listkit::PagedBinding<ShopController, Shop>;
 
 // Runs a change of one shop with its card busy meanwhile.
 QCoro::Task<void> whileBusy(std::shared_ptr<ShopBusySet> busy, qint64 id, QCoro::Task<void> change) {
@@ -49,7 +49,7 @@ ShopListScreen::ShopListScreen(std::shared_ptr<ShopBusySet> busy, QWidget* paren
           descriptor(),
           [busy](QObject* screen) {
               auto controller = state::ProviderContainer::root().watch(shopProvider, screen);
-              return std::make_unique<Binding>(
+              return std::make_unique<ShopListBinding>(
                   controller, [](const Shop& s) { return QString::number(s.id.value_or(0)); },
                   [](const Shop& s, const QString&) { return s.name; },
                   [](const Shop& s, const QString&) {
@@ -64,7 +64,7 @@ ShopListScreen::ShopListScreen(std::shared_ptr<ShopBusySet> busy, QWidget* paren
           new ShopCard(busy), new ShopTile(busy),
           [this](int row) -> QWidget* {
               if (row < 0) return new ShopFormScreen;
-              auto& items = static_cast<Binding&>(binding()).itemModel();
+              auto& items = static_cast<ShopListBinding&>(binding()).itemModel();
               if (row >= items.items().size()) return nullptr;
               return new ShopFormScreen(items.item(row));
           },
@@ -79,13 +79,13 @@ ShopListScreen::ShopListScreen(std::shared_ptr<ShopBusySet> busy, QWidget* paren
 }
 
 std::shared_ptr<ShopController> ShopListScreen::controller() const {
-    return static_cast<Binding&>(binding()).controller();
+    return static_cast<ShopListBinding&>(binding()).controller();
 }
 
 bool ShopListScreen::isBusy(qint64 shopId) const { return _busy->contains(shopId); }
 
 QCoro::Task<void> ShopListScreen::toggleStatus(int row) {
-    auto& items = static_cast<Binding&>(binding()).itemModel();
+    auto& items = static_cast<ShopListBinding&>(binding()).itemModel();
     if (row < 0 || row >= items.items().size()) co_return;
     const std::optional<qint64> id = items.item(row).id;
     if (!id || _busy->contains(*id)) co_return;

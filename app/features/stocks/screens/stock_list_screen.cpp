@@ -8,7 +8,7 @@
 #include <iostream>
 
 namespace {
-using Binding = listkit::PagedBinding<StockController, StockModel>;
+using StockListBinding = listkit::PagedBinding<StockController, StockModel>;
 
 std::shared_ptr<listkit::SelectedLanguage> selectedLanguage() {
     return state::ProviderContainer::root().read(stockSelectedLanguageProvider);
@@ -31,7 +31,7 @@ StockListScreen::StockListScreen(QWidget* parent)
           descriptor(),
           [](QObject* screen) {
               auto controller = state::ProviderContainer::root().watch(stockProvider, screen);
-              return std::make_unique<Binding>(
+              return std::make_unique<StockListBinding>(
                   controller, [](const StockModel& s) { return QString::number(s.productId); },
                   [](const StockModel& s, const QString& code) { return s.getName(code); },
                   [](const StockModel& s, const QString& code) {
@@ -41,7 +41,7 @@ StockListScreen::StockListScreen(QWidget* parent)
           },
           new StockCard(selectedLanguage()), new StockTile(selectedLanguage()),
           [this](int row) -> QWidget* {
-              auto& items = static_cast<Binding&>(binding()).itemModel();
+              auto& items = static_cast<StockListBinding&>(binding()).itemModel();
               if (row >= 0 && row < items.items().size()) _openLedger(items.item(row));
               return nullptr; // stock opens no page
           },
@@ -53,7 +53,7 @@ StockListScreen::StockListScreen(QWidget* parent)
 }
 
 std::shared_ptr<StockController> StockListScreen::controller() const {
-    return static_cast<Binding&>(binding()).controller();
+    return static_cast<StockListBinding&>(binding()).controller();
 }
 
 void StockListScreen::_setBranchOnce() {

@@ -6,7 +6,7 @@
 #include "features/supplier/widgets/supplier_tile.h"
 
 namespace {
-using Binding = listkit::ControllerBinding<SupplierController>;
+using SupplierListBinding = listkit::ControllerBinding<SupplierController>;
 }
 
 listkit::ListDescriptor SupplierListScreen::descriptor() {
@@ -27,14 +27,14 @@ SupplierListScreen::SupplierListScreen(QWidget* parent)
           descriptor(),
           [](QObject* screen) {
               auto controller = state::ProviderContainer::root().watch(supplierProvider, screen);
-              return std::make_unique<Binding>(
+              return std::make_unique<SupplierListBinding>(
                   controller, [](const Supplier& c, const QString&) { return c.name; },
                   [](const Supplier& c, const QString&) { return c.name + (c.phone && !c.phone->isEmpty() ? QStringLiteral(", ") + *c.phone : QString()) + (c.status ? QStringLiteral(", ACTIVE") : QStringLiteral(", INACTIVE")); });
           },
           new SupplierCard, new SupplierTile,
           [this](int row) -> QWidget* {
               if (row < 0) return new SupplierFormScreen;
-              auto& items = static_cast<Binding&>(binding()).itemModel();
+              auto& items = static_cast<SupplierListBinding&>(binding()).itemModel();
               if (row >= items.rowCount()) return nullptr;
               return new SupplierFormScreen(items.item(row));
           },

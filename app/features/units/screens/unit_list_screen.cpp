@@ -5,7 +5,7 @@
 #include "features/units/widgets/unit_card.h"
 
 namespace {
-using Binding = listkit::ControllerBinding<UnitController>;
+using UnitListBinding = listkit::ControllerBinding<UnitController>;
 }
 
 listkit::ListDescriptor UnitListScreen::descriptor() {
@@ -26,7 +26,7 @@ UnitListScreen::UnitListScreen(QWidget* parent)
           descriptor(),
           [](QObject* screen) {
               auto controller = state::ProviderContainer::root().watch(unitProvider, screen);
-              return std::make_unique<Binding>(
+              return std::make_unique<UnitListBinding>(
                   controller, [](const Unit& u, const QString&) { return u.name; },
                   [](const Unit& u, const QString&) {
                       return u.name + QStringLiteral(", Code: ") + u.code +
@@ -36,7 +36,7 @@ UnitListScreen::UnitListScreen(QWidget* parent)
           new UnitCard, new UnitTile,
           [this](int row) -> QWidget* {
               if (row < 0) return new UnitFormScreen;
-              auto& items = static_cast<Binding&>(binding()).itemModel();
+              auto& items = static_cast<UnitListBinding&>(binding()).itemModel();
               if (row >= items.rowCount()) return nullptr;
               return new UnitFormScreen(items.item(row));
           },

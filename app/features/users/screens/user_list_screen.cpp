@@ -6,7 +6,7 @@
 #include "features/users/widgets/user_card.h"
 
 namespace {
-using Binding = listkit::PagedBinding<UserController, User>;
+using UserListBinding = listkit::PagedBinding<UserController, User>;
 }
 
 listkit::ListDescriptor UserListScreen::descriptor() {
@@ -29,7 +29,7 @@ UserListScreen::UserListScreen(QWidget* parent)
           descriptor(),
           [](QObject* screen) {
               auto controller = state::ProviderContainer::root().watch(userProvider, screen);
-              return std::make_unique<Binding>(
+              return std::make_unique<UserListBinding>(
                   controller, [](const User& u) { return QString::number(u.id.value_or(0)); },
                   [](const User& u, const QString&) { return u.name; },
                   [](const User& u, const QString&) {
@@ -42,7 +42,7 @@ UserListScreen::UserListScreen(QWidget* parent)
           new UserCard, new UserTile,
           [this](int row) -> QWidget* {
               if (row < 0) return new UserFormScreen;
-              auto& items = static_cast<Binding&>(binding()).itemModel();
+              auto& items = static_cast<UserListBinding&>(binding()).itemModel();
               if (row >= items.items().size()) return nullptr;
               return new UserFormScreen(items.item(row));
           },
@@ -51,5 +51,5 @@ UserListScreen::UserListScreen(QWidget* parent)
 }
 
 std::shared_ptr<UserController> UserListScreen::controller() const {
-    return static_cast<Binding&>(binding()).controller();
+    return static_cast<UserListBinding&>(binding()).controller();
 }
