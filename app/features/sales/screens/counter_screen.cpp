@@ -616,12 +616,19 @@ void CounterScreen::calculateTotals() {
 }
 
 void CounterScreen::editItem(int row, QWidget* over) {
-    if (row < 0 || row >= _cart->items().size()) return;
-    auto* dialog = new CartLineDialog(_cart->items().at(row), _lang, over ? over : this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::accepted, this, [this, dialog, row] { _cart->replace(row, dialog->line()); });
+    QCoro::Task<void> running = _editItemRun(row, over);
+    Q_UNUSED(running);
+}
+
+QCoro::Task<void> CounterScreen::_editItemRun(int row, QPointer<QWidget> over) {
+    if (row < 0 || row >= _cart->items().size()) co_return;
+    QPointer<CounterScreen> self(this);
+    QPointer<CartLineDialog> dialog = new CartLineDialog(_cart->items().at(row), _lang, over ? over.data() : this);
     returnFocusAfter(dialog);
-    dialog->open();
+    QCoro::Task<std::optional<int>> answering = widgets::runDialog(dialog);
+    const std::optional<int> answer = co_await answering;
+    if (!self || !dialog || answer != QDialog::Accepted) co_return;
+    _cart->replace(row, dialog->line());
 }
 
 void CounterScreen::openCartSheet() {
@@ -697,18 +704,24 @@ void CounterScreen::chooseBranch(const Branch& branch) {
 }
 
 void CounterScreen::selectCustomer() {
-    auto* picker = new CustomerPickerDialog(_customers(), static_cast<bool>(customerFormFactory()), this);
-    picker->setAttribute(Qt::WA_DeleteOnClose);
-    connect(picker, &QDialog::accepted, this, [this, picker] {
-        if (picker->chosen()) chooseCustomer(*picker->chosen());
-    });
+    QCoro::Task<void> running = _selectCustomerRun();
+    Q_UNUSED(running);
+}
+
+QCoro::Task<void> CounterScreen::_selectCustomerRun() {
+    QPointer<CounterScreen> self(this);
+    QPointer<CustomerPickerDialog> picker =
+        new CustomerPickerDialog(_customers(), static_cast<bool>(customerFormFactory()), this);
     connect(picker, &CustomerPickerDialog::newCustomerRequested, this, [this, picker] {
-        QCoro::Task<void> adding = _addCustomer(picker);
+        QCoro::Task<void> adding = _addCustomer(picker.data());
         Q_UNUSED(adding);
     });
     returnFocusAfter(picker);
-    picker->open();
+    QCoro::Task<std::optional<int>> answering = widgets::runDialog(picker);
     picker->searchField()->setFocus();
+    const std::optional<int> answer = co_await answering;
+    if (!self || !picker || answer != QDialog::Accepted) co_return;
+    if (picker->chosen()) chooseCustomer(*picker->chosen());
 }
 
 QCoro::Task<void> CounterScreen::_addCustomer(QPointer<QDialog> picker) {
@@ -737,15 +750,20 @@ QCoro::Task<void> CounterScreen::_addCustomer(QPointer<QDialog> picker) {
 }
 
 void CounterScreen::selectBranch() {
-    auto* picker = new BranchPickerDialog(_branches(), this);
-    picker->setAttribute(Qt::WA_DeleteOnClose);
-    connect(picker, &BranchPickerDialog::branchChosen, this, [this, picker](const Branch& branch) {
-        chooseBranch(branch);
-        picker->accept();
-    });
+    QCoro::Task<void> running = _selectBranchRun();
+    Q_UNUSED(running);
+}
+
+QCoro::Task<void> CounterScreen::_selectBranchRun() {
+    QPointer<CounterScreen> self(this);
+    QPointer<BranchPickerDialog> picker = new BranchPickerDialog(_branches(), this);
+    connect(picker, &BranchPickerDialog::branchChosen, picker, &QDialog::accept);
     returnFocusAfter(picker);
-    picker->open();
+    QCoro::Task<std::optional<int>> answering = widgets::runDialog(picker);
     picker->listView()->setFocus();
+    const std::optional<int> answer = co_await answering;
+    if (!self || !picker || answer != QDialog::Accepted) co_return;
+    if (picker->chosen()) chooseBranch(*picker->chosen());
 }
 
 QCoro::Task<void> CounterScreen::_initBranchAndInvoice() {
@@ -807,13 +825,18 @@ void CounterScreen::holdSale() {
 }
 
 void CounterScreen::showHoldList() {
+    QCoro::Task<void> running = _holdListRun();
+    Q_UNUSED(running);
+}
+
+QCoro::Task<void> CounterScreen::_holdListRun() {
     QList<HeldEntry> entries = HeldBills::read(*_kind.held);
     if (entries.isEmpty()) {
         widgets::showSnackBar(this, saleswidgets::heldListTexts(*_kind.held).empty);
-        return;
+        co_return;
     }
-    auto* dialog = new saleswidgets::HeldBillsDialog(*_kind.held, entries, this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<CounterScreen> self(this);
+    QPointer<saleswidgets::HeldBillsDialog> dialog = new saleswidgets::HeldBillsDialog(*_kind.held, entries, this);
     // The counter's rows name the customer: "Invoice: Draft" over "Meena Stores | Items: 3".
     for (int row = 0; row < entries.size() && row < dialog->list()->count(); ++row) {
         const HeldBill& bill = entries.at(row).bill;
@@ -824,12 +847,12 @@ void CounterScreen::showHoldList() {
         item->setIcon(authwidgets::materialIcon(QStringLiteral("pause"), AppTheme::current().primary, 20));
         item->setData(Qt::AccessibleTextRole, saleswidgets::HeldBillsDialog::titleOf(bill) + QStringLiteral(", ") + subtitle);
     }
-    connect(dialog, &QDialog::accepted, this, [this, dialog] {
-        if (dialog->chosen()) loadHeldSale(*dialog->chosen());
-    });
     returnFocusAfter(dialog);
-    dialog->open();
+    QCoro::Task<std::optional<int>> answering = widgets::runDialog(dialog);
     dialog->list()->setFocus();
+    const std::optional<int> answer = co_await answering;
+    if (!self || !dialog || answer != QDialog::Accepted || !dialog->chosen()) co_return;
+    loadHeldSale(*dialog->chosen());
 }
 
 void CounterScreen::loadHeldSale(const HeldEntry& entry) {
@@ -853,17 +876,23 @@ void CounterScreen::_closeScreen() {
 }
 
 void CounterScreen::onBackPressed() {
-    if (_saving) return;
+    QCoro::Task<void> running = _backRun();
+    Q_UNUSED(running);
+}
+
+QCoro::Task<void> CounterScreen::_backRun() {
+    if (_saving) co_return;
     if (_cart->items().isEmpty() && !_customer && !_branch) {
         _closeScreen();
-        return;
+        co_return;
     }
     QPointer<CounterScreen> self(this);
-    const saleswidgets::UnsavedChoice choice = saleswidgets::askUnsaved(this, _kind.leaveTitle);
-    if (!self) return;
+    QCoro::Task<saleswidgets::UnsavedChoice> asking = saleswidgets::askUnsaved(this, _kind.leaveTitle);
+    const saleswidgets::UnsavedChoice choice = co_await asking;
+    if (!self || _saving) co_return;
     if (choice == saleswidgets::UnsavedChoice::stay) {
         _search->activateWindow();
-        return;
+        co_return;
     }
     if (choice == saleswidgets::UnsavedChoice::hold) holdSale();
     _closeScreen();
@@ -900,19 +929,16 @@ QCoro::Task<void> CounterScreen::_pay(QPointer<QDialog> sheet) {
     _saving = true;
     QPointer<CounterPaymentDialog> dialog = new CounterPaymentDialog(heads, _accountHead, _total, _kind.recordsPayment, over);
     returnFocusAfter(dialog);
-    dialog->open();
     // No answer when the dialog is destroyed with the screen.
-    QCoro::Task<std::optional<int>> finished = widgets::dialogResult(dialog.data());
-    const std::optional<int> answer = co_await finished;
+    QCoro::Task<std::optional<int>> answering = widgets::runDialog(dialog);
+    const std::optional<int> answer = co_await answering;
     if (!self) co_return;
-    if (!dialog || !answer || *answer != QDialog::Accepted) {
-        if (dialog) dialog->deleteLater();
+    if (!dialog || answer != QDialog::Accepted) {
         _saving = false;
         co_return;
     }
     if (dialog->chosenHead()) _accountHead = dialog->chosenHead();
     if (_kind.recordsPayment) _paidAmount = dialog->paidAmount();
-    dialog->deleteLater();
     calculateTotals();
 
     // The number is taken afresh: one given meanwhile to another bill is not given again.

@@ -171,6 +171,11 @@ private:
     QCoro::Task<void> _pay(QPointer<QDialog> sheet);
     QCoro::Task<void> _initBranchAndInvoice();
     QCoro::Task<void> _addCustomer(QPointer<QDialog> picker);
+    QCoro::Task<void> _editItemRun(int row, QPointer<QWidget> over);
+    QCoro::Task<void> _selectCustomerRun();
+    QCoro::Task<void> _selectBranchRun();
+    QCoro::Task<void> _holdListRun();
+    QCoro::Task<void> _backRun();
     void _build();
     void _takeProducts();
     void _renderBody();

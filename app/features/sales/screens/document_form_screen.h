@@ -223,6 +223,10 @@ protected:
 private:
     QCoro::Task<void> _saveRun();
     QCoro::Task<void> _addItemRun(std::optional<Product> chosen, QString qty, QString discount);
+    QCoro::Task<void> _editItemRun(int row);
+    QCoro::Task<void> _holdListRun();
+    QCoro::Task<void> _resumeRun(HeldEntry entry);
+    QCoro::Task<void> _backRun();
     QCoro::Task<void> _addParty();
     QCoro::Task<void> _addBranch();
     void _build();

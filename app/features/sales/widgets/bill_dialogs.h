@@ -16,6 +16,7 @@
 #include <QDialog>
 
 #include <optional>
+#include <qcoro/qcorotask.h>
 
 class QComboBox;
 
@@ -53,7 +54,8 @@ private:
     double _paidAmount = 0;
 };
 
-enum class UnsavedChoice { stay, discard, hold };
-UnsavedChoice askUnsaved(QWidget* parent, const QString& title);
+// The choice; `stay` also when the dialog goes with its parent.
+enum class UnsavedChoice { stay = 0, discard = 2, hold = 3 };
+QCoro::Task<UnsavedChoice> askUnsaved(QWidget* parent, QString title);
 
 } // namespace saleswidgets

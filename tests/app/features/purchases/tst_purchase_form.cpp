@@ -452,6 +452,7 @@ private slots:
 
         clickInDialog("Discard");
         form->resumeHeld(HeldBills::read(HeldBillKind::purchases()).first());
+        settle();
         QVERIFY(!form->selectedSupplier());
         QVERIFY(form->partyField()->text().isEmpty());
         QCOMPARE(form->selectedBranch()->uuid, QString("b-one"));
@@ -478,6 +479,7 @@ private slots:
                 if (b->text() == "Hold") b->click();
         });
         QTest::keyClick(form->numberField(), Qt::Key_Escape);
+        settle();
         QCOMPARE(asked, QString("Unsaved Purchase"));
         QCOMPARE(snackText(form), QString("Select supplier and branch"));
         QCOMPARE(_nav->currentPage(), form);

@@ -513,7 +513,7 @@ private slots:
         QCOMPARE(dialog->priceField()->text(), QString("50.00"));
         dialog->updateButton()->click();
         QVERIFY(QTest::qWaitFor([] { return !shownTopLevel<CartLineDialog>(); }, 2000));
-        QCOMPARE(screen->items().first().unitName, std::optional<QString>("Box"));
+        QTRY_COMPARE(screen->items().first().unitName, std::optional<QString>("Box"));
         QCOMPARE(screen->items().first().conversionFactor, 12.0);
         screen->addProduct(product("p-rice"));
         QCOMPARE(screen->items().size(), 2);
@@ -553,11 +553,12 @@ private slots:
         QStringList asked;
         answerWhenAsked("Cancel", &asked);
         press(Qt::Key_Escape);
-        QCOMPARE(asked, QStringList{"Unsaved Sale"});
+        QTRY_COMPARE(asked, QStringList{"Unsaved Sale"});
+        settle();
         QCOMPARE(_nav->currentPage(), screen);
         answerWhenAsked("Discard", &asked);
         screen->appBar()->backButton()->click();
-        QCOMPARE(asked.size(), 2);
+        QTRY_COMPARE(asked.size(), 2);
         QVERIFY(QTest::qWaitFor([this] { return _nav->depth() == 1; }, 2000));
     }
 
@@ -606,7 +607,7 @@ private slots:
         dialog->qtyField()->setText("3");
         dialog->discountField()->setText("24.5");
         dialog->updateButton()->click();
-        QCOMPARE(screen->total(), 125.5);
+        QTRY_COMPARE(screen->total(), 125.5);
         QCOMPARE(screen->totalLabel()->text(), QString("₹125.50"));
         const bool narrow = width < 700;
         QCOMPARE(screen->cartButton()->isVisible(), narrow);

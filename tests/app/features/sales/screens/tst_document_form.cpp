@@ -396,6 +396,7 @@ private slots:
             d->reject();
         });
         form->resumeHeld(first);
+        settle();
         QCOMPARE(asked, QString("Unsaved Sale"));
         QCOMPARE(form->items().first().qty, 7.0);
         QCOMPARE(HeldBills::read(HeldBillKind::sales()).size(), 1);
@@ -405,6 +406,7 @@ private slots:
                 if (b->text() == "Hold") b->click();
         });
         form->resumeHeld(first);
+        settle();
         QCOMPARE(form->items().first().qty, 1.0);
         QCOMPARE(form->selectedCustomer()->uuid, QString("c-asha"));
         const QList<HeldEntry> left = HeldBills::read(HeldBillKind::sales());
@@ -471,6 +473,7 @@ private slots:
             });
         }
         QTest::keyClick(form->numberField(), Qt::Key_Escape);
+        settle();
         if (filled) QCOMPARE(asked, QString(estimate ? "Unsaved Estimate" : "Unsaved Sale"));
         QCOMPARE(_nav->currentPage() != form, closes);
         QCOMPARE(HeldBills::read(*(estimate ? &HeldBillKind::estimates() : &HeldBillKind::sales())).size(),
