@@ -796,14 +796,15 @@ void CounterScreen::loadNextInvoice() {
 
 // ---- held bills ----
 
-void CounterScreen::holdSale() {
+bool CounterScreen::holdSale() {
+    if (_saving) return false; // the bill on screen is being stored
     if (!_customer || !_branch) {
         widgets::showSnackBar(this, QStringLiteral("Select customer & branch"));
-        return;
+        return false;
     }
     if (_cart->items().isEmpty()) {
         widgets::showSnackBar(this, QStringLiteral("No items"));
-        return;
+        return false;
     }
     calculateTotals();
     HeldBill bill;
@@ -818,10 +819,11 @@ void CounterScreen::holdSale() {
         HeldBills::append(*_kind.held, bill);
     } catch (...) {
         widgets::showErrorSnackBar(this, QStringLiteral("Hold failed: ") + state::exceptionMessage(std::current_exception()));
-        return;
+        return false;
     }
     widgets::showSnackBar(this, QStringLiteral("Held"));
     _cart->setItems({});
+    return true;
 }
 
 void CounterScreen::showHoldList() {
@@ -856,6 +858,22 @@ QCoro::Task<void> CounterScreen::_holdListRun() {
 }
 
 void CounterScreen::loadHeldSale(const HeldEntry& entry) {
+    QCoro::Task<void> running = _resumeRun(entry);
+    Q_UNUSED(running);
+}
+
+QCoro::Task<void> CounterScreen::_resumeRun(HeldEntry entry) {
+    if (_saving) co_return;
+    if (!_cart->items().isEmpty()) {
+        // Lines are never dropped without a word.
+        QPointer<CounterScreen> self(this);
+        QCoro::Task<saleswidgets::UnsavedChoice> asking =
+            saleswidgets::askUnsaved(this, _kind.leaveTitle, saleswidgets::replaceQuestion());
+        const saleswidgets::UnsavedChoice choice = co_await asking;
+        if (!self || _saving) co_return;
+        if (choice == saleswidgets::UnsavedChoice::stay) co_return;
+        if (choice == saleswidgets::UnsavedChoice::hold && !holdSale()) co_return;
+    }
     const HeldBill& bill = entry.bill;
     _customer = HeldBills::find(_customers(), bill.partyId, bill.partyUuid);
     _branch = HeldBills::find(_branches(), bill.branchId, bill.branchUuid);
@@ -867,6 +885,8 @@ void CounterScreen::loadHeldSale(const HeldEntry& entry) {
     }
     loadNextInvoice();
     _renderTopBar();
+    // The first line is current, so Enter, + and - work on it at once.
+    if (_cart->rowCount() > 0) _cartView->setCurrentIndex(_cart->index(0));
 }
 
 // ---- leaving ----
@@ -894,7 +914,8 @@ QCoro::Task<void> CounterScreen::_backRun() {
         _search->activateWindow();
         co_return;
     }
-    if (choice == saleswidgets::UnsavedChoice::hold) holdSale();
+    // A refused hold (no customer or branch) keeps the screen open with its bill.
+    if (choice == saleswidgets::UnsavedChoice::hold && !holdSale()) co_return;
     _closeScreen();
 }
 

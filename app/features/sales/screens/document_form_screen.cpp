@@ -952,7 +952,8 @@ QCoro::Task<void> DocumentFormScreen::_resumeRun(HeldEntry entry) {
     }
     if (!_items.isEmpty()) {
         QPointer<DocumentFormScreen> self(this);
-        QCoro::Task<saleswidgets::UnsavedChoice> asking = saleswidgets::askUnsaved(this, _kind.unsavedTitle);
+        QCoro::Task<saleswidgets::UnsavedChoice> asking =
+            saleswidgets::askUnsaved(this, _kind.unsavedTitle, saleswidgets::replaceQuestion());
         const saleswidgets::UnsavedChoice choice = co_await asking;
         if (!self || _saving) co_return;
         switch (choice) {

@@ -118,14 +118,18 @@ void PaymentDetailsDialog::confirm() {
     accept();
 }
 
-QCoro::Task<UnsavedChoice> askUnsaved(QWidget* parent, QString title) {
+QString leaveQuestion() { return QStringLiteral("Do you want to save this as Hold, discard, or stay?"); }
+QString replaceQuestion() { return QStringLiteral("Replace the current bill?"); }
+
+QCoro::Task<UnsavedChoice> askUnsaved(QWidget* parent, QString title, QString question) {
     QPointer<QDialog> dialog = new QDialog(parent);
     dialog->setObjectName(QStringLiteral("UnsavedDialog"));
     dialog->setWindowTitle(title);
     dialog->setAccessibleName(title);
     auto* column = new QVBoxLayout(dialog);
     column->addWidget(headingOf(title, dialog));
-    auto* text = new QLabel(QStringLiteral("Do you want to save this as Hold, discard, or stay?"), dialog);
+    auto* text = new QLabel(question, dialog);
+    text->setObjectName(QStringLiteral("UnsavedQuestion"));
     text->setWordWrap(true);
     column->addWidget(text);
     auto* cancel = button(QStringLiteral("Cancel"), dialog);

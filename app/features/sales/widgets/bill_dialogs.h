@@ -9,8 +9,8 @@
 // that is no number is refused too (an empty field pays 0).
 //
 // askUnsaved: the question before a bill on screen is dropped ("Unsaved Sale": "Do you want to
-// save this as Hold, discard, or stay?") with "Cancel" (Enter, Escape, closing: stay),
-// "Discard" and "Hold".
+// save this as Hold, discard, or stay?", or "Replace the current bill?" before a held bill is
+// resumed over it) with "Cancel" (Enter, Escape, closing: stay), "Discard" and "Hold".
 #include "features/account_head/account_head_model.h"
 
 #include <QDialog>
@@ -56,6 +56,8 @@ private:
 
 // The choice; `stay` also when the dialog goes with its parent.
 enum class UnsavedChoice { stay = 0, discard = 2, hold = 3 };
-QCoro::Task<UnsavedChoice> askUnsaved(QWidget* parent, QString title);
+QString leaveQuestion();   // "Do you want to save this as Hold, discard, or stay?"
+QString replaceQuestion(); // "Replace the current bill?"
+QCoro::Task<UnsavedChoice> askUnsaved(QWidget* parent, QString title, QString question = leaveQuestion());
 
 } // namespace saleswidgets

@@ -562,6 +562,68 @@ private slots:
         QVERIFY(QTest::qWaitFor([this] { return _nav->depth() == 1; }, 2000));
     }
 
+    // "Hold" in the leave guard that the hold refuses (no customer or branch) keeps the screen
+    // open with its bill.
+    void refusedHoldKeepsTheBill() {
+        signIn("shop_admin", std::nullopt);
+        auto* screen = open(new SalePosScreen);
+        screen->addProduct(product("p-rice"));
+        screen->addProduct(product("p-sugar"));
+        QStringList asked;
+        answerWhenAsked("Hold", &asked);
+        press(Qt::Key_Escape);
+        QVERIFY(QTest::qWaitFor([&] { return !asked.isEmpty(); }, 2000));
+        QTRY_COMPARE(snackText(screen), QString("Select customer & branch"));
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        QCOMPARE(_nav->currentPage(), screen);
+        QCOMPARE(screen->items().size(), 2);
+        QVERIFY(HeldBills::read(HeldBillKind::sales()).isEmpty());
+    }
+
+    // Resuming over a bill with lines asks first: Cancel keeps the bill and the held entry,
+    // Discard takes the held bill; its first line is then current, so + works at once.
+    void resumeOverLinesAsksFirst() {
+        signIn("shop_admin", std::nullopt);
+        auto* screen = open(new SalePosScreen);
+        screen->chooseCustomer(customer("c-meena"));
+        screen->chooseBranch(branch("b-main"));
+        screen->addProduct(product("p-rice"));
+        screen->addProduct(product("p-rice"));
+        QVERIFY(screen->holdSale());
+        screen->addProduct(product("p-sugar"));
+        QStringList asked;
+        for (const QString& answer : {QString("Cancel"), QString("Discard")}) {
+            screen->showHoldList();
+            auto* held = shownTopLevel<saleswidgets::HeldBillsDialog>();
+            QVERIFY(held);
+            held->choose(0);
+            QLabel* question = nullptr;
+            QVERIFY(QTest::qWaitFor([&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->isVisible() && w->objectName() == "UnsavedDialog")
+                        question = w->findChild<QLabel*>("UnsavedQuestion");
+                return question != nullptr;
+            }, 2000));
+            QCOMPARE(question->text(), QString("Replace the current bill?"));
+            answerWhenAsked(answer, &asked);
+            QVERIFY(QTest::qWaitFor([&] { return asked.size() == (answer == "Cancel" ? 1 : 2); }, 2000));
+            for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+            if (answer == "Cancel") {
+                QCOMPARE(screen->items().size(), 1);
+                QCOMPARE(screen->items().first().product->uuid, QString("p-sugar"));
+                QCOMPARE(HeldBills::read(HeldBillKind::sales()).size(), 1);
+            }
+        }
+        QCOMPARE(asked, (QStringList{"Unsaved Sale", "Unsaved Sale"}));
+        QCOMPARE(screen->items().size(), 1);
+        QCOMPARE(screen->items().first().product->uuid, QString("p-rice"));
+        QVERIFY(HeldBills::read(HeldBillKind::sales()).isEmpty());
+        QCOMPARE(screen->cartView()->currentIndex().row(), 0);
+        screen->cartView()->setFocus();
+        QTest::keyClick(screen->cartView(), Qt::Key_Plus);
+        QCOMPARE(screen->items().first().qty, 3.0);
+    }
+
     // Resume: the held bill replaces the bill, its branch comes back with that branch's next
     // number, and the entry leaves the list; the rows name the customer.
     void resumeTakesTheBranchNumber() {
