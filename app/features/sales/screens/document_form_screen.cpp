@@ -734,10 +734,13 @@ void DocumentFormScreen::chooseDate(const QDate& day) {
     _dateField->setText(formats::dayMonthYear(_date));
 }
 
-// The proposals open when focus moves into the field, not when it comes back from the
-// proposals' own popup closing (a click elsewhere would only reopen them, over and over).
+// The proposals open when the user moves into the field (Tab, Backtab, a click, a shortcut)
+// or types, never when the form puts the focus there itself (opening, a page closing above
+// it) nor when focus comes back from the proposals' own popup closing: a click elsewhere
+// would only close them and never reach the button clicked.
 static bool opensProposals(Qt::FocusReason reason) {
-    return reason != Qt::PopupFocusReason;
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason ||
+           reason == Qt::ShortcutFocusReason;
 }
 
 bool DocumentFormScreen::eventFilter(QObject* watched, QEvent* event) {

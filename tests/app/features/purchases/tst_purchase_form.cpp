@@ -563,7 +563,12 @@ private slots:
         PurchaseFormScreen* form = open();
         QCOMPARE(form->partyAddButton()->accessibleName(), QString("Add Supplier"));
         // The empty field offers every supplier; closing the list leaves it closed.
+        form->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
         form->partyField()->setFocus();
+        QTRY_VERIFY(form->partyField()->hasFocus());
+        QFocusEvent tabbedIn(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(form->partyField(), &tabbedIn);
         QWidget* popup = form->partyField()->completer()->popup();
         QTRY_VERIFY(popup->isVisible());
         QTest::keyClick(popup, Qt::Key_Escape);

@@ -578,14 +578,16 @@ private slots:
     }
 
     // An empty customer field offers every customer when the user moves into it, but not
-    // when focus only comes back from its closing proposals: a click elsewhere would reopen
-    // them and never reach the button clicked.
+    // when the form opens with the focus there, nor when focus only comes back from its
+    // closing proposals: a click elsewhere would only close them and never reach the button
+    // clicked.
     void customerProposalsOpenOnEntryOnly_data() {
         QTest::addColumn<int>("reason");
         QTest::addColumn<bool>("opens");
         QTest::newRow("tab") << int(Qt::TabFocusReason) << true;
         QTest::newRow("click") << int(Qt::MouseFocusReason) << true;
         QTest::newRow("proposals closed") << int(Qt::PopupFocusReason) << false;
+        QTest::newRow("put there by the form") << int(Qt::OtherFocusReason) << false;
     }
     void customerProposalsOpenOnEntryOnly() {
         QFETCH(int, reason);
@@ -594,12 +596,10 @@ private slots:
         DocumentFormScreen* form = open(false);
         QCompleter* completer = form->customerField()->completer();
         form->window()->activateWindow();
-        form->customerField()->setFocus();
         QVERIFY(QTest::qWaitForWindowActive(form->window()));
-        QTRY_VERIFY(form->customerField()->hasFocus());
-        QTRY_VERIFY(completer->popup()->isVisible()); // entering the empty field offers them
-        completer->popup()->hide();
+        QTRY_VERIFY(form->customerField()->hasFocus()); // the form opens in the field
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        QVERIFY(!completer->popup()->isVisible());      // without proposals
         QFocusEvent focusIn(QEvent::FocusIn, Qt::FocusReason(reason));
         QCoreApplication::sendEvent(form->customerField(), &focusIn);
         if (opens) {
