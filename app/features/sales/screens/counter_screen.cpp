@@ -60,10 +60,18 @@ CounterScreen::CustomerFormFactory& customerFormFactory() {
 
 QString localNumber() { return QStringLiteral("LOCAL-") + QString::number(QDateTime::currentMSecsSinceEpoch()); }
 
+// The list's items; a list being pulled again keeps its last ones (the counter never waits on
+// the network).
 template <class Controller>
 QList<typename Controller::Model> loadedItems(const std::shared_ptr<Controller>& c) {
-    if (!c || !c->state().isData()) return {};
-    return c->state().value().items;
+    if (!c) return {};
+    const auto* page = c->state().valueOrNull();
+    return page ? page->items : QList<typename Controller::Model>();
+}
+
+template <class Controller>
+bool hasItems(const std::shared_ptr<Controller>& c) {
+    return c && c->state().valueOrNull();
 }
 
 // The same record: by uuid when both have one, else by server id when both have one.
@@ -488,14 +496,12 @@ QString CounterScreen::bodyState() const {
 
 void CounterScreen::_renderBody() {
     const auto& products = _lists->products->state();
-    const auto& customers = _lists->customers->state();
-    const auto& branches = _lists->branches->state();
     QString message;
     bool spinner = false;
-    if (!products.isData()) {
+    if (!hasItems(_lists->products)) {
         spinner = !products.hasError();
         message = products.hasError() ? QStringLiteral("Error") : QString();
-    } else if (!customers.isData() || !branches.isData()) {
+    } else if (!hasItems(_lists->customers) || !hasItems(_lists->branches)) {
         // The customer or branch list loads or failed: an empty body.
     } else {
         _body->setCurrentIndex(1);
@@ -770,7 +776,7 @@ QCoro::Task<void> CounterScreen::_initBranchAndInvoice() {
     auto auth = state::ProviderContainer::root().read(authControllerProvider);
     const auto user = auth->state().user;
     if (!user || (user->role != QStringLiteral("staff") && user->role != QStringLiteral("branch_admin"))) co_return;
-    if (!_lists->branches->state().isData() || !user->branchId) co_return;
+    if (!hasItems(_lists->branches) || !user->branchId) co_return;
     for (const Branch& b : _branches())
         if (b.id && *b.id == *user->branchId) {
             chooseBranch(b);

@@ -63,7 +63,8 @@ template <class Controller>
 std::optional<QList<typename Controller::Model>> itemsOf(const Controller& c, QString* message,
                                                         const QString& errorText) {
     const auto& value = c.state();
-    if (value.isData()) return value.value().items;
+    // A list being pulled again keeps its last items: the form never waits on the network.
+    if (const auto* page = value.valueOrNull()) return page->items;
     *message = value.hasError() ? errorText : QString();
     return std::nullopt;
 }

@@ -22,6 +22,10 @@
 #include "features/estimates/services/estimate_preview_screen.h"
 #include "features/sales/sale_kind.h"
 #include "features/sales/screens/sale_form_screen.h"
+#include "features/sales/screens/sale_pos_screen.h"
+#include "features/customers/customer_provider.h"
+#include "features/products/product_provider.h"
+#include "features/branches/branch_provider.h"
 #include "features/sales/services/sale_preview_screen.h"
 #include "features/sales/widgets/bill_dialogs.h"
 #include "features/sales/widgets/line_item_dialog.h"
@@ -608,6 +612,36 @@ private slots:
             for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
             QVERIFY(!completer->popup()->isVisible());
         }
+    }
+
+    // The form and the counter never wait on the network: with the languages and a pull of
+    // the lists held by the server, both show their bills from the local lists.
+    void usableWhileTheServerHoldsRequests() {
+        signIn("staff", 1);
+        _world->server.setFault("GET", "/*", testsupport::FakeFault{.noAnswer = true});
+        auto& root = state::ProviderContainer::root();
+        auto customers = root.read(customerProvider);
+        auto products = root.read(productProvider);
+        auto branches = root.read(branchProvider);
+        QTRY_VERIFY(customers->state().isData() && products->state().isData() && branches->state().isData());
+        QCoro::Task<SyncOutcome> pullingCustomers = customers->syncOnly();
+        QCoro::Task<SyncOutcome> pullingProducts = products->syncOnly();
+        QCoro::Task<SyncOutcome> pullingBranches = branches->syncOnly();
+        QVERIFY(customers->isSyncing() && products->isSyncing() && branches->isSyncing());
+        QWidget* screens[] = {new SaleFormScreen, new SalePosScreen};
+        for (QWidget* screen : screens) {
+            _nav->push(screen);
+            if (auto* form = qobject_cast<DocumentFormScreen*>(screen)) {
+                QTRY_COMPARE_WITH_TIMEOUT(form->bodyMessage(), QString(), 2000);
+                QVERIFY(form->addItemButton()->isVisible());
+                QVERIFY(form->customerSuggestions().contains("Meena Stores"));
+            } else {
+                auto* counter = static_cast<CounterScreen*>(screen);
+                QTRY_COMPARE_WITH_TIMEOUT(counter->bodyState(), QString(), 2000);
+            }
+            _nav->pop();
+        }
+        _world->server.clearFaults();
     }
 
     // Pictures of the form for a person to look at (MONDREL_GRAB=folder).
