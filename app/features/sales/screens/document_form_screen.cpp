@@ -803,7 +803,7 @@ void DocumentFormScreen::openAddItem() {
 QCoro::Task<void> DocumentFormScreen::_addItemRun(std::optional<Product> chosen, QString qty, QString discount) {
     QPointer<DocumentFormScreen> self(this);
     QPointer<saleswidgets::LineItemDialog> dialog =
-        new saleswidgets::LineItemDialog(_products, _language, this, {_kind.prices, _kind.strictNumbers});
+        new saleswidgets::LineItemDialog(_products, _language, this, {_kind.prices, _kind.strictNumbers, _kind.enterMovesOn});
     if (chosen) dialog->chooseProduct(*chosen);
     if (!qty.isNull()) dialog->qtyField()->lineEdit()->setText(qty);
     if (!discount.isNull()) dialog->discountField()->lineEdit()->setText(discount);
@@ -842,7 +842,7 @@ QCoro::Task<void> DocumentFormScreen::_editItemRun(int row) {
     if (row < 0 || row >= _items.size()) co_return;
     QPointer<DocumentFormScreen> self(this);
     QPointer<saleswidgets::LineItemDialog> dialog =
-        new saleswidgets::LineItemDialog(_items.at(row), _language, this, {_kind.prices, _kind.strictNumbers});
+        new saleswidgets::LineItemDialog(_items.at(row), _language, this, {_kind.prices, _kind.strictNumbers, _kind.enterMovesOn});
     QCoro::Task<std::optional<int>> answering = widgets::runDialog(dialog);
     const std::optional<int> answer = co_await answering;
     if (!self || !dialog || answer != QDialog::Accepted || !dialog->line()) co_return;

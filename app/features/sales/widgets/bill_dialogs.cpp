@@ -1,6 +1,7 @@
 #include "features/sales/widgets/bill_dialogs.h"
 
 #include "core/format/formats.h"
+#include "core/format/typed_number.h"
 #include "core/listkit/form_field.h"
 #include "core/widgets/dialog_result.h"
 #include "core/widgets/snack_bar.h"
@@ -108,8 +109,8 @@ void PaymentDetailsDialog::confirm() {
         _paid->lineEdit()->setFocus();
         return;
     }
-    if (paid.value < 0) {
-        _paid->setError(QStringLiteral("Paid amount cannot be negative"));
+    if (paid.value < 0 || !formats::fitsMoney(paid.value)) {
+        _paid->setError(paid.value < 0 ? QStringLiteral("Paid amount cannot be negative") : tooLargeMessage());
         _paid->lineEdit()->setFocus();
         return;
     }

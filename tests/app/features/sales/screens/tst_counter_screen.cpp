@@ -465,6 +465,8 @@ private slots:
         QTest::newRow("zero quantity") << "0" << "50" << "0" << "qty" << "Quantity must be more than 0" << 0.0;
         QTest::newRow("negative quantity") << "-1" << "50" << "0" << "qty" << "Quantity must be more than 0" << 0.0;
         QTest::newRow("nan quantity") << "nan" << "50" << "0" << "qty" << "Enter a valid number" << 0.0;
+        QTest::newRow("quantity too large for a number") << "1e400" << "50" << "0" << "qty" << "Enter a valid number" << 0.0;
+        QTest::newRow("amount too large") << "1e308" << "50" << "0" << "qty" << "Amount is too large" << 0.0;
         QTest::newRow("negative price") << "2" << "-5" << "0" << "price" << "Price cannot be negative" << 0.0;
         QTest::newRow("inf price") << "2" << "inf" << "0" << "price" << "Enter a valid number" << 0.0;
         QTest::newRow("negative discount") << "2" << "50" << "-1" << "discount" << "Discount must be between 0 and ₹100.00" << 0.0;
@@ -493,6 +495,14 @@ private slots:
             QCOMPARE(error->text(), message);
             QVERIFY(error->isVisibleTo(&dialog));
             QCOMPARE(dialog.qtyField()->text(), qty);
+            // The subtotal stays in sight, a number, whatever the fields say.
+            QVERIFY(dialog.subtotalLabel()->text().startsWith("Subtotal: ₹"));
+            QVERIFY(!dialog.subtotalLabel()->text().contains("inf", Qt::CaseInsensitive));
+            dialog.resize(dialog.sizeHint());
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            QVERIFY(!dialog.subtotalLabel()->visibleRegion().isEmpty());
+            QVERIFY(!error->visibleRegion().isEmpty());
         } else {
             QCOMPARE(dialog.line().total, total);
         }

@@ -322,6 +322,8 @@ private slots:
         QTest::newRow("sale negative") << false << "-5" << "Discount cannot be negative";
         QTest::newRow("estimate nan") << true << "nan" << "Enter a valid number";
         QTest::newRow("sale inf") << false << "inf" << "Enter a valid number";
+        QTest::newRow("sale too large for a number") << false << "1e400" << "Enter a valid number";
+        QTest::newRow("estimate too large") << true << "1e308" << "Amount is too large";
     }
     void refusedBillDiscount() {
         QFETCH(bool, estimate);
