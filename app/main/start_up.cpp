@@ -8,6 +8,8 @@
 #include "core/state/preferences.h"
 #include "core/state/provider.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/dialog_result.h"
+#include "features/auth/screens/login_screen.h"
 
 #include <engine/app_entry.h>
 
@@ -98,16 +100,20 @@ StartUpSteps programSteps(engine::AppHost* host) {
     steps.initDevice = [] { return DeviceInfo::init(); };
     steps.handNavigatorKey = [] {
         ApiClient::setSessionExpiredNavigation([] {
-            if (auto* nav = navigation::rootNavigatorKey().currentState())
-                nav->pushNamedAndRemoveUntil(QStringLiteral("/login"));
+            auto* nav = navigation::rootNavigatorKey().currentState();
+            if (!nav) return;
+            // The navigator closes the dialogs over the pages it drops; the login page says why.
+            QWidget* page = nav->pushNamedAndRemoveUntil(QStringLiteral("/login"));
+            if (auto* login = qobject_cast<LoginScreen*>(page)) login->showNotice(LoginScreen::sessionExpiredText());
         });
     };
     steps.runApp = [host] { host->setRootWidget(new MondrelApp(state::ProviderContainer::root())); };
     steps.storeFolder = [] { return ObjectBoxStore::dbDirectory(); };
     steps.showFailure = [](const QString& text) {
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("mondrel"), text, QMessageBox::Ok);
-        box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        box.exec();
+        // The program has no window yet: the box is waited for before the program ends.
+        auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("mondrel"), text, QMessageBox::Ok);
+        box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        QCoro::waitFor(widgets::runDialog(box));
     };
     return steps;
 }

@@ -164,7 +164,9 @@ public:
         _isSyncing = true;
         _syncCurrent = 0;
         _syncTotal = 0;
-        this->setState(Value::loading());
+        // Loading, with the list as it stands: a screen that only reads it stays usable while
+        // the pull waits on the network.
+        this->setState(Value::loading().withPrevious(this->state()));
 
         SyncOutcome outcome;
         outcome.kind = kind;

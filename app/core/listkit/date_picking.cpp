@@ -1,5 +1,7 @@
 #include "core/listkit/date_picking.h"
 
+#include "core/widgets/dialog_result.h"
+
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -11,23 +13,28 @@
 
 namespace listkit {
 
-QDate askDate(QWidget* parent, QDate selected) {
-    QDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("Date"));
-    auto* calendar = new QCalendarWidget(&dialog);
+QCoro::Task<QDate> askDate(QWidget* parent, QDate selected) {
+    QPointer<QDialog> dialog = new QDialog(parent);
+    dialog->setObjectName(QStringLiteral("DateDialog"));
+    dialog->setWindowTitle(QStringLiteral("Date"));
+    dialog->setAccessibleName(QStringLiteral("Date"));
+    auto* calendar = new QCalendarWidget(dialog);
     calendar->setAccessibleName(QStringLiteral("Date"));
     calendar->setMinimumDate(QDate(2020, 1, 1));
     calendar->setMaximumDate(QDate(2100, 1, 1));
     calendar->setSelectedDate(selected);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    auto* layout = new QVBoxLayout(&dialog);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    auto* layout = new QVBoxLayout(dialog);
     layout->addWidget(calendar);
     layout->addWidget(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    QObject::connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    QObject::connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
     calendar->setFocus();
-    return dialog.exec() == QDialog::Accepted ? calendar->selectedDate() : QDate();
+    QCoro::Task<std::optional<int>> answering = widgets::runDialog(dialog);
+    const std::optional<int> answer = co_await answering;
+    if (!dialog || answer != QDialog::Accepted) co_return QDate();
+    co_return calendar->selectedDate();
 }
 
 namespace {
@@ -47,9 +54,12 @@ protected:
         }
         if (!open) return false;
         // Opened after the event is done with, so the dialog never runs inside the field's handler.
+        // The calendar belongs to the field's screen and goes with it.
         QTimer::singleShot(0, this, [this] {
-            const QDate day = askDate(_field->window(), _current());
-            if (day.isValid()) _chosen(day);
+            if (!_field) return;
+            QCoro::connect(askDate(_field, _current()), this, [this](QDate day) {
+                if (day.isValid()) _chosen(day);
+            });
         });
         return true;
     }

@@ -4,6 +4,7 @@
 // forms use it for their "Date" field.
 #include <QDate>
 #include <functional>
+#include <qcoro/qcorotask.h>
 
 class QLineEdit;
 class QWidget;
@@ -11,8 +12,8 @@ class QWidget;
 namespace listkit {
 
 // The calendar dialog, titled and named "Date", on `selected`; the day chosen, or an invalid
-// date when it was cancelled.
-QDate askDate(QWidget* parent, QDate selected);
+// date when it was cancelled or went with `parent`.
+QCoro::Task<QDate> askDate(QWidget* parent, QDate selected);
 
 // Makes `field` open the calendar on a click, Enter or Space; `current` gives the day to show,
 // `chosen` takes the day picked. The field stays read-only; the filter lives as long as it.

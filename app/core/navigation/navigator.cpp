@@ -9,6 +9,9 @@
 #include <QVBoxLayout>
 
 #include <QApplication>
+#include <QDialog>
+
+#include <algorithm>
 
 #include <coroutine>
 
@@ -88,8 +91,37 @@ QWidget* Navigator::pushReplacementNamed(const QString& route) { return pushRepl
 
 QWidget* Navigator::pushNamedAndRemoveUntil(const QString& route, const std::function<bool(const QString&)>& keep) {
     QWidget* page = buildRoute(route);
-    while (!_stack.empty() && !(keep && keep(_stack.back().name))) removeTop({});
+    std::size_t kept = _stack.size();
+    while (kept > 0 && !(keep && keep(_stack[kept - 1].name))) --kept;
+    std::vector<QWidget*> dropped;
+    for (std::size_t i = kept; i < _stack.size(); ++i)
+        if (_stack[i].page) dropped.push_back(_stack[i].page);
+    closeDialogsOver(dropped, kept == 0);
+    while (_stack.size() > kept) removeTop({});
     return push(page, route);
+}
+
+void Navigator::closeDialogsOver(const std::vector<QWidget*>& pages, bool wholeWindow) {
+    // Whether `w` stands over one of `pages` (or, with `wholeWindow`, anywhere in this window).
+    const auto over = [&](const QWidget* w) {
+        for (const QWidget* up = w->parentWidget(); up; up = up->parentWidget()) {
+            if (std::find(pages.begin(), pages.end(), up) != pages.end()) return true;
+            if (wholeWindow && up == window()) return true;
+        }
+        return false;
+    };
+    // A popup (a menu, a combo box's list) first: it would take the next key or click.
+    for (int guard = 0; guard < 8; ++guard) {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (!popup || !over(popup)) break;
+        popup->close();
+    }
+    // Then the dialogs, answered as Escape answers them: their callers resume later from the
+    // event loop and find their screen on its way out.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(w);
+        if (dialog && dialog->isVisible() && over(dialog)) dialog->reject();
+    }
 }
 
 QCoro::Task<QVariant> Navigator::pushForResult(QWidget* page, const QString& name) {

@@ -88,7 +88,8 @@ public:
     QWidget* pushNamed(const QString& route);
     QWidget* pushReplacementNamed(const QString& route);
     // Removes pages from the top while keep(name of the page) is false (all pages when keep is
-    // empty), then pushes the route.
+    // empty), then pushes the route. The dialogs and popups open over the removed pages (over
+    // the whole window when every page goes, as on a 401) are closed first, as Escape would.
     QWidget* pushNamedAndRemoveUntil(const QString& route, const std::function<bool(const QString&)>& keep = {});
     QWidget* push(QWidget* page, const QString& name = {});
     QWidget* pushReplacement(QWidget* page, const QString& name = {});
@@ -127,6 +128,8 @@ public:
     struct PendingResult;
 
 private:
+    void closeDialogsOver(const std::vector<QWidget*>& pages, bool wholeWindow);
+
     struct Entry {
         QPointer<QWidget> page;
         QString name;

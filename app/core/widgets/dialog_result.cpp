@@ -2,7 +2,6 @@
 
 #include "core/state/pending_result.h"
 
-#include <QCoreApplication>
 #include <QDialog>
 #include <QPointer>
 
@@ -12,14 +11,20 @@ namespace widgets {
 
 using Pending = state::PendingResult<std::optional<int>>;
 
-QCoro::Task<std::optional<int>> dialogResult(QDialog* dialog) {
-    auto state = std::make_shared<Pending>();
+QCoro::Task<std::optional<int>> runDialog(QDialog* dialog) {
     if (!dialog) co_return std::nullopt;
+    auto state = std::make_shared<Pending>();
+    QPointer<QDialog> alive(dialog);
+    // Deleted by this helper once it answered, never on its own when closed: the caller reads it.
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     QObject::connect(dialog, &QDialog::finished, dialog, [state](int code) { state->complete(code); });
     QObject::connect(dialog, &QObject::destroyed, [state] { state->complete(std::nullopt); });
+    dialog->open();
     // Named before it is awaited: an awaiter built inside co_await is destroyed twice by GCC 12.
     Pending::Awaiter awaiter{state};
-    co_return co_await awaiter;
+    const std::optional<int> answer = co_await awaiter;
+    if (alive) alive->deleteLater();
+    co_return answer;
 }
 
 } // namespace widgets

@@ -1,5 +1,16 @@
 #pragma once
-// Waiting for a dialog opened with open() from a coroutine.
+// The one way a dialog runs: made on the heap with a parent inside the screen that asks,
+// opened with open() (window-modal, no nested event loop) and its answer awaited.
+//
+//   QPointer<LineItemDialog> dialog = new LineItemDialog(products, language, this);
+//   QCoro::Task<std::optional<int>> answering = widgets::runDialog(dialog);
+//   const std::optional<int> answer = co_await answering;
+//   if (!self || !dialog || answer != QDialog::Accepted) co_return;
+//   addLine(*dialog->line()); // read right after the answer, before anything else is awaited
+//
+// A screen deleted under its dialog (a 401 sends the navigator to the login page, a
+// navigation drops the page) deletes the dialog with it; the waiting coroutine then gets no
+// answer and must check what is left.
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -8,9 +19,10 @@ class QDialog;
 
 namespace widgets {
 
-// The dialog's finished() code, or no answer when it is destroyed before it finishes (with the
-// window under it, for example). The waiting coroutine always resumes, from the event loop and
-// never inside the call that closed or destroyed the dialog, so it can check what is left.
-QCoro::Task<std::optional<int>> dialogResult(QDialog* dialog);
+// Opens `dialog` and gives its finished() code, or none when it is destroyed before it
+// finishes. The waiting coroutine resumes from the event loop, never inside the call that
+// closed or destroyed the dialog. A dialog that answered is deleted later: what it holds is
+// read at once after the answer.
+QCoro::Task<std::optional<int>> runDialog(QDialog* dialog);
 
 } // namespace widgets

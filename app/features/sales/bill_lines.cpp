@@ -1,6 +1,7 @@
 #include "features/sales/bill_lines.h"
 
 #include "core/format/formats.h"
+#include "core/format/typed_number.h"
 
 #include <cmath>
 
@@ -139,7 +140,7 @@ double unitChoicePrice(const std::optional<Product>& product, std::optional<qint
 std::optional<QString> validateLine(double qty, double price, double discount) {
     if (!(qty > 0)) return QStringLiteral("Quantity must be more than 0");
     if (!(price >= 0)) return QStringLiteral("Price cannot be negative");
-    if (!std::isfinite(qty * price)) return QStringLiteral("Amount is too large");
+    if (!formats::fitsMoney(qty * price)) return tooLargeMessage();
     if (!(discount >= 0) || discount > qty * price)
         return QStringLiteral("Discount must be between 0 and ") + formats::money(qty * price);
     return std::nullopt;
@@ -147,5 +148,8 @@ std::optional<QString> validateLine(double qty, double price, double discount) {
 
 std::optional<QString> validateBillDiscount(double discount) {
     if (!(discount >= 0)) return QStringLiteral("Discount cannot be negative");
+    if (!formats::fitsMoney(discount)) return tooLargeMessage();
     return std::nullopt;
 }
+
+QString tooLargeMessage() { return QStringLiteral("Amount is too large"); }

@@ -75,9 +75,11 @@ QString resolveUnitName(const Product& product, std::optional<qint64> unitId);
 double unitChoicePrice(const std::optional<Product>& product, std::optional<qint64> unitId,
                        PriceSide side = PriceSide::sale);
 
-// The one check of a line's values: quantity above 0, price not negative, quantity × price a
-// finite amount, discount from 0 up to quantity × price. Gives the message to show, or none
-// when the values are valid.
+// The one check of a line's values: quantity above 0, price not negative, quantity × price an
+// amount that fits (formats::fitsMoney), discount from 0 up to quantity × price. Gives the
+// message to show, or none when the values are valid.
 std::optional<QString> validateLine(double qty, double price, double discount);
-// A bill discount must not be negative.
+// A bill discount must not be negative and must fit.
 std::optional<QString> validateBillDiscount(double discount);
+// "Amount is too large": the message of an amount that does not fit.
+QString tooLargeMessage();

@@ -261,7 +261,10 @@ void ReturnFormScreen::_showLines() {
 void ReturnFormScreen::_quantityTyped(int row, const QString& text) {
     if (row < 0 || row >= _items.size()) return;
     if (const auto message = setReturnQuantity(_items[row], text)) {
+        // The balance stands selected: the next key replaces it rather than running on
+        // behind it ("1.0" then "1.00", "1.000").
         _quantityFields[row]->setText(formats::numberText(_items[row].qty));
+        _quantityFields[row]->selectAll();
         _message(*message);
     }
     _recalculate();

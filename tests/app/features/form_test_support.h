@@ -98,6 +98,13 @@ inline void clickInDialog(const QString& button) {
     });
 }
 
+// Lets the dialogs answered meanwhile hand their answers on: waits until no modal dialog
+// shows, then runs what their answers queued.
+inline void settle() {
+    [[maybe_unused]] const bool closed = QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 2000);
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+}
+
 // The text of the snack bar shown over `w`'s window ("" when none shows).
 inline QString snackText(QWidget* w) {
     QLabel* bar = widgets::currentSnackBar(w);
@@ -141,7 +148,9 @@ struct FormWorld {
     bool saveAndClose(Form* form, Save save) {
         QPointer<Form> alive(form);
         save();
-        return QTest::qWaitFor([&] { return !alive || nav->currentPage() != form; }, 5000);
+        const bool closed = QTest::qWaitFor([&] { return !alive || nav->currentPage() != form; }, 5000);
+        settle(); // the preview the save opens next is pushed before the test goes on
+        return closed;
     }
 };
 

@@ -209,10 +209,19 @@ void LoginScreen::_restyle() {
     _setPasswordHidden(_passwordHidden);
 }
 
+QString LoginScreen::sessionExpiredText() { return QStringLiteral("Your session has expired. Please sign in again."); }
+
+void LoginScreen::showNotice(const QString& text) {
+    _notice = text;
+    _render();
+}
+
 void LoginScreen::_render() {
     const AuthState& s = _auth->state();
-    _banner->setVisible(s.error.has_value());
-    _banner->setText(s.error.value_or(QString()));
+    const QString banner = s.error.value_or(_notice);
+    _banner->setVisible(!banner.isEmpty());
+    _banner->setText(banner);
+    _banner->setAccessibleName(banner);
     _fitBanner();
     const bool busy = s.isLoading;
     _button->setEnabled(!busy);
@@ -238,6 +247,7 @@ QCoro::Task<void> LoginScreen::_submit() {
     try {
         if (!_validate()) co_return;
         if (_auth->isLoginRunning()) co_return; // Enter while a login runs starts no second one
+        _notice.clear();
         setFocus();
         std::shared_ptr<AuthController> auth = _auth;
         // The e-mail without surrounding blanks; the password exactly as typed.

@@ -32,6 +32,11 @@ public:
     ThemeMenuButton* themeButton() const { return _themeButton; }
     bool passwordHidden() const { return _passwordHidden; }
 
+    // Why the screen shows, in its banner until the next sign-in attempt: the text a 401
+    // brings ("Your session has expired. Please sign in again.").
+    void showNotice(const QString& text);
+    static QString sessionExpiredText();
+
 public slots:
     // The login button and the Enter key of the password field.
     void submit();
@@ -66,4 +71,5 @@ private:
     ThemeMenuButton* _themeButton = nullptr;
     widgets::AppCard* _card = nullptr;
     bool _passwordHidden = true;
+    QString _notice;
 };

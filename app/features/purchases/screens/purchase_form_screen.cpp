@@ -38,6 +38,7 @@ const DocumentFormKind& PurchaseFormScreen::purchaseKind() {
                                     .noun = QStringLiteral("purchase"),
                                     .prices = PriceSide::purchase,
                                     .strictNumbers = true,
+                                    .enterMovesOn = true,
                                     .saveErrorPrefix = QStringLiteral("Error: ")};
     return k;
 }

@@ -151,18 +151,27 @@ private:
     QString _partyPrompt() const {
         return _config.party == PartyKind::customer ? QStringLiteral("Select Customer") : QStringLiteral("Select Supplier");
     }
+    // Each picker answers later; the answer is dropped when the screen has gone meanwhile.
     void _pickBranch() {
-        if (auto branch = chooseBranch()) chooseBranchResult(*branch);
+        QCoro::connect(chooseBranch(), this, [this](auto branch) {
+            if (branch) chooseBranchResult(*branch);
+        });
     }
     void _pickParty() {
         if (_config.party == PartyKind::customer) {
-            if (auto c = CustomerSelectDialog::choose(this)) choosePartyResult(c->name, c->id);
+            QCoro::connect(CustomerSelectDialog::choose(this), this, [this](auto c) {
+                if (c) choosePartyResult(c->name, c->id);
+            });
         } else {
-            if (auto s = SupplierSelectDialog::choose(this)) choosePartyResult(s->name, s->id);
+            QCoro::connect(SupplierSelectDialog::choose(this), this, [this](auto s) {
+                if (s) choosePartyResult(s->name, s->id);
+            });
         }
     }
     void _pickDates() {
-        if (auto range = DateRangeDialog::pick(this)) chooseDates(range->first, range->second);
+        QCoro::connect(DateRangeDialog::pick(this), this, [this](auto range) {
+            if (range) chooseDates(range->first, range->second);
+        });
     }
 
     PagedReportConfig<Kind> _config;

@@ -357,18 +357,19 @@ void ReportScreen::whenUserKnown(std::function<void(const BranchScope&)> ready) 
     check();
 }
 
-std::optional<Branch> ReportScreen::chooseBranch(bool openEmpty) {
+QCoro::Task<std::optional<Branch>> ReportScreen::chooseBranch(bool openEmpty) {
     QList<Branch> items;
     if (_branches && _branches->state().isData()) items = _branches->state().value().items;
     if (items.isEmpty() && !openEmpty) {
         widgets::showSnackBar(this, QStringLiteral("Branches not loaded"));
-        return std::nullopt;
+        co_return std::nullopt;
     }
     QStringList names;
     for (const Branch& b : items) names << b.name;
-    const auto chosen = ListChoiceDialog::choose(this, QStringLiteral("Select Branch"), names);
-    if (!chosen) return std::nullopt;
-    return items.at(*chosen);
+    QCoro::Task<std::optional<int>> choosing = ListChoiceDialog::choose(this, QStringLiteral("Select Branch"), names);
+    const std::optional<int> chosen = co_await choosing;
+    if (!chosen || *chosen >= items.size()) co_return std::nullopt;
+    co_return items.at(*chosen);
 }
 
 } // namespace reports

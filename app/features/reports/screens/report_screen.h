@@ -114,7 +114,7 @@ protected:
     // The branch picker of a shop administrator: the local branches (none while the list
     // loads or failed); without branches the snack bar "Branches not loaded", unless
     // `openEmpty`. Gives the branch chosen.
-    std::optional<Branch> chooseBranch(bool openEmpty = false);
+    QCoro::Task<std::optional<Branch>> chooseBranch(bool openEmpty = false);
     std::shared_ptr<BranchController> branches() const { return _branches; }
 
     void resizeEvent(QResizeEvent* event) override;

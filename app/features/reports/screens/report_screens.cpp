@@ -300,17 +300,19 @@ ProfitReportScreen::ProfitReportScreen(QWidget* parent) : ReportScreen(QStringLi
     _controller = state::ProviderContainer::root().watch(profitReportProvider, this, [this] { _render(); });
     _branch = branchButtonFor(this, addFilterButton(QStringLiteral("store"), QStringLiteral("Select Branch")));
     connect(_branch, &QPushButton::clicked, this, [this] {
-        if (auto b = chooseBranch()) {
+        QCoro::connect(chooseBranch(), this, [this](auto b) {
+            if (!b) return;
             setButtonText(_branch, b->name);
             _controller->setBranch(b->id);
-        }
+        });
     });
     _date = addFilterButton(QStringLiteral("date_range"), QStringLiteral("Date"));
     connect(_date, &QPushButton::clicked, this, [this] {
-        if (auto range = DateRangeDialog::pick(this)) {
+        QCoro::connect(DateRangeDialog::pick(this), this, [this](auto range) {
+            if (!range) return;
             setButtonText(_date, dateRangeLabel(range->first, range->second));
             _controller->setDateRange(range->first, range->second);
-        }
+        });
     });
     connect(addClearButton(), &QToolButton::clicked, this, [this] { clear(); });
 
@@ -384,23 +386,31 @@ SummaryScreen::SummaryScreen(QWidget* parent) : ReportScreen(QStringLiteral("Sum
     _controller = state::ProviderContainer::root().watch(summaryProvider, this, [this] { _render(); });
     _type = addFilterButton(QStringLiteral("people"), QStringLiteral("Select Type"));
     connect(_type, &QPushButton::clicked, this, [this] {
-        const auto chosen = ListChoiceDialog::choose(this, QStringLiteral("Select Type"),
-                                                     {QStringLiteral("Customer"), QStringLiteral("Supplier")});
-        if (chosen) chooseType(*chosen == 0 ? QStringLiteral("customer") : QStringLiteral("supplier"));
+        QCoro::connect(ListChoiceDialog::choose(this, QStringLiteral("Select Type"),
+                                                {QStringLiteral("Customer"), QStringLiteral("Supplier")}),
+                       this, [this](std::optional<int> chosen) {
+                           if (chosen) chooseType(*chosen == 0 ? QStringLiteral("customer") : QStringLiteral("supplier"));
+                       });
     });
     _party = addFilterButton(QStringLiteral("list"), QStringLiteral("Select"));
     connect(_party, &QPushButton::clicked, this, [this] {
         if (_chosenType == QLatin1String("customer")) {
-            if (auto c = CustomerSelectDialog::choose(this)) chooseParty(c->name, c->id);
+            QCoro::connect(CustomerSelectDialog::choose(this), this, [this](auto c) {
+                if (c) chooseParty(c->name, c->id);
+            });
         } else if (_chosenType == QLatin1String("supplier")) {
-            if (auto s = SupplierSelectDialog::choose(this)) chooseParty(s->name, s->id);
+            QCoro::connect(SupplierSelectDialog::choose(this), this, [this](auto s) {
+                if (s) chooseParty(s->name, s->id);
+            });
         } else {
             widgets::showSnackBar(this, QStringLiteral("Select type first"));
         }
     });
     _date = addFilterButton(QStringLiteral("date_range"), QStringLiteral("Date"));
     connect(_date, &QPushButton::clicked, this, [this] {
-        if (auto range = DateRangeDialog::pick(this)) chooseDates(range->first, range->second);
+        QCoro::connect(DateRangeDialog::pick(this), this, [this](auto range) {
+            if (range) chooseDates(range->first, range->second);
+        });
     });
     connect(addClearButton(), &QToolButton::clicked, this, [this] { clear(); });
     setWrappingFilters(600);
@@ -549,16 +559,22 @@ LedgerScreen::LedgerScreen(QWidget* parent) : ReportScreen(QStringLiteral("Ledge
         }
         QStringList names;
         for (const AccountHead& h : heads) names << h.name;
-        if (auto chosen = ListChoiceDialog::choose(this, QStringLiteral("Select Account Head"), names))
-            chooseHead(heads.at(*chosen));
+        QCoro::connect(ListChoiceDialog::choose(this, QStringLiteral("Select Account Head"), names), this,
+                       [this, heads](std::optional<int> chosen) {
+                           if (chosen && *chosen < heads.size()) chooseHead(heads.at(*chosen));
+                       });
     });
     _branch = branchButtonFor(this, addFilterButton(QStringLiteral("store"), QStringLiteral("Branch")));
     connect(_branch, &QPushButton::clicked, this, [this] {
-        if (auto b = chooseBranch(true)) chooseBranchResult(*b);
+        QCoro::connect(chooseBranch(true), this, [this](auto b) {
+            if (b) chooseBranchResult(*b);
+        });
     });
     _date = addFilterButton(QStringLiteral("date_range"), QStringLiteral("Date"));
     connect(_date, &QPushButton::clicked, this, [this] {
-        if (auto range = DateRangeDialog::pick(this)) chooseDates(range->first, range->second);
+        QCoro::connect(DateRangeDialog::pick(this), this, [this](auto range) {
+            if (range) chooseDates(range->first, range->second);
+        });
     });
     connect(addClearButton(), &QToolButton::clicked, this, [this] { clear(); });
 
@@ -647,11 +663,15 @@ DayBookScreen::DayBookScreen(QWidget* parent) : ReportScreen(QStringLiteral("Day
     _controller = state::ProviderContainer::root().watch(dayBookProvider, this, [this] { _render(); });
     _branch = branchButtonFor(this, addFilterButton(QStringLiteral("store"), QStringLiteral("Select Branch")));
     connect(_branch, &QPushButton::clicked, this, [this] {
-        if (auto b = chooseBranch()) chooseBranchResult(*b);
+        QCoro::connect(chooseBranch(), this, [this](auto b) {
+            if (b) chooseBranchResult(*b);
+        });
     });
     _date = addFilterButton(QStringLiteral("date_range"), QStringLiteral("Date"));
     connect(_date, &QPushButton::clicked, this, [this] {
-        if (auto range = DateRangeDialog::pick(this)) chooseDates(range->first, range->second);
+        QCoro::connect(DateRangeDialog::pick(this), this, [this](auto range) {
+            if (range) chooseDates(range->first, range->second);
+        });
     });
     connect(addClearButton(), &QToolButton::clicked, this, [this] { clear(); });
     _totals = addTotalsCard();

@@ -1,12 +1,14 @@
 #include "features/reports/widgets/date_range_dialog.h"
 
 #include "core/theme/app_text_styles.h"
+#include "core/widgets/dialog_result.h"
 
 #include <QCalendarWidget>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -94,10 +96,12 @@ void DateRangeDialog::_check() {
     _ok->setEnabled(range().has_value());
 }
 
-std::optional<std::pair<QDate, QDate>> DateRangeDialog::pick(QWidget* parent) {
-    DateRangeDialog dialog(parent);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return dialog.range();
+QCoro::Task<std::optional<std::pair<QDate, QDate>>> DateRangeDialog::pick(QWidget* parent) {
+    QPointer<DateRangeDialog> dialog = new DateRangeDialog(parent);
+    QCoro::Task<std::optional<int>> answering = widgets::runDialog(dialog);
+    const std::optional<int> answer = co_await answering;
+    if (!dialog || answer != QDialog::Accepted) co_return std::nullopt;
+    co_return dialog->range();
 }
 
 } // namespace reports

@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include <optional>
+#include <qcoro/qcorotask.h>
 #include <utility>
 
 class QCalendarWidget;
@@ -31,8 +32,9 @@ public:
 
     // A typed date (d/M/yyyy) within the picker's bounds, or none.
     static std::optional<QDate> readDate(const QString& text);
-    // Opens the picker and gives the chosen range, or none when it was cancelled.
-    static std::optional<std::pair<QDate, QDate>> pick(QWidget* parent);
+    // Opens the picker and gives the chosen range, or none when it was cancelled (or went
+    // with `parent`).
+    static QCoro::Task<std::optional<std::pair<QDate, QDate>>> pick(QWidget* parent);
 
 private:
     void _picked(const QDate& date);

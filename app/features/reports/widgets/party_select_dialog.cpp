@@ -1,6 +1,7 @@
 #include "features/reports/widgets/party_select_dialog.h"
 
 #include "core/theme/app_text_styles.h"
+#include "core/widgets/dialog_result.h"
 #include "features/auth/widgets/material_icon.h"
 #include "features/auth/widgets/spinner.h"
 #include "features/customers/customer_provider.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStringListModel>
@@ -131,33 +133,35 @@ void PartySelectDialog::_choose(int row) {
 namespace {
 
 template <class Controller, class Model>
-std::optional<Model> choosePartyFrom(const state::Provider<Controller>& provider, const QString& hint,
-                                     const QString& emptyText, QWidget* parent,
-                                     QString (*secondLine)(const Model&)) {
-    PartySelectDialog dialog(hint, emptyText, parent);
+QCoro::Task<std::optional<Model>> choosePartyFrom(const state::Provider<Controller>* provider, QString hint,
+                                                  QString emptyText, QWidget* parent,
+                                                  QString (*secondLine)(const Model&)) {
+    QPointer<PartySelectDialog> dialog = new PartySelectDialog(hint, emptyText, parent);
     auto shown = std::make_shared<QList<Model>>();
-    std::shared_ptr<Controller> controller;
-    const auto render = [&dialog, shown, &controller, secondLine] {
-        const auto& value = controller->state();
+    // The controller lives while the dialog watches it.
+    auto controller = std::make_shared<std::shared_ptr<Controller>>();
+    PartySelectDialog* view = dialog.data();
+    const auto render = [view, shown, controller, secondLine] {
+        const auto& value = (*controller)->state();
         if (value.hasError()) {
             shown->clear();
-            dialog.showFailure();
+            view->showFailure();
         } else if (!value.isData()) {
-            dialog.showLoading();
+            view->showLoading();
         } else {
             *shown = value.value().items;
             QList<QPair<QString, QString>> entries;
             for (const Model& m : *shown) entries.append(qMakePair(m.name, secondLine(m)));
-            dialog.showEntries(entries);
+            view->showEntries(entries);
         }
     };
-    controller = state::ProviderContainer::root().watch(provider, &dialog, render);
+    *controller = state::ProviderContainer::root().watch(*provider, view, render);
     render();
-    std::weak_ptr<Controller> weak = controller;
-    QObject::connect(&dialog, &PartySelectDialog::searchChanged, &dialog, [weak](const QString& text) {
+    std::weak_ptr<Controller> weak = *controller;
+    QObject::connect(view, &PartySelectDialog::searchChanged, view, [weak](const QString& text) {
         if (auto c = weak.lock()) c->search(text);
     });
-    QObject::connect(&dialog, &PartySelectDialog::nearEnd, &dialog, [weak] {
+    QObject::connect(view, &PartySelectDialog::nearEnd, view, [weak] {
         if (auto c = weak.lock()) {
             QCoro::Task<void> more = [](std::shared_ptr<Controller> held) -> QCoro::Task<void> {
                 try {
@@ -169,15 +173,19 @@ std::optional<Model> choosePartyFrom(const state::Provider<Controller>& provider
             Q_UNUSED(more);
         }
     });
+    // The controller is let go with the dialog.
+    QObject::connect(view, &QObject::destroyed, [controller] { controller->reset(); });
     // The field opens empty, so the list opens unfiltered: an earlier search of the shared
     // list is not carried over.
-    QTimer::singleShot(0, &dialog, [weak] {
+    QTimer::singleShot(0, view, [weak] {
         if (auto c = weak.lock()) c->search(QString());
     });
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    const int row = dialog.chosenRow();
-    if (row < 0 || row >= shown->size()) return std::nullopt;
-    return shown->at(row);
+    QCoro::Task<std::optional<int>> answering = widgets::runDialog(dialog);
+    const std::optional<int> answer = co_await answering;
+    if (!dialog || answer != QDialog::Accepted) co_return std::nullopt;
+    const int row = dialog->chosenRow();
+    if (row < 0 || row >= shown->size()) co_return std::nullopt;
+    co_return shown->at(row);
 }
 
 QString customerPhone(const Customer& c) { return c.phone; }
@@ -187,14 +195,14 @@ QString supplierPhone(const Supplier& s) { return s.phone.value_or(QString()); }
 
 } // namespace reports
 
-std::optional<Customer> CustomerSelectDialog::choose(QWidget* parent) {
-    return reports::choosePartyFrom<CustomerController, Customer>(customerProvider, QStringLiteral("Search customer..."),
+QCoro::Task<std::optional<Customer>> CustomerSelectDialog::choose(QWidget* parent) {
+    return reports::choosePartyFrom<CustomerController, Customer>(&customerProvider, QStringLiteral("Search customer..."),
                                                                   QStringLiteral("No customers found"), parent,
                                                                   &reports::customerPhone);
 }
 
-std::optional<Supplier> SupplierSelectDialog::choose(QWidget* parent) {
-    return reports::choosePartyFrom<SupplierController, Supplier>(supplierProvider, QStringLiteral("Search supplier..."),
+QCoro::Task<std::optional<Supplier>> SupplierSelectDialog::choose(QWidget* parent) {
+    return reports::choosePartyFrom<SupplierController, Supplier>(&supplierProvider, QStringLiteral("Search supplier..."),
                                                                   QStringLiteral("No suppliers found"), parent,
                                                                   &reports::supplierPhone);
 }
@@ -228,10 +236,12 @@ ListChoiceDialog::ListChoiceDialog(const QString& title, const QStringList& name
     layout->addWidget(_list);
 }
 
-std::optional<int> ListChoiceDialog::choose(QWidget* parent, const QString& title, const QStringList& names) {
-    ListChoiceDialog dialog(title, names, parent);
-    if (dialog.exec() != QDialog::Accepted || dialog.chosenRow() < 0) return std::nullopt;
-    return dialog.chosenRow();
+QCoro::Task<std::optional<int>> ListChoiceDialog::choose(QWidget* parent, QString title, QStringList names) {
+    QPointer<ListChoiceDialog> dialog = new ListChoiceDialog(title, names, parent);
+    QCoro::Task<std::optional<int>> answering = widgets::runDialog(dialog);
+    const std::optional<int> answer = co_await answering;
+    if (!dialog || answer != QDialog::Accepted || dialog->chosenRow() < 0) co_return std::nullopt;
+    co_return dialog->chosenRow();
 }
 
 } // namespace reports

@@ -11,6 +11,7 @@
 #include <QDialog>
 
 #include <optional>
+#include <qcoro/qcorotask.h>
 
 class QLabel;
 class QLineEdit;
@@ -64,8 +65,8 @@ public:
     QListView* list() const { return _list; }
     int chosenRow() const { return _chosen; }
 
-    // The index of the name chosen, or none when dismissed.
-    static std::optional<int> choose(QWidget* parent, const QString& title, const QStringList& names);
+    // The index of the name chosen, or none when dismissed (or gone with `parent`).
+    static QCoro::Task<std::optional<int>> choose(QWidget* parent, QString title, QStringList names);
 
 private:
     QListView* _list;
@@ -76,10 +77,10 @@ private:
 
 class CustomerSelectDialog {
 public:
-    static std::optional<Customer> choose(QWidget* parent);
+    static QCoro::Task<std::optional<Customer>> choose(QWidget* parent);
 };
 
 class SupplierSelectDialog {
 public:
-    static std::optional<Supplier> choose(QWidget* parent);
+    static QCoro::Task<std::optional<Supplier>> choose(QWidget* parent);
 };

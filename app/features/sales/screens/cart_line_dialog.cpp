@@ -1,6 +1,7 @@
 #include "features/sales/screens/cart_line_dialog.h"
 
 #include "core/format/formats.h"
+#include "core/format/typed_number.h"
 #include "core/theme/app_text_styles.h"
 
 #include <QComboBox>
@@ -30,15 +31,6 @@ void showError(QLabel* label, const QString& text) {
 }
 
 } // namespace
-
-// "nan", "inf" and numbers too large for a double: typed as numbers, never finite.
-bool typedNonFinite(const QString& text) {
-    const QByteArray latin = text.trimmed().toLatin1();
-    if (latin.isEmpty()) return false;
-    char* end = nullptr;
-    const double value = std::strtod(latin.constData(), &end);
-    return end == latin.constData() + latin.size() && !std::isfinite(value);
-}
 
 CartLineDialog::CartLineDialog(const DocumentItemUI& line, const QString& language, QWidget* parent)
     : QDialog(parent), _line(line), _chosenUnit(line.unitId) {
@@ -103,7 +95,7 @@ CartLineDialog::CartLineDialog(const DocumentItemUI& line, const QString& langua
     large.setBold(true);
     large.setPointSizeF(large.pointSizeF() * 1.3);
     _subtotal->setFont(large);
-    column->addWidget(_subtotal);
+    _subtotal->setAccessibleName(QStringLiteral("Subtotal"));
     column->addStretch();
 
     auto* scroll = new QScrollArea;
@@ -123,8 +115,10 @@ CartLineDialog::CartLineDialog(const DocumentItemUI& line, const QString& langua
     buttons->addWidget(_cancel);
     buttons->addWidget(_update);
 
+    // The subtotal sits below the scrolling fields: a message under a field never hides it.
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(scroll, 1);
+    layout->addWidget(_subtotal);
     layout->addLayout(buttons);
     connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(_update, &QPushButton::clicked, this, [this] {
@@ -145,7 +139,15 @@ void CartLineDialog::_renderTotal() {
     const double qty = formats::readNumberOr(_qty->text(), 0);
     const double price = formats::readNumberOr(_price->text(), 0);
     const double discount = formats::readNumberOr(_discount->text(), 0);
-    _subtotal->setText(QStringLiteral("Subtotal: ₹") + formats::amount(qty * price - discount));
+    double total = qty * price - discount;
+    for (QLabel* error : {_qtyError, _priceError})
+        if (error->text() == tooLargeMessage()) showError(error, {});
+    if (!formats::fitsMoney(total)) {
+        // Said at once under the field that makes it too large; the subtotal counts it as 0.
+        showError(formats::fitsMoney(price) ? _qtyError : _priceError, tooLargeMessage());
+        total = 0;
+    }
+    _subtotal->setText(QStringLiteral("Subtotal: ₹") + formats::amount(total));
 }
 
 void CartLineDialog::chooseUnit(qint64 unitId) {
@@ -175,12 +177,12 @@ bool CartLineDialog::tryUpdate() {
     // and "inf" are refused like the values the line check refuses.
     bool ok = true;
     auto read = [&ok](QLineEdit* field, QLabel* error, double fallback) {
-        if (typedNonFinite(field->text())) {
+        const formats::TypedNumber typed = formats::readTyped(field->text(), fallback);
+        if (!typed.valid) {
             showError(error, QStringLiteral("Enter a valid number"));
             ok = false;
-            return fallback;
         }
-        return formats::readNumberOr(field->text(), fallback);
+        return typed.value;
     };
     const double qty = read(_qty, _qtyError, _line.qty);
     const double price = read(_price, _priceError, _line.price);
@@ -191,6 +193,9 @@ bool CartLineDialog::tryUpdate() {
             ok = false;
         } else if (!(price >= 0)) {
             showError(_priceError, QStringLiteral("Price cannot be negative"));
+            ok = false;
+        } else if (!formats::fitsMoney(qty * price)) {
+            showError(formats::fitsMoney(price) ? _qtyError : _priceError, tooLargeMessage());
             ok = false;
         } else if (const auto message = validateLine(qty, price, discount)) {
             showError(_discountError, *message);

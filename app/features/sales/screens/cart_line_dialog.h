@@ -4,9 +4,10 @@
 // changes nothing.
 //
 // A text that is no number keeps the old quantity or price and gives a discount of 0.
-// Refused on Update, with the message under the field and the typed text kept: "nan" or
-// "inf", a quantity of 0 or less, a negative price, a discount below 0 or above quantity ×
-// price; and a line whose product offers no unit of sale.
+// Refused on Update, with the message under the field and the typed text kept: "nan", "inf"
+// or a number too large for a double, a quantity of 0 or less, a negative price, an amount
+// that does not fit, a discount below 0 or above quantity × price; and a line whose product
+// offers no unit of sale. The subtotal stays in sight under the fields whatever they say.
 #include "features/sales/bill_lines.h"
 
 #include <QDialog>
@@ -16,8 +17,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// "nan", "inf" and numbers too large for a double: typed as numbers, never finite.
-bool typedNonFinite(const QString& text);
 
 class CartLineDialog : public QDialog {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "features/sales/screens/counter_payment_dialog.h"
 
 #include "core/format/formats.h"
+#include "core/format/typed_number.h"
 #include "core/theme/app_text_styles.h"
 #include "core/widgets/snack_bar.h"
 #include "features/sales/screens/cart_line_dialog.h"
@@ -89,10 +90,12 @@ bool CounterPaymentDialog::tryConfirm() {
         const QString typed = _amount->text().trimmed();
         if (!typed.isEmpty()) {
             // A text that is no number pays 0; "nan" and "inf" are refused.
-            const double read = formats::readNumberOr(typed, 0);
+            const formats::TypedNumber number = formats::readTyped(typed, 0);
+            const double read = number.value;
             QString message;
-            if (typedNonFinite(typed)) message = QStringLiteral("Enter a valid amount");
+            if (!number.valid) message = QStringLiteral("Enter a valid amount");
             else if (read < 0) message = QStringLiteral("Amount cannot be negative");
+            else if (!formats::fitsMoney(read)) message = tooLargeMessage();
             if (!message.isEmpty()) {
                 _amountError->setText(message);
                 _amountError->setVisible(true);

@@ -60,10 +60,18 @@ CounterScreen::CustomerFormFactory& customerFormFactory() {
 
 QString localNumber() { return QStringLiteral("LOCAL-") + QString::number(QDateTime::currentMSecsSinceEpoch()); }
 
+// The list's items; a list being pulled again keeps its last ones (the counter never waits on
+// the network).
 template <class Controller>
 QList<typename Controller::Model> loadedItems(const std::shared_ptr<Controller>& c) {
-    if (!c || !c->state().isData()) return {};
-    return c->state().value().items;
+    if (!c) return {};
+    const auto* page = c->state().valueOrNull();
+    return page ? page->items : QList<typename Controller::Model>();
+}
+
+template <class Controller>
+bool hasItems(const std::shared_ptr<Controller>& c) {
+    return c && c->state().valueOrNull();
 }
 
 // The same record: by uuid when both have one, else by server id when both have one.
@@ -488,14 +496,12 @@ QString CounterScreen::bodyState() const {
 
 void CounterScreen::_renderBody() {
     const auto& products = _lists->products->state();
-    const auto& customers = _lists->customers->state();
-    const auto& branches = _lists->branches->state();
     QString message;
     bool spinner = false;
-    if (!products.isData()) {
+    if (!hasItems(_lists->products)) {
         spinner = !products.hasError();
         message = products.hasError() ? QStringLiteral("Error") : QString();
-    } else if (!customers.isData() || !branches.isData()) {
+    } else if (!hasItems(_lists->customers) || !hasItems(_lists->branches)) {
         // The customer or branch list loads or failed: an empty body.
     } else {
         _body->setCurrentIndex(1);
@@ -616,12 +622,19 @@ void CounterScreen::calculateTotals() {
 }
 
 void CounterScreen::editItem(int row, QWidget* over) {
-    if (row < 0 || row >= _cart->items().size()) return;
-    auto* dialog = new CartLineDialog(_cart->items().at(row), _lang, over ? over : this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::accepted, this, [this, dialog, row] { _cart->replace(row, dialog->line()); });
+    QCoro::Task<void> running = _editItemRun(row, over);
+    Q_UNUSED(running);
+}
+
+QCoro::Task<void> CounterScreen::_editItemRun(int row, QPointer<QWidget> over) {
+    if (row < 0 || row >= _cart->items().size()) co_return;
+    QPointer<CounterScreen> self(this);
+    QPointer<CartLineDialog> dialog = new CartLineDialog(_cart->items().at(row), _lang, over ? over.data() : this);
     returnFocusAfter(dialog);
-    dialog->open();
+    QCoro::Task<std::optional<int>> answering = widgets::runDialog(dialog);
+    const std::optional<int> answer = co_await answering;
+    if (!self || !dialog || answer != QDialog::Accepted) co_return;
+    _cart->replace(row, dialog->line());
 }
 
 void CounterScreen::openCartSheet() {
@@ -697,18 +710,24 @@ void CounterScreen::chooseBranch(const Branch& branch) {
 }
 
 void CounterScreen::selectCustomer() {
-    auto* picker = new CustomerPickerDialog(_customers(), static_cast<bool>(customerFormFactory()), this);
-    picker->setAttribute(Qt::WA_DeleteOnClose);
-    connect(picker, &QDialog::accepted, this, [this, picker] {
-        if (picker->chosen()) chooseCustomer(*picker->chosen());
-    });
+    QCoro::Task<void> running = _selectCustomerRun();
+    Q_UNUSED(running);
+}
+
+QCoro::Task<void> CounterScreen::_selectCustomerRun() {
+    QPointer<CounterScreen> self(this);
+    QPointer<CustomerPickerDialog> picker =
+        new CustomerPickerDialog(_customers(), static_cast<bool>(customerFormFactory()), this);
     connect(picker, &CustomerPickerDialog::newCustomerRequested, this, [this, picker] {
-        QCoro::Task<void> adding = _addCustomer(picker);
+        QCoro::Task<void> adding = _addCustomer(picker.data());
         Q_UNUSED(adding);
     });
     returnFocusAfter(picker);
-    picker->open();
+    QCoro::Task<std::optional<int>> answering = widgets::runDialog(picker);
     picker->searchField()->setFocus();
+    const std::optional<int> answer = co_await answering;
+    if (!self || !picker || answer != QDialog::Accepted) co_return;
+    if (picker->chosen()) chooseCustomer(*picker->chosen());
 }
 
 QCoro::Task<void> CounterScreen::_addCustomer(QPointer<QDialog> picker) {
@@ -737,22 +756,27 @@ QCoro::Task<void> CounterScreen::_addCustomer(QPointer<QDialog> picker) {
 }
 
 void CounterScreen::selectBranch() {
-    auto* picker = new BranchPickerDialog(_branches(), this);
-    picker->setAttribute(Qt::WA_DeleteOnClose);
-    connect(picker, &BranchPickerDialog::branchChosen, this, [this, picker](const Branch& branch) {
-        chooseBranch(branch);
-        picker->accept();
-    });
+    QCoro::Task<void> running = _selectBranchRun();
+    Q_UNUSED(running);
+}
+
+QCoro::Task<void> CounterScreen::_selectBranchRun() {
+    QPointer<CounterScreen> self(this);
+    QPointer<BranchPickerDialog> picker = new BranchPickerDialog(_branches(), this);
+    connect(picker, &BranchPickerDialog::branchChosen, picker, &QDialog::accept);
     returnFocusAfter(picker);
-    picker->open();
+    QCoro::Task<std::optional<int>> answering = widgets::runDialog(picker);
     picker->listView()->setFocus();
+    const std::optional<int> answer = co_await answering;
+    if (!self || !picker || answer != QDialog::Accepted) co_return;
+    if (picker->chosen()) chooseBranch(*picker->chosen());
 }
 
 QCoro::Task<void> CounterScreen::_initBranchAndInvoice() {
     auto auth = state::ProviderContainer::root().read(authControllerProvider);
     const auto user = auth->state().user;
     if (!user || (user->role != QStringLiteral("staff") && user->role != QStringLiteral("branch_admin"))) co_return;
-    if (!_lists->branches->state().isData() || !user->branchId) co_return;
+    if (!hasItems(_lists->branches) || !user->branchId) co_return;
     for (const Branch& b : _branches())
         if (b.id && *b.id == *user->branchId) {
             chooseBranch(b);
@@ -778,14 +802,15 @@ void CounterScreen::loadNextInvoice() {
 
 // ---- held bills ----
 
-void CounterScreen::holdSale() {
+bool CounterScreen::holdSale() {
+    if (_saving) return false; // the bill on screen is being stored
     if (!_customer || !_branch) {
         widgets::showSnackBar(this, QStringLiteral("Select customer & branch"));
-        return;
+        return false;
     }
     if (_cart->items().isEmpty()) {
         widgets::showSnackBar(this, QStringLiteral("No items"));
-        return;
+        return false;
     }
     calculateTotals();
     HeldBill bill;
@@ -800,20 +825,26 @@ void CounterScreen::holdSale() {
         HeldBills::append(*_kind.held, bill);
     } catch (...) {
         widgets::showErrorSnackBar(this, QStringLiteral("Hold failed: ") + state::exceptionMessage(std::current_exception()));
-        return;
+        return false;
     }
     widgets::showSnackBar(this, QStringLiteral("Held"));
     _cart->setItems({});
+    return true;
 }
 
 void CounterScreen::showHoldList() {
+    QCoro::Task<void> running = _holdListRun();
+    Q_UNUSED(running);
+}
+
+QCoro::Task<void> CounterScreen::_holdListRun() {
     QList<HeldEntry> entries = HeldBills::read(*_kind.held);
     if (entries.isEmpty()) {
         widgets::showSnackBar(this, saleswidgets::heldListTexts(*_kind.held).empty);
-        return;
+        co_return;
     }
-    auto* dialog = new saleswidgets::HeldBillsDialog(*_kind.held, entries, this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<CounterScreen> self(this);
+    QPointer<saleswidgets::HeldBillsDialog> dialog = new saleswidgets::HeldBillsDialog(*_kind.held, entries, this);
     // The counter's rows name the customer: "Invoice: Draft" over "Meena Stores | Items: 3".
     for (int row = 0; row < entries.size() && row < dialog->list()->count(); ++row) {
         const HeldBill& bill = entries.at(row).bill;
@@ -824,15 +855,31 @@ void CounterScreen::showHoldList() {
         item->setIcon(authwidgets::materialIcon(QStringLiteral("pause"), AppTheme::current().primary, 20));
         item->setData(Qt::AccessibleTextRole, saleswidgets::HeldBillsDialog::titleOf(bill) + QStringLiteral(", ") + subtitle);
     }
-    connect(dialog, &QDialog::accepted, this, [this, dialog] {
-        if (dialog->chosen()) loadHeldSale(*dialog->chosen());
-    });
     returnFocusAfter(dialog);
-    dialog->open();
+    QCoro::Task<std::optional<int>> answering = widgets::runDialog(dialog);
     dialog->list()->setFocus();
+    const std::optional<int> answer = co_await answering;
+    if (!self || !dialog || answer != QDialog::Accepted || !dialog->chosen()) co_return;
+    loadHeldSale(*dialog->chosen());
 }
 
 void CounterScreen::loadHeldSale(const HeldEntry& entry) {
+    QCoro::Task<void> running = _resumeRun(entry);
+    Q_UNUSED(running);
+}
+
+QCoro::Task<void> CounterScreen::_resumeRun(HeldEntry entry) {
+    if (_saving) co_return;
+    if (!_cart->items().isEmpty()) {
+        // Lines are never dropped without a word.
+        QPointer<CounterScreen> self(this);
+        QCoro::Task<saleswidgets::UnsavedChoice> asking =
+            saleswidgets::askUnsaved(this, _kind.leaveTitle, saleswidgets::replaceQuestion());
+        const saleswidgets::UnsavedChoice choice = co_await asking;
+        if (!self || _saving) co_return;
+        if (choice == saleswidgets::UnsavedChoice::stay) co_return;
+        if (choice == saleswidgets::UnsavedChoice::hold && !holdSale()) co_return;
+    }
     const HeldBill& bill = entry.bill;
     _customer = HeldBills::find(_customers(), bill.partyId, bill.partyUuid);
     _branch = HeldBills::find(_branches(), bill.branchId, bill.branchUuid);
@@ -844,6 +891,8 @@ void CounterScreen::loadHeldSale(const HeldEntry& entry) {
     }
     loadNextInvoice();
     _renderTopBar();
+    // The first line is current, so Enter, + and - work on it at once.
+    if (_cart->rowCount() > 0) _cartView->setCurrentIndex(_cart->index(0));
 }
 
 // ---- leaving ----
@@ -853,19 +902,26 @@ void CounterScreen::_closeScreen() {
 }
 
 void CounterScreen::onBackPressed() {
-    if (_saving) return;
+    QCoro::Task<void> running = _backRun();
+    Q_UNUSED(running);
+}
+
+QCoro::Task<void> CounterScreen::_backRun() {
+    if (_saving) co_return;
     if (_cart->items().isEmpty() && !_customer && !_branch) {
         _closeScreen();
-        return;
+        co_return;
     }
     QPointer<CounterScreen> self(this);
-    const saleswidgets::UnsavedChoice choice = saleswidgets::askUnsaved(this, _kind.leaveTitle);
-    if (!self) return;
+    QCoro::Task<saleswidgets::UnsavedChoice> asking = saleswidgets::askUnsaved(this, _kind.leaveTitle);
+    const saleswidgets::UnsavedChoice choice = co_await asking;
+    if (!self || _saving) co_return;
     if (choice == saleswidgets::UnsavedChoice::stay) {
         _search->activateWindow();
-        return;
+        co_return;
     }
-    if (choice == saleswidgets::UnsavedChoice::hold) holdSale();
+    // A refused hold (no customer or branch) keeps the screen open with its bill.
+    if (choice == saleswidgets::UnsavedChoice::hold && !holdSale()) co_return;
     _closeScreen();
 }
 
@@ -900,19 +956,16 @@ QCoro::Task<void> CounterScreen::_pay(QPointer<QDialog> sheet) {
     _saving = true;
     QPointer<CounterPaymentDialog> dialog = new CounterPaymentDialog(heads, _accountHead, _total, _kind.recordsPayment, over);
     returnFocusAfter(dialog);
-    dialog->open();
     // No answer when the dialog is destroyed with the screen.
-    QCoro::Task<std::optional<int>> finished = widgets::dialogResult(dialog.data());
-    const std::optional<int> answer = co_await finished;
+    QCoro::Task<std::optional<int>> answering = widgets::runDialog(dialog);
+    const std::optional<int> answer = co_await answering;
     if (!self) co_return;
-    if (!dialog || !answer || *answer != QDialog::Accepted) {
-        if (dialog) dialog->deleteLater();
+    if (!dialog || answer != QDialog::Accepted) {
         _saving = false;
         co_return;
     }
     if (dialog->chosenHead()) _accountHead = dialog->chosenHead();
     if (_kind.recordsPayment) _paidAmount = dialog->paidAmount();
-    dialog->deleteLater();
     calculateTotals();
 
     // The number is taken afresh: one given meanwhile to another bill is not given again.

@@ -146,8 +146,11 @@ public:
     void chooseCustomer(const Customer& customer);
     void chooseBranch(const Branch& branch);
     void loadNextInvoice();
-    void holdSale();
+    // Parks the bill; false (and the bill stays) when it cannot be held.
+    bool holdSale();
     void showHoldList();
+    // Takes the held bill; over a bill with lines it asks first ("Replace the current bill?":
+    // Cancel keeps the bill, Hold parks it first, Discard drops it).
     void loadHeldSale(const HeldEntry& entry);
     // The leave guard: closes, or asks "Unsaved Sale" first.
     void onBackPressed();
@@ -171,6 +174,12 @@ private:
     QCoro::Task<void> _pay(QPointer<QDialog> sheet);
     QCoro::Task<void> _initBranchAndInvoice();
     QCoro::Task<void> _addCustomer(QPointer<QDialog> picker);
+    QCoro::Task<void> _editItemRun(int row, QPointer<QWidget> over);
+    QCoro::Task<void> _selectCustomerRun();
+    QCoro::Task<void> _selectBranchRun();
+    QCoro::Task<void> _holdListRun();
+    QCoro::Task<void> _backRun();
+    QCoro::Task<void> _resumeRun(HeldEntry entry);
     void _build();
     void _takeProducts();
     void _renderBody();

@@ -11,6 +11,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/app_card.h"
+#include "core/widgets/dialog_result.h"
 #include "core/widgets/snack_bar.h"
 #include "features/account_head/account_head_provider.h"
 #include "features/auth/auth_controller.h"
@@ -62,7 +63,8 @@ template <class Controller>
 std::optional<QList<typename Controller::Model>> itemsOf(const Controller& c, QString* message,
                                                         const QString& errorText) {
     const auto& value = c.state();
-    if (value.isData()) return value.value().items;
+    // A list being pulled again keeps its last items: the form never waits on the network.
+    if (const auto* page = value.valueOrNull()) return page->items;
     *message = value.hasError() ? errorText : QString();
     return std::nullopt;
 }
@@ -733,10 +735,13 @@ void DocumentFormScreen::chooseDate(const QDate& day) {
     _dateField->setText(formats::dayMonthYear(_date));
 }
 
-// The proposals open when focus moves into the field, not when it comes back from the
-// proposals' own popup closing (a click elsewhere would only reopen them, over and over).
+// The proposals open when the user moves into the field (Tab, Backtab, a click, a shortcut)
+// or types, never when the form puts the focus there itself (opening, a page closing above
+// it) nor when focus comes back from the proposals' own popup closing: a click elsewhere
+// would only close them and never reach the button clicked.
 static bool opensProposals(Qt::FocusReason reason) {
-    return reason != Qt::PopupFocusReason;
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason ||
+           reason == Qt::ShortcutFocusReason;
 }
 
 bool DocumentFormScreen::eventFilter(QObject* watched, QEvent* event) {
@@ -797,19 +802,21 @@ void DocumentFormScreen::openAddItem() {
 
 QCoro::Task<void> DocumentFormScreen::_addItemRun(std::optional<Product> chosen, QString qty, QString discount) {
     QPointer<DocumentFormScreen> self(this);
-    saleswidgets::LineItemDialog dialog(_products, _language, this, {_kind.prices, _kind.strictNumbers});
-    if (chosen) dialog.chooseProduct(*chosen);
-    if (!qty.isNull()) dialog.qtyField()->lineEdit()->setText(qty);
-    if (!discount.isNull()) dialog.discountField()->lineEdit()->setText(discount);
-    const int answer = dialog.exec();
-    if (!self) co_return;
-    if (answer == QDialog::Accepted && dialog.line()) {
-        addLine(*dialog.line());
+    QPointer<saleswidgets::LineItemDialog> dialog =
+        new saleswidgets::LineItemDialog(_products, _language, this, {_kind.prices, _kind.strictNumbers, _kind.enterMovesOn});
+    if (chosen) dialog->chooseProduct(*chosen);
+    if (!qty.isNull()) dialog->qtyField()->lineEdit()->setText(qty);
+    if (!discount.isNull()) dialog->discountField()->lineEdit()->setText(discount);
+    QCoro::Task<std::optional<int>> answering = widgets::runDialog(dialog);
+    const std::optional<int> answer = co_await answering;
+    if (!self || !dialog || !answer) co_return;
+    if (*answer == QDialog::Accepted && dialog->line()) {
+        addLine(*dialog->line());
         co_return;
     }
-    if (!dialog.newProductRequested()) co_return;
-    const QString typedQty = dialog.qtyField()->lineEdit()->text();
-    const QString typedDiscount = dialog.discountField()->lineEdit()->text();
+    if (!dialog->newProductRequested()) co_return;
+    const QString typedQty = dialog->qtyField()->lineEdit()->text();
+    const QString typedDiscount = dialog->discountField()->lineEdit()->text();
     auto* nav = navigation::Navigator::of(this);
     if (!nav) co_return;
     const QVariant result = co_await nav->pushForResult(new ProductFormScreen);
@@ -827,11 +834,19 @@ QCoro::Task<void> DocumentFormScreen::_addItemRun(std::optional<Product> chosen,
 }
 
 void DocumentFormScreen::openEditItem(int row) {
-    if (row < 0 || row >= _items.size()) return;
-    saleswidgets::LineItemDialog dialog(_items.at(row), _language, this, {_kind.prices, _kind.strictNumbers});
+    QCoro::Task<void> running = _editItemRun(row);
+    Q_UNUSED(running);
+}
+
+QCoro::Task<void> DocumentFormScreen::_editItemRun(int row) {
+    if (row < 0 || row >= _items.size()) co_return;
     QPointer<DocumentFormScreen> self(this);
-    if (dialog.exec() != QDialog::Accepted || !self || !dialog.line()) return;
-    replaceLine(row, *dialog.line());
+    QPointer<saleswidgets::LineItemDialog> dialog =
+        new saleswidgets::LineItemDialog(_items.at(row), _language, this, {_kind.prices, _kind.strictNumbers, _kind.enterMovesOn});
+    QCoro::Task<std::optional<int>> answering = widgets::runDialog(dialog);
+    const std::optional<int> answer = co_await answering;
+    if (!self || !dialog || answer != QDialog::Accepted || !dialog->line()) co_return;
+    replaceLine(row, *dialog->line());
 }
 
 void DocumentFormScreen::addLine(const DocumentItemUI& line) {
@@ -903,34 +918,53 @@ bool DocumentFormScreen::holdBill() {
 }
 
 void DocumentFormScreen::showHoldList() {
+    QCoro::Task<void> running = _holdListRun();
+    Q_UNUSED(running);
+}
+
+QCoro::Task<void> DocumentFormScreen::_holdListRun() {
     if (isEdit()) {
         widgets::showErrorSnackBar(this, QStringLiteral("Cannot resume a held ") + _kind.noun +
                                              QStringLiteral(" while editing"));
-        return;
+        co_return;
     }
-    if (auto entry = saleswidgets::chooseHeldBill(this, *_kind.held, true)) resumeHeld(*entry);
+    QPointer<DocumentFormScreen> self(this);
+    QCoro::Task<std::optional<HeldEntry>> choosing = saleswidgets::chooseHeldBill(this, _kind.held, true);
+    const std::optional<HeldEntry> entry = co_await choosing;
+    if (!self || !entry) co_return;
+    co_await _resumeRun(*entry);
 }
 
 void DocumentFormScreen::resumeHeld(const HeldEntry& entry) {
-    if (_saving) return;
+    QCoro::Task<void> running = _resumeRun(entry);
+    Q_UNUSED(running);
+}
+
+QCoro::Task<void> DocumentFormScreen::_resumeRun(HeldEntry entry) {
+    if (_saving) co_return;
     if (isEdit()) {
         // The form saves as an update of the edited document: a held bill resumed here would
         // be stored over it.
         widgets::showErrorSnackBar(this, QStringLiteral("Cannot resume a held ") + _kind.noun +
                                              QStringLiteral(" while editing"));
-        return;
+        co_return;
     }
     if (!entry.readable) {
         widgets::showErrorSnackBar(this, QStringLiteral("This held ") + _kind.noun +
                                              QStringLiteral(" cannot be read; it was skipped"));
-        return;
+        co_return;
     }
     if (!_items.isEmpty()) {
-        switch (saleswidgets::askUnsaved(this, _kind.unsavedTitle)) {
+        QPointer<DocumentFormScreen> self(this);
+        QCoro::Task<saleswidgets::UnsavedChoice> asking =
+            saleswidgets::askUnsaved(this, _kind.unsavedTitle, saleswidgets::replaceQuestion());
+        const saleswidgets::UnsavedChoice choice = co_await asking;
+        if (!self || _saving) co_return;
+        switch (choice) {
         case saleswidgets::UnsavedChoice::stay:
-            return;
+            co_return;
         case saleswidgets::UnsavedChoice::hold:
-            if (!holdBill()) return; // the bill on screen stays when it cannot be held
+            if (!holdBill()) co_return; // the bill on screen stays when it cannot be held
             break;
         case saleswidgets::UnsavedChoice::discard:
             break;
@@ -978,21 +1012,30 @@ void DocumentFormScreen::_leave() {
 }
 
 void DocumentFormScreen::onBackAction() {
-    if (_saving) return;
+    QCoro::Task<void> running = _backRun();
+    Q_UNUSED(running);
+}
+
+QCoro::Task<void> DocumentFormScreen::_backRun() {
+    if (_saving) co_return;
     if (!_hasBill()) {
         _leave();
-        return;
+        co_return;
     }
-    switch (saleswidgets::askUnsaved(this, _kind.unsavedTitle)) {
+    QPointer<DocumentFormScreen> self(this);
+    QCoro::Task<saleswidgets::UnsavedChoice> asking = saleswidgets::askUnsaved(this, _kind.unsavedTitle);
+    const saleswidgets::UnsavedChoice choice = co_await asking;
+    if (!self || _saving) co_return;
+    switch (choice) {
     case saleswidgets::UnsavedChoice::stay:
-        return;
+        co_return;
     case saleswidgets::UnsavedChoice::hold:
         // A refused hold (no party or branch, no lines) keeps the form open with its bill.
         if (holdBill()) _leave();
-        return;
+        co_return;
     case saleswidgets::UnsavedChoice::discard:
         _leave();
-        return;
+        co_return;
     }
 }
 
@@ -1043,19 +1086,18 @@ QCoro::Task<void> DocumentFormScreen::_saveRun() {
     }
 
     double paid = 0;
-    if (_kind.asksPayment && _kind.asksAccountHead) {
-        saleswidgets::PaymentDetailsDialog dialog(_heads, _accountHead, _total, this);
-        const int answer = dialog.exec();
-        if (!self || answer != QDialog::Accepted) co_return;
-        _accountHead = dialog.accountHead();
-        paid = dialog.paidAmount();
-    } else if (_kind.asksPayment) {
-        // An edit starts from what was paid, so confirming does not overwrite it with the total.
+    if (_kind.asksPayment) {
+        // An edit of a purchase starts from what was paid, so confirming does not overwrite it
+        // with the total.
         const double start = _initial && _initial->storedPaid ? *_initial->storedPaid : _total;
-        saleswidgets::PaymentDetailsDialog dialog(start, this);
-        const int answer = dialog.exec();
-        if (!self || answer != QDialog::Accepted || _saving) co_return;
-        paid = dialog.paidAmount();
+        QPointer<saleswidgets::PaymentDetailsDialog> dialog =
+            _kind.asksAccountHead ? new saleswidgets::PaymentDetailsDialog(_heads, _accountHead, _total, this)
+                                  : new saleswidgets::PaymentDetailsDialog(start, this);
+        QCoro::Task<std::optional<int>> answering = widgets::runDialog(dialog);
+        const std::optional<int> answer = co_await answering;
+        if (!self || !dialog || answer != QDialog::Accepted || _saving) co_return;
+        if (_kind.asksAccountHead) _accountHead = dialog->accountHead();
+        paid = dialog->paidAmount();
     }
 
     _saving = true;

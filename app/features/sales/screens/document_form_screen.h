@@ -88,6 +88,7 @@ struct DocumentFormKind {
     QString noun = QStringLiteral("bill"); // "sale": "Cannot resume a held sale while editing"
     PriceSide prices = PriceSide::sale;
     bool strictNumbers = false; // typed text that is no number is refused, not taken as 0
+    bool enterMovesOn = false;  // the line dialog's Enter in "Qty" and "Price" moves on
     QString saveErrorPrefix = QStringLiteral("Save failed: ");
 
     QString partyLabel() const { return party == FormParty::supplier ? QStringLiteral("Supplier") : QStringLiteral("Customer"); }
@@ -223,6 +224,10 @@ protected:
 private:
     QCoro::Task<void> _saveRun();
     QCoro::Task<void> _addItemRun(std::optional<Product> chosen, QString qty, QString discount);
+    QCoro::Task<void> _editItemRun(int row);
+    QCoro::Task<void> _holdListRun();
+    QCoro::Task<void> _resumeRun(HeldEntry entry);
+    QCoro::Task<void> _backRun();
     QCoro::Task<void> _addParty();
     QCoro::Task<void> _addBranch();
     void _build();

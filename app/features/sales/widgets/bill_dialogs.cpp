@@ -1,7 +1,9 @@
 #include "features/sales/widgets/bill_dialogs.h"
 
 #include "core/format/formats.h"
+#include "core/format/typed_number.h"
 #include "core/listkit/form_field.h"
+#include "core/widgets/dialog_result.h"
 #include "core/widgets/snack_bar.h"
 #include "features/sales/widgets/line_item_dialog.h"
 
@@ -9,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -106,8 +109,8 @@ void PaymentDetailsDialog::confirm() {
         _paid->lineEdit()->setFocus();
         return;
     }
-    if (paid.value < 0) {
-        _paid->setError(QStringLiteral("Paid amount cannot be negative"));
+    if (paid.value < 0 || !formats::fitsMoney(paid.value)) {
+        _paid->setError(paid.value < 0 ? QStringLiteral("Paid amount cannot be negative") : tooLargeMessage());
         _paid->lineEdit()->setFocus();
         return;
     }
@@ -116,19 +119,23 @@ void PaymentDetailsDialog::confirm() {
     accept();
 }
 
-UnsavedChoice askUnsaved(QWidget* parent, const QString& title) {
-    QDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("UnsavedDialog"));
-    dialog.setWindowTitle(title);
-    dialog.setAccessibleName(title);
-    auto* column = new QVBoxLayout(&dialog);
-    column->addWidget(headingOf(title, &dialog));
-    auto* text = new QLabel(QStringLiteral("Do you want to save this as Hold, discard, or stay?"), &dialog);
+QString leaveQuestion() { return QStringLiteral("Do you want to save this as Hold, discard, or stay?"); }
+QString replaceQuestion() { return QStringLiteral("Replace the current bill?"); }
+
+QCoro::Task<UnsavedChoice> askUnsaved(QWidget* parent, QString title, QString question) {
+    QPointer<QDialog> dialog = new QDialog(parent);
+    dialog->setObjectName(QStringLiteral("UnsavedDialog"));
+    dialog->setWindowTitle(title);
+    dialog->setAccessibleName(title);
+    auto* column = new QVBoxLayout(dialog);
+    column->addWidget(headingOf(title, dialog));
+    auto* text = new QLabel(question, dialog);
+    text->setObjectName(QStringLiteral("UnsavedQuestion"));
     text->setWordWrap(true);
     column->addWidget(text);
-    auto* cancel = button(QStringLiteral("Cancel"), &dialog);
-    auto* discard = button(QStringLiteral("Discard"), &dialog);
-    auto* hold = button(QStringLiteral("Hold"), &dialog);
+    auto* cancel = button(QStringLiteral("Cancel"), dialog);
+    auto* discard = button(QStringLiteral("Discard"), dialog);
+    auto* hold = button(QStringLiteral("Hold"), dialog);
     cancel->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -136,19 +143,16 @@ UnsavedChoice askUnsaved(QWidget* parent, const QString& title) {
     buttons->addWidget(discard);
     buttons->addWidget(hold);
     column->addLayout(buttons);
-    UnsavedChoice choice = UnsavedChoice::stay;
-    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-    QObject::connect(discard, &QPushButton::clicked, &dialog, [&] {
-        choice = UnsavedChoice::discard;
-        dialog.accept();
-    });
-    QObject::connect(hold, &QPushButton::clicked, &dialog, [&] {
-        choice = UnsavedChoice::hold;
-        dialog.accept();
-    });
+    // The finished() code carries the choice: Rejected (0) stays.
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(discard, &QPushButton::clicked, dialog, [d = dialog.data()] { d->done(int(UnsavedChoice::discard)); });
+    QObject::connect(hold, &QPushButton::clicked, dialog, [d = dialog.data()] { d->done(int(UnsavedChoice::hold)); });
     cancel->setFocus();
-    if (dialog.exec() != QDialog::Accepted) return UnsavedChoice::stay;
-    return choice;
+    QCoro::Task<std::optional<int>> answering = widgets::runDialog(dialog);
+    const std::optional<int> answer = co_await answering;
+    if (answer == int(UnsavedChoice::discard)) co_return UnsavedChoice::discard;
+    if (answer == int(UnsavedChoice::hold)) co_return UnsavedChoice::hold;
+    co_return UnsavedChoice::stay;
 }
 
 } // namespace saleswidgets

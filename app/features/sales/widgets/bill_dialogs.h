@@ -9,13 +9,14 @@
 // that is no number is refused too (an empty field pays 0).
 //
 // askUnsaved: the question before a bill on screen is dropped ("Unsaved Sale": "Do you want to
-// save this as Hold, discard, or stay?") with "Cancel" (Enter, Escape, closing: stay),
-// "Discard" and "Hold".
+// save this as Hold, discard, or stay?", or "Replace the current bill?" before a held bill is
+// resumed over it) with "Cancel" (Enter, Escape, closing: stay), "Discard" and "Hold".
 #include "features/account_head/account_head_model.h"
 
 #include <QDialog>
 
 #include <optional>
+#include <qcoro/qcorotask.h>
 
 class QComboBox;
 
@@ -53,7 +54,10 @@ private:
     double _paidAmount = 0;
 };
 
-enum class UnsavedChoice { stay, discard, hold };
-UnsavedChoice askUnsaved(QWidget* parent, const QString& title);
+// The choice; `stay` also when the dialog goes with its parent.
+enum class UnsavedChoice { stay = 0, discard = 2, hold = 3 };
+QString leaveQuestion();   // "Do you want to save this as Hold, discard, or stay?"
+QString replaceQuestion(); // "Replace the current bill?"
+QCoro::Task<UnsavedChoice> askUnsaved(QWidget* parent, QString title, QString question = leaveQuestion());
 
 } // namespace saleswidgets

@@ -1,10 +1,12 @@
 #include "features/sales/widgets/held_bills_dialog.h"
 
+#include "core/widgets/dialog_result.h"
 #include "core/widgets/snack_bar.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace saleswidgets {
@@ -63,15 +65,17 @@ void HeldBillsDialog::choose(int row) {
 
 QString HeldBillsDialog::unreadableText() { return QStringLiteral("Unreadable held entry"); }
 
-std::optional<HeldEntry> chooseHeldBill(QWidget* parent, const HeldBillKind& kind, bool withUnreadable) {
-    QList<HeldEntry> entries = withUnreadable ? HeldBills::readAll(kind) : HeldBills::read(kind);
+QCoro::Task<std::optional<HeldEntry>> chooseHeldBill(QWidget* parent, const HeldBillKind* kind, bool withUnreadable) {
+    QList<HeldEntry> entries = withUnreadable ? HeldBills::readAll(*kind) : HeldBills::read(*kind);
     if (entries.isEmpty()) {
-        widgets::showSnackBar(parent, heldListTexts(kind).empty);
-        return std::nullopt;
+        widgets::showSnackBar(parent, heldListTexts(*kind).empty);
+        co_return std::nullopt;
     }
-    HeldBillsDialog dialog(kind, std::move(entries), parent);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return dialog.chosen();
+    QPointer<HeldBillsDialog> dialog = new HeldBillsDialog(*kind, std::move(entries), parent);
+    QCoro::Task<std::optional<int>> answering = widgets::runDialog(dialog);
+    const std::optional<int> answer = co_await answering;
+    if (!dialog || answer != QDialog::Accepted) co_return std::nullopt;
+    co_return dialog->chosen();
 }
 
 } // namespace saleswidgets

@@ -5,12 +5,14 @@
 // as "Unreadable held entry". Enter or a click on a row closes the
 // dialog with that entry; Escape or closing the window chooses nothing.
 //
-//   if (auto entry = saleswidgets::chooseHeldBill(this, HeldBillKind::sales())) resume(*entry);
+//   QCoro::Task<std::optional<HeldEntry>> choosing = saleswidgets::chooseHeldBill(this, &HeldBillKind::sales());
+//   if (auto entry = co_await choosing) resume(*entry);
 #include "features/sales/held_bills.h"
 
 #include <QDialog>
 
 #include <optional>
+#include <qcoro/qcorotask.h>
 
 class QListWidget;
 
@@ -47,7 +49,8 @@ private:
 
 // Reads the kind's held list (with the unreadable entries when `withUnreadable`). Empty: the
 // kind's empty text in a snack bar over `parent`, and none. Otherwise the dialog, modal; the
-// chosen entry, or none when it was closed without one.
-std::optional<HeldEntry> chooseHeldBill(QWidget* parent, const HeldBillKind& kind, bool withUnreadable = false);
+// chosen entry, or none when it was closed without one or went with `parent`.
+QCoro::Task<std::optional<HeldEntry>> chooseHeldBill(QWidget* parent, const HeldBillKind* kind,
+                                                     bool withUnreadable = false);
 
 } // namespace saleswidgets

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,15 +20,6 @@
 #include <iostream>
 
 namespace saleswidgets {
-
-TypedNumber readTyped(const QString& text, double fallback, bool strict) {
-    bool ok = false;
-    const QString trimmed = text.trimmed();
-    const double value = trimmed.toDouble(&ok);
-    if (!ok) return {fallback, !strict || trimmed.isEmpty()};
-    if (!std::isfinite(value)) return {fallback, false};
-    return {value, true};
-}
 
 namespace {
 
@@ -185,9 +177,32 @@ void LineItemDialog::_build() {
         previous = w;
     }
     if (_newProductButton) setTabOrder(_submit, _newProductButton);
+    if (_rules.enterMovesOn) {
+        _qty->lineEdit()->installEventFilter(this);
+        _price->lineEdit()->installEventFilter(this);
+    }
     if (_search) _search->setFocus();
     else _qty->lineEdit()->setFocus();
     _updatePreview();
+}
+
+bool LineItemDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == _qty->lineEdit()) {
+                _price->lineEdit()->setFocus(Qt::TabFocusReason);
+                _price->lineEdit()->selectAll();
+                return true;
+            }
+            if (watched == _price->lineEdit()) {
+                _discount->lineEdit()->setFocus(Qt::TabFocusReason);
+                _discount->lineEdit()->selectAll();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QStringList LineItemDialog::suggestions() const { return _suggestionModel ? _suggestionModel->stringList() : QStringList(); }
@@ -254,6 +269,13 @@ void LineItemDialog::_updatePreview() {
     const double p = formats::readNumberOr(_price->lineEdit()->text(), 0);
     const double d = formats::readNumberOr(_discount->lineEdit()->text(), 0);
     _preview = q * p - d;
+    for (listkit::FormField* f : {_qty, _price})
+        if (f->error() == tooLargeMessage()) f->setError(QString());
+    if (!formats::fitsMoney(_preview)) {
+        // Said at once under the field that makes it too large; the subtotal counts it as 0.
+        (formats::fitsMoney(p) ? _qty : _price)->setError(tooLargeMessage());
+        _preview = 0;
+    }
     _previewLabel->setText(QStringLiteral("Subtotal: ") + formats::money(_preview));
 }
 
@@ -289,10 +311,10 @@ void LineItemDialog::submit() {
     }
     if (refused) return;
     if (const auto message = validateLine(qty.value, price.value, discount.value)) {
-        listkit::FormField* field = !(qty.value > 0)                       ? _qty
-                                    : !(price.value >= 0)                  ? _price
-                                    : !std::isfinite(qty.value * price.value) ? _price
-                                                                              : _discount;
+        listkit::FormField* field = !(qty.value > 0)                              ? _qty
+                                    : !(price.value >= 0)                         ? _price
+                                    : !formats::fitsMoney(qty.value * price.value) ? (formats::fitsMoney(price.value) ? _qty : _price)
+                                                                                   : _discount;
         field->setError(*message);
         field->lineEdit()->setFocus();
         return;

@@ -5,12 +5,17 @@
 // offer sale prices, purchases purchase prices (LineRules).
 //
 // Typed numbers: a blank takes the default (quantity 1, price and discount 0); so does a text
-// that is no number, unless the rules are strict (purchases), which refuse it under its field. Values the line check refuses (quantity 0 or less, a negative price, a discount
-// below 0 or above quantity × price) and "nan" or "inf" are refused with a message under their
-// field; the dialog stays open with everything as typed.
+// that is no number, unless the rules are strict (purchases), which refuse it under its field.
+// Values the line check refuses (quantity 0 or less, a negative price, an amount that does not
+// fit, a discount below 0 or above quantity × price) and "nan", "inf" or a number too large for
+// a double ("1e400") are refused with a message under their field; the dialog stays open with
+// everything as typed. The live subtotal counts an amount that does not fit as 0 and says why
+// under the field at once.
 //
-// Enter is "Add" / "Update", Escape "Cancel". "New Product" closes the dialog asking for the
+// Enter is "Add" / "Update" (with `enterMovesOn`, Enter in "Qty" and "Price" moves to the next
+// field), Escape "Cancel". "New Product" closes the dialog asking for the
 // product form; the form reopens the dialog with the new product (restore()).
+#include "core/format/typed_number.h"
 #include "features/sales/bill_lines.h"
 
 #include <QDialog>
@@ -30,19 +35,15 @@ class FormField;
 
 namespace saleswidgets {
 
-// A typed number: `value` is the number, or the fallback for a blank or a text that is no
-// number; `valid` is false for "nan" and "inf", which are refused rather than defaulted.
-struct TypedNumber {
-    double value = 0;
-    bool valid = true;
-};
-// `strict`: any text that is not blank and no number is refused too.
-TypedNumber readTyped(const QString& text, double fallback, bool strict = false);
+// The bill dialogs read their numbers the one way (core/format/typed_number.h).
+using formats::readTyped;
+using formats::TypedNumber;
 
 // What a form's line dialogs offer and accept.
 struct LineRules {
     PriceSide prices = PriceSide::sale;
     bool strictNumbers = false; // text that is no number is refused, not defaulted
+    bool enterMovesOn = false;  // Enter in "Qty" and "Price" moves to the next field
 };
 
 class LineItemDialog : public QDialog {
@@ -91,6 +92,7 @@ private:
     void _refreshSuggestions(const QString& text);
     void _fillUnits();
     void _updatePreview();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     bool _edit = false;
     LineRules _rules;

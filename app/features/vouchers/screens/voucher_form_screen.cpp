@@ -1,6 +1,7 @@
 #include "features/vouchers/screens/voucher_form_screen.h"
 
 #include "core/format/formats.h"
+#include "core/format/typed_number.h"
 #include "core/listkit/busy_pieces.h"
 #include "core/listkit/date_picking.h"
 #include "core/navigation/navigator.h"
@@ -430,8 +431,13 @@ QCoro::Task<void> VoucherFormScreen::_save() {
     // Validation: an amount is required and must be a number.
     const QString typed = _amountField->text().trimmed();
     const std::optional<double> amount = _typedAmount();
-    if (!amount) {
-        _amountError->setText(typed.isEmpty() ? QStringLiteral("Enter amount") : QStringLiteral("Enter a valid number"));
+    // Like every money field, no negative amount and none too large to keep to the paisa.
+    QString refusal;
+    if (!amount) refusal = typed.isEmpty() ? QStringLiteral("Enter amount") : QStringLiteral("Enter a valid number");
+    else if (*amount < 0) refusal = QStringLiteral("Amount cannot be negative");
+    else if (!formats::fitsMoney(*amount)) refusal = QStringLiteral("Amount is too large");
+    if (!refusal.isEmpty()) {
+        _amountError->setText(refusal);
         _amountError->setVisible(true);
         _amountField->setFocus();
         co_return;

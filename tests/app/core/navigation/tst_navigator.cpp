@@ -6,6 +6,7 @@
 #include "main/route_table.h"
 #include "support/test_environment.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -82,6 +83,32 @@ private slots:
         nav.pushNamedAndRemoveUntil("/login", [](const QString& n) { return n == "/dashboard"; });
         QCOMPARE(nav.routeNames(), QStringList({"/login", "/dashboard", "/login"}));
         QCOMPARE(changed.count(), 10);
+    }
+
+    // Removing pages closes the dialogs open over them (as Escape would) before the pages go;
+    // a dialog over a kept page stays. Removing every page closes those of the window too.
+    void removingPagesClosesTheirDialogs() {
+        testsupport::TestEnvironment env;
+        navigation::Navigator nav(table());
+        nav.show();
+        nav.pushNamed("/dashboard");
+        QWidget* kept = nav.currentPage();
+        nav.pushNamed("/shop/units");
+        QWidget* dropped = nav.currentPage();
+        auto* overKept = new QDialog(kept);
+        auto* overDropped = new QDialog(dropped);
+        auto* overChild = new QDialog(new QLabel(dropped)); // over a widget of the page
+        for (QDialog* d : {overKept, overDropped, overChild}) d->open();
+        QSignalSpy rejected(overDropped, &QDialog::rejected);
+        nav.pushNamedAndRemoveUntil("/login", [](const QString& n) { return n == "/dashboard"; });
+        QCOMPARE(rejected.count(), 1);
+        QVERIFY(!overDropped->isVisible() && !overChild->isVisible());
+        QVERIFY(overKept->isVisible());
+        auto* overWindow = new QDialog(&nav);
+        overWindow->open();
+        nav.pushNamedAndRemoveUntil("/login");
+        QVERIFY(!overKept->isVisible() && !overWindow->isVisible());
+        delete overWindow;
     }
 
     void unknownAndMissingRoutesShowNotAvailable_data() {

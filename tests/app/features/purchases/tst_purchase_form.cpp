@@ -452,6 +452,7 @@ private slots:
 
         clickInDialog("Discard");
         form->resumeHeld(HeldBills::read(HeldBillKind::purchases()).first());
+        settle();
         QVERIFY(!form->selectedSupplier());
         QVERIFY(form->partyField()->text().isEmpty());
         QCOMPARE(form->selectedBranch()->uuid, QString("b-one"));
@@ -478,6 +479,7 @@ private slots:
                 if (b->text() == "Hold") b->click();
         });
         QTest::keyClick(form->numberField(), Qt::Key_Escape);
+        settle();
         QCOMPARE(asked, QString("Unsaved Purchase"));
         QCOMPARE(snackText(form), QString("Select supplier and branch"));
         QCOMPARE(_nav->currentPage(), form);
@@ -561,7 +563,12 @@ private slots:
         PurchaseFormScreen* form = open();
         QCOMPARE(form->partyAddButton()->accessibleName(), QString("Add Supplier"));
         // The empty field offers every supplier; closing the list leaves it closed.
+        form->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
         form->partyField()->setFocus();
+        QTRY_VERIFY(form->partyField()->hasFocus());
+        QFocusEvent tabbedIn(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(form->partyField(), &tabbedIn);
         QWidget* popup = form->partyField()->completer()->popup();
         QTRY_VERIFY(popup->isVisible());
         QTest::keyClick(popup, Qt::Key_Escape);

@@ -206,6 +206,8 @@ private slots:
 
         type(form.quantityField(0), "7");
         QCOMPARE(snackText(&form), QString("Only 6.0 allowed"));
+        // The capped quantity stands selected: a further key replaces it, never "6.00".
+        QCOMPARE(form.quantityField(0)->selectedText(), QString("6.0"));
         QCOMPARE(form.items()[0].qty, 6.0);
         QCOMPARE(form.refund(), 54.0);
         awaitTask(form.save());

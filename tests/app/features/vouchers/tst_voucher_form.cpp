@@ -236,6 +236,9 @@ private slots:
         QTest::newRow("letters") << "12abc" << "Enter a valid number";
         QTest::newRow("nan") << "nan" << "Enter a valid number";
         QTest::newRow("inf") << "inf" << "Enter a valid number";
+        QTest::newRow("too large for a number") << "1e400" << "Enter a valid number";
+        QTest::newRow("negative") << "-50" << "Amount cannot be negative";
+        QTest::newRow("too large") << "1e15" << "Amount is too large";
     }
     void amountIsValidated() {
         QFETCH(QString, typed);

@@ -227,7 +227,7 @@ private slots:
             if (QApplication::activeModalWidget()) QApplication::activeModalWidget()->close();
         });
         screen->partyButton()->click();
-        QCOMPARE(fieldText, QString(""));
+        QTRY_COMPARE(fieldText, QString(""));
         QCOMPARE(customers->query(), QString());
         QCOMPARE(screen->partyButton()->accessibleName(), QString("Select Customer"));
     }

@@ -465,6 +465,8 @@ private slots:
         QTest::newRow("zero quantity") << "0" << "50" << "0" << "qty" << "Quantity must be more than 0" << 0.0;
         QTest::newRow("negative quantity") << "-1" << "50" << "0" << "qty" << "Quantity must be more than 0" << 0.0;
         QTest::newRow("nan quantity") << "nan" << "50" << "0" << "qty" << "Enter a valid number" << 0.0;
+        QTest::newRow("quantity too large for a number") << "1e400" << "50" << "0" << "qty" << "Enter a valid number" << 0.0;
+        QTest::newRow("amount too large") << "1e308" << "50" << "0" << "qty" << "Amount is too large" << 0.0;
         QTest::newRow("negative price") << "2" << "-5" << "0" << "price" << "Price cannot be negative" << 0.0;
         QTest::newRow("inf price") << "2" << "inf" << "0" << "price" << "Enter a valid number" << 0.0;
         QTest::newRow("negative discount") << "2" << "50" << "-1" << "discount" << "Discount must be between 0 and ₹100.00" << 0.0;
@@ -493,6 +495,14 @@ private slots:
             QCOMPARE(error->text(), message);
             QVERIFY(error->isVisibleTo(&dialog));
             QCOMPARE(dialog.qtyField()->text(), qty);
+            // The subtotal stays in sight, a number, whatever the fields say.
+            QVERIFY(dialog.subtotalLabel()->text().startsWith("Subtotal: ₹"));
+            QVERIFY(!dialog.subtotalLabel()->text().contains("inf", Qt::CaseInsensitive));
+            dialog.resize(dialog.sizeHint());
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            QVERIFY(!dialog.subtotalLabel()->visibleRegion().isEmpty());
+            QVERIFY(!error->visibleRegion().isEmpty());
         } else {
             QCOMPARE(dialog.line().total, total);
         }
@@ -513,7 +523,7 @@ private slots:
         QCOMPARE(dialog->priceField()->text(), QString("50.00"));
         dialog->updateButton()->click();
         QVERIFY(QTest::qWaitFor([] { return !shownTopLevel<CartLineDialog>(); }, 2000));
-        QCOMPARE(screen->items().first().unitName, std::optional<QString>("Box"));
+        QTRY_COMPARE(screen->items().first().unitName, std::optional<QString>("Box"));
         QCOMPARE(screen->items().first().conversionFactor, 12.0);
         screen->addProduct(product("p-rice"));
         QCOMPARE(screen->items().size(), 2);
@@ -553,12 +563,75 @@ private slots:
         QStringList asked;
         answerWhenAsked("Cancel", &asked);
         press(Qt::Key_Escape);
-        QCOMPARE(asked, QStringList{"Unsaved Sale"});
+        QTRY_COMPARE(asked, QStringList{"Unsaved Sale"});
+        settle();
         QCOMPARE(_nav->currentPage(), screen);
         answerWhenAsked("Discard", &asked);
         screen->appBar()->backButton()->click();
-        QCOMPARE(asked.size(), 2);
+        QTRY_COMPARE(asked.size(), 2);
         QVERIFY(QTest::qWaitFor([this] { return _nav->depth() == 1; }, 2000));
+    }
+
+    // "Hold" in the leave guard that the hold refuses (no customer or branch) keeps the screen
+    // open with its bill.
+    void refusedHoldKeepsTheBill() {
+        signIn("shop_admin", std::nullopt);
+        auto* screen = open(new SalePosScreen);
+        screen->addProduct(product("p-rice"));
+        screen->addProduct(product("p-sugar"));
+        QStringList asked;
+        answerWhenAsked("Hold", &asked);
+        press(Qt::Key_Escape);
+        QVERIFY(QTest::qWaitFor([&] { return !asked.isEmpty(); }, 2000));
+        QTRY_COMPARE(snackText(screen), QString("Select customer & branch"));
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        QCOMPARE(_nav->currentPage(), screen);
+        QCOMPARE(screen->items().size(), 2);
+        QVERIFY(HeldBills::read(HeldBillKind::sales()).isEmpty());
+    }
+
+    // Resuming over a bill with lines asks first: Cancel keeps the bill and the held entry,
+    // Discard takes the held bill; its first line is then current, so + works at once.
+    void resumeOverLinesAsksFirst() {
+        signIn("shop_admin", std::nullopt);
+        auto* screen = open(new SalePosScreen);
+        screen->chooseCustomer(customer("c-meena"));
+        screen->chooseBranch(branch("b-main"));
+        screen->addProduct(product("p-rice"));
+        screen->addProduct(product("p-rice"));
+        QVERIFY(screen->holdSale());
+        screen->addProduct(product("p-sugar"));
+        QStringList asked;
+        for (const QString& answer : {QString("Cancel"), QString("Discard")}) {
+            screen->showHoldList();
+            auto* held = shownTopLevel<saleswidgets::HeldBillsDialog>();
+            QVERIFY(held);
+            held->choose(0);
+            QLabel* question = nullptr;
+            QVERIFY(QTest::qWaitFor([&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->isVisible() && w->objectName() == "UnsavedDialog")
+                        question = w->findChild<QLabel*>("UnsavedQuestion");
+                return question != nullptr;
+            }, 2000));
+            QCOMPARE(question->text(), QString("Replace the current bill?"));
+            answerWhenAsked(answer, &asked);
+            QVERIFY(QTest::qWaitFor([&] { return asked.size() == (answer == "Cancel" ? 1 : 2); }, 2000));
+            for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+            if (answer == "Cancel") {
+                QCOMPARE(screen->items().size(), 1);
+                QCOMPARE(screen->items().first().product->uuid, QString("p-sugar"));
+                QCOMPARE(HeldBills::read(HeldBillKind::sales()).size(), 1);
+            }
+        }
+        QCOMPARE(asked, (QStringList{"Unsaved Sale", "Unsaved Sale"}));
+        QCOMPARE(screen->items().size(), 1);
+        QCOMPARE(screen->items().first().product->uuid, QString("p-rice"));
+        QVERIFY(HeldBills::read(HeldBillKind::sales()).isEmpty());
+        QCOMPARE(screen->cartView()->currentIndex().row(), 0);
+        screen->cartView()->setFocus();
+        QTest::keyClick(screen->cartView(), Qt::Key_Plus);
+        QCOMPARE(screen->items().first().qty, 3.0);
     }
 
     // Resume: the held bill replaces the bill, its branch comes back with that branch's next
@@ -606,7 +679,7 @@ private slots:
         dialog->qtyField()->setText("3");
         dialog->discountField()->setText("24.5");
         dialog->updateButton()->click();
-        QCOMPARE(screen->total(), 125.5);
+        QTRY_COMPARE(screen->total(), 125.5);
         QCOMPARE(screen->totalLabel()->text(), QString("₹125.50"));
         const bool narrow = width < 700;
         QCOMPARE(screen->cartButton()->isVisible(), narrow);

@@ -22,6 +22,10 @@
 #include "features/estimates/services/estimate_preview_screen.h"
 #include "features/sales/sale_kind.h"
 #include "features/sales/screens/sale_form_screen.h"
+#include "features/sales/screens/sale_pos_screen.h"
+#include "features/customers/customer_provider.h"
+#include "features/products/product_provider.h"
+#include "features/branches/branch_provider.h"
 #include "features/sales/services/sale_preview_screen.h"
 #include "features/sales/widgets/bill_dialogs.h"
 #include "features/sales/widgets/line_item_dialog.h"
@@ -318,6 +322,8 @@ private slots:
         QTest::newRow("sale negative") << false << "-5" << "Discount cannot be negative";
         QTest::newRow("estimate nan") << true << "nan" << "Enter a valid number";
         QTest::newRow("sale inf") << false << "inf" << "Enter a valid number";
+        QTest::newRow("sale too large for a number") << false << "1e400" << "Enter a valid number";
+        QTest::newRow("estimate too large") << true << "1e308" << "Amount is too large";
     }
     void refusedBillDiscount() {
         QFETCH(bool, estimate);
@@ -396,6 +402,7 @@ private slots:
             d->reject();
         });
         form->resumeHeld(first);
+        settle();
         QCOMPARE(asked, QString("Unsaved Sale"));
         QCOMPARE(form->items().first().qty, 7.0);
         QCOMPARE(HeldBills::read(HeldBillKind::sales()).size(), 1);
@@ -405,6 +412,7 @@ private slots:
                 if (b->text() == "Hold") b->click();
         });
         form->resumeHeld(first);
+        settle();
         QCOMPARE(form->items().first().qty, 1.0);
         QCOMPARE(form->selectedCustomer()->uuid, QString("c-asha"));
         const QList<HeldEntry> left = HeldBills::read(HeldBillKind::sales());
@@ -471,6 +479,7 @@ private slots:
             });
         }
         QTest::keyClick(form->numberField(), Qt::Key_Escape);
+        settle();
         if (filled) QCOMPARE(asked, QString(estimate ? "Unsaved Estimate" : "Unsaved Sale"));
         QCOMPARE(_nav->currentPage() != form, closes);
         QCOMPARE(HeldBills::read(*(estimate ? &HeldBillKind::estimates() : &HeldBillKind::sales())).size(),
@@ -575,14 +584,16 @@ private slots:
     }
 
     // An empty customer field offers every customer when the user moves into it, but not
-    // when focus only comes back from its closing proposals: a click elsewhere would reopen
-    // them and never reach the button clicked.
+    // when the form opens with the focus there, nor when focus only comes back from its
+    // closing proposals: a click elsewhere would only close them and never reach the button
+    // clicked.
     void customerProposalsOpenOnEntryOnly_data() {
         QTest::addColumn<int>("reason");
         QTest::addColumn<bool>("opens");
         QTest::newRow("tab") << int(Qt::TabFocusReason) << true;
         QTest::newRow("click") << int(Qt::MouseFocusReason) << true;
         QTest::newRow("proposals closed") << int(Qt::PopupFocusReason) << false;
+        QTest::newRow("put there by the form") << int(Qt::OtherFocusReason) << false;
     }
     void customerProposalsOpenOnEntryOnly() {
         QFETCH(int, reason);
@@ -591,12 +602,10 @@ private slots:
         DocumentFormScreen* form = open(false);
         QCompleter* completer = form->customerField()->completer();
         form->window()->activateWindow();
-        form->customerField()->setFocus();
         QVERIFY(QTest::qWaitForWindowActive(form->window()));
-        QTRY_VERIFY(form->customerField()->hasFocus());
-        QTRY_VERIFY(completer->popup()->isVisible()); // entering the empty field offers them
-        completer->popup()->hide();
+        QTRY_VERIFY(form->customerField()->hasFocus()); // the form opens in the field
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        QVERIFY(!completer->popup()->isVisible());      // without proposals
         QFocusEvent focusIn(QEvent::FocusIn, Qt::FocusReason(reason));
         QCoreApplication::sendEvent(form->customerField(), &focusIn);
         if (opens) {
@@ -605,6 +614,36 @@ private slots:
             for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
             QVERIFY(!completer->popup()->isVisible());
         }
+    }
+
+    // The form and the counter never wait on the network: with the languages and a pull of
+    // the lists held by the server, both show their bills from the local lists.
+    void usableWhileTheServerHoldsRequests() {
+        signIn("staff", 1);
+        _world->server.setFault("GET", "/*", testsupport::FakeFault{.noAnswer = true});
+        auto& root = state::ProviderContainer::root();
+        auto customers = root.read(customerProvider);
+        auto products = root.read(productProvider);
+        auto branches = root.read(branchProvider);
+        QTRY_VERIFY(customers->state().isData() && products->state().isData() && branches->state().isData());
+        QCoro::Task<SyncOutcome> pullingCustomers = customers->syncOnly();
+        QCoro::Task<SyncOutcome> pullingProducts = products->syncOnly();
+        QCoro::Task<SyncOutcome> pullingBranches = branches->syncOnly();
+        QVERIFY(customers->isSyncing() && products->isSyncing() && branches->isSyncing());
+        QWidget* screens[] = {new SaleFormScreen, new SalePosScreen};
+        for (QWidget* screen : screens) {
+            _nav->push(screen);
+            if (auto* form = qobject_cast<DocumentFormScreen*>(screen)) {
+                QTRY_COMPARE_WITH_TIMEOUT(form->bodyMessage(), QString(), 2000);
+                QVERIFY(form->addItemButton()->isVisible());
+                QVERIFY(form->customerSuggestions().contains("Meena Stores"));
+            } else {
+                auto* counter = static_cast<CounterScreen*>(screen);
+                QTRY_COMPARE_WITH_TIMEOUT(counter->bodyState(), QString(), 2000);
+            }
+            _nav->pop();
+        }
+        _world->server.clearFaults();
     }
 
     // Pictures of the form for a person to look at (MONDREL_GRAB=folder).

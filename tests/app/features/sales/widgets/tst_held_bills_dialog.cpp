@@ -6,6 +6,7 @@
 #include "core/state/preferences.h"
 #include "core/widgets/snack_bar.h"
 #include "features/sales/widgets/held_bills_dialog.h"
+#include "support/await_task.h"
 #include "support/test_environment.h"
 
 #include <QLabel>
@@ -89,7 +90,7 @@ private slots:
         host.resize(600, 400);
         host.show();
         pressInDialog(Qt::Key_Escape);
-        QVERIFY(!saleswidgets::chooseHeldBill(&host, *kind));
+        QVERIFY(!testsupport::awaitTask(saleswidgets::chooseHeldBill(&host, kind)));
         QCOMPARE(HeldBills::read(*kind).size(), 1); // choosing never removes
     }
 
@@ -103,7 +104,7 @@ private slots:
         QWidget host;
         host.resize(600, 400);
         host.show();
-        QVERIFY(!saleswidgets::chooseHeldBill(&host, *kind));
+        QVERIFY(!testsupport::awaitTask(saleswidgets::chooseHeldBill(&host, kind)));
         QVERIFY(widgets::currentSnackBar(&host));
         QCOMPARE(widgets::currentSnackBar(&host)->text(), empty);
     }

@@ -116,6 +116,9 @@ private slots:
         QTest::newRow("nan qty") << "nan" << "40" << "0" << "Qty" << "Enter a valid number" << 0.0;
         QTest::newRow("negative price") << "1" << "-5" << "0" << "Price" << "Price cannot be negative" << 0.0;
         QTest::newRow("inf price") << "1" << "inf" << "0" << "Price" << "Enter a valid number" << 0.0;
+        QTest::newRow("qty too large for a number") << "1e400" << "40" << "0" << "Qty" << "Enter a valid number" << 0.0;
+        QTest::newRow("qty making the amount too large") << "1e308" << "40" << "0" << "Qty" << "Amount is too large" << 0.0;
+        QTest::newRow("price too large") << "1" << "1e15" << "0" << "Price" << "Amount is too large" << 0.0;
         QTest::newRow("discount above the line") << "1" << "40" << "41" << "Discount"
                                                  << "Discount must be between 0 and ₹40.00" << 0.0;
         QTest::newRow("negative discount") << "1" << "40" << "-1" << "Discount"
@@ -136,6 +139,11 @@ private slots:
             dialog->qtyField()->lineEdit()->setText(qty);
             dialog->priceField()->lineEdit()->setText(price);
             dialog->discountField()->lineEdit()->setText(discount);
+            if (message == "Amount is too large") {
+                // Said at once while typing; the subtotal counts the line as 0, never "Infinity".
+                QCOMPARE((field == "Qty" ? dialog->qtyField() : dialog->priceField())->error(), message);
+                QCOMPARE(dialog->previewLabel()->text(), QString("Subtotal: ₹0.00"));
+            }
             dialog->submit();
             if (field.isEmpty()) {
                 QVERIFY(dialog->line());
@@ -174,6 +182,18 @@ private slots:
         QTest::keyClick(dialog.discountField()->lineEdit(), Qt::Key_Return);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(dialog.line());
+
+        // Purchases: Enter in "Qty" and "Price" moves to the next field; in "Discount" it adds.
+        LineItemDialog purchase({rice()}, "en", nullptr, {PriceSide::purchase, true, true});
+        purchase.chooseProduct(rice());
+        purchase.show();
+        QTest::keyClick(purchase.qtyField()->lineEdit(), Qt::Key_Return);
+        QCOMPARE(purchase.focusWidget(), purchase.priceField()->lineEdit());
+        QTest::keyClick(purchase.priceField()->lineEdit(), Qt::Key_Enter);
+        QCOMPARE(purchase.focusWidget(), purchase.discountField()->lineEdit());
+        QVERIFY(!purchase.line());
+        QTest::keyClick(purchase.discountField()->lineEdit(), Qt::Key_Return);
+        QCOMPARE(purchase.result(), int(QDialog::Accepted));
 
         LineItemDialog edit(lineOfProduct(rice()), "en");
         QCOMPARE(edit.windowTitle(), QString("Edit Item"));

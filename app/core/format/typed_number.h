@@ -1,0 +1,21 @@
+#pragma once
+// Numbers typed into money and quantity fields: how a field's text is read, and whether an
+// amount fits. Every bill and voucher field refuses the same texts the same way.
+#include <QString>
+
+namespace formats {
+
+// A typed number: `value` is the number, or `fallback` for a blank or (unless `strict`) a
+// text that is no number; `valid` is false for "nan", "inf" and numbers too large for a
+// double ("1e400"), and with `strict` for any text that is not blank and no number.
+struct TypedNumber {
+    double value = 0;
+    bool valid = true;
+};
+TypedNumber readTyped(const QString& text, double fallback, bool strict = false);
+
+// Whether an amount of money fits: finite and below 2^53 paise, so that the stored double
+// keeps every paisa of it.
+bool fitsMoney(double amount);
+
+} // namespace formats
