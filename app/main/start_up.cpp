@@ -106,6 +106,7 @@ StartUpSteps programSteps(engine::AppHost* host) {
     steps.storeFolder = [] { return ObjectBoxStore::dbDirectory(); };
     steps.showFailure = [](const QString& text) {
         QMessageBox box(QMessageBox::Critical, QStringLiteral("mondrel"), text, QMessageBox::Ok);
+        box.setTextFormat(Qt::PlainText); // the text names folders and errors as they are
         box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         box.exec();
     };

@@ -11,13 +11,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include "core/widgets/text_label.h"
 
 namespace saleswidgets {
 
 namespace {
 
 QLabel* headingOf(const QString& title, QWidget* parent) {
-    auto* heading = new QLabel(title, parent);
+    auto* heading = new widgets::TextLabel(title, parent);
     QFont f = heading->font();
     f.setPointSizeF(f.pointSizeF() * 1.25);
     f.setBold(true);
@@ -123,7 +124,7 @@ UnsavedChoice askUnsaved(QWidget* parent, const QString& title) {
     dialog.setAccessibleName(title);
     auto* column = new QVBoxLayout(&dialog);
     column->addWidget(headingOf(title, &dialog));
-    auto* text = new QLabel(QStringLiteral("Do you want to save this as Hold, discard, or stay?"), &dialog);
+    auto* text = new widgets::TextLabel(QStringLiteral("Do you want to save this as Hold, discard, or stay?"), &dialog);
     text->setWordWrap(true);
     column->addWidget(text);
     auto* cancel = button(QStringLiteral("Cancel"), &dialog);
