@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QPropertyAnimation>
 #include <QVBoxLayout>
+#include "core/widgets/text_label.h"
 
 MondrelApp::MondrelApp(state::ProviderContainer& container, QWidget* parent)
     : QWidget(parent), _navigator(new navigation::Navigator(appmain::routeTable(), this)) {
@@ -51,7 +52,7 @@ void MondrelApp::applyTheme(bool animate) {
         // Cross-fade: a picture of the old look lies on top and fades out over the new one.
         const QPixmap before = grab();
         delete _fadeOverlay.data();
-        auto* overlay = new QLabel(this);
+        auto* overlay = new widgets::TextLabel(this);
         overlay->setObjectName(QStringLiteral("ThemeFade"));
         overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
         overlay->setPixmap(before);

@@ -112,6 +112,7 @@ StartUpSteps programSteps(engine::AppHost* host) {
     steps.showFailure = [](const QString& text) {
         // The program has no window yet: the box is waited for before the program ends.
         auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("mondrel"), text, QMessageBox::Ok);
+        box->setTextFormat(Qt::PlainText); // the text names folders and errors as they are
         box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         QCoro::waitFor(widgets::runDialog(box));
     };

@@ -44,23 +44,44 @@ public:
         co_return true;
     }
 
-    QCoro::Task<bool> sharePdf(QByteArray pdf, QString fileName) override {
+    QCoro::Task<QString> sharePdf(QByteArray pdf, QString fileName) override {
         // Only the file's own name counts: a name with folders in it cannot leave the folder.
         const QString name = QFileInfo(fileName).fileName();
-        if (name.isEmpty() || pdf.isEmpty()) co_return false;
-        const QString dir = QStandardPaths::writableLocation(QStandardPaths::TempLocation) + "/mondrel-share";
-        if (!QDir().mkpath(dir)) co_return false;
-        QFile file(QDir(dir).filePath(name));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) co_return false;
-        if (file.write(pdf) != pdf.size()) co_return false;
-        file.close();
-        // Saved: a desktop without a program for PDF files is told where the file lies rather
-        // than that it could not be saved.
-        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file.fileName())))
-            throw std::runtime_error(QStringLiteral("Saved as %1, but no program here opens PDF files")
-                                         .arg(QDir::toNativeSeparators(file.fileName()))
-                                         .toStdString());
-        co_return true;
+        if (name.isEmpty() || name == QLatin1String("..") || pdf.isEmpty()) co_return QString();
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (documents.isEmpty()) co_return QString();
+        const QDir dir(QDir(documents).filePath(QStringLiteral("Mondrel")));
+        if (!QDir().mkpath(dir.path())) co_return QString();
+        const QString path = writeNewFile(dir, name, pdf);
+        if (path.isEmpty()) co_return QString();
+        // Saved either way: without a program for PDF files the user opens it from the folder.
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+            std::cout << "⚠️ No program opens PDF files; saved as " << path.toStdString() << std::endl;
+        co_return path;
+    }
+
+private:
+    // Writes `bytes` into a file of `dir` that did not exist before: `name`, else "base (2).ext"
+    // and on. The file is created exclusively, so neither an older file nor a link in its place
+    // is written through.
+    static QString writeNewFile(const QDir& dir, const QString& name, const QByteArray& bytes) {
+        const QFileInfo info(name);
+        const QString base = info.completeBaseName();
+        const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+        for (int n = 1; n <= 9999; ++n) {
+            const QString candidate = n == 1 ? name : QStringLiteral("%1 (%2)%3").arg(base, QString::number(n), suffix);
+            QFile file(dir.filePath(candidate));
+            if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+                if (file.exists() || QFileInfo(file.fileName()).isSymLink()) continue;
+                return {};
+            }
+            if (file.write(bytes) != bytes.size() || !file.flush()) {
+                file.remove();
+                return {};
+            }
+            return file.fileName();
+        }
+        return {};
     }
 };
 

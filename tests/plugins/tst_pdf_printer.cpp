@@ -1,6 +1,8 @@
 #include <plugins/pdf_printer.h>
 #include <plugins/printing.h>
 #include <plugins/printing_plugin.h>
+#include <plugins/share.h>
+#include <plugins/share_plugin.h>
 #include <support/await_task.h>
 #include <support/pdf_tools.h>
 #include <support/test_environment.h>
@@ -151,28 +153,62 @@ private slots:
         QCOMPARE(out.readAll(), pdf);
     }
 
-    // Saving where no program opens PDF files: the file is written and the failure names it,
-    // instead of saying that nothing was saved.
-    void savedFileNamedWhenNothingOpensIt() {
+    // "Save PDF" goes into the user's documents folder, never over another file (nor through a
+    // link put in a file's place), and is done even where no program opens PDF files.
+    void savesIntoTheDocumentsFolderUnderAFreeName() {
         engine::PluginRegistrar registrar(plugins::kPrintingPluginName);
         registerPrintingPlugin(&registrar);
         const auto printing = registrar.get<plugins::Printing>();
         const QByteArray pdf = threePages();
+        const QDir folder(_env.home() + "/Documents/Mondrel");
+        QVERIFY(folder.mkpath("."));
+        QFile other(folder.filePath("sale_7 (2).pdf"));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write("another file");
+        other.close();
+        QVERIFY(QFile::link(_env.home() + "/elsewhere.pdf", folder.filePath("sale_7 (3).pdf")));
+
         const QByteArray oldPath = qgetenv("PATH");
         qputenv("PATH", ""); // no launcher can be found
-        QString failure;
-        try {
-            testsupport::awaitTask(printing->sharePdf(pdf, QStringLiteral("receipt_-.pdf")));
-        } catch (const std::runtime_error& e) {
-            failure = QString::fromUtf8(e.what());
-        }
+        QStringList saved;
+        for (int i = 0; i < 3; ++i) saved << testsupport::awaitTask(printing->sharePdf(pdf, QStringLiteral("sale_7.pdf")));
         qputenv("PATH", oldPath);
-        QVERIFY2(failure.startsWith("Saved as "), qPrintable(failure));
-        const QString path = failure.mid(9).section(QLatin1Char(','), 0, 0);
-        QVERIFY(path.endsWith("receipt_-.pdf"));
-        QFile saved(path);
-        QVERIFY(saved.open(QIODevice::ReadOnly));
-        QCOMPARE(saved.readAll(), pdf);
+
+        QCOMPARE(saved, (QStringList{folder.filePath("sale_7.pdf"), folder.filePath("sale_7 (4).pdf"),
+                                     folder.filePath("sale_7 (5).pdf")}));
+        for (const QString& path : saved) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), pdf);
+        }
+        QVERIFY(other.open(QIODevice::ReadOnly));
+        QCOMPARE(other.readAll(), QByteArray("another file"));
+        QVERIFY(!QFileInfo::exists(_env.home() + "/elsewhere.pdf"));
+        // A name with folders in it stays in the folder.
+        qputenv("PATH", "");
+        const QString escaped = testsupport::awaitTask(printing->sharePdf(pdf, QStringLiteral("../../outside.pdf")));
+        qputenv("PATH", oldPath);
+        QCOMPARE(escaped, folder.filePath("outside.pdf"));
+    }
+
+    // A file handed over lies in a folder of the user's cache that only the user can enter,
+    // not in the temporary folder every user of the computer shares.
+    void sharedFileStaysInAFolderOfTheUser() {
+        engine::PluginRegistrar registrar(plugins::kSharePluginName);
+        registerSharePlugin(&registrar);
+        const auto share = registrar.get<plugins::Share>();
+        QVERIFY(share);
+        const QByteArray oldPath = qgetenv("PATH");
+        qputenv("PATH", "");
+        share->shareData(threePages(), QStringLiteral("sale_8.pdf"), QStringLiteral("application/pdf"));
+        qputenv("PATH", oldPath);
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/share";
+        QVERIFY2(folder.startsWith(_env.home()), qPrintable(folder));
+        QVERIFY(QFileInfo::exists(folder + "/sale_8.pdf"));
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                          QFile::WriteOther | QFile::ExeOther;
+        QCOMPARE((QFileInfo(folder).permissions() & others).toInt(), 0);
+        QVERIFY(!QFileInfo::exists(QDir::tempPath() + "/mondrel-share/sale_8.pdf"));
     }
 
     void refusesWhatIsNoPdf() {

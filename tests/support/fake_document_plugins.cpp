@@ -11,10 +11,10 @@ QCoro::Task<bool> FakePrinting::printPdf(QByteArray pdf, QString jobName) {
     co_return true;
 }
 
-QCoro::Task<bool> FakePrinting::sharePdf(QByteArray pdf, QString fileName) {
-    if (failSave) co_return false;
+QCoro::Task<QString> FakePrinting::sharePdf(QByteArray pdf, QString fileName) {
+    if (failSave) co_return QString();
     saved << Job{pdf, fileName};
-    co_return true;
+    co_return savedFolder + QLatin1Char('/') + fileName;
 }
 
 bool FakeShare::shareFiles(const QStringList& paths, const QString&) { return !fail && !paths.isEmpty(); }

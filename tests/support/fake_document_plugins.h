@@ -22,12 +22,13 @@ public:
     };
     QList<Job> printed;  // print dialogs accepted
     QList<Job> saved;    // sharePdf calls that succeeded
+    QString savedFolder = QStringLiteral("/home/user/Documents/Mondrel"); // where sharePdf says it saved
     bool cancelPrint = false;
     std::optional<QString> printFailure;  // thrown by printPdf
     bool failSave = false;
 
     QCoro::Task<bool> printPdf(QByteArray pdf, QString jobName) override;
-    QCoro::Task<bool> sharePdf(QByteArray pdf, QString fileName) override;
+    QCoro::Task<QString> sharePdf(QByteArray pdf, QString fileName) override;
 };
 
 class FakeShare : public plugins::Share {

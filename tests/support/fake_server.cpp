@@ -212,6 +212,7 @@ void FakeServer::_handle(QTcpSocket* socket, FakeRequest request) {
     FakeResponse response;
     if (fault && fault->status) {
         response = FakeResponse::failure(*fault->status, QStringLiteral("Staged failure"));
+        response.location = fault->location;
     } else if (!(fault && (fault->dropConnection || fault->noAnswer))) {
         response = _dispatch(request);
     }
@@ -253,6 +254,7 @@ void FakeServer::_write(QTcpSocket* socket, const FakeResponse& response) {
     const QByteArray body = response.raw ? *response.raw : QByteArray::fromStdString(response.body.dump());
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
     head += "Content-Type: " + response.contentType + "\r\n";
+    if (!response.location.isEmpty()) head += "Location: " + response.location + "\r\n";
     head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     head += "Connection: close\r\n\r\n";
     socket->write(head + body);

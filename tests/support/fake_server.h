@@ -50,6 +50,7 @@ struct FakeResponse {
     Json body = Json::object();
     std::optional<QByteArray> raw;           // sent instead of `body` when set
     QByteArray contentType = "application/json";
+    QByteArray location;                     // sent as the "Location" header when not empty
 
     static FakeResponse json(Json body, int status = 200);
     static FakeResponse bytes(QByteArray raw, int status = 200, QByteArray contentType = "text/plain");
@@ -62,6 +63,7 @@ using FakeHandler = std::function<FakeResponse(const FakeRequest&)>;
 // A staged fault for the requests that match one route pattern.
 struct FakeFault {
     std::optional<int> status;  // answer with this status (body {"message": ...}) instead of the handler
+    QByteArray location;        // with `status`, the "Location" header of that answer (a redirect)
     bool malformedBody = false; // answer the handler's status with a body that is not JSON
     int delayMs = 0;            // answer after this delay (a QTimer; nothing blocks)
     bool dropConnection = false; // close the connection without answering

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -32,7 +33,11 @@ ApiException::ApiException(int status, QString text, nlohmann::ordered_json answ
                            : message.toStdString();
 }
 
-ApiClient::ApiClient() : _network(new QNetworkAccessManager(this)), _baseUrl(configuredBaseUrl()) {}
+ApiClient::ApiClient() : _network(new QNetworkAccessManager(this)), _baseUrl(configuredBaseUrl()) {
+    // A redirect carries the "Authorization" header (and, with 307 and 308, the body) to where
+    // it points: only one within the same scheme, host and port is followed.
+    _network->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+}
 
 ApiClient& ApiClient::instance() {
     static ApiClient* client = new ApiClient; // lives until the process ends
@@ -66,6 +71,21 @@ QUrl ApiClient::configuredBaseUrl() {
         }
     }
     return QUrl(value);
+}
+
+QString ApiClient::checkBaseUrl(const QUrl& url) {
+    if (url.isEmpty() || !url.isValid() || url.host().isEmpty())
+        return QStringLiteral("No valid server address is configured: set api_base_url in mondrel.conf "
+                              "(or MONDREL_API_BASE_URL) to the server's https address");
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https")) return {};
+    const QString host = url.host();
+    const bool loopback = host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
+                          QHostAddress(host).isLoopback();
+    if (scheme == QLatin1String("http") && loopback) return {};
+    return QStringLiteral("The server address %1 is not secure: set api_base_url in mondrel.conf "
+                          "(or MONDREL_API_BASE_URL) to an https address")
+        .arg(url.toString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment));
 }
 
 QString ApiClient::encodeSegment(const QString& segment) {
@@ -105,8 +125,11 @@ QCoro::Task<ApiClient::Json> ApiClient::send(QByteArray method, QString path, Js
     QString base = _baseUrl.toString(QUrl::FullyEncoded);
     while (base.endsWith('/')) base.chop(1);
     if (!path.startsWith('/')) path.prepend('/');
-    if (_baseUrl.isEmpty() || !_baseUrl.isValid())
-        throw ApiException(0, QStringLiteral("No valid server address is configured"));
+    if (const QString refusal = checkBaseUrl(_baseUrl); !refusal.isEmpty()) {
+        ApiException notSent(0, refusal);
+        notSent.notSent = true;
+        throw notSent;
+    }
     QUrl url(base + path);
     if (!url.isValid()) throw ApiException(0, QStringLiteral("Invalid request address"));
     if (!query.isEmpty()) url.setQuery(encodeQuery(QUrlQuery(url), query), QUrl::StrictMode);
@@ -140,6 +163,12 @@ QCoro::Task<ApiClient::Json> ApiClient::send(QByteArray method, QString path, Js
     reply->deleteLater();
 
     const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const int answered = statusAttr.toInt();
+    // A redirect that was not followed (another origin, or too many): the answer is not the
+    // one asked for, whatever its body says.
+    if (reply->error() == QNetworkReply::InsecureRedirectError ||
+        reply->error() == QNetworkReply::TooManyRedirectsError || (answered >= 300 && answered <= 399))
+        throw ApiException(answered, QString::fromLatin1(kRedirectRefusedText));
     if (!statusAttr.isValid()) {
         const auto err = reply->error();
         const QString text = (err == QNetworkReply::OperationCanceledError || err == QNetworkReply::TimeoutError)

@@ -4,6 +4,10 @@
 // applies the time-outs, decodes the JSON answers and turns failures into ApiException.
 // An HTTP 401 ends the stored session (see the .cpp for the exact rule). A request whose
 // session changed (token saved or cleared) before its token was read is not sent.
+//
+// The token and the passwords go to the configured server only: a plain "http" address is
+// refused unless its host is this computer (loopback), and a redirect to another origin
+// (scheme, host or port) is not followed; the request fails instead.
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -24,6 +28,8 @@ class QNetworkAccessManager;
 // answer came (connection refused, time-out). `message` is the server's "message" when its
 // answer carried one, else a short description. `body` is the decoded answer (null when there
 // was none or it was not JSON). what() never contains a token, a password or a request body.
+// `notSent` marks a request the client refused to send (see ApiClient::checkBaseUrl); its
+// message says what to change.
 class ApiException : public std::exception {
 public:
     ApiException(int statusCode, QString message, nlohmann::ordered_json body = nullptr);
@@ -32,6 +38,7 @@ public:
     int statusCode = 0;
     QString message;
     nlohmann::ordered_json body;
+    bool notSent = false;
 
 private:
     std::string _what;
@@ -67,6 +74,12 @@ public:
     // preferences (see configuredBaseUrl). Read once, when the client is made.
     QUrl baseUrl() const { return _baseUrl; }
     static QUrl configuredBaseUrl();
+    // Why no request may go to `url`, or an empty text when it may: the address must be valid
+    // and "https", or "http" to a loopback host (127.0.0.0/8, ::1, "localhost": the
+    // development server and the tests), since every request carries the token or a password.
+    static QString checkBaseUrl(const QUrl& url);
+    // The failure of a redirect to another origin, which is never followed.
+    static constexpr const char* kRedirectRefusedText = "The server redirected to another address";
     // mondrel.conf in the preferences' folder (also looked for in the application's config folder).
     static QString configFilePath();
 

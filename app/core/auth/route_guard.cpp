@@ -8,13 +8,14 @@
 #include <QLabel>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+#include "core/widgets/text_label.h"
 
 AccessDeniedPage::AccessDeniedPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("AccessDeniedPage"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new widgets::AppBar(QStringLiteral("Access Denied"), this));
-    auto* text = new QLabel(QStringLiteral("You do not have permission to access this page."), this);
+    auto* text = new widgets::TextLabel(QStringLiteral("You do not have permission to access this page."), this);
     text->setObjectName(QStringLiteral("AccessDeniedText"));
     QFont f = text->font();
     f.setPixelSize(16);

@@ -16,6 +16,7 @@
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include "core/widgets/text_label.h"
 
 namespace documents {
 
@@ -82,7 +83,7 @@ BluetoothDevicesScreen::BluetoothDevicesScreen(QPointer<QWidget> previewKey,
       _previewKey(std::move(previewKey)),
       _service(service ? std::move(service) : std::make_shared<BluetoothPrintService>()),
       _body(new QStackedWidget(this)),
-      _message(new QLabel(this)),
+      _message(new widgets::TextLabel(this)),
       _list(new QListView(this)),
       _model(new QStandardItemModel(this)) {
     setObjectName(QStringLiteral("BluetoothDevicesScreen"));

@@ -4,6 +4,8 @@
 #include <plugins/printing.h>
 #include <plugins/share.h>
 
+#include <QDir>
+
 namespace documents {
 
 QString safeFileName(const QString& name) {
@@ -31,18 +33,21 @@ QCoro::Task<bool> printPdf(QByteArray pdf) {
     }
 }
 
-QCoro::Task<void> savePdf(QByteArray pdf, QString fileName) {
+QCoro::Task<QString> savePdf(QByteArray pdf, QString fileName) {
     auto printing = engine::PluginRegistry::current().find<plugins::Printing>();
     if (!printing) throw DocumentOutputError("Saving is not available");
     const QString name = safeFileName(fileName);
-    bool saved = false;
+    QString saved;
     try {
         saved = co_await printing->sharePdf(pdf, name);
     } catch (const std::exception& e) {
         throw DocumentOutputError(e.what());
     }
-    if (!saved) throw DocumentOutputError("The PDF could not be saved");
+    if (saved.isEmpty()) throw DocumentOutputError("The PDF could not be saved");
+    co_return saved;
 }
+
+QString savedText(const QString& path) { return QStringLiteral("Saved as ") + QDir::toNativeSeparators(path); }
 
 void sharePdf(const QByteArray& pdf, const QString& fileName) {
     auto share = engine::PluginRegistry::current().find<plugins::Share>();

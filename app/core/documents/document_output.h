@@ -27,7 +27,11 @@ QString safeFileName(const QString& name);
 
 // Completes with false when the user cancelled the dialog.
 QCoro::Task<bool> printPdf(QByteArray pdf);
-QCoro::Task<void> savePdf(QByteArray pdf, QString fileName);
+// Saves into the user's documents folder (its "Mondrel" folder, never over another file) and
+// opens the file where a program for PDF files exists; gives the saved file's path.
+QCoro::Task<QString> savePdf(QByteArray pdf, QString fileName);
+// What the user is told once a PDF is saved: "Saved as " and the path.
+QString savedText(const QString& path);
 void sharePdf(const QByteArray& pdf, const QString& fileName);
 
 } // namespace documents

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <iostream>
+#include "core/widgets/text_label.h"
 
 namespace documents {
 
@@ -121,7 +122,8 @@ QCoro::Task<void> PreviewScreen::_run(QString value) {
     const QByteArray pdf = co_await generatePdf(thermal);
     if (!self) co_return;
     if (value == saveAction) {
-        co_await savePdf(pdf, name);
+        const QString saved = co_await savePdf(pdf, name);
+        if (self) widgets::showSnackBar(this, savedText(saved));
     } else if (value == shareAction) {
         sharePdf(pdf, name);
     } else {
@@ -187,7 +189,7 @@ void InvoicePreviewScreen::_openLanguageMenu() {
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (const AppLanguage& l : *_languages) {
-        QAction* a = menu->addAction(l.name);
+        QAction* a = menu->addAction(widgets::literalAmpersands(l.name));
         a->setData(l.code);
         const QString code = l.code;
         connect(a, &QAction::triggered, this, [this, code] { chooseLanguage(code); });

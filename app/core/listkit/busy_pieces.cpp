@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+#include "core/widgets/text_label.h"
 
 namespace listkit {
 
@@ -15,7 +16,7 @@ WaitingPage::WaitingPage(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     _spinner = new Spinner(36);
     _spinner->setAccessibleName(QStringLiteral("Loading"));
-    _message = new QLabel;
+    _message = new widgets::TextLabel;
     _message->setAlignment(Qt::AlignCenter);
     _message->setWordWrap(true);
     AppTextStyles::bind(_message, AppTextStyles::Kind::error);

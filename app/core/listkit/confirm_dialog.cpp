@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include "core/widgets/text_label.h"
 
 namespace listkit {
 
@@ -24,14 +25,14 @@ QDialog* confirmDelete(QWidget* parent, const QString& title, const QString& nam
     auto* column = new QVBoxLayout(dialog);
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(16);
-    auto* heading = new QLabel(title, dialog);
+    auto* heading = new widgets::TextLabel(title, dialog);
     heading->setObjectName(QStringLiteral("ConfirmDeleteTitle"));
     QFont hf = heading->font();
     hf.setPixelSize(18);
     hf.setWeight(QFont::DemiBold);
     heading->setFont(hf);
     column->addWidget(heading);
-    auto* message = new QLabel(text.isEmpty() ? deleteMessage(name) : text, dialog);
+    auto* message = new widgets::TextLabel(text.isEmpty() ? deleteMessage(name) : text, dialog);
     message->setObjectName(QStringLiteral("ConfirmDeleteMessage"));
     message->setWordWrap(true);
     column->addWidget(message);

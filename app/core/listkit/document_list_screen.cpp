@@ -87,8 +87,9 @@ QCoro::Task<void> DocumentListScreen::runActions(DocumentActions actions, QStrin
         const QByteArray pdf = co_await std::move(making);
         if (!self) co_return;
         if (value == pdfAction) {
-            QCoro::Task<void> saving = documents::savePdf(pdf, actions.fileName);
-            co_await std::move(saving);
+            QCoro::Task<QString> saving = documents::savePdf(pdf, actions.fileName);
+            const QString saved = co_await std::move(saving);
+            if (self) widgets::showSnackBar(this, documents::savedText(saved));
         } else {
             documents::sharePdf(pdf, actions.fileName);
         }

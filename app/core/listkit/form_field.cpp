@@ -7,12 +7,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include "core/widgets/text_label.h"
 
 
 namespace listkit {
 
 FormField::FormField(const QString& label, QWidget* input, QWidget* parent)
-    : QWidget(parent), _label(new QLabel(label, this)), _input(input), _error(new QLabel(this)) {
+    : QWidget(parent), _label(new widgets::TextLabel(label, this)), _input(input), _error(new widgets::TextLabel(this)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);

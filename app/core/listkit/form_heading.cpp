@@ -9,16 +9,17 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QVBoxLayout>
+#include "core/widgets/text_label.h"
 
 namespace listkit {
 
 FormHeading::FormHeading(const QString& icon, const QString& text, QWidget* parent)
-    : QWidget(parent), _icon(icon), _text(new QLabel(text, this)) {
+    : QWidget(parent), _icon(icon), _text(new widgets::TextLabel(text, this)) {
     setObjectName(QStringLiteral("FormHeading"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 8);
     row->setSpacing(12);
-    auto* avatar = new QLabel(this);
+    auto* avatar = new widgets::TextLabel(this);
     avatar->setObjectName(QStringLiteral("FormHeadingAvatar"));
     const int diameter = 44;
     avatar->setFixedSize(diameter, diameter);

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QDebug>
+#include "core/widgets/text_label.h"
 
 namespace listkit {
 
@@ -72,7 +73,7 @@ void LanguageMenuButton::_rebuildMenu() {
     const QString current = _selected->state();
     for (const AppLanguage& language : _languages) {
         const QString label = language.code == current ? language.name + QStringLiteral("  ✓") : language.name;
-        QAction* action = _menu->addAction(label);
+        QAction* action = _menu->addAction(widgets::literalAmpersands(label));
         action->setData(language.code);
         connect(action, &QAction::triggered, this, [this, code = language.code] {
             QCoro::Task<void> started = choose(code);

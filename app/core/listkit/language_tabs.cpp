@@ -9,6 +9,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include "core/widgets/text_label.h"
 
 namespace listkit {
 
@@ -18,7 +19,7 @@ const QString kEnglish = QStringLiteral("en");
 
 LanguageTabs::LanguageTabs(FormShell* shell, QString labelStem, jsonio::Translations original, QWidget* parent)
     : QWidget(parent), _shell(shell), _labelStem(std::move(labelStem)), _original(std::move(original)),
-      _stack(new QStackedWidget(this)), _notice(new QLabel(this)) {
+      _stack(new QStackedWidget(this)), _notice(new widgets::TextLabel(this)) {
     setObjectName(QStringLiteral("LanguageTabs"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -80,7 +81,7 @@ void LanguageTabs::_show(const QList<AppLanguage>& languages) {
     if (!sameTabs) {
         const QSignalBlocker block(tabs);
         while (tabs->count() > 0) tabs->removeTab(0);
-        for (const AppLanguage& language : languages) tabs->addTab(language.name);
+        for (const AppLanguage& language : languages) tabs->addTab(widgets::literalAmpersands(language.name));
         tabs->setCurrentIndex(0);
     }
     tabs->setVisible(!languages.isEmpty());

@@ -7,11 +7,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedWidget>
+#include "core/widgets/text_label.h"
 
 namespace listkit {
 
 ListPicker::ListPicker(QWidget* parent)
-    : QWidget(parent), _stack(new QStackedWidget(this)), _combo(new QComboBox(_stack)), _failure(new QLabel(_stack)) {
+    : QWidget(parent), _stack(new QStackedWidget(this)), _combo(new QComboBox(_stack)), _failure(new widgets::TextLabel(_stack)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_stack);

@@ -24,6 +24,7 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include "core/widgets/text_label.h"
 
 namespace listkit {
 
@@ -31,7 +32,7 @@ namespace {
 enum Page { loadingPage = 0, errorPage = 1, dataPage = 2 };
 
 QLabel* centredLabel(QWidget* parent, const QString& name) {
-    auto* label = new QLabel(parent);
+    auto* label = new widgets::TextLabel(parent);
     label->setObjectName(name);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);

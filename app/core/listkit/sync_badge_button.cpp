@@ -5,11 +5,12 @@
 #include "features/auth/widgets/material_icon.h"
 
 #include <QLabel>
+#include "core/widgets/text_label.h"
 
 namespace listkit {
 
 SyncBadgeButton::SyncBadgeButton(QString idleTooltip, QWidget* parent)
-    : QToolButton(parent), _idleTooltip(std::move(idleTooltip)), _badge(new QLabel(this)) {
+    : QToolButton(parent), _idleTooltip(std::move(idleTooltip)), _badge(new widgets::TextLabel(this)) {
     setObjectName(QStringLiteral("SyncBadgeButton"));
     setAutoRaise(true);
     setIconSize(QSize(24, 24));

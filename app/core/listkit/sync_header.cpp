@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QPropertyAnimation>
 #include <QVBoxLayout>
+#include "core/widgets/text_label.h"
 
 namespace listkit {
 
@@ -17,7 +18,7 @@ constexpr int kSteps = 1000; // the bar's range: progress is shown to a thousand
 
 SyncHeader::SyncHeader(QString noun, QWidget* parent)
     : QWidget(parent), _noun(std::move(noun)), _bar(new QProgressBar(this)),
-      _animation(new QPropertyAnimation(_bar, "value", this)), _clock(new QLabel(this)), _text(new QLabel(this)) {
+      _animation(new QPropertyAnimation(_bar, "value", this)), _clock(new widgets::TextLabel(this)), _text(new widgets::TextLabel(this)) {
     setObjectName(QStringLiteral("SyncHeader"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 8, 16, 4);

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
+#include "core/widgets/text_label.h"
 
 namespace navigation {
 
@@ -12,7 +13,7 @@ NotAvailablePage::NotAvailablePage(const QString& routeName, QWidget* parent) : 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new widgets::AppBar(tr("Not Available"), this));
-    auto* text = new QLabel(tr("This page is not available."), this);
+    auto* text = new widgets::TextLabel(tr("This page is not available."), this);
     text->setObjectName(QStringLiteral("NotAvailableText"));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);

@@ -4,11 +4,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
+#include "core/widgets/text_label.h"
 
 namespace widgets {
 
 AppBar::AppBar(const QString& title, QWidget* parent)
-    : QWidget(parent), _back(new QToolButton(this)), _title(new QLabel(title, this)), _actions(new QHBoxLayout) {
+    : QWidget(parent), _back(new QToolButton(this)), _title(new widgets::TextLabel(title, this)), _actions(new QHBoxLayout) {
     setObjectName(QStringLiteral("AppBar"));
     setAttribute(Qt::WA_StyledBackground, true);
     setFixedHeight(56);

@@ -5,14 +5,15 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include "core/widgets/text_label.h"
 
 namespace widgets {
 namespace {
 
 // Keeps the snack bar at the bottom of its window while the window is resized.
-class SnackBar : public QLabel {
+class SnackBar : public TextLabel {
 public:
-    SnackBar(const QString& text, QWidget* window) : QLabel(text, window) {
+    SnackBar(const QString& text, QWidget* window) : TextLabel(text, window) {
         setObjectName(QStringLiteral("SnackBar"));
         setWordWrap(true);
         setAccessibleName(text);

@@ -164,9 +164,18 @@ QCoro::Task<void> AuthController::login(QPointer<QWidget> screen, QString email,
     } catch (const ApiException& e) {
         log("❌ LOGIN ERROR: " + std::string(e.what()));
         if (!self) co_return;
-        // Status 0: no answer came from the server; any answer is the server's refusal.
-        const char* text = e.statusCode == 0 ? kServerUnreachableText : kLoginFailedText;
-        setState(state().copyWith({.isLoading = false, .error = QString::fromLatin1(text)}));
+        // Status 0: no answer came from the server. Only the answers that turn the credentials
+        // down say so; any other answer is the server's own failure.
+        const bool refusal = e.statusCode == 400 || e.statusCode == 401 || e.statusCode == 403 || e.statusCode == 422;
+        const QString text = e.notSent            ? e.message
+                             : e.statusCode == 0 ? QString::fromLatin1(kServerUnreachableText)
+                             : refusal           ? QString::fromLatin1(kLoginFailedText)
+                                                 : QString::fromLatin1(kServerProblemText);
+        setState(state().copyWith({.isLoading = false, .error = text}));
+    } catch (const LoginAnswerError& e) {
+        log("❌ LOGIN ERROR: " + std::string(e.what()));
+        if (!self) co_return;
+        setState(state().copyWith({.isLoading = false, .error = QString::fromLatin1(kServerProblemText)}));
     } catch (const plugins::SecureStorageError& e) {
         log("❌ LOGIN ERROR: " + std::string(e.what()));
         if (!self) co_return;

@@ -18,34 +18,43 @@ QCoro::Task<AuthService::LoginResult> AuthService::login(QString email, QString 
     body["email"] = email.toStdString();
     body["password"] = password.toStdString();
     const Json answer = co_await ApiClient::instance().post(QStringLiteral("/login"), std::move(body));
-    if (!isTrue(answer)) {
+    const bool refused = answer.is_object() && answer.contains("status") && answer["status"].is_boolean() &&
+                         !answer["status"].get<bool>();
+    if (!refused && !isTrue(answer)) throw LoginAnswerError("login answer has no boolean status");
+    if (refused) {
         std::string message = "Login failed";
         if (answer.is_object() && answer.contains("message") && answer["message"].is_string() &&
             !answer["message"].get<std::string>().empty())
             message = answer["message"].get<std::string>();
         throw LoginFailure(message);
     }
-    if (!answer.contains("data") || !answer["data"].is_object()) throw LoginFailure("login answer has no data object");
+    if (!answer.contains("data") || !answer["data"].is_object()) throw LoginAnswerError("login answer has no data object");
     const Json& data = answer["data"];
 
     Json user = Json::object();
     if (data.contains("user") && !data["user"].is_null()) {
-        if (!data["user"].is_object()) throw LoginFailure("login answer's user is not an object");
+        if (!data["user"].is_object()) throw LoginAnswerError("login answer's user is not an object");
         user = data["user"];
     }
     Json permissions = Json::array();
     if (data.contains("permissions") && !data["permissions"].is_null()) {
-        if (!data["permissions"].is_array()) throw LoginFailure("login answer's permissions are not a list");
+        if (!data["permissions"].is_array()) throw LoginAnswerError("login answer's permissions are not a list");
         for (const Json& p : data["permissions"]) {
-            if (!p.is_string()) throw LoginFailure("login answer holds a permission that is not a text");
+            if (!p.is_string()) throw LoginAnswerError("login answer holds a permission that is not a text");
             permissions.push_back(p);
         }
     }
     if (!data.contains("token") || !data["token"].is_string() || data["token"].get<std::string>().empty())
-        throw LoginFailure("login answer has no token");
+        throw LoginAnswerError("login answer has no token");
 
     user["permissions"] = permissions;
-    LoginResult result{QString::fromStdString(data["token"].get<std::string>()), UserModel::fromJson(user)};
+    std::optional<UserModel> model;
+    try {
+        model = UserModel::fromJson(user);
+    } catch (const std::exception& e) {
+        throw LoginAnswerError(std::string("login answer's user is unreadable: ") + e.what());
+    }
+    LoginResult result{QString::fromStdString(data["token"].get<std::string>()), *model};
     co_return result;
 }
 

@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include "core/widgets/text_label.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ void ReturnFormScreen::_build() {
         _sources = _backend->sources();
     } catch (...) {
         qInfo().noquote() << QStringLiteral("Return form: the documents could not be read: ") + errorText();
-        auto* error = new QLabel(QStringLiteral("Error"), body);
+        auto* error = new widgets::TextLabel(QStringLiteral("Error"), body);
         layout->addWidget(error, 1, Qt::AlignCenter);
         return;
     }
@@ -87,14 +88,14 @@ void ReturnFormScreen::_build() {
     });
     layout->addWidget(_picker);
 
-    auto* numberLabel = new QLabel(QStringLiteral("Return Invoice"), this);
+    auto* numberLabel = new widgets::TextLabel(QStringLiteral("Return Invoice"), this);
     _number = new QLineEdit(this);
     _number->setAccessibleName(QStringLiteral("Return Invoice"));
     numberLabel->setBuddy(_number);
     layout->addWidget(numberLabel);
     layout->addWidget(_number);
 
-    _notice = new QLabel(this);
+    _notice = new widgets::TextLabel(this);
     _notice->setWordWrap(true);
     _notice->setStyleSheet(QStringLiteral("color: #c62828;"));
     _notice->hide();
@@ -110,7 +111,7 @@ void ReturnFormScreen::_build() {
     scroll->setWidget(_lines);
     layout->addWidget(scroll, 1);
 
-    _refundLabel = new QLabel(this);
+    _refundLabel = new widgets::TextLabel(this);
     _refundLabel->setFont(bold);
     layout->addWidget(_refundLabel);
 
@@ -215,7 +216,7 @@ void ReturnFormScreen::_showLines() {
         auto* rowWidget = new QWidget(_lines);
         auto* h = new QHBoxLayout(rowWidget);
         auto* texts = new QVBoxLayout;
-        auto* name = new QLabel(line.product ? line.product->getName(QStringLiteral("en")) : QString(), rowWidget);
+        auto* name = new widgets::TextLabel(line.product ? line.product->getName(QStringLiteral("en")) : QString(), rowWidget);
         QFont f = name->font();
         f.setBold(true);
         name->setFont(f);
@@ -225,7 +226,7 @@ void ReturnFormScreen::_showLines() {
         numbers->setHorizontalSpacing(12);
         QList<QLabel*> labels;
         for (int k = 0; k < 4; ++k) {
-            auto* label = new QLabel(rowWidget);
+            auto* label = new widgets::TextLabel(rowWidget);
             if (k == 1) label->setStyleSheet(QStringLiteral("color: #c62828;"));
             if (k == 2) label->setStyleSheet(QStringLiteral("color: #2e7d32;"));
             numbers->addWidget(label, k / 2, k % 2);

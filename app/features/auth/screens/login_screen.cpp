@@ -23,17 +23,18 @@
 #include <QVBoxLayout>
 
 #include <iostream>
+#include "core/widgets/text_label.h"
 
 namespace {
 
 QLabel* fieldLabel(const QString& text, QLineEdit* buddy, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new widgets::TextLabel(text, parent);
     label->setBuddy(buddy);
     return label;
 }
 
 QLabel* fieldError(QWidget* parent) {
-    auto* label = new QLabel(parent);
+    auto* label = new widgets::TextLabel(parent);
     label->setVisible(false);
     AppTextStyles::bind(label, AppTextStyles::Kind::error);
     return label;
@@ -58,7 +59,7 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent) {
     column->setSpacing(8);
     column->setContentsMargins(0, 0, 0, 0);
 
-    _iconBadge = new QLabel(form);
+    _iconBadge = new widgets::TextLabel(form);
     _iconBadge->setObjectName(QStringLiteral("LoginIconBadge"));
     _iconBadge->setFixedSize(64, 64);
     _iconBadge->setAlignment(Qt::AlignCenter);
@@ -67,11 +68,11 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent) {
     _iconBadge->setAccessibleName(QStringLiteral("Kestova Billing"));
     column->addWidget(_iconBadge, 0, Qt::AlignHCenter);
 
-    _title = new QLabel(QStringLiteral("Kestova Billing"), form);
+    _title = new widgets::TextLabel(QStringLiteral("Kestova Billing"), form);
     _title->setAlignment(Qt::AlignCenter);
     AppTextStyles::bind(_title, AppTextStyles::Kind::title);
     column->addWidget(_title);
-    _subtitle = new QLabel(QStringLiteral("Sign in to continue"), form);
+    _subtitle = new widgets::TextLabel(QStringLiteral("Sign in to continue"), form);
     _subtitle->setAlignment(Qt::AlignCenter);
     AppTextStyles::bind(_subtitle, AppTextStyles::Kind::caption);
     column->addWidget(_subtitle);
@@ -103,7 +104,7 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent) {
     _passwordError = fieldError(form);
     column->addWidget(_passwordError);
 
-    _banner = new QLabel(form);
+    _banner = new widgets::TextLabel(form);
     _banner->setObjectName(QStringLiteral("LoginErrorBanner"));
     _banner->setAlignment(Qt::AlignCenter);
     _banner->setWordWrap(true);

@@ -12,12 +12,13 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include "core/widgets/text_label.h"
 
 BackupDialog::BackupDialog(const Backups& backups, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Restore Backup"));
     setObjectName(QStringLiteral("BackupDialog"));
     auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(QStringLiteral("Restore Backup"), this);
+    auto* title = new widgets::TextLabel(QStringLiteral("Restore Backup"), this);
     QFont f = title->font();
     f.setPointSizeF(f.pointSizeF() * 1.3);
     f.setWeight(QFont::DemiBold);

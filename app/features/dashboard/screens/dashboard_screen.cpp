@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include "core/widgets/text_label.h"
 
 namespace {
 void logLine(const QString& line) {
@@ -53,10 +54,10 @@ DashboardScreen::DashboardScreen(QWidget* parent) : QWidget(parent) {
     barRow->setContentsMargins(16, 8, 8, 8);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(0);
-    auto* title = new QLabel(QStringLiteral("Dashboard"), bar);
+    auto* title = new widgets::TextLabel(QStringLiteral("Dashboard"), bar);
     title->setObjectName(QStringLiteral("AppBarTitle"));
     AppTextStyles::bind(title, AppTextStyles::Kind::title);
-    _welcome = new QLabel(bar);
+    _welcome = new widgets::TextLabel(bar);
     _welcome->setObjectName(QStringLiteral("DashboardWelcome"));
     AppTextStyles::bind(_welcome, AppTextStyles::Kind::caption);
     titles->addWidget(title);
@@ -80,7 +81,7 @@ DashboardScreen::DashboardScreen(QWidget* parent) : QWidget(parent) {
     barRow->addWidget(logout);
     main->addWidget(bar);
 
-    _noPermissions = new QLabel(QStringLiteral("No permissions assigned"), _mainPage);
+    _noPermissions = new widgets::TextLabel(QStringLiteral("No permissions assigned"), _mainPage);
     _noPermissions->setObjectName(QStringLiteral("DashboardNoPermissions"));
     _noPermissions->setAlignment(Qt::AlignCenter);
     main->addWidget(_noPermissions, 1);

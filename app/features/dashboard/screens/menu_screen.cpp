@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include "core/widgets/text_label.h"
 
 MenuScreen::MenuScreen(QString title, QList<MenuItem> items, QWidget* parent)
     : QWidget(parent), _title(std::move(title)), _items(std::move(items)) {
@@ -18,7 +19,7 @@ MenuScreen::MenuScreen(QString title, QList<MenuItem> items, QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(new widgets::AppBar(_title, this));
 
-    _noAccess = new QLabel(QStringLiteral("No access"), this);
+    _noAccess = new widgets::TextLabel(QStringLiteral("No access"), this);
     _noAccess->setObjectName(QStringLiteral("MenuNoAccess"));
     _noAccess->setAlignment(Qt::AlignCenter);
     layout->addWidget(_noAccess, 1);

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+#include "core/widgets/text_label.h"
 
 namespace {
 constexpr int kInset = 6;  // room around the card for its shadow and for growing on hover
@@ -78,9 +79,9 @@ void DashboardCard::_build() {
 
 namespace {
 // A one-line label that cuts its text with an ellipsis when it does not fit.
-class ElidedLabel : public QLabel {
+class ElidedLabel : public widgets::TextLabel {
 public:
-    using QLabel::QLabel;
+    using widgets::TextLabel::TextLabel;
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -108,7 +109,7 @@ QLabel* DashboardCard::_statusText() {
     label->setText(status.text);
     label->setMinimumWidth(1);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    label->setToolTip(status.text);
+    label->setToolTip(widgets::plainToolTip(status.text));
     return label;
 }
 
@@ -116,7 +117,7 @@ QWidget* DashboardCard::_iconBox() {
     auto* box = new QWidget(_content);
     box->setObjectName(QStringLiteral("DashboardCardIconBox"));
     box->setFixedSize(64, 54);
-    auto* icon = new QLabel(box);
+    auto* icon = new widgets::TextLabel(box);
     icon->setObjectName(QStringLiteral("DashboardCardIcon"));
     icon->setGeometry(0, 8, 46, 46);
     icon->setAlignment(Qt::AlignCenter);
@@ -132,7 +133,7 @@ QWidget* DashboardCard::_iconBox() {
                             .arg(_color.name()));
     const QString badge = badgeText();
     if (!badge.isEmpty()) {
-        auto* b = new QLabel(badge, box);
+        auto* b = new widgets::TextLabel(badge, box);
         b->setObjectName(QStringLiteral("DashboardCardBadge"));
         QFont f = b->font();
         f.setPixelSize(10);
@@ -167,7 +168,7 @@ void DashboardCard::_desktopLayout() {
     texts->addWidget(status);
     texts->addStretch();
     row->addLayout(texts, 1);
-    auto* arrow = new QLabel(_content);
+    auto* arrow = new widgets::TextLabel(_content);
     arrow->setObjectName(QStringLiteral("DashboardCardArrow"));
     arrow->setFont(authwidgets::materialIconFont(16));
     arrow->setText(QStringLiteral("arrow_forward_ios"));

@@ -26,6 +26,7 @@
 #include <QToolButton>
 #include <QUuid>
 #include <QVBoxLayout>
+#include "core/widgets/text_label.h"
 
 using listkit::FormField;
 using listkit::kInvalidNumber;
@@ -94,7 +95,7 @@ ProductFormScreen::ProductFormScreen(std::optional<Product> product, QWidget* pa
     auto* muColumn = new QVBoxLayout(mu);
     muColumn->setContentsMargins(0, 0, 0, 0);
     muColumn->setSpacing(12);
-    auto* heading = new QLabel(QStringLiteral("Multi Units"));
+    auto* heading = new widgets::TextLabel(QStringLiteral("Multi Units"));
     QFont hf = heading->font();
     hf.setBold(true);
     hf.setPixelSize(16);
@@ -267,7 +268,10 @@ void ProductFormScreen::_rebuildMultiUnitRows() {
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(8, 4, 0, 4);
         const QStringList lines = rows.at(i).split(QLatin1Char('\n'));
-        auto* text = new QLabel(QStringLiteral("<b>%1</b><br>%2").arg(lines.at(0).toHtmlEscaped(), lines.at(1).toHtmlEscaped()), row);
+        // Rich on purpose (the unit in bold); what it inserts is escaped.
+        auto* text = new QLabel(row);
+        text->setTextFormat(Qt::RichText);
+        text->setText(QStringLiteral("<b>%1</b><br>%2").arg(lines.at(0).toHtmlEscaped(), lines.at(1).toHtmlEscaped()));
         h->addWidget(text, 1);
         auto* remove = new QToolButton(row);
         remove->setAutoRaise(true);

@@ -33,7 +33,7 @@ struct PagedReportConfig {
     std::function<QString(const Row&)> describe;
     ReportItemDelegate::Describe card, tile;
     int tileHeight = 84;
-    std::function<QCoro::Task<void>(QList<Row>)> pdf;
+    std::function<QCoro::Task<QString>(QList<Row>)> pdf;
     bool reapplyBranchAfterClear = false; // unused: the controller keeps the own branch
 };
 
@@ -94,7 +94,7 @@ public:
         if (!_controller->state().isData()) return;
         const QList<Row> rows = _controller->state().value().items;
         auto pdf = _config.pdf;
-        printPdf([pdf, rows] { return pdf(rows); });
+        saveReportPdf([pdf, rows] { return pdf(rows); });
     }
 
     // The party chosen in the picker: a party the server does not know yet cannot filter

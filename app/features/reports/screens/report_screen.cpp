@@ -1,5 +1,6 @@
 #include "features/reports/screens/report_screen.h"
 
+#include "core/documents/document_output.h"
 #include "core/layout/responsive.h"
 #include "core/listkit/item_view.h"
 #include "core/state/provider.h"
@@ -27,6 +28,7 @@
 #include <QToolButton>
 
 #include <iostream>
+#include "core/widgets/text_label.h"
 
 namespace reports {
 
@@ -79,9 +81,9 @@ void TotalsCard::setLines(const QList<QList<Item>>& lines) {
             auto* v = new QVBoxLayout(cell);
             v->setContentsMargins(0, 0, 0, 0);
             v->setSpacing(2);
-            auto* label = new QLabel(item.label, cell);
+            auto* label = new widgets::TextLabel(item.label, cell);
             AppTextStyles::bind(label, AppTextStyles::Kind::caption);
-            auto* value = new QLabel(item.value, cell);
+            auto* value = new widgets::TextLabel(item.value, cell);
             value->setObjectName(QStringLiteral("TotalValue"));
             value->setTextInteractionFlags(Qt::TextSelectableByMouse);
             TextStyle style = AppTextStyles::title(this);
@@ -146,7 +148,7 @@ ReportScreen::ReportScreen(const QString& title, QWidget* parent) : QWidget(pare
     auto* loading = new QWidget(_body);
     auto* loadingLayout = new QVBoxLayout(loading);
     loadingLayout->addWidget(new Spinner(36, loading), 0, Qt::AlignCenter);
-    _message = new QLabel(_body);
+    _message = new widgets::TextLabel(_body);
     _message->setAlignment(Qt::AlignCenter);
     _message->setWordWrap(true);
     AppTextStyles::bind(_message, AppTextStyles::Kind::error);
@@ -172,7 +174,7 @@ ReportScreen::ReportScreen(const QString& title, QWidget* parent) : QWidget(pare
     _cards->setSpacing(12);
     column->addLayout(_cards);
     _rowsStack = new QStackedWidget(content);
-    _empty = new QLabel(_rowsStack);
+    _empty = new widgets::TextLabel(_rowsStack);
     _empty->setAlignment(Qt::AlignCenter);
     AppTextStyles::bind(_empty, AppTextStyles::Kind::body);
     _rowsStack->addWidget(new QWidget(_rowsStack)); // the rows take this place
@@ -223,9 +225,9 @@ QToolButton* ReportScreen::addClearButton() {
 
 void ReportScreen::setButtonText(QPushButton* button, const QString& text) {
     button->setAccessibleName(text);
-    button->setToolTip(text);
+    button->setToolTip(widgets::plainToolTip(text));
     const int room = button->maximumWidth() - 48;
-    button->setText(button->fontMetrics().elidedText(text, Qt::ElideRight, room));
+    button->setText(widgets::literalAmpersands(button->fontMetrics().elidedText(text, Qt::ElideRight, room)));
 }
 
 void ReportScreen::setWrappingFilters(int stackBelow) {
@@ -323,17 +325,18 @@ void ReportScreen::setRefresh(std::function<void()> refresh) {
     connect(shortcut, &QShortcut::activated, this, [refresh] { refresh(); });
 }
 
-void ReportScreen::printPdf(std::function<QCoro::Task<void>()> generate) {
-    QCoro::Task<void> started = _print(std::move(generate));
+void ReportScreen::saveReportPdf(std::function<QCoro::Task<QString>()> generate) {
+    QCoro::Task<void> started = _savePdf(std::move(generate));
     Q_UNUSED(started);
 }
 
-QCoro::Task<void> ReportScreen::_print(std::function<QCoro::Task<void>()> generate) {
+QCoro::Task<void> ReportScreen::_savePdf(std::function<QCoro::Task<QString>()> generate) {
     QPointer<ReportScreen> self(this);
     QString failure;
     try {
-        QCoro::Task<void> printing = generate();
-        co_await std::move(printing);
+        QCoro::Task<QString> saving = generate();
+        const QString saved = co_await std::move(saving);
+        if (self) widgets::showSnackBar(self, documents::savedText(saved));
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     } catch (...) {

@@ -7,7 +7,8 @@
 //     the filter bar (one line that scrolls sideways, or wraps: buttons of its own), the
 //     report's cards (totals...), and the rows as cards in a grid of three on a wide window
 //     or tiles below each other, or the report's empty text.
-// A failure of the PDF or the print dialog comes up in a snack bar; the screen stays.
+// "Export PDF" saves the report into the documents folder and says where; a failure comes up
+// in a snack bar and the screen stays.
 // "Refresh" (F5) reloads the report from page 1 with its filters.
 #include <QWidget>
 
@@ -106,8 +107,9 @@ protected:
     // "Refresh" in the app bar and F5 (in place of pulling the rows down): reloads page 1
     // with the filters in force.
     void setRefresh(std::function<void()> refresh);
-    // Runs the PDF's printing; its failure, thrown at once or later, becomes a snack bar.
-    void printPdf(std::function<QCoro::Task<void>()> generate);
+    // Runs the saving of the PDF (`generate` gives the saved file's path) and tells where it
+    // went; its failure, thrown at once or later, becomes a snack bar.
+    void saveReportPdf(std::function<QCoro::Task<QString>()> generate);
 
     // The role rule of the signed-in user, once the session is known: `ready` is called once.
     void whenUserKnown(std::function<void(const BranchScope&)> ready);
@@ -122,7 +124,7 @@ protected:
 
 private:
     void _fitFilters();
-    QCoro::Task<void> _print(std::function<QCoro::Task<void>()> generate);
+    QCoro::Task<void> _savePdf(std::function<QCoro::Task<QString>()> generate);
     void _layoutFilters();
 
     widgets::AppBar* _bar;

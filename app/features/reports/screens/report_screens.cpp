@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QResizeEvent>
+#include "core/widgets/text_label.h"
 
 using reports::Ink;
 using reports::PaintedItem;
@@ -130,7 +131,7 @@ const Row& rowAt(const QModelIndex& index) {
 template <class Kind>
 PagedReportConfig<Kind> voucherConfig(const QString& title, const QString& empty, const char* totalLabel,
                                       const char* totalKey,
-                                      QCoro::Task<void> (*pdf)(QList<typename Kind::Row>)) {
+                                      QCoro::Task<QString> (*pdf)(QList<typename Kind::Row>)) {
     using Row = typename Kind::Row;
     PagedReportConfig<Kind> c;
     c.title = title;
@@ -323,11 +324,11 @@ ProfitReportScreen::ProfitReportScreen(QWidget* parent) : ReportScreen(QStringLi
     column->addWidget(_figures);
     auto* line = new QHBoxLayout;
     line->setContentsMargins(0, 4, 0, 0);
-    auto* label = new QLabel(QStringLiteral("Profit"), card);
+    auto* label = new widgets::TextLabel(QStringLiteral("Profit"), card);
     TextStyle bold = AppTextStyles::title(this);
     bold.weight = 700;
     bold.applyTo(label);
-    _profit = new QLabel(card);
+    _profit = new widgets::TextLabel(card);
     _profit->setAccessibleName(QStringLiteral("Profit"));
     line->addWidget(label);
     line->addStretch(1);
@@ -581,9 +582,9 @@ LedgerScreen::LedgerScreen(QWidget* parent) : ReportScreen(QStringLiteral("Ledge
     auto* opening = new QWidget(this);
     auto* line = new QHBoxLayout(opening);
     line->setContentsMargins(16, 6, 16, 6);
-    auto* label = new QLabel(QStringLiteral("Opening Balance"), opening);
+    auto* label = new widgets::TextLabel(QStringLiteral("Opening Balance"), opening);
     AppTextStyles::bind(label, AppTextStyles::Kind::title);
-    _opening = new QLabel(opening);
+    _opening = new widgets::TextLabel(opening);
     _opening->setAccessibleName(QStringLiteral("Opening Balance"));
     line->addWidget(label);
     line->addStretch(1);
@@ -595,7 +596,7 @@ LedgerScreen::LedgerScreen(QWidget* parent) : ReportScreen(QStringLiteral("Ledge
     connect(pdfButton(), &QToolButton::clicked, this, [this] {
         if (!_controller->state().isData()) return;
         const auto page = _controller->state().value();
-        printPdf([page] { return LedgerPdf::generate(page.items, page.summary); });
+        saveReportPdf([page] { return LedgerPdf::generate(page.items, page.summary); });
     });
     setRefresh([this] {
         if (!_controller->isStarted()) return;
@@ -680,7 +681,7 @@ DayBookScreen::DayBookScreen(QWidget* parent) : ReportScreen(QStringLiteral("Day
     connect(pdfButton(), &QToolButton::clicked, this, [this] {
         if (!_controller->state().isData()) return;
         const QList<DayBookModel> entries = _controller->state().value().items;
-        printPdf([entries] { return DayBookPdf::generate(entries); });
+        saveReportPdf([entries] { return DayBookPdf::generate(entries); });
     });
     setRefresh([this] {
         if (!_controller->isStarted()) return;

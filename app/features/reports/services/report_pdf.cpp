@@ -60,15 +60,17 @@ QByteArray ReportDocument::pdf() const {
 
 namespace {
 
-QCoro::Task<void> printBytes(QByteArray bytes) {
-    QCoro::Task<bool> printing = documents::printPdf(bytes);
-    co_await std::move(printing);
+QCoro::Task<QString> saveBytes(QByteArray bytes, QString fileName) {
+    QCoro::Task<QString> saving = documents::savePdf(bytes, fileName);
+    co_return co_await std::move(saving);
 }
 
 } // namespace
 
-// Built before the dialog opens, so that a failure to build comes before any printing.
-QCoro::Task<void> ReportDocument::print() const { return printBytes(pdf()); }
+QString ReportDocument::fileName() const { return title.toLower().replace(QLatin1Char(' '), QLatin1Char('_')) + QStringLiteral(".pdf"); }
+
+// Built before anything is saved, so that a failure to build leaves no file behind.
+QCoro::Task<QString> ReportDocument::save() const { return saveBytes(pdf(), fileName()); }
 
 namespace {
 
@@ -124,23 +126,23 @@ ReportDocument SalesReportPdf::document(const QList<SalesReportModel>& rows) {
     return reports::documentReport(QStringLiteral("Sales Report"), QStringLiteral("Customer"), rows,
                                    &SalesReportModel::customerName);
 }
-QCoro::Task<void> SalesReportPdf::generate(QList<SalesReportModel> rows) { return document(rows).print(); }
+QCoro::Task<QString> SalesReportPdf::generate(QList<SalesReportModel> rows) { return document(rows).save(); }
 
 ReportDocument PurchaseReportPdf::document(const QList<PurchaseReportModel>& rows) {
     return reports::documentReport(QStringLiteral("Purchase Report"), QStringLiteral("Supplier"), rows,
                                    &PurchaseReportModel::supplierName);
 }
-QCoro::Task<void> PurchaseReportPdf::generate(QList<PurchaseReportModel> rows) { return document(rows).print(); }
+QCoro::Task<QString> PurchaseReportPdf::generate(QList<PurchaseReportModel> rows) { return document(rows).save(); }
 
 ReportDocument ReceiptReportPdf::document(const QList<ReceiptReportModel>& rows) {
     return reports::voucherReport(QStringLiteral("Receipt Report"), rows);
 }
-QCoro::Task<void> ReceiptReportPdf::generate(QList<ReceiptReportModel> rows) { return document(rows).print(); }
+QCoro::Task<QString> ReceiptReportPdf::generate(QList<ReceiptReportModel> rows) { return document(rows).save(); }
 
 ReportDocument PaymentReportPdf::document(const QList<PaymentReportModel>& rows) {
     return reports::voucherReport(QStringLiteral("Payment Report"), rows);
 }
-QCoro::Task<void> PaymentReportPdf::generate(QList<PaymentReportModel> rows) { return document(rows).print(); }
+QCoro::Task<QString> PaymentReportPdf::generate(QList<PaymentReportModel> rows) { return document(rows).save(); }
 
 ReportDocument LedgerPdf::document(const QList<DayBookModel>& entries, const LedgerSummaryModel& summary) {
     ReportDocument d = reports::entryReport(QStringLiteral("Ledger Report"), entries);
@@ -164,11 +166,11 @@ ReportDocument LedgerPdf::document(const QList<DayBookModel>& entries, const Led
     };
     return d;
 }
-QCoro::Task<void> LedgerPdf::generate(QList<DayBookModel> entries, LedgerSummaryModel summary) {
-    return document(entries, summary).print();
+QCoro::Task<QString> LedgerPdf::generate(QList<DayBookModel> entries, LedgerSummaryModel summary) {
+    return document(entries, summary).save();
 }
 
 ReportDocument DayBookPdf::document(const QList<DayBookModel>& entries) {
     return reports::entryReport(QStringLiteral("Day Book"), entries);
 }
-QCoro::Task<void> DayBookPdf::generate(QList<DayBookModel> entries) { return document(entries).print(); }
+QCoro::Task<QString> DayBookPdf::generate(QList<DayBookModel> entries) { return document(entries).save(); }

@@ -8,8 +8,9 @@
 // server sent them. A report with an empty text prints that text in place of an empty table.
 // The PDF keeps its text: pdftotext reads the report back.
 //
-// generate() builds the PDF and hands it to the printing plug-in's print dialog as the job
-// "Document"; it throws what building or printing threw, for the screen to show.
+// generate() builds the PDF and saves it into the user's documents folder the way documents are
+// saved, under the report's file name; it gives the saved file's path and throws what building
+// or saving threw, for the screen to show.
 #include "core/documents/document_layout.h"
 #include "features/reports/models/report_rows.h"
 
@@ -38,7 +39,10 @@ struct ReportDocument {
 
     documents::DocumentLayout layout() const;
     QByteArray pdf() const;
-    QCoro::Task<void> print() const;
+    // The title in lower case, "_" for each space, and ".pdf": "sales_report.pdf".
+    QString fileName() const;
+    // Saves the PDF as documents are saved (documents::savePdf) and gives its path.
+    QCoro::Task<QString> save() const;
 };
 
 // The table's amount text: 1250.5 -> 1250.50, -20 -> -20.00.
@@ -48,25 +52,25 @@ QString pdfAmount(double value);
 
 struct SalesReportPdf {
     static reports::ReportDocument document(const QList<SalesReportModel>& rows);
-    static QCoro::Task<void> generate(QList<SalesReportModel> rows);
+    static QCoro::Task<QString> generate(QList<SalesReportModel> rows);
 };
 struct PurchaseReportPdf {
     static reports::ReportDocument document(const QList<PurchaseReportModel>& rows);
-    static QCoro::Task<void> generate(QList<PurchaseReportModel> rows);
+    static QCoro::Task<QString> generate(QList<PurchaseReportModel> rows);
 };
 struct ReceiptReportPdf {
     static reports::ReportDocument document(const QList<ReceiptReportModel>& rows);
-    static QCoro::Task<void> generate(QList<ReceiptReportModel> rows);
+    static QCoro::Task<QString> generate(QList<ReceiptReportModel> rows);
 };
 struct PaymentReportPdf {
     static reports::ReportDocument document(const QList<PaymentReportModel>& rows);
-    static QCoro::Task<void> generate(QList<PaymentReportModel> rows);
+    static QCoro::Task<QString> generate(QList<PaymentReportModel> rows);
 };
 struct LedgerPdf {
     static reports::ReportDocument document(const QList<DayBookModel>& entries, const LedgerSummaryModel& summary);
-    static QCoro::Task<void> generate(QList<DayBookModel> entries, LedgerSummaryModel summary);
+    static QCoro::Task<QString> generate(QList<DayBookModel> entries, LedgerSummaryModel summary);
 };
 struct DayBookPdf {
     static reports::ReportDocument document(const QList<DayBookModel>& entries);
-    static QCoro::Task<void> generate(QList<DayBookModel> entries);
+    static QCoro::Task<QString> generate(QList<DayBookModel> entries);
 };

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include "core/widgets/text_label.h"
 
 namespace reports {
 
@@ -41,7 +42,7 @@ DateRangeDialog::DateRangeDialog(QWidget* parent) : QDialog(parent) {
     connect(_calendar, &QCalendarWidget::clicked, this, &DateRangeDialog::_picked);
     connect(_calendar, &QCalendarWidget::activated, this, &DateRangeDialog::_picked);
     layout->addWidget(_calendar);
-    _problem = new QLabel(this);
+    _problem = new widgets::TextLabel(this);
     AppTextStyles::bind(_problem, AppTextStyles::Kind::error);
     _problem->setWordWrap(true);
     layout->addWidget(_problem);

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <iostream>
+#include "core/widgets/text_label.h"
 
 namespace reports {
 
@@ -61,7 +62,7 @@ PartySelectDialog::PartySelectDialog(const QString& hint, const QString& emptyTe
     auto* loading = new QWidget(_stack);
     auto* loadingLayout = new QVBoxLayout(loading);
     loadingLayout->addWidget(new Spinner(32, loading), 0, Qt::AlignCenter);
-    _message = new QLabel(_stack);
+    _message = new widgets::TextLabel(_stack);
     _message->setAlignment(Qt::AlignCenter);
     auto* list = new ChoiceList(_stack);
     list->onChoose = [this](int row) { _choose(row); };
@@ -215,7 +216,7 @@ ListChoiceDialog::ListChoiceDialog(const QString& title, const QStringList& name
     setWindowTitle(title);
     setFixedWidth(300);
     auto* layout = new QVBoxLayout(this);
-    auto* heading = new QLabel(title, this);
+    auto* heading = new widgets::TextLabel(title, this);
     AppTextStyles::bind(heading, AppTextStyles::Kind::title);
     layout->addWidget(heading);
     auto* list = new ChoiceList(this);

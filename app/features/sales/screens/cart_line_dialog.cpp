@@ -14,11 +14,12 @@
 
 #include <cmath>
 #include <cstdlib>
+#include "core/widgets/text_label.h"
 
 namespace {
 
 QLabel* errorLabel() {
-    auto* label = new QLabel;
+    auto* label = new widgets::TextLabel;
     label->setWordWrap(true);
     label->setVisible(false);
     AppTextStyles::bind(label, AppTextStyles::Kind::error);
@@ -42,7 +43,7 @@ CartLineDialog::CartLineDialog(const DocumentItemUI& line, const QString& langua
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     column->setSpacing(6);
-    auto* name = new QLabel(_line.product ? _line.product->getName(language) : QString());
+    auto* name = new widgets::TextLabel(_line.product ? _line.product->getName(language) : QString());
     QFont bold = name->font();
     bold.setBold(true);
     name->setFont(bold);
@@ -50,7 +51,7 @@ CartLineDialog::CartLineDialog(const DocumentItemUI& line, const QString& langua
     column->addWidget(name);
 
     auto addField = [column](const QString& text, QWidget* field, QLabel* error) {
-        auto* caption = new QLabel(text);
+        auto* caption = new widgets::TextLabel(text);
         caption->setBuddy(field);
         field->setAccessibleName(text);
         column->addWidget(caption);
@@ -90,7 +91,7 @@ CartLineDialog::CartLineDialog(const DocumentItemUI& line, const QString& langua
     addField(QStringLiteral("Price"), _price, _priceError);
     addField(QStringLiteral("Discount"), _discount, _discountError);
 
-    _subtotal = new QLabel;
+    _subtotal = new widgets::TextLabel;
     QFont large = _subtotal->font();
     large.setBold(true);
     large.setPointSizeF(large.pointSizeF() * 1.3);

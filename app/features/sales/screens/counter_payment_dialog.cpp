@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include "core/widgets/text_label.h"
 
 CounterPaymentDialog::CounterPaymentDialog(QList<AccountHead> heads, std::optional<AccountHead> current, double total,
                                            bool recordsPayment, QWidget* parent)
@@ -32,13 +33,13 @@ CounterPaymentDialog::CounterPaymentDialog(QList<AccountHead> heads, std::option
     _amount = new QLineEdit(formats::fixed(total, 2));
     _amount->setAccessibleName(QStringLiteral("Paid Amount"));
     _amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    _amountError = new QLabel;
+    _amountError = new widgets::TextLabel;
     _amountError->setVisible(false);
     AppTextStyles::bind(_amountError, AppTextStyles::Kind::error);
 
-    auto* headCaption = new QLabel(QStringLiteral("Account Head"));
+    auto* headCaption = new widgets::TextLabel(QStringLiteral("Account Head"));
     headCaption->setBuddy(_head);
-    auto* amountCaption = new QLabel(QStringLiteral("Paid Amount"));
+    auto* amountCaption = new widgets::TextLabel(QStringLiteral("Paid Amount"));
     amountCaption->setBuddy(_amount);
 
     _cancel = new QPushButton(QStringLiteral("Cancel"));

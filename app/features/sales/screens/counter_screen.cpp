@@ -48,6 +48,7 @@
 
 #include <iostream>
 #include <qcoro/qcorosignal.h>
+#include "core/widgets/text_label.h"
 
 namespace {
 
@@ -213,7 +214,7 @@ void returnFocusAfter(QDialog* dialog) {
 }
 
 QLabel* rowLabel(const QString& text, bool bold) {
-    auto* l = new QLabel(text);
+    auto* l = new widgets::TextLabel(text);
     QFont f = l->font();
     f.setBold(bold);
     if (bold) f.setPointSizeF(f.pointSizeF() * 1.15);
@@ -294,7 +295,7 @@ void CounterScreen::_build() {
     auto* waiting = new QWidget;
     auto* waitingColumn = new QVBoxLayout(waiting);
     _bodySpinner = new Spinner(36);
-    _bodyMessage = new QLabel;
+    _bodyMessage = new widgets::TextLabel;
     _bodyMessage->setAlignment(Qt::AlignCenter);
     AppTextStyles::bind(_bodyMessage, AppTextStyles::Kind::error);
     waitingColumn->addStretch();
@@ -371,7 +372,7 @@ void CounterScreen::_build() {
     _gridArea->addWidget(gridPage);
     auto* categoryWait = new QWidget;
     auto* categoryWaitColumn = new QVBoxLayout(categoryWait);
-    _categoryMessage = new QLabel;
+    _categoryMessage = new widgets::TextLabel;
     _categoryMessage->setAlignment(Qt::AlignCenter);
     AppTextStyles::bind(_categoryMessage, AppTextStyles::Kind::error);
     categoryWaitColumn->addStretch();
@@ -389,7 +390,7 @@ void CounterScreen::_build() {
     rightColumn->setContentsMargins(8, 8, 8, 8);
     _cart = new PosCartModel(this);
     _cartView = new PosCartView(_cart, false);
-    _noItems = new QLabel(QStringLiteral("No items"));
+    _noItems = new widgets::TextLabel(QStringLiteral("No items"));
     _noItems->setAlignment(Qt::AlignCenter);
     AppTextStyles::bind(_noItems, AppTextStyles::Kind::caption);
     _cartStack = new QStackedWidget;
@@ -657,7 +658,7 @@ void CounterScreen::openCartSheet() {
     column->addWidget(line);
     auto* stack = new QStackedWidget;
     stack->setObjectName(QStringLiteral("SheetStack"));
-    auto* empty = new QLabel(QStringLiteral("No items added"));
+    auto* empty = new widgets::TextLabel(QStringLiteral("No items added"));
     empty->setAlignment(Qt::AlignCenter);
     AppTextStyles::bind(empty, AppTextStyles::Kind::caption);
     auto* view = new PosCartView(_cart, true);

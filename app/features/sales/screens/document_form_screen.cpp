@@ -54,6 +54,7 @@
 #include <QVBoxLayout>
 
 #include <iostream>
+#include "core/widgets/text_label.h"
 
 namespace {
 
@@ -212,7 +213,7 @@ void DocumentFormScreen::_build() {
     addRow->addStretch();
     itemsColumn->addLayout(addRow);
     _linesStack = new QStackedWidget;
-    _noItems = new QLabel(QStringLiteral("No items added"));
+    _noItems = new widgets::TextLabel(QStringLiteral("No items added"));
     _noItems->setAlignment(Qt::AlignCenter);
     AppTextStyles::bind(_noItems, AppTextStyles::Kind::caption);
     _lines = new saleswidgets::DocumentLinesView;
@@ -266,7 +267,7 @@ void DocumentFormScreen::_buildHeader() {
     completer->setCompletionMode(QCompleter::PopupCompletion);
     _customerField->setCompleter(completer);
     _customerAdd = roundAdd(QStringLiteral("Add ") + party, QColor(0x2E, 0x7D, 0x32));
-    _customerRow = labelled(new QLabel(party), _customerField, _customerAdd);
+    _customerRow = labelled(new widgets::TextLabel(party), _customerField, _customerAdd);
     connect(_customerField, &QLineEdit::textEdited, this, [this] {
         // Only a picked suggestion or a newly added record chooses the party.
         _customer.reset();
@@ -285,7 +286,7 @@ void DocumentFormScreen::_buildHeader() {
     _branchField = new QComboBox;
     _branchField->setPlaceholderText(QStringLiteral("Branch"));
     _branchAdd = roundAdd(QStringLiteral("Add Branch"), QColor(0x15, 0x65, 0xC0));
-    _branchRow = labelled(new QLabel(QStringLiteral("Branch")), _branchField, _branchAdd);
+    _branchRow = labelled(new widgets::TextLabel(QStringLiteral("Branch")), _branchField, _branchAdd);
     _branchRow->hide();
     connect(_branchField, qOverload<int>(&QComboBox::activated), this, [this](int i) {
         const QString uuid = _branchField->itemData(i).toString();
@@ -302,7 +303,7 @@ void DocumentFormScreen::_buildHeader() {
 
     _numberField = new QLineEdit;
     _numberField->setReadOnly(true);
-    _numberLabel = new QLabel(QStringLiteral("Invoice No"));
+    _numberLabel = new widgets::TextLabel(QStringLiteral("Invoice No"));
     _numberRow = labelled(_numberLabel, _numberField);
 
     _dateField = new QLineEdit;
@@ -310,7 +311,7 @@ void DocumentFormScreen::_buildHeader() {
                           QLineEdit::TrailingPosition);
     listkit::openCalendarOn(_dateField, [this] { return _date.date(); }, [this](QDate day) { chooseDate(day); });
     _dateField->setText(formats::dayMonthYear(_date));
-    _dateRow = labelled(new QLabel(QStringLiteral("Date")), _dateField);
+    _dateRow = labelled(new widgets::TextLabel(QStringLiteral("Date")), _dateField);
 
     _headerCard = new widgets::AppCard(header);
 }
@@ -646,7 +647,7 @@ void DocumentFormScreen::_renderStrip() {
         const QString label = !e.readable ? saleswidgets::HeldBillsDialog::unreadableText()
                                           : (name.isEmpty() ? _kind.held->partyLabel : name) + QStringLiteral(" (") +
                                                 QString::number(e.bill.items.size()) + QLatin1Char(')');
-        auto* chip = new QPushButton(QStringLiteral("⏸ ") + label);
+        auto* chip = new QPushButton(QStringLiteral("⏸ ") + widgets::literalAmpersands(label));
         chip->setAccessibleName(label);
         chip->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #BDBDBD; border-radius: 16px; padding: 4px 12px; }"
                                            "QPushButton:focus { border: 2px solid palette(highlight); }"));

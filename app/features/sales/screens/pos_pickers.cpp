@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include "core/widgets/text_label.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ CustomerPickerDialog::CustomerPickerDialog(QList<Customer> customers, bool canAd
     _model = new PickerListModel(this);
     _list = pickerList(_model, this);
     _list->setAccessibleName(QStringLiteral("Customers"));
-    _empty = new QLabel(QStringLiteral("No customers found"));
+    _empty = new widgets::TextLabel(QStringLiteral("No customers found"));
     AppTextStyles::bind(_empty, AppTextStyles::Kind::caption);
     _empty->setAlignment(Qt::AlignCenter);
     _add = new QPushButton(authwidgets::materialIcon(QStringLiteral("add"), AppTheme::current().primary, 20),

@@ -14,13 +14,14 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include "core/widgets/text_label.h"
 
 namespace saleswidgets {
 
 namespace {
 
 QLabel* headingOf(const QString& title, QWidget* parent) {
-    auto* heading = new QLabel(title, parent);
+    auto* heading = new widgets::TextLabel(title, parent);
     QFont f = heading->font();
     f.setPointSizeF(f.pointSizeF() * 1.25);
     f.setBold(true);
@@ -129,7 +130,7 @@ QCoro::Task<UnsavedChoice> askUnsaved(QWidget* parent, QString title, QString qu
     dialog->setAccessibleName(title);
     auto* column = new QVBoxLayout(dialog);
     column->addWidget(headingOf(title, dialog));
-    auto* text = new QLabel(question, dialog);
+    auto* text = new widgets::TextLabel(question, dialog);
     text->setObjectName(QStringLiteral("UnsavedQuestion"));
     text->setWordWrap(true);
     column->addWidget(text);

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QVBoxLayout>
+#include "core/widgets/text_label.h"
 
 namespace saleswidgets {
 
@@ -29,7 +30,7 @@ HeldBillsDialog::HeldBillsDialog(const HeldBillKind& kind, QList<HeldEntry> entr
     setWindowTitle(texts.title);
     setAccessibleName(texts.title);
     setFixedWidth(350);
-    auto* heading = new QLabel(texts.title, this);
+    auto* heading = new widgets::TextLabel(texts.title, this);
     QFont f = heading->font();
     f.setPointSizeF(f.pointSizeF() * 1.25);
     f.setBold(true);

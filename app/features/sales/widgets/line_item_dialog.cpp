@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <iostream>
+#include "core/widgets/text_label.h"
 
 namespace saleswidgets {
 
@@ -49,7 +50,7 @@ void LineItemDialog::_build() {
     setMinimumWidth(380);
     auto* column = new QVBoxLayout(this);
     column->setSpacing(10);
-    auto* heading = new QLabel(title, this);
+    auto* heading = new widgets::TextLabel(title, this);
     QFont hf = heading->font();
     hf.setPointSizeF(hf.pointSizeF() * 1.25);
     hf.setBold(true);
@@ -81,11 +82,11 @@ void LineItemDialog::_build() {
         _completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
         _completer->setMaxVisibleItems(maxSuggestions);
         _search->setCompleter(_completer);
-        auto* caption = new QLabel(QStringLiteral("Search Product"), this);
+        auto* caption = new widgets::TextLabel(QStringLiteral("Search Product"), this);
         caption->setBuddy(_search);
         column->addWidget(caption);
         column->addWidget(_search);
-        _searchError = new QLabel(this);
+        _searchError = new widgets::TextLabel(this);
         _searchError->setObjectName(QStringLiteral("FieldError"));
         _searchError->setStyleSheet(QStringLiteral("color: #C62828;"));
         _searchError->hide();
@@ -106,7 +107,7 @@ void LineItemDialog::_build() {
         _unit = new QComboBox(_unitRow);
         _unit->setAccessibleName(QStringLiteral("Select Unit"));
         _unit->setPlaceholderText(QStringLiteral("Select Unit"));
-        auto* unitCaption = new QLabel(QStringLiteral("Unit"), _unitRow);
+        auto* unitCaption = new widgets::TextLabel(QStringLiteral("Unit"), _unitRow);
         unitCaption->setBuddy(_unit);
         unitColumn->addWidget(unitCaption);
         unitColumn->addWidget(_unit);
@@ -116,7 +117,7 @@ void LineItemDialog::_build() {
             if (i >= 0) chooseUnit(_unit->itemData(i).toLongLong());
         });
     } else {
-        auto* name = new QLabel(_editing->product ? _editing->product->getName(_language) : QString(), this);
+        auto* name = new widgets::TextLabel(_editing->product ? _editing->product->getName(_language) : QString(), this);
         name->setObjectName(QStringLiteral("LineProductName"));
         QFont nf = name->font();
         nf.setBold(true);
@@ -144,7 +145,7 @@ void LineItemDialog::_build() {
         _discount->lineEdit()->setText(QStringLiteral("0"));
     }
 
-    _previewLabel = new QLabel(this);
+    _previewLabel = new widgets::TextLabel(this);
     _previewLabel->setObjectName(QStringLiteral("LinePreview"));
     QFont pf = _previewLabel->font();
     pf.setPointSizeF(pf.pointSizeF() * 1.15);

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include "core/widgets/text_label.h"
 
 namespace saleswidgets {
 
@@ -18,9 +19,9 @@ namespace {
 // One row: the label at the left, the amount at the right.
 QLabel* totalRow(QVBoxLayout* column, const QString& label, bool bold, QWidget* parent) {
     auto* row = new QHBoxLayout;
-    auto* caption = new QLabel(label, parent);
+    auto* caption = new widgets::TextLabel(label, parent);
     AppTextStyles::bind(caption, bold ? AppTextStyles::Kind::title : AppTextStyles::Kind::body);
-    auto* amount = new QLabel(parent);
+    auto* amount = new widgets::TextLabel(parent);
     amount->setAccessibleName(label);
     QPalette p = amount->palette();
     p.setColor(QPalette::WindowText, AppTheme::current().primary);

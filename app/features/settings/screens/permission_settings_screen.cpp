@@ -16,6 +16,7 @@
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+#include "core/widgets/text_label.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ PermissionSettingsScreen::PermissionSettingsScreen(QWidget* parent) : QWidget(pa
                        QLineEdit::LeadingPosition);
     connect(_search, &QLineEdit::textChanged, this, [this] { _rebuild(); });
     content->addWidget(_search);
-    _rolesError = new QLabel(_content);
+    _rolesError = new widgets::TextLabel(_content);
     _rolesError->setObjectName(QStringLiteral("RolesError"));
     _rolesError->setStyleSheet(QStringLiteral("color: #D32F2F;"));
     _rolesError->setWordWrap(true);
@@ -151,7 +152,7 @@ QWidget* PermissionSettingsScreen::_roleCard(qint64 roleId, const QString& name)
     setFocusKey(header, QStringLiteral("header:%1").arg(roleId));
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(4, 4, 4, 4);
-    auto* avatar = new QLabel(header);
+    auto* avatar = new widgets::TextLabel(header);
     avatar->setObjectName(QStringLiteral("RoleAvatar"));
     avatar->setFixedSize(40, 40);
     avatar->setAlignment(Qt::AlignCenter);
@@ -160,18 +161,18 @@ QWidget* PermissionSettingsScreen::_roleCard(qint64 roleId, const QString& name)
     avatar->setStyleSheet(QStringLiteral("background: palette(midlight); border-radius: 20px;"));
     headerRow->addWidget(avatar);
     auto* texts = new QVBoxLayout;
-    auto* title = new QLabel(name.toUpper(), header);
+    auto* title = new widgets::TextLabel(name.toUpper(), header);
     title->setObjectName(QStringLiteral("RoleName"));
     QFont tf = title->font();
     tf.setBold(true);
     title->setFont(tf);
-    auto* count = new QLabel(QString::number(_controller->assignedOf(roleId).size()) + QStringLiteral(" permissions enabled"),
+    auto* count = new widgets::TextLabel(QString::number(_controller->assignedOf(roleId).size()) + QStringLiteral(" permissions enabled"),
                              header);
     count->setObjectName(QStringLiteral("RoleCount"));
     texts->addWidget(title);
     texts->addWidget(count);
     headerRow->addLayout(texts, 1);
-    auto* chevron = new QLabel(header);
+    auto* chevron = new widgets::TextLabel(header);
     chevron->setFont(authwidgets::materialIconFont(22));
     chevron->setText(expanded ? QStringLiteral("expand_less") : QStringLiteral("expand_more"));
     headerRow->addWidget(chevron);
@@ -184,7 +185,7 @@ QWidget* PermissionSettingsScreen::_roleCard(qint64 roleId, const QString& name)
         auto* failure = new QWidget(card);
         auto* row = new QHBoxLayout(failure);
         row->setContentsMargins(4, 0, 4, 0);
-        auto* text = new QLabel(QStringLiteral("Failed to load permissions: ") + _controller->loadError(roleId), failure);
+        auto* text = new widgets::TextLabel(QStringLiteral("Failed to load permissions: ") + _controller->loadError(roleId), failure);
         text->setObjectName(QStringLiteral("RoleLoadError"));
         text->setWordWrap(true);
         text->setStyleSheet(QStringLiteral("color: #D32F2F;"));
@@ -242,7 +243,7 @@ QWidget* PermissionSettingsScreen::_groupSection(qint64 roleId, const QString& g
     section->setObjectName(QStringLiteral("PermissionGroup"));
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(4, 6, 4, 6);
-    auto* heading = new QLabel(group.toUpper(), section);
+    auto* heading = new widgets::TextLabel(group.toUpper(), section);
     heading->setObjectName(QStringLiteral("PermissionGroupName"));
     QFont hf = heading->font();
     hf.setBold(true);
@@ -257,7 +258,7 @@ QWidget* PermissionSettingsScreen::_groupSection(qint64 roleId, const QString& g
     for (const PermissionRecord& p : permissions) {
         if (!p.label.toLower().contains(search)) continue;
         const bool selected = assigned.contains(p.id);
-        auto* chip = new QPushButton((selected ? QStringLiteral("✓ ") : QString()) + p.label, chips);
+        auto* chip = new QPushButton((selected ? QStringLiteral("✓ ") : QString()) + widgets::literalAmpersands(p.label), chips);
         chip->setObjectName(QStringLiteral("PermissionChip"));
         chip->setCheckable(true);
         chip->setChecked(selected);

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include "core/widgets/text_label.h"
 
 namespace accountform {
 
@@ -52,7 +53,7 @@ QWidget* headerCard(const QString& icon, const QString& title, const QString& su
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
-    auto* avatar = new QLabel;
+    auto* avatar = new widgets::TextLabel;
     avatar->setFixedSize(56, 56);
     avatar->setAlignment(Qt::AlignCenter);
     avatar->setStyleSheet(QStringLiteral("background: #E0E7FF; border-radius: 28px;"));
@@ -60,10 +61,10 @@ QWidget* headerCard(const QString& icon, const QString& title, const QString& su
     row->addWidget(avatar);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    auto* titleLabel = new QLabel(title);
+    auto* titleLabel = new widgets::TextLabel(title);
     titleLabel->setObjectName(QStringLiteral("HeaderTitle"));
     AppTextStyles::bind(titleLabel, AppTextStyles::Kind::title);
-    auto* subtitleLabel = new QLabel(subtitle);
+    auto* subtitleLabel = new widgets::TextLabel(subtitle);
     subtitleLabel->setObjectName(QStringLiteral("HeaderSubtitle"));
     subtitleLabel->setWordWrap(true);
     AppTextStyles::bind(subtitleLabel, AppTextStyles::Kind::caption);

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include "core/widgets/text_label.h"
 
 SectionCard::SectionCard(const QString& title, const QString& icon, QWidget* parent)
     : QWidget(parent), _title(title) {
@@ -18,9 +19,9 @@ SectionCard::SectionCard(const QString& title, const QString& icon, QWidget* par
 
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
-    auto* iconLabel = new QLabel;
+    auto* iconLabel = new widgets::TextLabel;
     iconLabel->setPixmap(authwidgets::materialIcon(icon, palette().color(QPalette::Highlight), 22).pixmap(22, 22));
-    auto* titleLabel = new QLabel(title);
+    auto* titleLabel = new widgets::TextLabel(title);
     titleLabel->setObjectName(QStringLiteral("SectionTitle"));
     AppTextStyles::bind(titleLabel, AppTextStyles::Kind::title);
     head->addWidget(iconLabel);

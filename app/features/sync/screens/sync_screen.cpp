@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include "core/widgets/text_label.h"
 
 namespace {
 
@@ -54,11 +55,11 @@ SyncCard::SyncCard(SyncKind kind, QWidget* parent) : QWidget(parent), _kind(kind
     column->setSpacing(6);
 
     auto* header = new QHBoxLayout;
-    auto* icon = new QLabel(this);
+    auto* icon = new widgets::TextLabel(this);
     icon->setFont(authwidgets::materialIconFont(28));
     icon->setText(iconOf(kind));
     header->addWidget(icon);
-    auto* title = new QLabel(syncKindTitle(kind), this);
+    auto* title = new widgets::TextLabel(syncKindTitle(kind), this);
     title->setObjectName(QStringLiteral("SyncCardTitle"));
     QFont tf = title->font();
     tf.setPixelSize(18);
@@ -67,10 +68,10 @@ SyncCard::SyncCard(SyncKind kind, QWidget* parent) : QWidget(parent), _kind(kind
     header->addWidget(title, 1);
     column->addLayout(header);
 
-    _lastSync = new QLabel(this);
+    _lastSync = new widgets::TextLabel(this);
     _lastSync->setObjectName(QStringLiteral("SyncCardLastSync"));
     column->addWidget(_lastSync);
-    _pending = new QLabel(this);
+    _pending = new widgets::TextLabel(this);
     _pending->setObjectName(QStringLiteral("SyncCardPending"));
     column->addWidget(_pending);
     _progress = new QProgressBar(this);
@@ -79,7 +80,7 @@ SyncCard::SyncCard(SyncKind kind, QWidget* parent) : QWidget(parent), _kind(kind
     _progress->setMaximumHeight(6);
     _progress->setAccessibleName(QStringLiteral("Sync progress"));
     column->addWidget(_progress);
-    _progressText = new QLabel(this);
+    _progressText = new widgets::TextLabel(this);
     _progressText->setObjectName(QStringLiteral("SyncCardProgressText"));
     column->addWidget(_progressText);
     showList(nullptr);
@@ -138,7 +139,7 @@ SyncScreen::SyncScreen(QWidget* parent) : QWidget(parent) {
     connect(&ThemeNotifier::instance(), &ThemeNotifier::themeApplied, _syncAllButton, syncIcon);
     syncIcon();
     _syncAllButton->setFixedSize(44, 40);
-    _badge = new QLabel(_syncAllButton);
+    _badge = new widgets::TextLabel(_syncAllButton);
     _badge->setObjectName(QStringLiteral("SyncAllBadge"));
     QFont bf = _badge->font();
     bf.setPixelSize(10);

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
+#include "core/widgets/text_label.h"
 
 using namespace accountform;
 
@@ -104,7 +105,7 @@ UserFormScreen::UserFormScreen(std::optional<User> user, QWidget* parent) : QWid
     branchColumn->addWidget(_branch);
     _branchSpinner = new Spinner(22);
     branchColumn->addWidget(_branchSpinner, 0, Qt::AlignLeft);
-    _branchFailure = new QLabel;
+    _branchFailure = new widgets::TextLabel;
     _branchFailure->setObjectName(QStringLiteral("BranchFailure"));
     _branchFailure->setWordWrap(true);
     AppTextStyles::bind(_branchFailure, AppTextStyles::Kind::error);

@@ -39,6 +39,7 @@
 
 #include <cmath>
 #include <iostream>
+#include "core/widgets/text_label.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ const QColor kPositive(0x2E, 0x7D, 0x32); // green
 const QColor kNegative(0xC6, 0x28, 0x28); // red
 
 QLabel* captionFor(const QString& text, QWidget* buddy) {
-    auto* label = new QLabel(text);
+    auto* label = new widgets::TextLabel(text);
     label->setBuddy(buddy);
     return label;
 }
@@ -164,12 +165,12 @@ void VoucherFormScreen::_buildForm() {
     amountColumn->setSpacing(6);
     _amountField = new QLineEdit;
     _amountField->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    _amountError = new QLabel;
+    _amountError = new widgets::TextLabel;
     _amountError->setVisible(false);
     AppTextStyles::bind(_amountError, AppTextStyles::Kind::error);
     amountColumn->addWidget(labelled(QStringLiteral("Amount"), _amountField, _amountError));
-    _currentLine = new QLabel;
-    _afterLine = new QLabel;
+    _currentLine = new widgets::TextLabel;
+    _afterLine = new widgets::TextLabel;
     for (QLabel* line : {_currentLine, _afterLine}) {
         QFont f = line->font();
         f.setBold(true);

@@ -13,9 +13,12 @@ public:
     // Shows the print dialog for the document and prints it as `jobName`; false when the user
     // cancelled. Throws std::runtime_error when the chosen printer could not print it.
     virtual QCoro::Task<bool> printPdf(QByteArray pdf, QString jobName) = 0;
-    // Saves the document under `fileName` and hands it to the desktop; false when it could not
-    // be saved. Throws std::runtime_error, naming the saved file, when no program opens it.
-    virtual QCoro::Task<bool> sharePdf(QByteArray pdf, QString fileName) = 0;
+    // Saves the document in the user's documents folder, inside its "Mondrel" folder, under
+    // `fileName` (a bare name) or, when that is taken, under the first free "name (2).pdf",
+    // "name (3).pdf", ...: nothing is overwritten. Then opens it with the desktop's program for
+    // PDF files, where there is one (none is no failure). Gives the saved file's path, or an
+    // empty text when it could not be saved.
+    virtual QCoro::Task<QString> sharePdf(QByteArray pdf, QString fileName) = 0;
 };
 
 } // namespace plugins

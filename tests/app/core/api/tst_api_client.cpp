@@ -241,6 +241,79 @@ private slots:
         QVERIFY(!QSettings().contains("has_backup_7"));
     }
 
+    // A redirect takes the token (and with 307 the body) where it points: one to another
+    // origin is not followed and fails the request; one within the server is followed.
+    void redirectsStayWithTheServer_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("target"); // "other port", "other host", "same server"
+        for (const QByteArray method : {QByteArray("GET"), QByteArray("POST")})
+            for (const int status : {302, 307})
+                for (const QString target : {QString("other port"), QString("other host"), QString("same server")})
+                    QTest::addRow("%s %d to %s", method.constData(), status, qPrintable(target)) << method << status << target;
+    }
+    void redirectsStayWithTheServer() {
+        QFETCH(QByteArray, method);
+        QFETCH(int, status);
+        QFETCH(QString, target);
+        _plugins->secureStorage().values().insert("token", "7|secret");
+        FakeServer other;
+        QVERIFY(other.listen());
+        other.addRoute("", "/*", [](const FakeRequest&) { return FakeResponse::json({{"ok", true}}); });
+        QUrl to = target == "same server" ? _server->baseUrl() : other.baseUrl();
+        if (target == "other host") to.setHost("localhost"); // the same socket, named otherwise
+        to.setPath(_server->baseUrl().path() + "/echo/there");
+        _server->setFault(method, "/echo/here", FakeFault{.status = status, .location = to.toEncoded(), .times = 1});
+
+        const Json body = Json{{"uuid", "s-1"}};
+        if (target == "same server") {
+            QCOMPARE(await(api().send(method, "/echo/here", body, {})), Json({{"ok", true}}));
+            const FakeRequest followed = _server->requests().last();
+            QCOMPARE(followed.path, QString("/echo/there"));
+            QCOMPARE(followed.bearerToken(), QString("7|secret"));
+            return;
+        }
+        const ApiException e = failureOf(api().send(method, "/echo/here", body, {}));
+        QCOMPARE(e.message, QString("The server redirected to another address"));
+        QCOMPARE(e.statusCode, status);
+        QVERIFY(other.requests().isEmpty());
+        QCOMPARE(_server->requests().size(), 1);
+        QCOMPARE(_navigations, 0);
+    }
+
+    // Every request carries the token or a password: plain http only to this computer.
+    void plainHttpOnlyToLoopback_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("http 127.0.0.1") << "http://127.0.0.1:%1/billing_api/public/api" << true;
+        QTest::newRow("http localhost") << "http://localhost:%1/billing_api/public/api" << true;
+        QTest::newRow("http 10.0.0.5") << "http://10.0.0.5:%1/api" << false;
+        QTest::newRow("http name") << "http://shop.example:%1/api" << false;
+        QTest::newRow("http 127 as a name") << "http://127.0.0.1.example:%1/api" << false;
+        QTest::newRow("other scheme") << "ftp://127.0.0.1:%1/api" << false;
+    }
+    void plainHttpOnlyToLoopback() {
+        QFETCH(QString, address);
+        QFETCH(bool, sent);
+        _plugins->secureStorage().values().insert("token", "7|secret");
+        api().setBaseUrl(QUrl(address.arg(_server->port())));
+        if (sent) {
+            await(api().post("/echo/x", Json{{"password", "p"}}));
+            QCOMPARE(_server->requests().size(), 1);
+            return;
+        }
+        api().setTimeout(std::chrono::milliseconds(500)); // a request sent anyway must not hang the test
+        const ApiException e = failureOf(api().post("/echo/x", Json{{"password", "p"}}));
+        QVERIFY(e.notSent);
+        QCOMPARE(e.statusCode, 0);
+        QVERIFY2(e.message.contains("api_base_url") && e.message.contains("MONDREL_API_BASE_URL") &&
+                     e.message.contains("https"),
+                 qPrintable(e.message));
+        QVERIFY(_server->requests().isEmpty());
+        QVERIFY(ApiClient::checkBaseUrl(QUrl("https://shop.example/billing_api/public/api")).isEmpty());
+        QVERIFY(ApiClient::checkBaseUrl(QUrl("http://[::1]:8080/api")).isEmpty());
+    }
+
     void baseAddressFromEnvironmentBeforeConfigFile() {
         const QByteArray saved = qgetenv("MONDREL_API_BASE_URL");
         qunsetenv("MONDREL_API_BASE_URL");

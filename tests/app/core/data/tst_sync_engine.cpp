@@ -328,6 +328,40 @@ private slots:
         QCOMPARE(watermark(), 10);
     }
 
+    // A redirect to another server is not followed: that server sees no request (no token, no
+    // record), the run fails, and neither the record nor the watermark counts as synced.
+    void redirectToAnotherServerFailsTheRun_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<int>("status");
+        for (const QByteArray method : {QByteArray("POST"), QByteArray("GET")})
+            for (const int status : {302, 307}) QTest::addRow("%s %d", method.constData(), status) << method << status;
+    }
+    void redirectToAnotherServerFailsTheRun() {
+        QFETCH(QByteArray, method);
+        QFETCH(int, status);
+        FakeServer other;
+        FakeSyncRoutes::install(other);
+        QVERIFY(other.listen());
+        _secure->secureStorage().values().insert("token", "7|secret");
+        addLocal("a", "A", 1);
+        const QString path = method == "POST" ? "/branches-upsert" : "/branches-changed";
+        QUrl to = other.baseUrl();
+        to.setPath(path);
+        _server->setFault(method, path, FakeFault{.status = status, .location = to.toEncoded()});
+        const SyncOutcome outcome = sync();
+        QVERIFY(!outcome.ok());
+        QVERIFY(other.requests().isEmpty());
+        QVERIFY2(outcome.errors.first().contains("The server redirected to another address"),
+                 qPrintable(outcome.errors.first()));
+        if (method == "POST") {
+            QCOMPARE(outcome.pushFailed, 1);
+            QVERIFY(!local("a").synced);
+        } else {
+            QVERIFY(!outcome.pullOk);
+            QVERIFY(!watermark());
+        }
+    }
+
     void storeFailureDuringMergeStoresNothingOfThePull() {
         FakeSyncRoutes::put(*_server, kKind, serverGadget("m1", "One", 100));
         FakeSyncRoutes::put(*_server, kKind, serverGadget("m2", "Two", 200));

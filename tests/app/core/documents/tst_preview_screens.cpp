@@ -74,13 +74,17 @@ private slots:
     }
 
     // English prints the text layouts; print and Thermal Print open the print dialog as
-    // "Document", Save PDF saves and Share hands one in-memory PDF over, each under the file name.
+    // "Document", Save PDF saves (and says where) and Share hands one in-memory PDF over, each
+    // under the file name.
     void actionsInEnglish() {
         auto* p = open(new SalePreviewScreen(docfixtures::invoice()));
         QTRY_VERIFY(p->languagesLoaded());
         awaitTask(p->runAction(PreviewScreen::printAction));
         awaitTask(p->runAction(PreviewScreen::thermalAction));
+        QVERIFY(!widgets::currentSnackBar(p));
         awaitTask(p->runAction(PreviewScreen::saveAction));
+        QCOMPARE(widgets::currentSnackBar(p)->text(), "Saved as " + printing().savedFolder + "/sale_INV-B3-00012.pdf");
+        QVERIFY(!widgets::currentSnackBar(p)->property("error").toBool());
         awaitTask(p->runAction(PreviewScreen::shareAction));
         QCOMPARE(printing().printed.size(), 2);
         QCOMPARE(printing().printed[0].name, QString("Document"));
@@ -92,7 +96,6 @@ private slots:
         QCOMPARE(share().shared[0].fileName, QString("sale_INV-B3-00012.pdf"));
         QCOMPARE(share().shared[0].mimeType, QString("application/pdf"));
         QVERIFY(share().shared[0].bytes.startsWith("%PDF"));
-        QVERIFY(!widgets::currentSnackBar(p));
     }
 
     // With "ml" stored the preview shows the Malayalam closing line and prints its capture;

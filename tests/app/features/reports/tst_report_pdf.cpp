@@ -117,12 +117,15 @@ private slots:
         QVERIFY(!receipts.contains("Ravi")); // the party is not printed
     }
 
-    void printsAsDocumentAndPassesFailuresOn() {
-        awaitTask(DayBookPdf::generate({DayBookModel{"2024-05-01", "receipt", "R1", 10, 0, 10}}));
-        QCOMPARE(_world->plugins.fakes().printing->printed.size(), 1);
-        QCOMPARE(_world->plugins.fakes().printing->printed.first().name, QString("Document"));
-        QVERIFY(testsupport::pdfText(_world->plugins.fakes().printing->printed.first().pdf).contains("R1"));
-        _world->plugins.fakes().printing->printFailure = QStringLiteral("printer on fire");
+    void savedAsDocumentsAreAndFailuresPassedOn() {
+        auto& printing = *_world->plugins.fakes().printing;
+        const QString path = awaitTask(DayBookPdf::generate({DayBookModel{"2024-05-01", "receipt", "R1", 10, 0, 10}}));
+        QCOMPARE(printing.saved.size(), 1);
+        QCOMPARE(printing.saved.first().name, QString("day_book.pdf"));
+        QCOMPARE(path, printing.savedFolder + "/day_book.pdf");
+        QVERIFY(testsupport::pdfText(printing.saved.first().pdf).contains("R1"));
+        QVERIFY(printing.printed.isEmpty());
+        printing.failSave = true;
         QVERIFY_THROWS_EXCEPTION(documents::DocumentOutputError, awaitTask(SalesReportPdf::generate(sales(1))));
     }
 };

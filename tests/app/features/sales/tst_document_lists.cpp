@@ -287,6 +287,8 @@ private slots:
         QCOMPARE(printing().saved.size(), 1);
         QCOMPARE(printing().saved[0].name, fileName);
         QVERIFY(printing().saved[0].pdf.startsWith("%PDF"));
+        QCOMPARE(widgets::currentSnackBar(screen)->text(), "Saved as " + printing().savedFolder + "/" + fileName);
+        delete widgets::currentSnackBar(screen); // the checks below look for the delete's own message
         awaitTask(screen->runAction(0, "share"));
         QCOMPARE(share().shared.size(), 1);
         QCOMPARE(share().shared[0].fileName, fileName);

@@ -172,7 +172,10 @@ private slots:
         QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("banner");
         QTest::newRow("wrong password") << "refused" << "Invalid email or password";
-        QTest::newRow("server error") << "500" << "Invalid email or password";
+        QTest::newRow("server error") << "500" << "The server had a problem. Please try again later.";
+        QTest::newRow("address not https")
+            << "insecure" << "The server address http://10.0.0.5 is not secure: set api_base_url in mondrel.conf "
+                             "(or MONDREL_API_BASE_URL) to an https address";
         QTest::newRow("server stopped") << "stopped" << "Cannot reach the server. Check the connection and try again.";
         QTest::newRow("no answer in time") << "timeout" << "Cannot reach the server. Check the connection and try again.";
         QTest::newRow("keyring prompt cancelled") << "keyring" << "The secure storage (keyring) is locked or unavailable.";
@@ -182,6 +185,7 @@ private slots:
         QFETCH(QString, banner);
         LoginScreen* s = openLogin();
         if (failure == "500") _server->setFault("POST", "/login", FakeFault{.status = 500});
+        if (failure == "insecure") ApiClient::instance().setBaseUrl(QUrl("http://10.0.0.5/billing_api/public/api"));
         if (failure == "stopped") _server.reset(); // the port now refuses connections
         if (failure == "timeout") {
             ApiClient::instance().setTimeout(std::chrono::milliseconds(100));

@@ -3,6 +3,8 @@
 // the lines of the card and the tile.
 #include <QtTest>
 
+#include "support/markup_checks.h"
+
 #include "app/features/party_form_fixture.h"
 #include "features/customers/screens/customer_list_screen.h"
 #include "features/customers/widgets/customer_card.h"
@@ -109,6 +111,29 @@ private slots:
                               {"Customers", "Search name or phone", "Add Customer", "No customers found", "Sync",
                                "Delete Customer", "Are you sure you want to delete \"Asha\"?"});
         QVERIFY(CustomerKind::findByUuid("c-1")->deleted);
+    }
+
+    // A name holding markup shows as typed in the list and in the delete question.
+    void nameWithMarkupShownAsTyped() {
+        const QString name = QStringLiteral("Ravi <h1 style='color:red'>PAID</h1> & Sons");
+        CustomerEntity e;
+        e.uuid = "c-html";
+        e.name = name;
+        e.phone = "1";
+        CustomerKind::put(e);
+        navigation::Navigator nav{{}};
+        auto* screen = new CustomerListScreen;
+        nav.push(screen);
+        nav.resize(1280, 720);
+        QTRY_VERIFY(!screen->isShowingSpinner());
+        QCOMPARE(CustomerCard::textLines(CustomerKind::toModel(e), listkit::ItemDelegate::Shape::card, 400).first(), name);
+        screen->confirmAndDelete(0);
+        auto* dialog = screen->findChild<QDialog*>("ConfirmDeleteDialog");
+        QVERIFY(dialog);
+        QCOMPARE(dialog->findChild<QLabel*>("ConfirmDeleteMessage")->text(),
+                 "Are you sure you want to delete \"" + name + "\"?");
+        QCOMPARE(testsupport::labelsDrawnAsMarkup(&nav), QStringList());
+        dialog->reject();
     }
 
     void cardAndTileLines_data() {

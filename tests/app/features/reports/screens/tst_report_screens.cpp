@@ -145,17 +145,22 @@ private slots:
         QVERIFY(!screen->pdfButton()->isHidden());
     }
 
-    void pdfFailuresStayOnTheScreen() {
+    // "Export PDF" saves the report as documents are saved and says where; a failure stays on
+    // the screen.
+    void pdfIsSavedAndFailuresStayOnTheScreen() {
         auto* screen = open<SalesReportScreen>("shop_admin", std::nullopt);
         QTRY_VERIFY(!screen->pdfButton()->isHidden());
-        _world->plugins.fakes().printing->printFailure = QStringLiteral("No printer");
+        auto& printing = *_world->plugins.fakes().printing;
+        printing.failSave = true;
         screen->pdfButton()->click();
-        QTRY_VERIFY(snack(screen).contains("No printer"));
+        QTRY_VERIFY(snack(screen).contains("The PDF could not be saved"));
         QCOMPARE(_nav->currentPage(), screen);
-        _world->plugins.fakes().printing->printFailure.reset();
+        printing.failSave = false;
         screen->pdfButton()->click();
-        QTRY_COMPARE(_world->plugins.fakes().printing->printed.size(), 1);
-        QCOMPARE(_world->plugins.fakes().printing->printed.first().name, QString("Document"));
+        QTRY_COMPARE(printing.saved.size(), 1);
+        QCOMPARE(printing.saved.first().name, QString("sales_report.pdf"));
+        QVERIFY(printing.printed.isEmpty()); // no print dialog
+        QTRY_COMPARE(snack(screen), "Saved as " + printing.savedFolder + "/sales_report.pdf");
     }
 
     void profitCard_data() {

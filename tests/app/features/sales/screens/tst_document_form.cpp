@@ -5,6 +5,8 @@
 // guard, an edited estimate's conversion marks, and the narrow steps with the held strip.
 #include <QtTest>
 
+#include "support/markup_checks.h"
+
 #include "app/core/auth/fake_auth.h"
 #include "core/navigation/navigator.h"
 #include "core/objectbox/object_box_store.h"
@@ -564,6 +566,26 @@ private slots:
         _nav->resize(1280, 720);
         QVERIFY(form->isWide());
         QCOMPARE(form->numberLabel()->text(), QString("Invoice No"));
+    }
+
+    // A customer's name holding markup, "<" and "&" shows as typed: in the customer field, in
+    // no label as markup, and on the held bill's chip without a shortcut mark.
+    void customerNameShownAsTyped() {
+        const QString name = QStringLiteral("Ravi <h1 style='color:red'>PAID</h1> & Sons");
+        storeCustomer("c-html", name, 13);
+        signIn("staff", 1);
+        _nav->resize(480, 720);
+        DocumentFormScreen* form = open(false);
+        form->chooseCustomer(customer("c-html"));
+        QCOMPARE(form->customerField()->text(), name);
+        form->addLine(line(1, 10));
+        form->stepHoldButton()->click();
+        QCOMPARE(form->holdChips().size(), 1);
+        QPushButton* chip = form->holdChips().first();
+        QCOMPARE(chip->accessibleName(), name + " (1)");
+        QCOMPARE(QKeySequence::mnemonic(chip->text()), QKeySequence());
+        QCOMPARE(chip->text().replace("&&", "&"), QString::fromUtf8("⏸ ") + name + " (1)");
+        QCOMPARE(testsupport::labelsDrawnAsMarkup(_nav), QStringList());
     }
 
     // The add button opens the customer form; the customer it stores becomes the choice.
