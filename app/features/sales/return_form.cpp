@@ -1,4 +1,5 @@
 #include "features/sales/return_form.h"
+#include "core/theme/app_theme.h"
 
 #include "core/format/formats.h"
 #include "core/navigation/navigator.h"
@@ -96,7 +97,7 @@ void ReturnFormScreen::_build() {
 
     _notice = new QLabel(this);
     _notice->setWordWrap(true);
-    _notice->setStyleSheet(QStringLiteral("color: #c62828;"));
+    _notice->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::current().errorText.name()));
     _notice->hide();
     layout->addWidget(_notice);
 
@@ -226,7 +227,7 @@ void ReturnFormScreen::_showLines() {
         QList<QLabel*> labels;
         for (int k = 0; k < 4; ++k) {
             auto* label = new QLabel(rowWidget);
-            if (k == 1) label->setStyleSheet(QStringLiteral("color: #c62828;"));
+            if (k == 1) label->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::current().errorText.name()));
             if (k == 2) label->setStyleSheet(QStringLiteral("color: #2e7d32;"));
             numbers->addWidget(label, k / 2, k % 2);
             labels << label;

@@ -25,7 +25,7 @@ public:
         const auto& theme = AppTheme::current();
         painter->save();
         if (option.state & (QStyle::State_Selected | QStyle::State_HasFocus))
-            painter->fillRect(option.rect, theme.primary.lighter(185));
+            painter->fillRect(option.rect, theme.selection);
         else if (option.state & QStyle::State_MouseOver)
             painter->fillRect(option.rect, theme.divider.lighter(120));
         const QRect inner = option.rect.adjusted(16, 4, -16, -4);

@@ -95,7 +95,7 @@ void LineItemDialog::_build() {
         column->addWidget(_search);
         _searchError = new QLabel(this);
         _searchError->setObjectName(QStringLiteral("FieldError"));
-        _searchError->setStyleSheet(QStringLiteral("color: #C62828;"));
+        _searchError->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::current().errorText.name()));
         _searchError->hide();
         column->addWidget(_searchError);
         connect(_search, &QLineEdit::textEdited, this, [this](const QString& text) {

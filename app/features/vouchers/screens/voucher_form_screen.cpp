@@ -59,6 +59,8 @@ QWidget* labelled(const QString& text, QWidget* field, QLabel* error = nullptr) 
     column->addWidget(field);
     if (error) column->addWidget(error);
     field->setAccessibleName(text);
+    // An editable drop-down's search box is what takes the typing: it carries the name too.
+    if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->lineEdit()) combo->lineEdit()->setAccessibleName(text);
     return box;
 }
 
