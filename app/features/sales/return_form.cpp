@@ -75,7 +75,7 @@ void ReturnFormScreen::_build() {
     _search = new QLineEdit(this);
     _search->setPlaceholderText(_texts.searchLabel);
     _search->setAccessibleName(_texts.searchLabel);
-    _search->addAction(QIcon::fromTheme(QStringLiteral("edit-find")), QLineEdit::LeadingPosition);
+    _search->addAction(QIcon::fromTheme(QStringLiteral("edit-find")), QLineEdit::LeadingPosition)->setText(QStringLiteral("Search"));
     connect(_search, &QLineEdit::textChanged, this, [this] { _filter(); });
     layout->addWidget(_search);
 

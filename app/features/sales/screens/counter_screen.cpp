@@ -330,7 +330,7 @@ void CounterScreen::_build() {
     _search->setToolTip(QStringLiteral("Search / Scan (Down: products)"));
     _search->setClearButtonEnabled(true);
     _search->addAction(authwidgets::materialIcon(QStringLiteral("search"), AppTheme::current().onSurfaceVariant, 20),
-                       QLineEdit::LeadingPosition);
+                       QLineEdit::LeadingPosition)->setText(QStringLiteral("Search"));
     _search->setMinimumHeight(36);
     _search->installEventFilter(this);
     leftColumn->addWidget(_search);

@@ -101,7 +101,7 @@ CustomerPickerDialog::CustomerPickerDialog(QList<Customer> customers, bool canAd
     _search->setPlaceholderText(QStringLiteral("Search customer..."));
     _search->setAccessibleName(QStringLiteral("Search customer..."));
     _search->addAction(authwidgets::materialIcon(QStringLiteral("search"), AppTheme::current().onSurfaceVariant, 20),
-                       QLineEdit::LeadingPosition);
+                       QLineEdit::LeadingPosition)->setText(QStringLiteral("Search"));
     _model = new PickerListModel(this);
     _list = pickerList(_model, this);
     _list->setAccessibleName(QStringLiteral("Customers"));

@@ -83,7 +83,7 @@ void LineItemDialog::_build() {
         _search->setAccessibleName(QStringLiteral("Search Product"));
         _search->setPlaceholderText(QStringLiteral("Search Product"));
         _search->addAction(authwidgets::materialIcon(QStringLiteral("search"), AppTheme::current().onSurfaceVariant, 20),
-                           QLineEdit::LeadingPosition);
+                           QLineEdit::LeadingPosition)->setText(QStringLiteral("Search"));
         _suggestionModel = new QStringListModel(this);
         _completer = new QCompleter(_suggestionModel, this);
         _completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);

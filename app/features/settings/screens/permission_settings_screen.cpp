@@ -60,7 +60,7 @@ PermissionSettingsScreen::PermissionSettingsScreen(QWidget* parent) : QWidget(pa
     _search->setAccessibleName(QStringLiteral("Search permission..."));
     _search->setClearButtonEnabled(true);
     _search->addAction(authwidgets::materialIcon(QStringLiteral("search"), QColor(0x75, 0x75, 0x75), 20),
-                       QLineEdit::LeadingPosition);
+                       QLineEdit::LeadingPosition)->setText(QStringLiteral("Search"));
     connect(_search, &QLineEdit::textChanged, this, [this] { _rebuild(); });
     content->addWidget(_search);
     _rolesError = new QLabel(_content);

@@ -153,7 +153,7 @@ void VoucherFormScreen::_buildForm() {
     _dateField = new QLineEdit;
     _dateField->addAction(authwidgets::materialIcon(QStringLiteral("calendar_today"),
                                                     AppTheme::current().onSurfaceVariant, 20),
-                          QLineEdit::TrailingPosition);
+                          QLineEdit::TrailingPosition)->setText(QStringLiteral("Choose date"));
     listkit::openCalendarOn(_dateField, [this] { return _date.date(); }, [this](QDate day) { chooseDate(day); });
     headerColumn->addWidget(labelled(QStringLiteral("Date"), _dateField));
     column->addWidget(new widgets::AppCard(header));
