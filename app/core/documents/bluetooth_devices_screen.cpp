@@ -1,4 +1,5 @@
 #include "core/documents/bluetooth_devices_screen.h"
+#include "core/theme/app_theme.h"
 
 #include "core/navigation/navigator.h"
 #include "core/widgets/app_bar.h"
@@ -137,7 +138,7 @@ void BluetoothDevicesScreen::_render() {
         return;
     }
     if (_error) {
-        _message->setStyleSheet(QStringLiteral("color: #F44336;"));
+        _message->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::current().errorText.name()));
         _message->setText(*_error);
         _body->setCurrentIndex(1);
         return;

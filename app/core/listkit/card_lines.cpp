@@ -27,10 +27,8 @@ QString initialOf(const QString& name) { return name.isEmpty() ? QStringLiteral(
 
 QRect paintInitialAvatar(QPainter* painter, const QRect& content, const QString& name, int diameter, bool centred) {
     const ThemeData& theme = AppTheme::current();
-    QColor fill = theme.primary;
-    fill.setAlphaF(0.15);
     const int top = centred ? content.center().y() - diameter / 2 : content.top() + 4;
-    ItemDelegate::drawAvatar(painter, QPoint(content.left(), top), diameter, fill, theme.primary, initialOf(name), false);
+    ItemDelegate::drawAvatar(painter, QPoint(content.left(), top), diameter, theme.primaryTint, theme.primaryText, initialOf(name), false);
     const int left = content.left() + diameter + 12;
     return QRect(left, content.top(), content.right() - left, content.height());
 }

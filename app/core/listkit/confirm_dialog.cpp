@@ -1,4 +1,5 @@
 #include "core/listkit/confirm_dialog.h"
+#include "core/theme/app_theme.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -46,7 +47,7 @@ QDialog* confirmDelete(QWidget* parent, const QString& title, const QString& nam
     confirm->setObjectName(QStringLiteral("ConfirmDeleteButton"));
     confirm->setAccessibleName(QStringLiteral("Delete"));
     confirm->setAutoDefault(false);
-    confirm->setStyleSheet(QStringLiteral("color: #DC2626; font-weight: 600;"));
+    confirm->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(AppTheme::current().errorText.name()));
     buttons->addWidget(cancel);
     buttons->addWidget(confirm);
     column->addLayout(buttons);

@@ -54,7 +54,7 @@ QVBoxLayout* addFormCard(FormShell* shell) {
 
 void addLeadingIcon(QLineEdit* edit, const QString& name) {
     const QColor ink = edit->palette().color(QPalette::PlaceholderText);
-    edit->addAction(authwidgets::materialIcon(name, ink, 20), QLineEdit::LeadingPosition);
+    edit->addAction(authwidgets::materialIcon(name, ink, 20), QLineEdit::LeadingPosition)->setText(edit->accessibleName());
 }
 
 } // namespace listkit

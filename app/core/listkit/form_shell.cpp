@@ -17,6 +17,7 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace listkit {
@@ -151,6 +152,7 @@ void FormShell::showLoading() { _pages->setCurrentIndex(0); }
 void FormShell::showForm() {
     _pages->setCurrentIndex(1);
     _placeButtonsLast();
+    _focusFirstField();
 }
 
 namespace {
@@ -194,6 +196,28 @@ void FormShell::_placeButtonsLast() {
 }
 bool FormShell::isLoading() const { return _pages->currentIndex() == 0; }
 
+void FormShell::_focusFirstField() {
+    // The form opens ready for typing in its first field, unless the keyboard is in the form
+    // already. Deferred: the page that holds the shell takes the focus itself once shown.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible() || isLoading()) return;
+        if (QWidget* focus = QApplication::focusWidget(); focus && _column->isAncestorOf(focus)) return;
+        std::vector<QWidget*> order;
+        collectInLayoutOrder(_column, order);
+        QWidget* first = nullptr;
+        for (QWidget* w : order) {
+            if (!w->isVisibleTo(_column) || !w->isEnabled() || w == _cancel || w == _save) continue;
+            if (!first) first = w;
+            // A field, not a button or a tab row above the fields.
+            if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QTabBar*>(w)) {
+                first = w;
+                break;
+            }
+        }
+        if (first) first->setFocus(Qt::TabFocusReason);
+    });
+}
+
 void FormShell::_fitWidth() {
     const int max = columnMaxWidth();
     _column->setMaximumWidth(max);
@@ -209,6 +233,7 @@ void FormShell::showEvent(QShowEvent* event) {
     qApp->installEventFilter(this); // installing twice keeps one
     _fitWidth();
     _placeButtonsLast();
+    _focusFirstField();
 }
 
 void FormShell::hideEvent(QHideEvent* event) {

@@ -6,6 +6,7 @@
 // (filled). While saving both are disabled and "Save" shows a small white spinner instead of
 // its text.
 //
+// The form opens with the keyboard in its first field (after loading, when it loads first).
 // Enter or Return submits (saveRequested), or presses the button that has the focus; Escape
 // cancels (cancelRequested); in a drop-down's open list both keys are the list's. The form decides
 // what both do; the shell only asks. showLoading() swaps the body for a centred spinner (the
@@ -73,6 +74,7 @@ protected:
 private:
     void _fitWidth();
     void _placeButtonsLast();
+    void _focusFirstField();
 
     int _maxWidth;
     bool _saving = false;

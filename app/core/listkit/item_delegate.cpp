@@ -35,6 +35,14 @@ QRect ItemDelegate::deleteButtonRect(const QRect& card) {
     return QRect(card.right() - 8 - kButton, card.center().y() - kButton / 2, kButton, kButton);
 }
 
+QList<ItemDelegate::PaintedButton> ItemDelegate::paintedButtons(const QRect& cell, const QModelIndex& index) const {
+    if (!ItemListModelBase::isItem(index)) return {};
+    const QRect card = cardRect(cell);
+    if (_menu) return {{QStringLiteral("Menu"), menuButtonRect(card)}};
+    if (!_buttons) return {};
+    return {{QStringLiteral("Edit"), editButtonRect(card)}, {QStringLiteral("Delete"), deleteButtonRect(card)}};
+}
+
 QSize ItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
     if (_shape == Shape::card && _cellSize.isValid()) return _cellSize;
     const int width = option.rect.width() > 0 ? option.rect.width() : _cellSize.width();

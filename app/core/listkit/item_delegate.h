@@ -44,6 +44,17 @@ public:
     // The menu button sits where the delete button would.
     static QRect menuButtonRect(const QRect& card) { return deleteButtonRect(card); }
 
+    // A button painted on an item, as screen readers list it; a click at its centre presses it.
+    struct PaintedButton {
+        QString name;
+        QRect rect;             // in the view's viewport
+        bool checkable = false; // a switch
+        bool checked = false;
+    };
+    // The buttons painted on the item in `cell`: "Edit" and "Delete", or "Menu"; a kind that
+    // paints more adds its own.
+    virtual QList<PaintedButton> paintedButtons(const QRect& cell, const QModelIndex& index) const;
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,

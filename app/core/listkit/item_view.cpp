@@ -2,14 +2,18 @@
 
 #include "core/layout/responsive.h"
 #include "core/listkit/item_delegate.h"
+#include "core/listkit/item_list_model.h"
+#include "core/listkit/item_view_accessible.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
 
 namespace listkit {
 
 ItemView::ItemView(QWidget* parent) : QListView(parent) {
+    installItemViewAccessibility();
     setObjectName(QStringLiteral("ItemView"));
     setFrameShape(QFrame::NoFrame);
     setUniformItemSizes(true);
@@ -117,13 +121,38 @@ void ItemView::keyPressEvent(QKeyEvent* event) {
     }
     const bool menuKey = event->key() == Qt::Key_Menu ||
                          (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
-    if (current.isValid() && menuKey && _card && _card->hasMenuButton()) {
-        ItemDelegate* shown = _grid ? _card.data() : _tile.data();
-        const QRect button = ItemDelegate::menuButtonRect(shown->cardRect(visualRect(current)));
-        emit menuRequested(current.row(), viewport()->mapToGlobal(button.bottomLeft()));
+    if (menuKey && _card && _card->hasMenuButton()) {
+        // The current item's menu, or the first item's while none is current yet.
+        const QModelIndex item = current.isValid() ? current : (model() ? model()->index(0, 0) : QModelIndex());
+        if (item.isValid() && ItemListModelBase::isItem(item)) {
+            if (!current.isValid()) setCurrentIndex(item);
+            ItemDelegate* shown = _grid ? _card.data() : _tile.data();
+            const QRect button = ItemDelegate::menuButtonRect(shown->cardRect(visualRect(item)));
+            emit menuRequested(item.row(), viewport()->mapToGlobal(button.bottomLeft()));
+        }
+        event->accept();
         return;
     }
     QListView::keyPressEvent(event);
+}
+
+QList<ItemDelegate::PaintedButton> ItemView::paintedButtons(const QModelIndex& index) const {
+    const ItemDelegate* shown = _grid ? _card.data() : _tile.data();
+    if (!shown || !index.isValid()) return {};
+    return shown->paintedButtons(visualRect(index), index);
+}
+
+void ItemView::clickAt(const QModelIndex& index, QPoint point) {
+    ItemDelegate* shown = _grid ? _card.data() : _tile.data();
+    if (!shown || !index.isValid()) return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    const QPoint global = viewport()->mapToGlobal(point);
+    QMouseEvent press(QEvent::MouseButtonPress, point, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, point, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    shown->editorEvent(&press, model(), option, index);
+    shown->editorEvent(&release, model(), option, index);
 }
 
 void ItemView::_checkNearEnd() {

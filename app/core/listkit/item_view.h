@@ -6,7 +6,7 @@
 //
 // Keyboard: the arrows move between items, Enter or Return edits the current one, Delete
 // deletes it (after the list's confirmation), the menu key or Shift+F10 asks for its menu
-// when the cards have a menu button. nearEnd() is emitted whenever the scroll
+// (the first item's while none is current) when the cards have a menu button. nearEnd() is emitted whenever the scroll
 // position comes within 200 pixels of the end (the list then asks for more).
 #include "core/listkit/item_delegate.h"
 
@@ -40,6 +40,11 @@ public:
     // A grid card's width to height (cardAspect unless set).
     void setCardAspect(qreal aspect);
     qreal currentCardAspect() const { return _aspect; }
+
+    // For screen readers (see item_view_accessible.h): the buttons painted on the item at
+    // `index`, and a click at `point` of the viewport delivered to that item's painter.
+    QList<ItemDelegate::PaintedButton> paintedButtons(const QModelIndex& index) const;
+    void clickAt(const QModelIndex& index, QPoint point);
 
 signals:
     void editRequested(int row);

@@ -87,7 +87,7 @@ ListScreen::ListScreen(ListDescriptor descriptor, BindingFactory binding, ItemDe
     _search->setClearButtonEnabled(true);
     _search->setMinimumHeight(40);
     _search->addAction(authwidgets::materialIcon(QStringLiteral("search"), AppTheme::current().onSurfaceVariant),
-                       QLineEdit::LeadingPosition);
+                       QLineEdit::LeadingPosition)->setText(QStringLiteral("Search"));
     // A list that outlives its screen keeps its search: the field shows what it filters by.
     _search->setText(_binding->query());
     connect(_search, &QLineEdit::textChanged, this, [this](const QString& text) { _binding->search(text); });

@@ -26,7 +26,7 @@ SyncBadgeButton::SyncBadgeButton(QString idleTooltip, QWidget* parent)
     font.setBold(true);
     _badge->setFont(font);
     _badge->setAlignment(Qt::AlignCenter);
-    _badge->setStyleSheet(QStringLiteral("background: #F44336; color: white; border-radius: 8px; padding: 0 4px;"));
+    _badge->setStyleSheet(AppTheme::current().badgeCss() + QStringLiteral(" border-radius: 8px; padding: 0 4px;"));
     _badge->setAttribute(Qt::WA_TransparentForMouseEvents);
     _badge->hide();
     setSyncing(false);
@@ -37,6 +37,8 @@ SyncBadgeButton::SyncBadgeButton(QString idleTooltip, QWidget* parent)
 }
 
 void SyncBadgeButton::setCount(int unsynced) {
+    // Screen readers hear the count with the button: "Sync data, 3 not synced".
+    setAccessibleDescription(unsynced > 0 ? QStringLiteral("%1 not synced").arg(unsynced) : QString());
     if (unsynced <= 0) {
         _badge->hide();
         _badge->clear();

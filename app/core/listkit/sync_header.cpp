@@ -31,8 +31,7 @@ SyncHeader::SyncHeader(QString noun, QWidget* parent)
     column->addWidget(_bar);
     auto* row = new QHBoxLayout;
     row->setSpacing(6);
-    _clock->setFont(authwidgets::materialIconFont(16));
-    _clock->setText(QStringLiteral("schedule"));
+    authwidgets::showIcon(_clock, QStringLiteral("schedule"), QStringLiteral("Clock"), 16);
     row->addWidget(_clock);
     _text->setObjectName(QStringLiteral("SyncHeaderText"));
     AppTextStyles::bind(_text, AppTextStyles::Kind::subtitle);

@@ -75,7 +75,7 @@ TextStyle AppTextStyles::subtitle(const QWidget* context) { return scaled(AppThe
 TextStyle AppTextStyles::error(const QWidget* context) {
     TextStyle s = scaled(AppTheme::current().bodySmall, 13, context);
     s.weight = 500;
-    s.color = AppTheme::current().error;
+    s.color = AppTheme::current().errorText;
     return s;
 }
 

@@ -8,6 +8,12 @@ namespace {
 
 QString css(const QColor& c) { return c.name(QColor::HexRgb); }
 
+// `top` at `alpha` laid over `under`, as one opaque colour.
+QColor over(const QColor& top, qreal alpha, const QColor& under) {
+    const auto mix = [alpha](int a, int b) { return qRound(a * alpha + b * (1 - alpha)); };
+    return QColor(mix(top.red(), under.red()), mix(top.green(), under.green()), mix(top.blue(), under.blue()));
+}
+
 ThemeData makeLight() {
     ThemeData t;
     t.dark = false;
@@ -27,6 +33,13 @@ ThemeData makeLight() {
     t.appBarForeground = QColor("#0F172A");
     t.card = QColor(Qt::white);
     t.divider = QColor("#E2E8F0");
+    // A deeper blue than the primary: the primary reads at under 4.5:1 on its own tints.
+    t.primaryText = QColor("#1D4ED8");
+    t.primaryTint = over(t.primary, 0.15, t.card);
+    t.errorText = t.error;
+    t.selection = QColor("#DBEAFE");
+    t.snackBar = QColor("#1E293B");
+    t.onSnackBar = QColor(Qt::white);
     t.titleLarge = {18, 600, QColor("#0F172A")};
     t.titleMedium = {16, 500, t.onSurface};
     t.bodyMedium = {14, 400, QColor("#0F172A")};
@@ -39,11 +52,12 @@ ThemeData makeDark() {
     t.dark = true;
     t.scaffoldBackground = QColor("#020617");
     t.primary = QColor("#2563EB");
-    t.onPrimary = QColor(Qt::black);
+    // White, not black, on the primary and the error colour: black reads at about 4:1 there.
+    t.onPrimary = QColor(Qt::white);
     t.secondary = QColor("#0EA5E9");
     t.onSecondary = QColor(Qt::black);
     t.error = QColor("#DC2626");
-    t.onError = QColor(Qt::black);
+    t.onError = QColor(Qt::white);
     t.surface = QColor("#121212");
     t.onSurface = QColor(Qt::white);
     t.onSurfaceVariant = QColor("#CAC4D0");
@@ -53,6 +67,13 @@ ThemeData makeDark() {
     t.appBarForeground = QColor("#F8FAFC");
     t.card = QColor("#020617");
     t.divider = QColor("#020617");
+    // The primary and the error colour are too dark for text on the dark backgrounds.
+    t.primaryText = QColor("#60A5FA");
+    t.primaryTint = over(t.primary, 0.15, t.card);
+    t.errorText = QColor("#F87171");
+    t.selection = QColor("#1E3A8A");
+    t.snackBar = QColor("#E2E8F0");
+    t.onSnackBar = QColor("#0F172A");
     t.titleLarge = {18, 600, QColor("#F8FAFC")};
     t.titleMedium = {16, 500, t.onSurface};
     t.bodyMedium = {14, 400, QColor("#F8FAFC")};
@@ -95,7 +116,7 @@ QPalette ThemeData::palette() const {
     p.setColor(QPalette::BrightText, error);
     p.setColor(QPalette::Highlight, primary);
     p.setColor(QPalette::HighlightedText, onPrimary);
-    p.setColor(QPalette::Link, primary);
+    p.setColor(QPalette::Link, primaryText);
     p.setColor(QPalette::ToolTipBase, dark ? surface : appBarForeground);
     p.setColor(QPalette::ToolTipText, dark ? onSurface : QColor(Qt::white));
     const QColor disabled = dark ? QColor("#64748B") : QColor("#94A3B8");
@@ -115,9 +136,12 @@ QString ThemeData::styleSheet() const {
                "QPushButton[primary=\"true\"] { background: %7; color: %8; border: none; border-radius: 8px;"
                " padding: 8px 16px; font-weight: 600; }"
                "QPushButton[primary=\"true\"]:disabled { background: %9; }")
-        .arg(css(appBarBackground), css(appBarForeground), css(card), css(divider),
-             css(dark ? QColor("#E2E8F0") : QColor("#1E293B")), css(dark ? QColor("#0F172A") : QColor(Qt::white)),
+        .arg(css(appBarBackground), css(appBarForeground), css(card), css(divider), css(snackBar), css(onSnackBar),
              css(primary), css(onPrimary), css(dark ? QColor("#1E3A8A") : QColor("#93C5FD")));
+}
+
+QString ThemeData::badgeCss() const {
+    return QStringLiteral("background: %1; color: %2;").arg(css(error), css(onError));
 }
 
 const ThemeData& AppTheme::lightTheme() {

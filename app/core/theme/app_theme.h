@@ -41,6 +41,13 @@ struct ThemeData {
     QColor appBarBackground, appBarForeground;
     QColor card;
     QColor divider;
+    // Text colours beyond the scheme above, each readable at 4.5:1 or more on the card, the
+    // surface and the screen background of its theme:
+    QColor primaryText;  // figures, prices and links in the primary colour
+    QColor primaryTint;  // a pale primary on the card (letter avatars), under primaryText
+    QColor errorText;    // failure texts
+    QColor selection;    // fill of a chosen row or chip, under on-surface text
+    QColor snackBar, onSnackBar;
     TextStyle titleLarge;   // app bar titles
     TextStyle titleMedium;  // base of AppTextStyles::title
     TextStyle bodyMedium;
@@ -48,6 +55,8 @@ struct ThemeData {
 
     QPalette palette() const;
     QString styleSheet() const;
+    // The colours of a count badge (white on the error red) as style-sheet entries.
+    QString badgeCss() const;
 };
 
 class AppTheme {

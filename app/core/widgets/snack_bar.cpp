@@ -1,5 +1,7 @@
 #include "core/widgets/snack_bar.h"
 
+#include "core/theme/app_theme.h"
+
 #include <QEvent>
 #include <QLabel>
 #include <QPointer>
@@ -17,6 +19,8 @@ public:
         setObjectName(QStringLiteral("SnackBar"));
         setWordWrap(true);
         setAccessibleName(text);
+        // A message never takes a click meant for the control under it ("Save", "Confirm").
+        setAttribute(Qt::WA_TransparentForMouseEvents);
         window->installEventFilter(this);
     }
     void place() {
@@ -68,7 +72,9 @@ QLabel* showErrorSnackBar(QWidget* context, const QString& text, int millisecond
     QLabel* bar = showSnackBar(context, text, milliseconds);
     if (bar) {
         bar->setProperty("error", true);
-        bar->setStyleSheet(QStringLiteral("background: #D32F2F; color: white; border-radius: 4px; padding: 14px 16px;"));
+        const ThemeData& theme = AppTheme::current();
+        bar->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 4px; padding: 14px 16px;")
+                               .arg(theme.error.name(), theme.onError.name()));
     }
     return bar;
 }

@@ -1,4 +1,5 @@
 #include "features/sales/return_form.h"
+#include "core/theme/app_theme.h"
 
 #include "core/format/formats.h"
 #include "core/navigation/navigator.h"
@@ -75,7 +76,7 @@ void ReturnFormScreen::_build() {
     _search = new QLineEdit(this);
     _search->setPlaceholderText(_texts.searchLabel);
     _search->setAccessibleName(_texts.searchLabel);
-    _search->addAction(QIcon::fromTheme(QStringLiteral("edit-find")), QLineEdit::LeadingPosition);
+    _search->addAction(QIcon::fromTheme(QStringLiteral("edit-find")), QLineEdit::LeadingPosition)->setText(QStringLiteral("Search"));
     connect(_search, &QLineEdit::textChanged, this, [this] { _filter(); });
     layout->addWidget(_search);
 
@@ -97,7 +98,7 @@ void ReturnFormScreen::_build() {
 
     _notice = new widgets::TextLabel(this);
     _notice->setWordWrap(true);
-    _notice->setStyleSheet(QStringLiteral("color: #c62828;"));
+    _notice->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::current().errorText.name()));
     _notice->hide();
     layout->addWidget(_notice);
 
@@ -227,7 +228,7 @@ void ReturnFormScreen::_showLines() {
         QList<QLabel*> labels;
         for (int k = 0; k < 4; ++k) {
             auto* label = new widgets::TextLabel(rowWidget);
-            if (k == 1) label->setStyleSheet(QStringLiteral("color: #c62828;"));
+            if (k == 1) label->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::current().errorText.name()));
             if (k == 2) label->setStyleSheet(QStringLiteral("color: #2e7d32;"));
             numbers->addWidget(label, k / 2, k % 2);
             labels << label;

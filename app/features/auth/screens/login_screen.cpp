@@ -86,6 +86,7 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent) {
     _email->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
     _email->setMinimumHeight(40);
     _emailIcon = _email->addAction(authwidgets::materialIcon(QStringLiteral("email"), iconColor), QLineEdit::LeadingPosition);
+    _emailIcon->setText(QStringLiteral("Email"));
     column->addWidget(fieldLabel(QStringLiteral("Email"), _email, form));
     column->addWidget(_email);
     _emailError = fieldError(form);
@@ -98,6 +99,7 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent) {
     _password->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     _password->setMinimumHeight(40);
     _lockIcon = _password->addAction(authwidgets::materialIcon(QStringLiteral("lock"), iconColor), QLineEdit::LeadingPosition);
+    _lockIcon->setText(QStringLiteral("Password"));
     _eye = _password->addAction(QIcon(), QLineEdit::TrailingPosition);
     column->addWidget(fieldLabel(QStringLiteral("Password"), _password, form));
     column->addWidget(_password);

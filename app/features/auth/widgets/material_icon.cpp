@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 
@@ -48,6 +49,13 @@ QIcon materialIcon(const QString& name, const QColor& color, int size) {
     painter.setFont(materialIconFont(size));
     painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, name);
     return QIcon(pixmap);
+}
+
+void showIcon(QLabel* label, const QString& name, const QString& word, int pixelSize) {
+    label->setFont(materialIconFont(pixelSize));
+    label->setTextFormat(Qt::PlainText);
+    label->setText(name);
+    label->setAccessibleName(word);
 }
 
 } // namespace authwidgets

@@ -6,11 +6,16 @@
 #include <QIcon>
 #include <QString>
 
+class QLabel;
+
 namespace authwidgets {
 
 // The icon font at `pixelSize`; the default font when the icon font cannot be loaded.
 QFont materialIconFont(int pixelSize);
 // The icon `name` in `color`, `size` logical pixels square.
 QIcon materialIcon(const QString& name, const QColor& color, int size = 24);
+// Shows the icon `name` in `label` at `pixelSize`; screen readers announce it as `word`, never
+// as the font's ligature name.
+void showIcon(QLabel* label, const QString& name, const QString& word, int pixelSize);
 
 } // namespace authwidgets

@@ -21,13 +21,14 @@ const QColor kTitleColor(0x21, 0x21, 0x21);
 
 DashboardCard::DashboardCard(QString title, QString icon, QString route, QColor color, std::optional<int> value,
                              QWidget* parent)
-    : QWidget(parent), _title(std::move(title)), _icon(std::move(icon)), _route(std::move(route)),
+    : QAbstractButton(parent), _title(std::move(title)), _icon(std::move(icon)), _route(std::move(route)),
       _color(std::move(color)), _value(value) {
     setObjectName(QStringLiteral("DashboardCard"));
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     setAccessibleName(_title);
+    connect(this, &QAbstractButton::clicked, this, &DashboardCard::_open);
     _hoverAnimation.setDuration(180);
     connect(&_hoverAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         _scale = v.toReal();
@@ -121,8 +122,7 @@ QWidget* DashboardCard::_iconBox() {
     icon->setObjectName(QStringLiteral("DashboardCardIcon"));
     icon->setGeometry(0, 8, 46, 46);
     icon->setAlignment(Qt::AlignCenter);
-    icon->setFont(authwidgets::materialIconFont(24));
-    icon->setText(_icon);
+    authwidgets::showIcon(icon, _icon, _title, 24);
     QColor tint = _color;
     tint.setAlphaF(0.12);
     icon->setStyleSheet(QStringLiteral("background: rgba(%1,%2,%3,%4); color: %5; border-radius: 10px;")
@@ -142,7 +142,7 @@ QWidget* DashboardCard::_iconBox() {
         b->setAlignment(Qt::AlignCenter);
         const int w = badge.size() > 2 ? 26 : (badge.size() > 1 ? 22 : 18);
         b->setGeometry(46 - w / 2 + 4, 0, w, 18);
-        b->setStyleSheet(QStringLiteral("background: #F44336; color: white; border-radius: 9px;"));
+        b->setStyleSheet(AppTheme::current().badgeCss() + QStringLiteral(" border-radius: 9px;"));
     }
     return box;
 }
@@ -170,8 +170,7 @@ void DashboardCard::_desktopLayout() {
     row->addLayout(texts, 1);
     auto* arrow = new widgets::TextLabel(_content);
     arrow->setObjectName(QStringLiteral("DashboardCardArrow"));
-    arrow->setFont(authwidgets::materialIconFont(16));
-    arrow->setText(QStringLiteral("arrow_forward_ios"));
+    authwidgets::showIcon(arrow, QStringLiteral("arrow_forward_ios"), QStringLiteral("Open"), 16);
     arrow->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
     row->addWidget(arrow, 0, Qt::AlignVCenter);
 }
@@ -233,20 +232,12 @@ void DashboardCard::_setHovered(bool hovered) {
 
 void DashboardCard::enterEvent(QEnterEvent* event) {
     _setHovered(true);
-    QWidget::enterEvent(event);
+    QAbstractButton::enterEvent(event);
 }
 
 void DashboardCard::leaveEvent(QEvent* event) {
     _setHovered(false);
-    QWidget::leaveEvent(event);
-}
-
-void DashboardCard::mouseReleaseEvent(QMouseEvent* event) {
-    if (rect().contains(event->position().toPoint()) && event->button() == Qt::LeftButton) {
-        _open();
-        return;
-    }
-    QWidget::mouseReleaseEvent(event);
+    QAbstractButton::leaveEvent(event);
 }
 
 void DashboardCard::keyPressEvent(QKeyEvent* event) {
@@ -254,11 +245,11 @@ void DashboardCard::keyPressEvent(QKeyEvent* event) {
         _open();
         return;
     }
-    QWidget::keyPressEvent(event);
+    QAbstractButton::keyPressEvent(event);
 }
 
 void DashboardCard::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
+    QAbstractButton::resizeEvent(event);
     if (_windowIsWide() != _desktop) _build();
     _applyInset();
 }

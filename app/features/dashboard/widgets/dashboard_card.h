@@ -3,17 +3,18 @@
 // the card's colour (with a red count badge when the value is above 0), the title and a status
 // line, laid out as a row in windows at least 600 pixels wide and as a centred column below.
 // Clicking it, or Enter/Space while it has the focus, pushes its route above the current page.
-// It grows by 2 % while the pointer is over it.
+// It grows by 2 % while the pointer is over it. It is a button to screen readers (pressing it
+// opens the route), named after its title and described by its status line.
+#include <QAbstractButton>
 #include <QColor>
 #include <QString>
 #include <QVariantAnimation>
-#include <QWidget>
 
 #include <optional>
 
 class QLabel;
 
-class DashboardCard : public QWidget {
+class DashboardCard : public QAbstractButton {
     Q_OBJECT
 public:
     static constexpr int narrowBelowWidth = 600;
@@ -42,7 +43,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -15,12 +15,6 @@ QString languageOf(const std::shared_ptr<listkit::SelectedLanguage>& language) {
     return language ? language->state() : QStringLiteral("en");
 }
 
-QColor avatarFill() {
-    QColor c = AppTheme::current().primary;
-    c.setAlphaF(0.15);
-    return c;
-}
-
 } // namespace
 
 ProductCard::ProductCard(std::shared_ptr<listkit::SelectedLanguage> language, QObject* parent)
@@ -45,7 +39,7 @@ void ProductCard::paintContent(QPainter* painter, const QRect& content, const QM
     const ThemeData& theme = AppTheme::current();
     const QString name = p->getName(languageOf(_language));
     const int avatar = 44;
-    drawAvatar(painter, QPoint(content.left(), content.center().y() - avatar / 2), avatar, avatarFill(), theme.primary,
+    drawAvatar(painter, QPoint(content.left(), content.center().y() - avatar / 2), avatar, theme.primaryTint, theme.primaryText,
                avatarText(name), false);
 
     const QFont chipFont = listkit::StatusBadge::font(12, painter->font());
@@ -86,7 +80,7 @@ void ProductTile::paintContent(QPainter* painter, const QRect& content, const QM
     const ThemeData& theme = AppTheme::current();
     const QString name = p->getName(languageOf(_language));
     const int avatar = 40;
-    drawAvatar(painter, QPoint(content.left(), content.top() + 4), avatar, avatarFill(), theme.primary,
+    drawAvatar(painter, QPoint(content.left(), content.top() + 4), avatar, theme.primaryTint, theme.primaryText,
                ProductCard::avatarText(name), false);
 
     const QFont chipFont = listkit::StatusBadge::font(11, painter->font());

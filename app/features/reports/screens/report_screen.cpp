@@ -7,6 +7,7 @@
 #include "core/theme/app_text_styles.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_bar.h"
+#include "core/widgets/figure_label.h"
 #include "core/widgets/snack_bar.h"
 #include "features/auth/auth_controller.h"
 #include "features/auth/widgets/material_icon.h"
@@ -83,14 +84,14 @@ void TotalsCard::setLines(const QList<QList<Item>>& lines) {
             v->setSpacing(2);
             auto* label = new widgets::TextLabel(item.label, cell);
             AppTextStyles::bind(label, AppTextStyles::Kind::caption);
-            auto* value = new widgets::TextLabel(item.value, cell);
+            auto* value = new widgets::TextLabel(cell);
+            widgets::showFigure(value, item.label, item.value);
             value->setObjectName(QStringLiteral("TotalValue"));
             value->setTextInteractionFlags(Qt::TextSelectableByMouse);
             TextStyle style = AppTextStyles::title(this);
             style.weight = 700;
             if (item.color.isValid()) style.color = item.color;
             style.applyTo(value);
-            value->setAccessibleName(item.label);
             v->addWidget(label);
             v->addWidget(value);
             _grid->addWidget(cell, l, i);

@@ -3,6 +3,7 @@
 #include "core/format/formats.h"
 #include "core/listkit/item_view.h"
 #include "core/theme/app_text_styles.h"
+#include "core/widgets/figure_label.h"
 #include "features/account_head/account_head_provider.h"
 #include "features/reports/services/report_pdf.h"
 #include "features/reports/services/report_providers.h"
@@ -329,7 +330,6 @@ ProfitReportScreen::ProfitReportScreen(QWidget* parent) : ReportScreen(QStringLi
     bold.weight = 700;
     bold.applyTo(label);
     _profit = new widgets::TextLabel(card);
-    _profit->setAccessibleName(QStringLiteral("Profit"));
     line->addWidget(label);
     line->addStretch(1);
     line->addWidget(_profit);
@@ -368,7 +368,7 @@ void ProfitReportScreen::_render() {
                          item("Net Sales", f.sales, "net_sales")},
                         {item("Purchase", f.purchase, "total_purchase"), item("Return", f.purchase, "total_return"),
                          item("Net Purchase", f.purchase, "net_purchase")}});
-    _profit->setText(profitText(f.profit));
+    widgets::showFigure(_profit, QStringLiteral("Profit"), profitText(f.profit));
     QFont font = _profit->font();
     font.setPixelSize(18 * 4 / 3);
     font.setBold(true);
@@ -585,7 +585,6 @@ LedgerScreen::LedgerScreen(QWidget* parent) : ReportScreen(QStringLiteral("Ledge
     auto* label = new widgets::TextLabel(QStringLiteral("Opening Balance"), opening);
     AppTextStyles::bind(label, AppTextStyles::Kind::title);
     _opening = new widgets::TextLabel(opening);
-    _opening->setAccessibleName(QStringLiteral("Opening Balance"));
     line->addWidget(label);
     line->addStretch(1);
     line->addWidget(_opening);
@@ -644,7 +643,7 @@ void LedgerScreen::_render() {
     const auto& page = value.value();
     _model->update(page.items, false, false);
     const LedgerSummaryModel& s = page.summary;
-    _opening->setText(rupees(s.openingBalance));
+    widgets::showFigure(_opening, QStringLiteral("Opening Balance"), rupees(s.openingBalance));
     TextStyle style = AppTextStyles::title(this);
     style.weight = 700;
     style.color = s.openingBalance >= 0 ? green : red;

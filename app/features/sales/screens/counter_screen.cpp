@@ -8,6 +8,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/dialog_result.h"
+#include "core/widgets/figure_label.h"
 #include "core/widgets/snack_bar.h"
 #include "features/account_head/account_head_provider.h"
 #include "features/auth/auth_controller.h"
@@ -126,7 +127,7 @@ public:
         const QRectF chip = QRectF(option.rect).adjusted(4, 8, -4, -8);
         painter->setPen(QPen(option.state & QStyle::State_HasFocus ? theme.primary : theme.divider,
                              option.state & QStyle::State_HasFocus ? 2 : 1));
-        painter->setBrush(selected ? theme.primary.lighter(170) : theme.surface);
+        painter->setBrush(selected ? theme.selection : theme.surface);
         painter->drawRoundedRect(chip, 8, 8);
         painter->setPen(theme.onSurface);
         painter->drawText(chip, Qt::AlignCenter, (selected ? QStringLiteral("✓ ") : QString()) + index.data().toString());
@@ -338,7 +339,7 @@ void CounterScreen::_build() {
     _search->setToolTip(QStringLiteral("Search / Scan (Down: products)"));
     _search->setClearButtonEnabled(true);
     _search->addAction(authwidgets::materialIcon(QStringLiteral("search"), AppTheme::current().onSurfaceVariant, 20),
-                       QLineEdit::LeadingPosition);
+                       QLineEdit::LeadingPosition)->setText(QStringLiteral("Search"));
     _search->setMinimumHeight(36);
     _search->installEventFilter(this);
     leftColumn->addWidget(_search);
@@ -401,7 +402,6 @@ void CounterScreen::_build() {
     totalRow->addWidget(rowLabel(QStringLiteral("Total"), true));
     totalRow->addStretch();
     _totalLabel = rowLabel(formats::money(0), true);
-    _totalLabel->setAccessibleName(QStringLiteral("Total"));
     totalRow->addWidget(_totalLabel);
     rightColumn->addLayout(totalRow);
     _payButton = payButtonMade();
@@ -592,7 +592,7 @@ void CounterScreen::_renderTopBar() {
 }
 
 void CounterScreen::_renderTotals() {
-    _totalLabel->setText(formats::money(_total));
+    widgets::showFigure(_totalLabel, QStringLiteral("Total"), formats::money(_total));
     _cartButton->setText(QStringLiteral("₹") + formats::whole(_total));
     _cartButton->setAccessibleName(QStringLiteral("Cart ₹") + formats::whole(_total));
     static_cast<CartButton*>(_cartButton)->setBadge(static_cast<int>(_cart->items().size()));
@@ -600,7 +600,7 @@ void CounterScreen::_renderTotals() {
     if (_sheet) {
         if (auto* heading = _sheet->findChild<QLabel*>(QStringLiteral("SheetHeading")))
             heading->setText(QStringLiteral("Cart (%1)").arg(_cart->items().size()));
-        if (auto* total = _sheet->findChild<QLabel*>(QStringLiteral("SheetTotal"))) total->setText(formats::money(_total));
+        if (auto* total = _sheet->findChild<QLabel*>(QStringLiteral("SheetTotal"))) widgets::showFigure(total, QStringLiteral("Total"), formats::money(_total));
         if (auto* stack = _sheet->findChild<QStackedWidget*>(QStringLiteral("SheetStack")))
             stack->setCurrentIndex(_cart->items().isEmpty() ? 0 : 1);
     }
@@ -670,7 +670,6 @@ void CounterScreen::openCartSheet() {
     totalRow->addStretch();
     auto* total = rowLabel(QString(), true);
     total->setObjectName(QStringLiteral("SheetTotal"));
-    total->setAccessibleName(QStringLiteral("Total"));
     totalRow->addWidget(total);
     column->addLayout(totalRow);
     auto* pay = payButtonMade();

@@ -259,7 +259,7 @@ void DocumentFormScreen::_buildHeader() {
     _customerField = new QLineEdit;
     _customerField->setPlaceholderText(party);
     _customerField->addAction(authwidgets::materialIcon(QStringLiteral("search"), AppTheme::current().onSurfaceVariant, 20),
-                              QLineEdit::LeadingPosition);
+                              QLineEdit::LeadingPosition)->setText(QStringLiteral("Search"));
     auto* customerModel = new QStringListModel(this);
     auto* completer = new QCompleter(customerModel, this);
     completer->setFilterMode(Qt::MatchContains);
@@ -308,7 +308,7 @@ void DocumentFormScreen::_buildHeader() {
 
     _dateField = new QLineEdit;
     _dateField->addAction(authwidgets::materialIcon(QStringLiteral("calendar_today"), AppTheme::current().onSurfaceVariant, 20),
-                          QLineEdit::TrailingPosition);
+                          QLineEdit::TrailingPosition)->setText(QStringLiteral("Choose date"));
     listkit::openCalendarOn(_dateField, [this] { return _date.date(); }, [this](QDate day) { chooseDate(day); });
     _dateField->setText(formats::dayMonthYear(_date));
     _dateRow = labelled(new widgets::TextLabel(QStringLiteral("Date")), _dateField);

@@ -180,7 +180,7 @@ void PosCartDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->drawEllipse(l.minus);
     painter->drawEllipse(l.plus);
     painter->setFont(bold);
-    painter->setPen(theme.primary);
+    painter->setPen(theme.primaryText);
     painter->drawText(l.minus, Qt::AlignCenter, QStringLiteral("−"));
     painter->drawText(l.plus, Qt::AlignCenter, QStringLiteral("+"));
     painter->setPen(theme.onSurface);
@@ -191,7 +191,7 @@ void PosCartDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     y += kQtyH;
     if (hasDiscount) {
         painter->setFont(small);
-        painter->setPen(theme.error);
+        painter->setPen(theme.errorText);
         painter->drawText(QRect(inner.left(), y, inner.width(), kDiscountH), Qt::AlignLeft | Qt::AlignVCenter,
                           QStringLiteral("Discount: ₹") + formats::numberText(line.discount));
         y += kDiscountH;
@@ -214,7 +214,7 @@ void PosCartDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->setBrush(Qt::NoBrush);
     painter->drawRoundedRect(QRectF(l.edit).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
     painter->setFont(base);
-    painter->setPen(theme.primary);
+    painter->setPen(theme.primaryText);
     painter->drawText(l.edit, Qt::AlignCenter, QStringLiteral("Edit"));
 
     // Thin divider under each card.

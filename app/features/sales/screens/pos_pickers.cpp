@@ -26,7 +26,7 @@ public:
         const auto& theme = AppTheme::current();
         painter->save();
         if (option.state & (QStyle::State_Selected | QStyle::State_HasFocus))
-            painter->fillRect(option.rect, theme.primary.lighter(185));
+            painter->fillRect(option.rect, theme.selection);
         else if (option.state & QStyle::State_MouseOver)
             painter->fillRect(option.rect, theme.divider.lighter(120));
         const QRect inner = option.rect.adjusted(16, 4, -16, -4);
@@ -102,7 +102,7 @@ CustomerPickerDialog::CustomerPickerDialog(QList<Customer> customers, bool canAd
     _search->setPlaceholderText(QStringLiteral("Search customer..."));
     _search->setAccessibleName(QStringLiteral("Search customer..."));
     _search->addAction(authwidgets::materialIcon(QStringLiteral("search"), AppTheme::current().onSurfaceVariant, 20),
-                       QLineEdit::LeadingPosition);
+                       QLineEdit::LeadingPosition)->setText(QStringLiteral("Search"));
     _model = new PickerListModel(this);
     _list = pickerList(_model, this);
     _list->setAccessibleName(QStringLiteral("Customers"));

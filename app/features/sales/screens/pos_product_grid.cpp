@@ -114,7 +114,7 @@ void PosProductDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->drawText(nameRect, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap, name);
     QFont priceFont = option.font;
     painter->setFont(priceFont);
-    painter->setPen(theme.primary);
+    painter->setPen(theme.primaryText);
     const QRectF priceRect(inner.left(), inner.bottom() - fm.height(), inner.width(), fm.height());
     painter->drawText(priceRect, Qt::AlignHCenter | Qt::AlignVCenter, index.data(PosProductModel::PriceRole).toString());
     painter->restore();

@@ -60,7 +60,7 @@ public:
             p->setPen(Qt::NoPen);
             p->setBrush(fill);
             p->drawEllipse(circle);
-            p->setPen(theme.primary);
+            p->setPen(theme.primaryText);
             p->drawText(circle, Qt::AlignCenter, QString::number(index.row() + 1));
             left = circle.right() + 12;
         }

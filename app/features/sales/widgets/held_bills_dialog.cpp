@@ -1,4 +1,5 @@
 #include "features/sales/widgets/held_bills_dialog.h"
+#include "core/theme/app_theme.h"
 
 #include "core/widgets/dialog_result.h"
 #include "core/widgets/snack_bar.h"
@@ -42,7 +43,7 @@ HeldBillsDialog::HeldBillsDialog(const HeldBillKind& kind, QList<HeldEntry> entr
         if (!e.readable) {
             auto* item = new QListWidgetItem(unreadableText(), _list);
             item->setData(Qt::AccessibleTextRole, unreadableText());
-            item->setForeground(QColor(0xC6, 0x28, 0x28));
+            item->setForeground(AppTheme::current().errorText);
             continue;
         }
         auto* item = new QListWidgetItem(titleOf(e.bill) + QLatin1Char('\n') + subtitleOf(e.bill), _list);

@@ -76,7 +76,7 @@ void LineItemDialog::_build() {
         _search->setAccessibleName(QStringLiteral("Search Product"));
         _search->setPlaceholderText(QStringLiteral("Search Product"));
         _search->addAction(authwidgets::materialIcon(QStringLiteral("search"), AppTheme::current().onSurfaceVariant, 20),
-                           QLineEdit::LeadingPosition);
+                           QLineEdit::LeadingPosition)->setText(QStringLiteral("Search"));
         _suggestionModel = new QStringListModel(this);
         _completer = new QCompleter(_suggestionModel, this);
         _completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
@@ -88,7 +88,7 @@ void LineItemDialog::_build() {
         column->addWidget(_search);
         _searchError = new widgets::TextLabel(this);
         _searchError->setObjectName(QStringLiteral("FieldError"));
-        _searchError->setStyleSheet(QStringLiteral("color: #C62828;"));
+        _searchError->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::current().errorText.name()));
         _searchError->hide();
         column->addWidget(_searchError);
         connect(_search, &QLineEdit::textEdited, this, [this](const QString& text) {

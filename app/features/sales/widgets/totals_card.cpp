@@ -4,6 +4,7 @@
 #include "core/listkit/form_field.h"
 #include "core/theme/app_text_styles.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/figure_label.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -22,9 +23,8 @@ QLabel* totalRow(QVBoxLayout* column, const QString& label, bool bold, QWidget* 
     auto* caption = new widgets::TextLabel(label, parent);
     AppTextStyles::bind(caption, bold ? AppTextStyles::Kind::title : AppTextStyles::Kind::body);
     auto* amount = new widgets::TextLabel(parent);
-    amount->setAccessibleName(label);
     QPalette p = amount->palette();
-    p.setColor(QPalette::WindowText, AppTheme::current().primary);
+    p.setColor(QPalette::WindowText, AppTheme::current().primaryText);
     amount->setPalette(p);
     QFont f = amount->font();
     f.setWeight(bold ? QFont::Bold : QFont::Normal);
@@ -61,8 +61,8 @@ TotalsCard::TotalsCard(QWidget* parent) : QWidget(parent) {
 QLineEdit* TotalsCard::discountField() const { return _discount->lineEdit(); }
 
 void TotalsCard::setTotals(double subtotal, double total) {
-    _subtotal->setText(formats::money(subtotal));
-    _total->setText(formats::money(total));
+    widgets::showFigure(_subtotal, QStringLiteral("Subtotal"), formats::money(subtotal));
+    widgets::showFigure(_total, QStringLiteral("Grand Total"), formats::money(total));
 }
 
 } // namespace saleswidgets

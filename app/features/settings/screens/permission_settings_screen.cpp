@@ -1,4 +1,5 @@
 #include "features/settings/screens/permission_settings_screen.h"
+#include "core/theme/app_theme.h"
 
 #include "core/state/async_value.h"
 #include "core/widgets/app_bar.h"
@@ -60,12 +61,12 @@ PermissionSettingsScreen::PermissionSettingsScreen(QWidget* parent) : QWidget(pa
     _search->setAccessibleName(QStringLiteral("Search permission..."));
     _search->setClearButtonEnabled(true);
     _search->addAction(authwidgets::materialIcon(QStringLiteral("search"), QColor(0x75, 0x75, 0x75), 20),
-                       QLineEdit::LeadingPosition);
+                       QLineEdit::LeadingPosition)->setText(QStringLiteral("Search"));
     connect(_search, &QLineEdit::textChanged, this, [this] { _rebuild(); });
     content->addWidget(_search);
     _rolesError = new widgets::TextLabel(_content);
     _rolesError->setObjectName(QStringLiteral("RolesError"));
-    _rolesError->setStyleSheet(QStringLiteral("color: #D32F2F;"));
+    _rolesError->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::current().errorText.name()));
     _rolesError->setWordWrap(true);
     _rolesError->hide();
     content->addWidget(_rolesError);
@@ -156,8 +157,7 @@ QWidget* PermissionSettingsScreen::_roleCard(qint64 roleId, const QString& name)
     avatar->setObjectName(QStringLiteral("RoleAvatar"));
     avatar->setFixedSize(40, 40);
     avatar->setAlignment(Qt::AlignCenter);
-    avatar->setFont(authwidgets::materialIconFont(22));
-    avatar->setText(avatarIcon(name));
+    authwidgets::showIcon(avatar, avatarIcon(name), QStringLiteral("Role"), 22);
     avatar->setStyleSheet(QStringLiteral("background: palette(midlight); border-radius: 20px;"));
     headerRow->addWidget(avatar);
     auto* texts = new QVBoxLayout;
@@ -173,8 +173,8 @@ QWidget* PermissionSettingsScreen::_roleCard(qint64 roleId, const QString& name)
     texts->addWidget(count);
     headerRow->addLayout(texts, 1);
     auto* chevron = new widgets::TextLabel(header);
-    chevron->setFont(authwidgets::materialIconFont(22));
-    chevron->setText(expanded ? QStringLiteral("expand_less") : QStringLiteral("expand_more"));
+    authwidgets::showIcon(chevron, expanded ? QStringLiteral("expand_less") : QStringLiteral("expand_more"),
+                          expanded ? QStringLiteral("Expanded") : QStringLiteral("Collapsed"), 22);
     headerRow->addWidget(chevron);
     for (QLabel* l : {avatar, title, count, chevron}) l->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(header, &QPushButton::clicked, this, [this, roleId] { setExpanded(roleId, !_expanded.contains(roleId)); });
@@ -188,7 +188,7 @@ QWidget* PermissionSettingsScreen::_roleCard(qint64 roleId, const QString& name)
         auto* text = new widgets::TextLabel(QStringLiteral("Failed to load permissions: ") + _controller->loadError(roleId), failure);
         text->setObjectName(QStringLiteral("RoleLoadError"));
         text->setWordWrap(true);
-        text->setStyleSheet(QStringLiteral("color: #D32F2F;"));
+        text->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::current().errorText.name()));
         row->addWidget(text, 1);
         auto* retry = new QPushButton(QStringLiteral("Retry"), failure);
         retry->setObjectName(QStringLiteral("RoleRetry"));

@@ -26,7 +26,7 @@ struct ValidatorHolder : QObject {
 listkit::FormField* _field(const QString& label, const QString& icon, FieldOptions options) {
     auto* field = listkit::FormField::text(label);
     QLineEdit* edit = field->lineEdit();
-    edit->addAction(authwidgets::materialIcon(icon, QColor(0x64, 0x74, 0x8B), 20), QLineEdit::LeadingPosition);
+    edit->addAction(authwidgets::materialIcon(icon, QColor(0x64, 0x74, 0x8B), 20), QLineEdit::LeadingPosition)->setText(label);
     if (options.obscure) edit->setEchoMode(QLineEdit::Password);
     edit->setEnabled(options.enabled);
     if (options.validator) {

@@ -38,6 +38,14 @@ bool ShopItemDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, con
     return ItemDelegate::editorEvent(event, model, option, index);
 }
 
+QList<listkit::ItemDelegate::PaintedButton> ShopItemDelegate::paintedButtons(const QRect& cell,
+                                                                            const QModelIndex& index) const {
+    QList<PaintedButton> buttons = ItemDelegate::paintedButtons(cell, index);
+    if (const Shop* shop = listkit::ItemListModel<Shop>::itemAt(index))
+        buttons.prepend({QStringLiteral("Active"), switchRect(cell), true, shop->status});
+    return buttons;
+}
+
 void ShopItemDelegate::paintContent(QPainter* painter, const QRect& content, const QModelIndex& index,
                                     const QStyleOptionViewItem& option) const {
     const Shop* s = listkit::ItemListModel<Shop>::itemAt(index);

@@ -26,6 +26,8 @@ public:
 
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
+    // The status switch ("Active", checked while the shop is active) before the kit's buttons.
+    QList<PaintedButton> paintedButtons(const QRect& cell, const QModelIndex& index) const override;
 
 protected:
     void paintContent(QPainter* painter, const QRect& content, const QModelIndex& index,

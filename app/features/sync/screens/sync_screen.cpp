@@ -56,8 +56,7 @@ SyncCard::SyncCard(SyncKind kind, QWidget* parent) : QWidget(parent), _kind(kind
 
     auto* header = new QHBoxLayout;
     auto* icon = new widgets::TextLabel(this);
-    icon->setFont(authwidgets::materialIconFont(28));
-    icon->setText(iconOf(kind));
+    authwidgets::showIcon(icon, iconOf(kind), syncKindTitle(kind), 28);
     header->addWidget(icon);
     auto* title = new widgets::TextLabel(syncKindTitle(kind), this);
     title->setObjectName(QStringLiteral("SyncCardTitle"));
@@ -146,7 +145,7 @@ SyncScreen::SyncScreen(QWidget* parent) : QWidget(parent) {
     bf.setBold(true);
     _badge->setFont(bf);
     _badge->setAlignment(Qt::AlignCenter);
-    _badge->setStyleSheet(QStringLiteral("background: #F44336; color: white; border-radius: 6px; padding: 0 3px;"));
+    _badge->setStyleSheet(AppTheme::current().badgeCss() + QStringLiteral(" border-radius: 6px; padding: 0 3px;"));
     _badge->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(_syncAllButton, &QToolButton::clicked, this, [this] { syncAll(); });
     bar->addAction(_syncAllButton);

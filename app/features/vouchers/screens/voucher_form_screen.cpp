@@ -61,6 +61,8 @@ QWidget* labelled(const QString& text, QWidget* field, QLabel* error = nullptr) 
     column->addWidget(field);
     if (error) column->addWidget(error);
     field->setAccessibleName(text);
+    // An editable drop-down's search box is what takes the typing: it carries the name too.
+    if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->lineEdit()) combo->lineEdit()->setAccessibleName(text);
     return box;
 }
 
@@ -153,7 +155,7 @@ void VoucherFormScreen::_buildForm() {
     _dateField = new QLineEdit;
     _dateField->addAction(authwidgets::materialIcon(QStringLiteral("calendar_today"),
                                                     AppTheme::current().onSurfaceVariant, 20),
-                          QLineEdit::TrailingPosition);
+                          QLineEdit::TrailingPosition)->setText(QStringLiteral("Choose date"));
     listkit::openCalendarOn(_dateField, [this] { return _date.date(); }, [this](QDate day) { chooseDate(day); });
     headerColumn->addWidget(labelled(QStringLiteral("Date"), _dateField));
     column->addWidget(new widgets::AppCard(header));

@@ -17,6 +17,7 @@
 #include "features/auth/widgets/spinner.h"
 #include "support/test_environment.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -381,6 +382,84 @@ private slots:
         QCOMPARE(edits.count(), 1);
         tap(ItemDelegate::deleteButtonRect(inside).center());
         QCOMPARE(deletes.count(), 1);
+    }
+
+    // A screen reader finds the items and the buttons painted on them, named, and pressing a
+    // button does what a click on it does.
+    void paintedButtonsAreInTheAccessibilityTree_data() {
+        QTest::addColumn<bool>("menu");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::newRow("edit and delete") << false << QStringList{"Edit", "Delete"};
+        QTest::newRow("menu") << true << QStringList{"Menu"};
+    }
+    void paintedButtonsAreInTheAccessibilityTree() {
+        QFETCH(bool, menu);
+        QFETCH(QStringList, buttons);
+        ItemListModel<Thing> model{[](const Thing& t) { return t.name; }};
+        model.setItems(things(3));
+        ItemView view;
+        auto* card = new PlainDelegate(ItemDelegate::Shape::card);
+        auto* tile = new PlainDelegate(ItemDelegate::Shape::tile);
+        card->setMenuButton(menu);
+        tile->setMenuButton(menu);
+        view.setDelegates(card, tile);
+        view.setModel(&model);
+        view.resize(600, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QSignalSpy deletes(&view, &ItemView::deleteRequested);
+        QSignalSpy menus(&view, &ItemView::menuRequested);
+
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&view);
+        QCOMPARE(list->role(), QAccessible::List);
+        QCOMPARE(list->childCount(), 3);
+        QAccessibleInterface* item = list->child(1);
+        QCOMPARE(item->role(), QAccessible::ListItem);
+        QCOMPARE(item->text(QAccessible::Name), QString("Thing 1"));
+        QCOMPARE(list->indexOfChild(item), 1);
+        QStringList names;
+        for (int i = 0; i < item->childCount(); ++i) {
+            QCOMPARE(item->child(i)->role(), QAccessible::Button);
+            QVERIFY(item->rect().contains(item->child(i)->rect()));
+            names << item->child(i)->text(QAccessible::Name);
+        }
+        QCOMPARE(names, buttons);
+        item->child(buttons.size() - 1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(menu ? menus.count() : deletes.count(), 1);
+        QCOMPARE((menu ? menus : deletes).first().first().toInt(), 1);
+    }
+
+    // Shift+F10 and the menu key open the current item's menu, or the first item's when none
+    // is current yet (no arrow key needed first).
+    void menuKeyOpensAMenuWithoutAnArrowFirst_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+        QTest::newRow("menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+    }
+    void menuKeyOpensAMenuWithoutAnArrowFirst() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        ItemListModel<Thing> model{[](const Thing& t) { return t.name; }};
+        model.setItems(things(3));
+        ItemView view;
+        auto* card = new PlainDelegate(ItemDelegate::Shape::card);
+        auto* tile = new PlainDelegate(ItemDelegate::Shape::tile);
+        card->setMenuButton(true);
+        tile->setMenuButton(true);
+        view.setDelegates(card, tile);
+        view.setModel(&model);
+        view.resize(600, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.setCurrentIndex({});
+        QSignalSpy menus(&view, &ItemView::menuRequested);
+        QTest::keyClick(&view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(menus.count(), 1);
+        QCOMPARE(menus.first().first().toInt(), 0);
+        view.setCurrentIndex(model.index(2));
+        QTest::keyClick(&view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(menus.last().first().toInt(), 2);
     }
 
     // Rows end above the add button where there is one, and reach the bottom where there is none.

@@ -10,6 +10,7 @@
 #include "support/test_environment.h"
 
 #include <QApplication>
+#include <cmath>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QGlyphRun>
@@ -19,6 +20,21 @@
 #include <QVariantAnimation>
 
 Q_DECLARE_METATYPE(ThemeMode)
+
+namespace {
+
+// Relative luminance and contrast ratio as the web's accessibility guidelines define them.
+double luminance(const QColor& c) {
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
 
 class TestTheme : public QObject {
     Q_OBJECT
@@ -123,6 +139,50 @@ private slots:
         state::ProviderContainer::root().clear();
     }
 
+    // Every colour the screens draw text in, on every background it is drawn on, reads at 4.5:1
+    // or more in both themes.
+    void textContrast_data() {
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<QColor>("background");
+        for (const ThemeData* t : {&AppTheme::lightTheme(), &AppTheme::darkTheme()}) {
+            const QString theme = t->dark ? QStringLiteral("dark ") : QStringLiteral("light ");
+            const QPalette p = t->palette();
+            const auto row = [&](const char* name, const QColor& text, const QColor& background) {
+                QTest::newRow(qPrintable(theme + QLatin1String(name))) << text << background;
+            };
+            const std::pair<const char*, QColor> grounds[] = {
+                {"screen", t->scaffoldBackground}, {"card", t->card}, {"surface", t->surface}};
+            for (const auto& [ground, colour] : grounds) {
+                const QByteArray g = QByteArray(" on ") + ground;
+                row(QByteArray("body" + g), t->bodyMedium.color, colour);
+                row(QByteArray("small body" + g), t->bodySmall.color, colour);
+                row(QByteArray("on surface" + g), t->onSurface, colour);
+                row(QByteArray("caption" + g), t->onSurfaceVariant, colour);
+                row(QByteArray("primary text" + g), t->primaryText, colour);
+                row(QByteArray("error text" + g), t->errorText, colour);
+            }
+            row("title on app bar", t->titleLarge.color, t->appBarBackground);
+            row("app bar foreground", t->appBarForeground, t->appBarBackground);
+            row("chosen row or chip", t->onSurface, t->selection);
+            row("letter avatar", t->primaryText, t->primaryTint);
+            row("primary button", t->onPrimary, t->primary);
+            row("count badge", t->onError, t->error);
+            row("snack bar", t->onSnackBar, t->snackBar);
+            row("field text", p.color(QPalette::Text), p.color(QPalette::Base));
+            row("field hint", p.color(QPalette::PlaceholderText), p.color(QPalette::Base));
+            row("highlighted row", p.color(QPalette::HighlightedText), p.color(QPalette::Highlight));
+            row("button text", p.color(QPalette::ButtonText), p.color(QPalette::Button));
+            row("tooltip", p.color(QPalette::ToolTipText), p.color(QPalette::ToolTipBase));
+            row("link", p.color(QPalette::Link), p.color(QPalette::Base));
+        }
+    }
+    void textContrast() {
+        QFETCH(QColor, text);
+        QFETCH(QColor, background);
+        const double ratio = contrast(text, background);
+        QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3:1").arg(text.name(), background.name()).arg(ratio, 0, 'f', 2)));
+    }
+
     void themeColours() {
         const ThemeData& light = AppTheme::lightTheme();
         const ThemeData& dark = AppTheme::darkTheme();
@@ -130,7 +190,7 @@ private slots:
         QCOMPARE(light.appBarForeground, QColor("#0F172A"));
         QCOMPARE(dark.appBarBackground, QColor("#020617"));
         QCOMPARE(dark.appBarForeground, QColor("#F8FAFC"));
-        QCOMPARE(dark.onPrimary, QColor(Qt::black));
+        QCOMPARE(dark.primary, QColor("#2563EB"));
         QCOMPARE(light.titleLarge.size, 18.0);
         QCOMPARE(dark.bodySmall.color, QColor("#CBD5E1"));
     }

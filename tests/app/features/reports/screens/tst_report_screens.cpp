@@ -189,6 +189,11 @@ private slots:
         QCOMPARE(requests("/reports/profit").first().query.toString(), QString());
         QCOMPARE(screen->figuresCard()->texts().value(0), QString(answer.contains("1250.5") ? "Sales: 1250.5" : "Sales: 0"));
         QCOMPARE(screen->figuresCard()->texts().value(2), QString("Net Sales: 0"));
+        // Screen readers hear each figure with its caption.
+        QCOMPARE(screen->profitLabel()->accessibleName(), "Profit " + screen->profitLabel()->text());
+        const QList<QLabel*> figures = screen->figuresCard()->findChildren<QLabel*>(QStringLiteral("TotalValue"));
+        QVERIFY(!figures.isEmpty());
+        QCOMPARE(figures.first()->accessibleName(), QString(answer.contains("1250.5") ? "Sales 1250.5" : "Sales 0"));
     }
 
     // Under the program's style sheet, as on screen, the ledger's first opening balance (0.00)
@@ -201,6 +206,7 @@ private slots:
         const bool green = drawnGreen(screen->openingLabel());
         qApp->setStyleSheet(QString());
         QVERIFY(green);
+        QCOMPARE(screen->openingLabel()->accessibleName(), QString("Opening Balance ₹ 0.00"));
     }
 
     void summaryWaitsForAFilter() {

@@ -681,6 +681,7 @@ private slots:
         dialog->updateButton()->click();
         QTRY_COMPARE(screen->total(), 125.5);
         QCOMPARE(screen->totalLabel()->text(), QString("₹125.50"));
+        QCOMPARE(screen->totalLabel()->accessibleName(), QString("Total ₹125.50"));
         const bool narrow = width < 700;
         QCOMPARE(screen->cartButton()->isVisible(), narrow);
         QCOMPARE(screen->cartView()->isVisible(), !narrow);

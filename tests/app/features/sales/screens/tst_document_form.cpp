@@ -191,6 +191,9 @@ private slots:
         emit form->totalsCard()->discountEdited("15");
         QCOMPARE(form->items().size(), 1);
         QCOMPARE(form->total(), 185.0);
+        QStringList figures; // as screen readers hear them
+        for (const QLabel* label : form->totalsCard()->findChildren<QLabel*>()) figures << label->accessibleName();
+        QVERIFY2(figures.contains("Subtotal ₹200.00") && figures.contains("Grand Total ₹185.00"), qPrintable(figures.join('|')));
         QVERIFY(saveAndClose(form));
         QVERIFY(QTest::qWaitFor([&] {
             QWidget* top = _nav->currentPage();

@@ -1,0 +1,86 @@
+#include "support/accessibility_audit.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QWidget>
+
+namespace testsupport {
+namespace {
+
+bool isControl(QAccessible::Role role) {
+    switch (role) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::EditableText:
+    case QAccessible::SpinBox:
+    case QAccessible::Slider:
+    case QAccessible::PageTab:
+    case QAccessible::Link:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+    case QAccessible::MenuItem:
+    case QAccessible::ListItem:
+    case QAccessible::Cell:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isBareContainer(QAccessible::Role role) {
+    return role == QAccessible::Client || role == QAccessible::Grouping || role == QAccessible::Pane ||
+           role == QAccessible::NoRole;
+}
+
+QString describe(QAccessibleInterface* iface) {
+    QString where = QStringLiteral("role %1").arg(int(iface->role()));
+    const QString name = iface->text(QAccessible::Name);
+    if (!name.isEmpty()) where += QStringLiteral(" \"%1\"").arg(name);
+    for (QObject* o = iface->object(); o; o = o->parent()) {
+        const QString id = o->objectName().isEmpty() ? QString::fromLatin1(o->metaObject()->className()) : o->objectName();
+        where += QStringLiteral(" < ") + id;
+        if (o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) break;
+    }
+    if (!iface->object())
+        if (QAccessibleInterface* p = iface->parent(); p && p->object())
+            where += QStringLiteral(" (painted in ") + QString::fromLatin1(p->object()->metaObject()->className()) + ')';
+    return where;
+}
+
+void walk(QAccessibleInterface* iface, QStringList& faults, int depth) {
+    if (!iface || !iface->isValid() || depth > 60) return;
+    const QAccessible::State state = iface->state();
+    if (state.invisible) return;
+    const QAccessible::Role role = iface->role();
+    const QString name = iface->text(QAccessible::Name).trimmed();
+    auto* widget = qobject_cast<QWidget*>(iface->object());
+
+    if (isControl(role) && name.isEmpty()) faults << QStringLiteral("no name: ") + describe(iface);
+    static const QRegularExpression ligature(QStringLiteral("^[a-z][a-z0-9]*(_[a-z0-9]+)+$"));
+    const bool iconFont = widget && widget->font().family().contains(QLatin1String("Material"), Qt::CaseInsensitive);
+    const auto* label = qobject_cast<QLabel*>(widget);
+    if (ligature.match(name).hasMatch() || (iconFont && label && name == label->text()))
+        faults << QStringLiteral("icon ligature as name: ") + describe(iface);
+    // A scroll area takes the focus to scroll by keys: a pane, not a control.
+    if (widget && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) && isBareContainer(role) &&
+        !qobject_cast<QScrollArea*>(widget))
+        faults << QStringLiteral("takes the focus but is no control: ") + describe(iface);
+
+    const int count = std::min(iface->childCount(), 200); // long lists: their first rows tell
+    for (int i = 0; i < count; ++i) walk(iface->child(i), faults, depth + 1);
+}
+
+} // namespace
+
+QStringList accessibilityFaults(QWidget* root) {
+    QStringList faults;
+    walk(QAccessible::queryAccessibleInterface(root), faults, 0);
+    faults.removeDuplicates();
+    return faults;
+}
+
+} // namespace testsupport
