@@ -270,6 +270,13 @@ public:
     // Merges the server's records by UUID and stores them in one transaction (all or none):
     // a new one is stored synced, a stored one is replaced only by a strictly newer copy.
     static void mergeAll(const std::vector<Model>& remotes) {
+        // The records and the nested ones they adopt are stored in one transaction.
+        if constexpr (requires { K::inOneWrite([] {}); }) K::inOneWrite([&remotes] { _mergeAll(remotes); });
+        else _mergeAll(remotes);
+    }
+
+private:
+    static void _mergeAll(const std::vector<Model>& remotes) {
         std::vector<Entity> pending;
         QHash<QString, std::size_t> pendingIndex; // the same uuid twice in one answer: one record
         for (const Model& remote : remotes) {
@@ -290,6 +297,7 @@ public:
         K::putMany(pending);
     }
 
+public:
     // Merges one server record by UUID at once; gives the local id of the record (0 when
     // skipped). Used for nested records met in another kind's pull.
     static qint64 mergeOne(const Model& remote) {
