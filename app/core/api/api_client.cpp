@@ -15,6 +15,7 @@
 #include <QCoroNetworkReply>
 
 #include <iostream>
+#include <limits>
 
 namespace {
 
@@ -119,7 +120,19 @@ QCoro::Task<ApiClient::Json> ApiClient::del(QString path, Json body, QUrlQuery q
     co_return co_await send("DELETE", std::move(path), std::move(body), std::move(query));
 }
 
+QCoro::Task<QByteArray> ApiClient::getRaw(QString path, QUrlQuery query) {
+    const QByteArray method = "GET"; // named: see send
+    Answer answer = co_await _exchange(method, std::move(path), nullptr, std::move(query), false);
+    co_return std::move(answer.raw);
+}
+
 QCoro::Task<ApiClient::Json> ApiClient::send(QByteArray method, QString path, Json body, QUrlQuery query) {
+    Answer answer = co_await _exchange(std::move(method), std::move(path), std::move(body), std::move(query), true);
+    co_return std::move(answer.decoded);
+}
+
+QCoro::Task<ApiClient::Answer> ApiClient::_exchange(QByteArray method, QString path, Json body, QUrlQuery query,
+                                                    bool decodeSuccess) {
     // Base address + path: the base keeps its own path prefix, the path is appended as given
     // (already encoded by the caller).
     QString base = _baseUrl.toString(QUrl::FullyEncoded);
@@ -159,6 +172,24 @@ QCoro::Task<ApiClient::Json> ApiClient::send(QByteArray method, QString path, Js
 
     QNetworkReply* reply = hasBody ? _network->sendCustomRequest(request, method, payload)
                                    : _network->sendCustomRequest(request, method);
+    // An answer given as it came is taken from the reply as it arrives, into room made for its
+    // announced length: the reply never holds a large answer whole beside its copy.
+    QByteArray streamed;
+    struct Disconnect {
+        QList<QMetaObject::Connection> connections;
+        ~Disconnect() {
+            for (const auto& c : connections) QObject::disconnect(c);
+        }
+    } streaming;
+    if (!decodeSuccess) {
+        streaming.connections << connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, &streamed] {
+            const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+            if (length > streamed.capacity() && length < std::numeric_limits<int>::max())
+                streamed.reserve(static_cast<qsizetype>(length));
+        });
+        streaming.connections << connect(reply, &QNetworkReply::readyRead, reply,
+                                         [reply, &streamed] { streamed.append(reply->readAll()); });
+    }
     co_await reply;
     reply->deleteLater();
 
@@ -177,7 +208,15 @@ QCoro::Task<ApiClient::Json> ApiClient::send(QByteArray method, QString path, Js
         throw ApiException(0, text);
     }
     const int status = statusAttr.toInt();
-    const QByteArray raw = reply->readAll();
+    streamed.append(reply->readAll());
+    QByteArray raw = std::move(streamed);
+    const bool success = status >= 200 && status <= 299;
+    // A transfer cut short after the status came (the time-out between two parts of a long
+    // answer, a dropped connection) leaves a part of the answer, often none at all: it is a
+    // failure of its own, never an answer.
+    if (success && reply->error() != QNetworkReply::NoError)
+        throw ApiException(0, QStringLiteral("The server's answer was cut off (%1)").arg(reply->errorString()));
+    if (success && !decodeSuccess) co_return Answer{nullptr, std::move(raw)};
 
     Json decoded = nullptr;
     bool decodedOk = true;
@@ -189,9 +228,9 @@ QCoro::Task<ApiClient::Json> ApiClient::send(QByteArray method, QString path, Js
         }
     }
 
-    if (status >= 200 && status <= 299) {
+    if (success) {
         if (!decodedOk) throw ApiException(status, QStringLiteral("The server's answer is not JSON"));
-        co_return decoded;
+        co_return Answer{std::move(decoded), {}};
     }
 
     QString message;

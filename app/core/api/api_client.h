@@ -62,6 +62,9 @@ public:
     QCoro::Task<Json> patch(QString path, Json body = nullptr, QUrlQuery query = {});
     QCoro::Task<Json> del(QString path, Json body = nullptr, QUrlQuery query = {});
     QCoro::Task<Json> send(QByteArray method, QString path, Json body, QUrlQuery query);
+    // A GET whose 2xx answer is given as it came, not decoded (a large answer is read in
+    // parts by its caller); failures as for get.
+    QCoro::Task<QByteArray> getRaw(QString path, QUrlQuery query = {});
 
     // Percent-encodes one path segment ("a b/c" -> "a%20b%2Fc").
     static QString encodeSegment(const QString& segment);
@@ -97,6 +100,12 @@ signals:
     void sessionExpired();
 
 private:
+    struct Answer {
+        Json decoded;   // the decoded body (null when not decoded)
+        QByteArray raw; // the body of a 2xx answer left undecoded
+    };
+    QCoro::Task<Answer> _exchange(QByteArray method, QString path, Json body, QUrlQuery query, bool decodeSuccess);
+
     ApiClient();
     QCoro::Task<void> _expireSession();
 

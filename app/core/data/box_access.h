@@ -37,6 +37,12 @@ struct BoxAccess {
         ++generation;
         if (onWritten) onWritten(&e, 1);
     }
+    // Runs `work` in one write transaction: every put it makes, of any kind, joins it (a pull's
+    // part and the nested records it adopts are one commit, not one each). `work` may run again
+    // when the store grows its map.
+    template <class Work> static void inOneWrite(Work&& work) {
+        ObjectBoxStore::store().write([&work](objectstore::detail::WriteContext&) { work(); });
+    }
     // Stores every record in one transaction: all or none.
     static void putMany(std::vector<E>& records) {
         if (records.empty()) return;

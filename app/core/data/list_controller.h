@@ -4,6 +4,13 @@
 // flags, the progress of a running synchronisation, the unsynced count and the time of the
 // last clean synchronisation, and offers the console's SyncableList contract.
 //
+// The list is read only while a screen shows it (setWatched, told by the provider container
+// when the first watcher comes and the last one goes): a new controller counts its unsynced
+// records in the store and reads no record, so the console, the dashboard and a
+// synchronisation obtain every kind's controller at the cost of a count. While nobody
+// watches, the state is loading and every reload only recounts; the rows of the last list are
+// let go a turn of the event loop after the last watcher went.
+//
 //   load(reset)   reads the list for the current search; the previous page stays visible
 //                 until the new one is published (no loading state). A long list publishes
 //                 its first page at once and the whole list when read (see _reload).
@@ -27,6 +34,7 @@
 #include "core/sync/syncable_list.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <qcoro/qcorotimer.h>
 
 #include <chrono>
@@ -49,9 +57,27 @@ public:
     ListController(std::shared_ptr<Repository> repository, std::shared_ptr<SyncService> syncService)
         : _repository(std::move(repository)), _syncService(std::move(syncService)) {
         _loadLastSync();
-        QCoro::Task<void> first = load();
-        Q_UNUSED(first);
+        _recount();
     }
+
+    // Whether a screen shows the list: the first watcher starts reading it, and a turn after
+    // the last one went its rows are let go (the call then comes from that watcher's
+    // destruction, when nothing may be published).
+    void setWatched(bool watched) {
+        if (watched == _watched) return;
+        _watched = watched;
+        if (watched) {
+            QCoro::Task<void> first = load();
+            Q_UNUSED(first);
+            return;
+        }
+        QTimer::singleShot(0, this, [this] {
+            if (_watched) return;
+            ++_loadGeneration; // a read in steps stops
+            if (!_isSyncing) this->setState(Value::loading());
+        });
+    }
+    bool isWatched() const { return _watched; }
 
     // Fields read from outside (list screen, console, dashboard).
     int page() const { return _page; }
@@ -98,6 +124,10 @@ public:
         QCoro::Task<void> started = load(true);
         Q_UNUSED(started);
     }
+
+    // The whole record with that uuid, read from the store (a row of the list holds only
+    // what its card shows); none when it is gone.
+    std::optional<Model> record(const QString& uuid) const { return _repository->modelOf(uuid); }
 
     void createLocal(const Model& model) {
         _repository->createLocal(model);
@@ -219,6 +249,13 @@ private:
         auto repository = _repository;
         const QString query = _query;
         const std::uint64_t generation = ++_loadGeneration;
+        if (!_watched) {
+            // No screen shows the list: the count is all anyone reads.
+            _recount();
+            _hasMore = false;
+            this->setState(Value::loading());
+            co_return std::nullopt;
+        }
         try {
             if constexpr (requires { repository->listedIds(query); }) {
                 for (;;) {
@@ -259,6 +296,16 @@ private:
         }
     }
 
+    // Counts the unsynced records in the store (no record is read); a store that cannot be
+    // reached counts none.
+    void _recount() {
+        try {
+            _unsyncedCount = _repository->getUnsyncedCount();
+        } catch (...) {
+            _unsyncedCount = 0;
+        }
+    }
+
     void _loadLastSync() {
         try {
             _lastSync = state::Preferences::getInt64(lastSyncKey(Traits::kind()));
@@ -279,6 +326,7 @@ private:
     bool _hasMore = true;
     bool _isLoadingMore = false;
     bool _isSyncing = false;
+    bool _watched = false; // a screen shows the list
     int _syncCurrent = 0;
     int _syncTotal = 0;
     std::optional<qint64> _lastSync;

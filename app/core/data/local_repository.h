@@ -13,7 +13,9 @@
 //   void applyLocal(Entity&, const Model&, bool isNew);   the fields a local write takes
 //   int countUnsynced();                                  synced false, deleted ones included
 // and, optionally, QString searchKey(const Entity&): the lower-cased text a search looks in,
-// and QList<Model> toModels(const std::vector<Entity>&): a list's records converted together.
+// QList<Model> toModels(const std::vector<Entity>&): a list's records converted together, and
+// QList<Model> toRows(const std::vector<Entity>&): the light rows a list shows (what its cards
+// show, without a document's lines), the whole record then read by modelOf(uuid).
 // A kind with a search key is searched in memory: the keys of the live records are kept,
 // newest first, one index per kind. Every write through the kind's store access updates the
 // keys of the records it wrote (onWritten, see BoxAccess): a write of n records makes n keys and
@@ -28,6 +30,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <thread>
 #include <unordered_set>
 #include <vector>
@@ -99,8 +102,16 @@ public:
         return ids;
     }
 
-    // The models of the records ids[from, from + count), in that order; a record deleted or
-    // gone since the ids were taken is left out.
+    // The whole model of the record with that uuid (a list row may hold less); none when no
+    // record has it.
+    std::optional<Model> modelOf(const QString& uuid) const {
+        std::optional<Entity> e = K::findByUuid(uuid);
+        if (!e) return std::nullopt;
+        return K::toModel(*e);
+    }
+
+    // The rows of the records ids[from, from + count), in that order (light rows where the
+    // kind has them); a record deleted or gone since the ids were taken is left out.
     QList<Model> modelsOf(const std::vector<std::uint64_t>& ids, std::size_t from, std::size_t count) const
         requires listsInSteps
     {
@@ -112,7 +123,9 @@ public:
         records.reserve(slice.size());
         for (auto& e : K::getMany(slice))
             if (e && !e->deleted) records.push_back(std::move(*e));
-        if constexpr (requires { K::toModels(records); }) {
+        if constexpr (requires { K::toRows(records); }) {
+            return K::toRows(records);
+        } else if constexpr (requires { K::toModels(records); }) {
             return K::toModels(records);
         } else {
             QList<Model> models;

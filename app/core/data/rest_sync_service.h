@@ -12,7 +12,10 @@
 #include <QUrlQuery>
 #include <qcoro/qcorotask.h>
 
+#include <algorithm>
 #include <exception>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace data {
@@ -28,6 +31,19 @@ template <class Model>
 struct ChangedBatch {
     std::vector<Model> items;
     QStringList failures;
+};
+
+// A changes answer as it came, with where each record of its "data" list lies in it: the
+// records are decoded a part at a time (decodePart), so that a large answer never stands in
+// memory as a whole JSON tree nor as a whole list of models.
+struct ChangedAnswer {
+    QByteArray raw;
+    std::vector<std::pair<qsizetype, qsizetype>> records; // begin and end of each element
+
+    // Finds the records of `raw`; throws with a plain message when the answer is not an
+    // object holding a "data" list, or ends before it is complete.
+    static ChangedAnswer locate(QByteArray raw);
+    std::size_t size() const { return records.size(); }
 };
 
 template <class Model>
@@ -52,22 +68,39 @@ public:
         co_await ApiClient::instance().del(path, std::move(body));
     }
 
-    QCoro::Task<ChangedBatch<Model>> fetchChanged(qint64 since) {
+    // The changes since `since`, located but not decoded.
+    QCoro::Task<ChangedAnswer> fetchChangedAnswer(qint64 since) {
         QUrlQuery query;
         query.addQueryItem(QStringLiteral("since"), QString::number(since));
         const QString path = _spec.changedPath();
-        const jsonio::Json answer = co_await ApiClient::instance().get(path, query);
+        QByteArray raw = co_await ApiClient::instance().getRaw(path, query);
+        co_return ChangedAnswer::locate(std::move(raw));
+    }
+
+    // The records [from, from + count) of an answer, decoded.
+    static ChangedBatch<Model> decodePart(const ChangedAnswer& answer, std::size_t from, std::size_t count) {
         ChangedBatch<Model> batch;
-        const jsonio::Json& list = answerData(answer, true);
-        batch.items.reserve(list.size());
-        for (const auto& element : list) {
+        from = std::min(from, answer.size());
+        const std::size_t to = from + std::min(count, answer.size() - from);
+        batch.items.reserve(to - from);
+        for (std::size_t i = from; i < to; ++i) {
             try {
+                const auto [begin, end] = answer.records[i];
+                const char* text = answer.raw.constData();
+                const jsonio::Json element = jsonio::Json::parse(text + begin, text + end, nullptr, false);
+                if (element.is_discarded()) throw std::runtime_error("a record of the answer is not JSON");
                 batch.items.push_back(Model::fromJson(element));
             } catch (...) {
                 batch.failures << currentErrorText();
             }
         }
-        co_return batch;
+        return batch;
+    }
+
+    // The changes since `since`, all decoded.
+    QCoro::Task<ChangedBatch<Model>> fetchChanged(qint64 since) {
+        const ChangedAnswer answer = co_await fetchChangedAnswer(since);
+        co_return decodePart(answer, 0, answer.size());
     }
 
 private:

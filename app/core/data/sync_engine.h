@@ -6,20 +6,23 @@
 // and the others go on. A live record is upserted and takes the server's id from the answer
 // (an answer without "id" keeps the id already stored; for a record without one it is a
 // failure); a deleted record the server knows is
-// deleted by UUID, one it never knew needs no request. After the request the record is read
-// again: if it was written meanwhile (an edit or a deletion while the request was on the
-// wire) only the server id is stored and the record stays unsynced, so the newer write is
-// sent next time instead of being overwritten.
+// deleted by UUID, one it never knew needs no request. The answers are stored together, in
+// one transaction per 100 answers or quarter of a second and at the end. Before they are
+// stored the records are read again: one written meanwhile (an edit or a deletion while its
+// request was on the wire or its answer waited) takes only the server id and stays unsynced,
+// so the newer write is sent next time instead of being overwritten.
 //
 // Pull: asks for the changes since the kind's pull watermark, the newest updatedAt received
 // from the server in an earlier clean pull (preference "<kind>_pull_since"; absent means a
 // full pull, which the merge by UUID makes safe). Local writes and pushes never move it, so
 // changes other devices made before a local edit are still fetched. Each server record is
 // merged by UUID: a new one is stored synced; a stored one is replaced only when the server's
-// updatedAt is strictly newer; the merged records are stored in one transaction. A record
-// that does not decode is logged and skipped while the
-// others are merged; the pull then counts as failed and the watermark stays where it was, so
-// the record is asked for again.
+// updatedAt is strictly newer. The answer is decoded and merged 1,000 records at a time, each
+// part in one transaction, a turn of the event loop between parts, progress (merged, total)
+// reported after each; a large answer is never held whole as JSON or as models. A record
+// that does not decode is logged and skipped while the others are merged; the pull then
+// counts as failed and the watermark stays where it was, so the record is asked for again
+// (the merge by uuid makes a part merged twice harmless).
 //
 // A run belongs to the session and the store open when it began (see SyncActivity): when
 // either changed while a request was out, it stops at once and writes nothing more, neither
@@ -51,7 +54,11 @@
 #include "core/sync/syncable_list.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QHash>
+#include <qcoro/qcorotimer.h>
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -79,7 +86,7 @@ public:
         SyncOutcome outcome;
         outcome.kind = K::kind();
         co_await _push(onProgress, outcome, run);
-        if (run->isCurrent()) co_await _pull(outcome, run);
+        if (run->isCurrent()) co_await _pull(outcome, run, onProgress);
         co_return outcome;
     }
 
@@ -104,18 +111,31 @@ private:
         outcome.errors << line;
     }
 
+    // A request answered: what was sent, and the answer of an upsert (none for a deletion).
+    struct Answered {
+        Entity sent;
+        jsonio::Json body;
+        std::optional<Model> answer;
+    };
+
     QCoro::Task<void> _push(SyncProgress onProgress, SyncOutcome& outcome, RunPtr run) {
         auto service = _service; // the engine's owner may go away while a request runs
         std::vector<Entity> records = K::unsynced();
         const int total = static_cast<int>(records.size());
         if (total == 0 && onProgress) onProgress(0, 0);
+        // The answers are committed together: every kCommitEvery answers, when the oldest
+        // waiting one is kCommitAfterMs old, and at the end. A run stopped meanwhile commits
+        // nothing more: its records stay unsynced and the next push sends them again (the
+        // server upserts by uuid).
+        std::vector<Answered> answered;
+        QElapsedTimer waiting;
         for (int i = 0; i < total; ++i) {
             if (!run->isCurrent()) {
                 _stopped(outcome, K::spec().pushErrorPrefix());
                 co_return;
             }
             if (onProgress) onProgress(i + 1, total);
-            const Entity& sent = records[static_cast<std::size_t>(i)];
+            Entity& sent = records[static_cast<std::size_t>(i)];
             try {
                 const QString deviceId = currentDeviceId();
                 std::optional<Model> answer;
@@ -140,53 +160,100 @@ private:
                         co_return;
                     }
                 }
-                // Matched by uuid: the local id alone could name another record by now.
-                std::optional<Entity> now = K::findByUuid(sent.uuid);
-                if (!now) {
-                    ++outcome.pushed; // removed meanwhile (store cleared): nothing left to mark
-                    continue;
-                }
-                const bool writtenMeanwhile = now->updatedAt != sent.updatedAt || now->deleted != sent.deleted ||
-                                              (!sent.deleted && K::pushBody(*now, deviceId) != body);
-                if (answer && answer->id) now->serverId = answer->id;
-                if (!writtenMeanwhile) {
-                    // A kind may take more of the answer than its id (a number the server gave).
-                    if constexpr (requires(Entity& e, const Model& m) { K::applyUpsertAnswer(e, m); }) {
-                        if (answer) K::applyUpsertAnswer(*now, *answer);
-                    }
-                    now->synced = true;
-                    now->deviceId = deviceId;
-                }
-                K::put(*now);
-                ++outcome.pushed;
+                if (answered.empty()) waiting.start();
+                answered.push_back(Answered{std::move(sent), std::move(body), std::move(answer)});
             } catch (...) {
                 const QString error = currentErrorText();
                 logSyncLine(K::spec().pushLogLine(error));
                 ++outcome.pushFailed;
                 outcome.errors << K::spec().pushErrorPrefix() + error;
             }
+            if (answered.size() >= kCommitEvery || (!answered.empty() && waiting.elapsed() >= kCommitAfterMs))
+                _commit(answered, outcome);
+        }
+        _commit(answered, outcome);
+    }
+
+    // Marks the answered records synced in one transaction. Each is read again by its uuid
+    // here, after the last request: a record written since it was sent (an edit or deletion
+    // while its answer waited) takes only the server id and stays unsynced, so that the newer
+    // write is sent next time instead of being overwritten. When the store refuses the write,
+    // every one of them counts as failed and stays unsynced.
+    static void _commit(std::vector<Answered>& answered, SyncOutcome& outcome) {
+        if (answered.empty()) return;
+        const int count = static_cast<int>(answered.size());
+        try {
+            const QString deviceId = currentDeviceId();
+            std::vector<Entity> changed;
+            changed.reserve(answered.size());
+            for (const Answered& a : answered) {
+                // Matched by uuid: the local id alone could name another record by now.
+                std::optional<Entity> now = K::findByUuid(a.sent.uuid);
+                if (!now) continue; // removed meanwhile (store cleared): nothing left to mark
+                const bool writtenMeanwhile = now->updatedAt != a.sent.updatedAt || now->deleted != a.sent.deleted ||
+                                              (!a.sent.deleted && K::pushBody(*now, deviceId) != a.body);
+                if (a.answer && a.answer->id) now->serverId = a.answer->id;
+                if (!writtenMeanwhile) {
+                    // A kind may take more of the answer than its id (a number the server gave).
+                    if constexpr (requires(Entity& e, const Model& m) { K::applyUpsertAnswer(e, m); }) {
+                        if (a.answer) K::applyUpsertAnswer(*now, *a.answer);
+                    }
+                    now->synced = true;
+                    now->deviceId = deviceId;
+                }
+                changed.push_back(std::move(*now));
+            }
+            answered.clear();
+            K::putMany(changed);
+            outcome.pushed += count;
+        } catch (...) {
+            answered.clear();
+            const QString error = currentErrorText();
+            logSyncLine(K::spec().pushLogLine(error));
+            outcome.pushFailed += count;
+            outcome.errors << K::spec().pushErrorPrefix() + error;
         }
     }
 
-    QCoro::Task<void> _pull(SyncOutcome& outcome, RunPtr run) {
+    static constexpr std::size_t kCommitEvery = 100;
+    static constexpr qint64 kCommitAfterMs = 250;
+
+    // The records of a pull are decoded and merged kMergePart at a time, a turn of the event
+    // loop between two parts (progress: records merged of the answer's records); only the
+    // answer's text and one part of it are held at once.
+    QCoro::Task<void> _pull(SyncOutcome& outcome, RunPtr run, SyncProgress onProgress = {}) {
         auto service = _service;
         const SyncKindSpec spec = K::spec();
         outcome.pullOk = false;
         try {
             const qint64 since = state::Preferences::getInt64(spec.pullSinceKey()).value_or(0);
-            const ChangedBatch<Model> batch = co_await service->fetchChanged(since);
+            const ChangedAnswer answer = co_await service->fetchChangedAnswer(since);
             if (!run->isCurrent()) {
                 _stopped(outcome, spec.pullErrorPrefix());
                 co_return;
             }
             qint64 newest = since;
-            for (const Model& remote : batch.items) newest = std::max<qint64>(newest, remote.updatedAt);
-            mergeAll(batch.items);
-            for (const QString& failure : batch.failures) {
+            QStringList failures;
+            const std::size_t total = answer.size();
+            for (std::size_t from = 0; from < total; from += kMergePart) {
+                if (from > 0) {
+                    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+                    if (!run->isCurrent()) {
+                        _stopped(outcome, spec.pullErrorPrefix());
+                        co_return;
+                    }
+                }
+                const ChangedBatch<Model> batch = Service::decodePart(answer, from, kMergePart);
+                for (const Model& remote : batch.items) newest = std::max<qint64>(newest, remote.updatedAt);
+                mergeAll(batch.items);
+                failures << batch.failures;
+                if (onProgress) onProgress(static_cast<int>(std::min(from + kMergePart, total)), static_cast<int>(total));
+            }
+            for (const QString& failure : failures) {
                 logSyncLine(spec.pullErrorPrefix() + failure);
                 outcome.errors << spec.pullErrorPrefix() + failure;
             }
-            if (batch.failures.isEmpty()) {
+            if (failures.isEmpty()) {
                 if (newest > since) state::Preferences::setInt64(spec.pullSinceKey(), newest);
                 outcome.pullOk = true;
             }
@@ -197,10 +264,19 @@ private:
         }
     }
 
+    static constexpr std::size_t kMergePart = 1000;
+
 public:
     // Merges the server's records by UUID and stores them in one transaction (all or none):
     // a new one is stored synced, a stored one is replaced only by a strictly newer copy.
     static void mergeAll(const std::vector<Model>& remotes) {
+        // The records and the nested ones they adopt are stored in one transaction.
+        if constexpr (requires { K::inOneWrite([] {}); }) K::inOneWrite([&remotes] { _mergeAll(remotes); });
+        else _mergeAll(remotes);
+    }
+
+private:
+    static void _mergeAll(const std::vector<Model>& remotes) {
         std::vector<Entity> pending;
         QHash<QString, std::size_t> pendingIndex; // the same uuid twice in one answer: one record
         for (const Model& remote : remotes) {
@@ -221,6 +297,7 @@ public:
         K::putMany(pending);
     }
 
+public:
     // Merges one server record by UUID at once; gives the local id of the record (0 when
     // skipped). Used for nested records met in another kind's pull.
     static qint64 mergeOne(const Model& remote) {

@@ -131,4 +131,10 @@ std::optional<double> readNumber(const QString& text) {
 
 double readNumberOr(const QString& text, double fallback) { return readNumber(text).value_or(fallback); }
 
+QString countBadgeText(int count) {
+    if (count <= 0) return {};
+    if (count <= 99) return QString::number(count);
+    return QStringLiteral("99+");
+}
+
 } // namespace formats

@@ -40,6 +40,10 @@ QString isoDateTime(const QDateTime& t);
 // The same for milliseconds since the epoch, written as local time.
 QString localIsoMillis(qint64 msSinceEpoch);
 
+// The text of a count badge: empty when there is nothing to show (0 or less), the number up
+// to 99, "99+" from 100.
+QString countBadgeText(int count);
+
 // A typed number: surrounding blanks ignored; none when the text is not a finite number
 // ("nan", "inf" and overflowing texts are not numbers).
 std::optional<double> readNumber(const QString& text);

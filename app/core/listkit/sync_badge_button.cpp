@@ -1,5 +1,6 @@
 #include "core/listkit/sync_badge_button.h"
 
+#include "core/format/formats.h"
 #include "core/navigation/navigator.h"
 #include "core/theme/app_theme.h"
 #include "features/auth/widgets/material_icon.h"
@@ -44,7 +45,7 @@ void SyncBadgeButton::setCount(int unsynced) {
         _badge->clear();
         return;
     }
-    _badge->setText(QString::number(unsynced));
+    _badge->setText(formats::countBadgeText(unsynced));
     _placeBadge();
     _badge->show();
 }

@@ -31,6 +31,11 @@
 // A screen watches each provider once (in its constructor), not at every redraw: each
 // watch with a callback adds one more connection.
 //
+// An object with a member setWatched(bool) is told when its first watcher comes (true) and when
+// its last one goes (false): a list controller reads its list only while a screen shows it.
+// A read alone (a count, a synchronisation) never tells it. The call for the last watcher
+// comes while that watcher is being destroyed, so the object must not publish from it.
+//
 // A factory receives the container and may read other providers; an object that depends on
 // another keeps that one's shared_ptr. Controllers are owned by shared_ptr only: never give
 // them a QObject parent. Tests replace a provider's factory with overrideWith() and start from
@@ -94,7 +99,13 @@ public:
     template <class C>
     std::shared_ptr<C> watch(const Provider<C>& provider, QObject* watcher) {
         auto object = read(provider);
-        addWatcher(&provider, watcher, object);
+        WatchedHook hook;
+        if constexpr (requires(C& c) { c.setWatched(true); }) {
+            hook = [weak = std::weak_ptr<C>(object)](bool watched) {
+                if (auto alive = weak.lock()) alive->setWatched(watched);
+            };
+        }
+        addWatcher(&provider, watcher, object, std::move(hook));
         return object;
     }
 
@@ -137,6 +148,8 @@ public:
         };
         e.strong.reset();
         e.weak.reset();
+        e.watchers.clear();
+        e.watchedHook = nullptr;
     }
 
     // Lets go of the provider's object; the next read or watch makes a new one.
@@ -148,6 +161,7 @@ public:
         it->second.strong.reset();
         it->second.weak.reset();
         it->second.watchers.clear();
+        it->second.watchedHook = nullptr;
     }
 
     // Lets go of every object and override (tests; the end of the program).
@@ -155,10 +169,12 @@ public:
 
 private:
     using ErasedFactory = std::function<std::shared_ptr<void>(ProviderContainer&)>;
+    using WatchedHook = std::function<void(bool watched)>;
     struct Entry {
         std::shared_ptr<void> strong;  // the container's own reference
         std::weak_ptr<void> weak;      // the current object, whoever holds it
         std::set<QObject*> watchers;
+        WatchedHook watchedHook;       // tells the current object whether it is watched
         ErasedFactory overrideFactory;
         Lifetime lifetime = Lifetime::autoDispose;
         bool creating = false;
@@ -170,7 +186,7 @@ private:
     }
 
     std::shared_ptr<void> obtain(const void* key, Lifetime lifetime, const ErasedFactory& factory);
-    void addWatcher(const void* key, QObject* watcher, const std::shared_ptr<void>& object);
+    void addWatcher(const void* key, QObject* watcher, const std::shared_ptr<void>& object, WatchedHook hook);
     void removeWatcher(const void* key, QObject* watcher);
 
     std::map<const void*, Entry> _entries;  // node-based: entries stay put while factories nest

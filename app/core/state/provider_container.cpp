@@ -1,5 +1,7 @@
 #include "core/state/provider.h"
 
+#include <utility>
+
 namespace state {
 
 ProviderContainer::ProviderContainer() = default;
@@ -29,16 +31,26 @@ std::shared_ptr<void> ProviderContainer::obtain(const void* key, Lifetime lifeti
     if (!made) throw std::logic_error("provider factory returned null");
     e.weak = made;
     e.watchers.clear();
+    e.watchedHook = nullptr;
     if (lifetime == Lifetime::keepAlive) e.strong = made;
     return made;
 }
 
-void ProviderContainer::addWatcher(const void* key, QObject* watcher, const std::shared_ptr<void>& object) {
+void ProviderContainer::addWatcher(const void* key, QObject* watcher, const std::shared_ptr<void>& object,
+                                   WatchedHook hook) {
     if (!watcher) return;
     Entry& e = _entries[key];
     e.strong = object;
+    const bool first = e.watchers.empty();
     if (!e.watchers.insert(watcher).second) return;
     QObject::connect(watcher, &QObject::destroyed, &_context, [this, key, watcher] { removeWatcher(key, watcher); });
+    if (first) {
+        e.watchedHook = std::move(hook);
+        if (e.watchedHook) {
+            const WatchedHook told = e.watchedHook; // the call may watch other providers
+            told(true);
+        }
+    }
 }
 
 void ProviderContainer::removeWatcher(const void* key, QObject* watcher) {
@@ -46,6 +58,7 @@ void ProviderContainer::removeWatcher(const void* key, QObject* watcher) {
     if (it == _entries.end()) return;
     Entry& e = it->second;
     if (e.watchers.erase(watcher) == 0 || !e.watchers.empty()) return;
+    if (WatchedHook told = std::exchange(e.watchedHook, nullptr)) told(false);
     if (e.lifetime == Lifetime::autoDispose) {
         // Released after the entry is consistent: the object's destructor may read providers.
         auto released = std::move(e.strong);

@@ -5,7 +5,8 @@
 //
 // Factory contract:
 //  - It returns the kind's one list controller, creating it when none exists (a new
-//    controller starts loading its list, unsyncedCount() and last-sync time at once).
+//    controller counts its unsynced records and reads its last-sync time; it reads its list
+//    only while a screen watches it, so obtaining all fourteen costs fourteen counts).
 //  - The returned shared_ptr keeps the controller alive while it is held, also after the
 //    screen that obtained it is closed (a running "Sync All" keeps its controllers).
 //    A feature whose controllers live in the provider container returns a pointer that

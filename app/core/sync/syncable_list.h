@@ -23,7 +23,8 @@
 //  - After a run the list is reloaded, which recounts unsyncedCount() and publishes the
 //    new state (a change notification).
 //  - unsyncedCount() counts the kind's local records whose synced flag is false, deleted
-//    ones included; it is recounted whenever the list is loaded.
+//    ones included; it is counted in the store when the controller is made and recounted at
+//    every reload, whether or not a screen shows the list (no list is read for it).
 //  - lastSyncText() is formatLastSyncText() of the last successful synchronisation.
 //  - Every call happens on the one Qt event loop; the object may be destroyed between two
 //    co_awaits of a caller unless the caller holds its shared_ptr (see SyncRegistry).

@@ -159,9 +159,3 @@ CardStatus dashboardCardStatus(const QString& title, std::optional<int> value) {
     if (*value == 0) return {QStringLiteral("All synced"), green, false};
     return {QString::number(*value) + QStringLiteral(" pending"), *value <= 20 ? orange : red, true};
 }
-
-QString countBadgeText(int count) {
-    if (count <= 0) return {};
-    if (count <= 99) return QString::number(count);
-    return QStringLiteral("99+");
-}

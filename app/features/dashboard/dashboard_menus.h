@@ -59,7 +59,3 @@ struct CardStatus {
     bool semiBold = false;
 };
 CardStatus dashboardCardStatus(const QString& title, std::optional<int> value);
-
-// The text of a count badge: empty when there is nothing to show (0 or less), the number up
-// to 99, "99+" from 100.
-QString countBadgeText(int count);

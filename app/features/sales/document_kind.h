@@ -265,6 +265,7 @@ inline data::ProductCache*& batchProducts() {
 template <class M>
 struct ItemsField {
     static constexpr bool structural = true;
+    static constexpr bool lines = true;
     LineKeys keys;
 
     void read(M& m, const Json& j) const {
@@ -292,6 +293,8 @@ constexpr ItemsField<M> items(LineKeys keys = kSaleLineKeys) {
 
 template <class F>
 constexpr bool isStructural = requires { F::structural; };
+template <class F>
+constexpr bool isLines = requires { F::lines; };
 
 // ---- the model reader and writer ----
 
@@ -354,6 +357,22 @@ struct DocumentKind : data::DocumentBoxAccess<typename D::Entity, Holder, LineEn
         }
         batchProducts() = outer;
         return models;
+    }
+
+    // Rows of a list: what a card shows (number, party, date, payment, total), without the
+    // lines and their products; the whole document is read when it is opened, edited,
+    // printed or pushed.
+    static QList<Model> toRows(const std::vector<Entity>& records) {
+        QList<Model> rows;
+        rows.reserve(static_cast<qsizetype>(records.size()));
+        for (const Entity& e : records) {
+            Model m;
+            each(D::fields, [&](const auto& f) {
+                if constexpr (!isLines<std::decay_t<decltype(f)>>) f.load(m, e);
+            });
+            rows.append(std::move(m));
+        }
+        return rows;
     }
 
     // The document as another record refers to it: its own fields, no links, no lines.

@@ -18,7 +18,7 @@
 AccountHeadFormScreen::AccountHeadFormScreen(std::optional<AccountHead> head, QWidget* parent)
     : QWidget(parent), _head(std::move(head)) {
     setObjectName(QStringLiteral("AccountHeadFormScreen"));
-    _controller = state::ProviderContainer::root().watch(accountHeadProvider, this);
+    _controller = state::ProviderContainer::root().read(accountHeadProvider); // held for its writes; a form shows no list
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     const bool editing = _head.has_value();

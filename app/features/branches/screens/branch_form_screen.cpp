@@ -16,7 +16,7 @@
 BranchFormScreen::BranchFormScreen(std::optional<Branch> branch, QWidget* parent)
     : QWidget(parent), _branch(std::move(branch)) {
     setObjectName(QStringLiteral("BranchFormScreen"));
-    _controller = state::ProviderContainer::root().watch(branchProvider, this);
+    _controller = state::ProviderContainer::root().read(branchProvider); // held for its writes; a form shows no list
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     const bool editing = _branch.has_value();

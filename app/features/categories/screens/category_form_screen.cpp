@@ -21,7 +21,7 @@ CategoryFormScreen::CategoryFormScreen(std::optional<Category> category, QWidget
     : QWidget(parent), _category(std::move(category)) {
     setObjectName(QStringLiteral("CategoryFormScreen"));
     auto& root = state::ProviderContainer::root();
-    _controller = root.watch(categoryProvider, this);
+    _controller = root.read(categoryProvider); // held for its writes; a form shows no list
     _languages = root.watch(languageProvider, this, [this] { _showLanguages(); });
 
     auto* layout = new QVBoxLayout(this);

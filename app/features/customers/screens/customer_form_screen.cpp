@@ -16,7 +16,7 @@
 CustomerFormScreen::CustomerFormScreen(std::optional<Customer> customer, QWidget* parent)
     : QWidget(parent), _customer(std::move(customer)) {
     setObjectName(QStringLiteral("CustomerFormScreen"));
-    _controller = state::ProviderContainer::root().watch(customerProvider, this);
+    _controller = state::ProviderContainer::root().read(customerProvider); // held for its writes; a form shows no list
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     const bool editing = _customer.has_value();

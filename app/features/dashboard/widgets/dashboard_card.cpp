@@ -3,6 +3,7 @@
 #include "core/navigation/navigator.h"
 #include "core/theme/app_text_styles.h"
 #include "features/auth/widgets/material_icon.h"
+#include "core/format/formats.h"
 #include "features/dashboard/dashboard_menus.h"
 
 #include <QEnterEvent>
@@ -51,7 +52,7 @@ QString DashboardCard::statusText() const {
 }
 
 QString DashboardCard::badgeText() const {
-    return _value ? countBadgeText(*_value) : QString();
+    return _value ? formats::countBadgeText(*_value) : QString();
 }
 
 bool DashboardCard::_windowIsWide() const {

@@ -40,7 +40,7 @@ const DocumentFormKind& EstimateFormScreen::estimateKind() {
 EstimateFormScreen::EstimateFormScreen(std::optional<Estimate> estimate, QWidget* parent)
     : DocumentFormScreen(estimateKind(), draftOf(estimate), parent) {
     setObjectName(QStringLiteral("EstimateFormScreen"));
-    _controller = state::ProviderContainer::root().watch(estimateProvider, this);
+    _controller = state::ProviderContainer::root().read(estimateProvider); // held for its writes; a form shows no list
     start();
 }
 

@@ -10,8 +10,8 @@ namespace {
 
 class EstimateDocuments : public CounterDocuments {
 public:
-    explicit EstimateDocuments(QObject* screen)
-        : _controller(state::ProviderContainer::root().watch(estimateProvider, screen)) {}
+    EstimateDocuments()
+        : _controller(state::ProviderContainer::root().read(estimateProvider)) {}
 
     std::optional<QString> nextNumber(qint64 branchId) override { return _controller->getNextEstimateNo(branchId); }
     QVariant store(const CounterBill& bill) override {
@@ -42,7 +42,7 @@ CounterKind EstimatePosScreen::kind() {
     k.held = &HeldBillKind::estimates();
     k.leaveTitle = QStringLiteral("Unsaved Estimate");
     k.recordsPayment = false;
-    k.documents = [](QObject* screen) { return std::make_unique<EstimateDocuments>(screen); };
+    k.documents = [](QObject*) { return std::make_unique<EstimateDocuments>(); }; // held for its writes
     return k;
 }
 

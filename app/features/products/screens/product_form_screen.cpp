@@ -49,7 +49,7 @@ ProductFormScreen::ProductFormScreen(std::optional<Product> product, QWidget* pa
     : QWidget(parent), _product(std::move(product)) {
     setObjectName(QStringLiteral("ProductFormScreen"));
     auto& root = state::ProviderContainer::root();
-    _controller = root.watch(productProvider, this);
+    _controller = root.read(productProvider); // held for its writes; a form shows no list
     _categories = root.watch(categoryProvider, this, [this] { _fillCategories(); });
     _units = root.watch(unitProvider, this, [this] { _fillUnits(); });
     _languages = root.watch(languageProvider, this, [this] { _showLanguages(); });

@@ -46,7 +46,7 @@ const DocumentFormKind& PurchaseFormScreen::purchaseKind() {
 PurchaseFormScreen::PurchaseFormScreen(std::optional<Purchase> purchase, QWidget* parent)
     : DocumentFormScreen(purchaseKind(), draftOf(purchase), parent) {
     setObjectName(QStringLiteral("PurchaseFormScreen"));
-    _controller = state::ProviderContainer::root().watch(purchaseProvider, this);
+    _controller = state::ProviderContainer::root().read(purchaseProvider); // held for its writes; a form shows no list
     start();
 }
 

@@ -14,6 +14,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 template <class Controller>
@@ -60,17 +61,27 @@ listkit::DocumentListScreen::Parts documentListParts(const DocumentListKind<Cont
     };
     parts.card = kind.makeCard();
     parts.tile = kind.makeTile();
+    // A row holds what its card shows; the form, the preview and the PDF read the whole
+    // document (its lines and their products) when they open.
     parts.form = [form = kind.form](listkit::ListBinding& binding, int row) -> QWidget* {
         if (!form) return nullptr;
         if (row < 0) return form(std::nullopt);
         auto& items = static_cast<Binding&>(binding).itemModel();
         if (row >= items.items().size()) return nullptr;
-        return form(items.item(row));
+        const std::optional<Model> whole = static_cast<Binding&>(binding).controller()->record(items.item(row).uuid);
+        return whole ? form(*whole) : nullptr;
     };
     parts.actions = [kind](listkit::ListBinding& binding, int row) -> std::optional<listkit::DocumentActions> {
         auto& items = static_cast<Binding&>(binding).itemModel();
         if (row < 0 || row >= items.items().size()) return std::nullopt;
         const Model record = items.item(row);
+        const std::weak_ptr<Controller> controller = static_cast<Binding&>(binding).controller();
+        // The whole document as stored when an action runs; the row while it cannot be read.
+        const auto whole = [controller, record]() -> Model {
+            if (const auto c = controller.lock())
+                if (std::optional<Model> stored = c->record(record.uuid)) return *stored;
+            return record;
+        };
         const DocumentSummary s = kind.summary(record);
         const QString number = s.numberText();
         listkit::DocumentActions a;
@@ -79,11 +90,11 @@ listkit::DocumentListScreen::Parts documentListParts(const DocumentListKind<Cont
         a.deleteQuestions = documentDeleteQuestions(number, kind.askAgain);
         a.deletedText = kind.deletedPrefix + number + QStringLiteral(" deleted");
         if (kind.preview)
-            a.preview = [preview = kind.preview, record](QWidget* from) {
+            a.preview = [preview = kind.preview, whole](QWidget* from) {
                 auto* nav = navigation::Navigator::of(from);
-                if (nav) nav->push(preview(record));
+                if (nav) nav->push(preview(whole()));
             };
-        if (kind.pdf) a.pdf = [pdf = kind.pdf, record] { return pdf(record); };
+        if (kind.pdf) a.pdf = [pdf = kind.pdf, whole] { return pdf(whole()); };
         return a;
     };
     parts.cardAspect = 3.2;

@@ -39,7 +39,7 @@ const DocumentFormKind& SaleFormScreen::saleKind() {
 SaleFormScreen::SaleFormScreen(std::optional<Sale> sale, QWidget* parent)
     : DocumentFormScreen(saleKind(), draftOf(sale), parent) {
     setObjectName(QStringLiteral("SaleFormScreen"));
-    _controller = state::ProviderContainer::root().watch(saleProvider, this);
+    _controller = state::ProviderContainer::root().read(saleProvider); // held for its writes; a form shows no list
     start();
 }
 

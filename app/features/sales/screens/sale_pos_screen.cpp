@@ -10,8 +10,8 @@ namespace {
 
 class SaleDocuments : public CounterDocuments {
 public:
-    explicit SaleDocuments(QObject* screen)
-        : _controller(state::ProviderContainer::root().watch(saleProvider, screen)) {}
+    SaleDocuments()
+        : _controller(state::ProviderContainer::root().read(saleProvider)) {}
 
     std::optional<QString> nextNumber(qint64 branchId) override { return _controller->getNextInvoice(branchId); }
     QVariant store(const CounterBill& bill) override {
@@ -41,7 +41,7 @@ CounterKind SalePosScreen::kind() {
     k.held = &HeldBillKind::sales();
     k.leaveTitle = QStringLiteral("Unsaved Sale");
     k.recordsPayment = true;
-    k.documents = [](QObject* screen) { return std::make_unique<SaleDocuments>(screen); };
+    k.documents = [](QObject*) { return std::make_unique<SaleDocuments>(); }; // held for its writes
     return k;
 }
 

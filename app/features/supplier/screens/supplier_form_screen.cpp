@@ -29,7 +29,7 @@ std::optional<QString> textOrNone(const QString& text) {
 SupplierFormScreen::SupplierFormScreen(std::optional<Supplier> supplier, QWidget* parent)
     : QWidget(parent), _supplier(std::move(supplier)) {
     setObjectName(QStringLiteral("SupplierFormScreen"));
-    _controller = state::ProviderContainer::root().watch(supplierProvider, this);
+    _controller = state::ProviderContainer::root().read(supplierProvider); // held for its writes; a form shows no list
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     const bool editing = _supplier.has_value();

@@ -1,5 +1,6 @@
 #include "features/sync/screens/sync_screen.h"
 
+#include "core/format/formats.h"
 #include "core/sync/sync_registry.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_bar.h"
@@ -197,7 +198,7 @@ void SyncScreen::_refresh() {
     }
     const int pending = pendingTotal();
     if (pending > 0) {
-        _badge->setText(pending > 99 ? QStringLiteral("99+") : QString::number(pending));
+        _badge->setText(formats::countBadgeText(pending));
         _badge->adjustSize();
         _badge->move(_syncAllButton->width() - _badge->width() - 1, 1);
         _badge->show();

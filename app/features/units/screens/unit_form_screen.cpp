@@ -21,7 +21,7 @@ const QString kRequired = QStringLiteral("Required");
 
 UnitFormScreen::UnitFormScreen(std::optional<Unit> unit, QWidget* parent) : QWidget(parent), _unit(std::move(unit)) {
     setObjectName(QStringLiteral("UnitFormScreen"));
-    _controller = state::ProviderContainer::root().watch(unitProvider, this);
+    _controller = state::ProviderContainer::root().read(unitProvider); // held for its writes; a form shows no list
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     _shell = new listkit::FormShell(_unit ? QStringLiteral("Edit Unit") : QStringLiteral("Add Unit"), 520, this);

@@ -2,6 +2,7 @@
 #include <QCoroTask>
 #include <QSettings>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 #include "support/await_task.h"
 #include "core/api/api_client.h"
@@ -177,6 +178,28 @@ private slots:
         ApiException e = failureOf(api().get("/echo/slow"));
         QCOMPARE(e.statusCode, 0);
         QCOMPARE(e.message, QString("The server did not answer in time"));
+
+        // The status and the start of a long answer come, then nothing more: the answer is cut
+        // off, never a null or partial answer.
+        QTcpServer stalling;
+        QVERIFY(stalling.listen(QHostAddress::LocalHost));
+        connect(&stalling, &QTcpServer::newConnection, &stalling, [&stalling] {
+            QTcpSocket* socket = stalling.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                socket->readAll();
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 5000\r\n\r\n{\"data\": [");
+            });
+        });
+        api().setBaseUrl(QUrl(QString("http://127.0.0.1:%1/api").arg(stalling.serverPort())));
+        for (const bool raw : {false, true}) {
+            e = failureOf(raw ? []() -> QCoro::Task<Json> {
+                const QByteArray body = co_await ApiClient::instance().getRaw("/sales-changed");
+                co_return Json(body.size());
+            }()
+                              : api().get("/sales-changed"));
+            QCOMPARE(e.statusCode, 0);
+            QVERIFY2(e.message.startsWith("The server's answer was cut off"), qPrintable(e.message));
+        }
 
         QTcpServer probe;
         QVERIFY(probe.listen(QHostAddress::LocalHost));

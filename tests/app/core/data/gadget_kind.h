@@ -51,8 +51,14 @@ struct GadgetKind {
     static inline std::int64_t nextId = 1;
     static inline bool storeClosed = false;
     static inline int failPutsAfter = -1; // puts allowed before every later one fails
+    static inline int listReads = 0;      // lists read (a count reads none)
+    static inline int singlePuts = 0;     // records stored on their own
+    static inline int manyPuts = 0;       // transactions of putMany
 
     static void reset() {
+        listReads = 0;
+        singlePuts = 0;
+        manyPuts = 0;
         records.clear();
         nextId = 1;
         storeClosed = false;
@@ -91,10 +97,12 @@ struct GadgetKind {
         if (failPutsAfter > 0) --failPutsAfter;
         if (e.id == 0) e.id = nextId++;
         records[e.id] = e;
+        ++singlePuts;
     }
     static void putMany(std::vector<GadgetEntity>& es) {
         check();
         if (failPutsAfter == 0) throw std::runtime_error("disk full");
+        ++manyPuts;
         for (auto& e : es) {
             if (e.id == 0) e.id = nextId++;
             records[e.id] = e;
@@ -117,6 +125,7 @@ struct GadgetKind {
     // Repository side.
     static std::vector<GadgetEntity> liveNewestFirst(const QString& search) {
         check();
+        ++listReads;
         std::vector<GadgetEntity> out;
         for (const auto& [id, e] : records)
             if (!e.deleted && (search.isEmpty() || e.name.toLower().contains(search.toLower()))) out.push_back(e);

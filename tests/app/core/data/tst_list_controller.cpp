@@ -7,6 +7,7 @@ using testsupport::awaitTask;
 #include "app/core/data/gadget_kind.h"
 #include "core/api/api_client.h"
 #include "core/state/preferences.h"
+#include "core/state/provider.h"
 #include "support/fake_secure_storage.h"
 #include "support/fake_server.h"
 #include "support/fake_sync_routes.h"
@@ -40,9 +41,15 @@ class TestListController : public QObject {
     std::unique_ptr<testsupport::FakePluginRegistry> _plugins;
     std::unique_ptr<FakeServer> _server;
 
-    std::shared_ptr<GadgetController> make() {
+    static std::shared_ptr<GadgetController> makeUnwatched() {
         return std::make_shared<GadgetController>(std::make_shared<data::LocalRepository<GadgetKind>>(),
                                                   std::make_shared<GadgetSyncService>());
+    }
+    // A controller whose list a screen shows.
+    static std::shared_ptr<GadgetController> make() {
+        auto c = makeUnwatched();
+        c->setWatched(true);
+        return c;
     }
     std::optional<qint64> storedLastSync() { return state::Preferences::getInt64(QStringLiteral("branches_last_sync")); }
 
@@ -80,6 +87,41 @@ private slots:
         QCOMPARE(names(*c), QStringList({"Green Apple"}));
         c->search("   ");
         QCOMPARE(names(*c).size(), 3);
+    }
+
+    // The console, the dashboard and a synchronisation obtain a controller for its count: it
+    // reads its list only while a screen watches it and lets the rows go when none does.
+    void readsItsListOnlyWhileWatched() {
+        addLocal("a", "A", 100, true);
+        addLocal("b", "B", 200);
+        addLocal("c", "C", 300);
+        state::ProviderContainer container;
+        const auto provider = state::Provider<GadgetController>::autoDispose(
+            [](state::ProviderContainer&) { return makeUnwatched(); });
+        auto counted = container.read(provider);
+        QCOMPARE(counted->unsyncedCount(), 2);
+        QVERIFY(counted->state().isLoading());
+        QVERIFY(awaitTask(counted->syncOnly()).ok());
+        QCOMPARE(counted->unsyncedCount(), 0);
+        QCOMPARE(GadgetKind::listReads, 0);
+
+        auto screen = std::make_unique<QObject>();
+        QCOMPARE(container.watch(provider, screen.get()), counted); // the same controller
+        QVERIFY(counted->state().isData());
+        QCOMPARE(names(*counted), QStringList({"C", "B", "A"}));
+        auto second = std::make_unique<QObject>();
+        container.watch(provider, second.get());
+        QCOMPARE(GadgetKind::listReads, 1);
+        screen.reset();
+        QCoreApplication::processEvents();
+        QVERIFY(counted->state().isData()); // another screen still shows it
+        second.reset();
+        QTRY_VERIFY(counted->state().isLoading());
+        QVERIFY(!counted->isWatched());
+        addLocal("d", "D", 400);
+        awaitTask(counted->refresh());
+        QCOMPARE(GadgetKind::listReads, 1);
+        QCOMPARE(counted->unsyncedCount(), 1);
     }
 
     void localWritesCountAtOnceAndDeleteReloads() {

@@ -105,7 +105,8 @@ private slots:
         const SyncOutcome outcome = sync(&progress);
         QVERIFY2(outcome.ok(), qPrintable(outcome.errors.join('\n')));
         QCOMPARE(outcome.pushed, 2);
-        QCOMPARE(progress, (QList<QPair<int, int>>{{1, 2}, {2, 2}}));
+        // Two records pushed, then the pull's two (the server now holds them).
+        QCOMPARE(progress, (QList<QPair<int, int>>{{1, 2}, {2, 2}, {2, 2}}));
         const auto upserts = _server->requestsTo("POST", "/branches-upsert");
         QCOMPARE(upserts.size(), 2);
         QCOMPARE(upserts[0].json()["uuid"], "u1");
@@ -114,6 +115,16 @@ private slots:
         QCOMPARE(local("u1").serverId, FakeSyncRoutes::find(*_server, kKind, "u1")["id"].get<qint64>());
         QCOMPARE(local("u1").updatedAt, 100); // the local time stays
         QVERIFY(local("u3").synced);
+    }
+
+    // The answers are stored many together (every 100, or a quarter second), never one by one.
+    void answersAreStoredTogether() {
+        for (int i = 0; i < 150; ++i) addLocal(QStringLiteral("m%1").arg(i), "M", i + 1);
+        GadgetKind::singlePuts = 0;
+        QVERIFY(sync().ok());
+        QCOMPARE(GadgetKind::countUnsynced(), 0);
+        QCOMPARE(GadgetKind::singlePuts, 0);
+        QVERIFY2(GadgetKind::manyPuts >= 2 && GadgetKind::manyPuts < 150, qPrintable(QString::number(GadgetKind::manyPuts)));
     }
 
     void nothingToPushReportsZeroOfZeroAndStillPulls() {
@@ -186,7 +197,7 @@ private slots:
         QList<QPair<int, int>> progress;
         const SyncOutcome outcome = sync(&progress);
         QVERIFY2(outcome.ok(), qPrintable(outcome.errors.join('\n')));
-        QCOMPARE(progress.size(), 2);
+        QCOMPARE(progress.size(), 3); // two deletions, then the pull of the one server record
         const auto deletes = _server->requests();
         int deleteCount = 0;
         for (const FakeRequest& r : deletes) {
@@ -216,19 +227,28 @@ private slots:
 
     void writeDuringPushIsKeptUnsynced_data() {
         QTest::addColumn<bool>("deleteMeanwhile");
-        QTest::newRow("edit") << false;
-        QTest::newRow("delete") << true;
+        QTest::addColumn<bool>("afterItsAnswer"); // while the next record's request is out
+        QTest::newRow("edit") << false << false;
+        QTest::newRow("delete") << true << false;
+        QTest::newRow("edit after its answer") << false << true;
+        QTest::newRow("delete after its answer") << true << true;
     }
     void writeDuringPushIsKeptUnsynced() {
         QFETCH(bool, deleteMeanwhile);
+        QFETCH(bool, afterItsAnswer);
         addLocal("w", "Before", 10);
+        if (afterItsAnswer) addLocal("x", "Next", 20);
         data::LocalRepository<GadgetKind> repository;
-        // The user writes while the request is being answered.
+        // The user writes while the request is being answered, or while its answer waits to
+        // be stored.
         _server->addRoute("POST", "/branches-upsert", [&](const FakeRequest& r) {
-            if (deleteMeanwhile) repository.deleteLocal("w");
-            else repository.updateLocal(Gadget{std::nullopt, "w", "After", 0, false, std::nullopt});
+            const bool isW = r.json()["uuid"] == "w";
+            if (isW != afterItsAnswer) {
+                if (deleteMeanwhile) repository.deleteLocal("w");
+                else repository.updateLocal(Gadget{std::nullopt, "w", "After", 0, false, std::nullopt});
+            }
             Json body = r.json();
-            body["id"] = 500;
+            body["id"] = isW ? 500 : 501;
             return FakeResponse::json(Json{{"data", FakeSyncRoutes::put(*_server, kKind, body)}});
         });
         QVERIFY(sync().ok());
@@ -302,6 +322,45 @@ private slots:
         QVERIFY(local("good1").synced);
         QVERIFY(local("good2").synced);
         QVERIFY(!watermark()); // asked again next time
+    }
+
+    // A large answer is decoded and merged a part at a time, the progress counting its records.
+    void largePullMergesInPartsWithProgress() {
+        for (int i = 0; i < 2500; ++i) FakeSyncRoutes::put(*_server, kKind, serverGadget(QStringLiteral("p%1").arg(i), "P", 100 + i));
+        QList<QPair<int, int>> progress;
+        QVERIFY(sync(&progress).ok());
+        QCOMPARE(progress, (QList<QPair<int, int>>{{0, 0}, {1000, 2500}, {2000, 2500}, {2500, 2500}}));
+        QCOMPARE(GadgetKind::records.size(), std::size_t(2500));
+        QCOMPARE(GadgetKind::manyPuts, 3);
+        QCOMPARE(watermark(), 2599);
+    }
+
+    // An answer that cannot be read fails the pull with a message that says why; nothing is
+    // merged and the watermark stays.
+    void unreadableAnswersSayWhy_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("message");
+        const QByteArray record = R"({"uuid": "s", "name": "S", "updated_at": 100})";
+        QTest::newRow("empty") << QByteArray("  ") << "The server sent an empty answer";
+        QTest::newRow("cut off") << QByteArray(R"({"data": [)" + record + R"(, {"uuid": "t", "na)")
+                                 << "The server's answer ends before it is complete";
+        QTest::newRow("a list") << QByteArray("[" + record + "]") << "The server's answer is not a JSON object";
+        QTest::newRow("data null") << QByteArray(R"({"data": null})") << "\"data\": expected a list, got nothing";
+        QTest::newRow("no data") << QByteArray(R"({"status": true})") << "\"data\": expected a list, got nothing";
+        QTest::newRow("trailing text") << QByteArray(R"({"data": []} and more)") << "The server's answer is not JSON";
+        QTest::newRow("record not JSON") << QByteArray(R"({"data": [tru]})") << "a record of the answer is not JSON";
+    }
+    void unreadableAnswersSayWhy() {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, message);
+        state::Preferences::setInt64("gadgets_pull_since", 10);
+        _server->addRoute("GET", "/branches-changed",
+                          [body](const FakeRequest&) { return FakeResponse::bytes(body, 200, "application/json"); });
+        const SyncOutcome outcome = sync();
+        QVERIFY(!outcome.pullOk);
+        QCOMPARE(outcome.errors, QStringList{"Gadget PULL error: " + message});
+        QVERIFY(GadgetKind::records.empty());
+        QCOMPARE(watermark(), 10);
     }
 
     void pullFailuresMergeNothingAndKeepTheWatermark_data() {

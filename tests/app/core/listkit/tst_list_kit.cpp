@@ -341,6 +341,8 @@ private slots:
         QCOMPARE(button.toolTip(), QString("Sync"));
         button.setCount(12);
         QCOMPARE(button.badgeText(), QString("12"));
+        button.setCount(100000); // a busy store's count keeps within the badge
+        QCOMPARE(button.badgeText(), QString("99+"));
         button.setSyncing(true);
         QCOMPARE(button.toolTip(), QString("Syncing..."));
         button.setCount(0);

@@ -1,3 +1,4 @@
+#include "core/format/formats.h"
 #include "features/dashboard/dashboard_menus.h"
 #include "support/test_environment.h"
 
@@ -125,7 +126,7 @@ void TestDashboardMenus::cardStatusAndBadge() {
     const CardStatus s = dashboardCardStatus("Sync", pending);
     QCOMPARE(s.text, status);
     QCOMPARE(s.color, color);
-    QCOMPARE(countBadgeText(pending), badge);
+    QCOMPARE(formats::countBadgeText(pending), badge);
 }
 
 void TestDashboardMenus::onlySyncCardCarriesThePendingTotal() {

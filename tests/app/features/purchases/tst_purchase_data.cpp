@@ -300,7 +300,8 @@ private slots:
         QCOMPARE(syncKindIndex(SyncKind::purchases), std::size_t(9));
         QCOMPARE(syncKindIndex(SyncKind::purchaseReturns), std::size_t(10));
 
-        auto purchases = state::ProviderContainer::root().read(purchaseProvider);
+        QObject screen; // the lists are read while a screen shows them
+        auto purchases = state::ProviderContainer::root().watch(purchaseProvider, &screen);
         Purchase p;
         p.invoiceNo = "PUR-B2-00001";
         purchases->createLocal(p);
@@ -309,7 +310,7 @@ private slots:
         awaitTask(purchases->refresh());
         QCOMPARE(purchases->state().valueOrNull()->items.size(), 1);
 
-        auto returns = state::ProviderContainer::root().read(purchaseReturnProvider);
+        auto returns = state::ProviderContainer::root().watch(purchaseReturnProvider, &screen);
         PurchaseReturn r;
         r.invoiceNo = "RET-x";
         returns->createLocal(r);

@@ -6,6 +6,7 @@
 
 #include "core/listkit/document_list_screen.h"
 #include "core/listkit/item_view.h"
+#include "core/listkit/list_binding.h"
 #include "core/listkit/sync_badge_button.h"
 #include "core/listkit/sync_header.h"
 #include "core/navigation/navigator.h"
@@ -22,7 +23,9 @@
 #include "features/purchase_return/screens/purchase_return_list_screen.h"
 #include "features/purchases/purchase_repository_mobile.h"
 #include "features/purchases/screens/purchase_list_screen.h"
+#include "features/sales/sale_controller.h"
 #include "features/sales/sale_repository_mobile.h"
+#include "features/sales/screens/document_form_screen.h"
 #include "features/sales/screens/sale_list_screen.h"
 #include "features/sales/widgets/sale_card.h"
 #include "features/sales_return/sale_return_provider.h"
@@ -379,6 +382,46 @@ private slots:
         option.font = QFont("Noto Sans");
         probe.paint(&painter, option, model.index(0));
         QCOMPARE(probe.family, option.font.family());
+    }
+
+    // A row holds what its card shows, not the lines; the form, the preview and the PDF read
+    // the whole sale.
+    void rowsAreLightTheDocumentIsReadWhenOpened() {
+        Sale s;
+        s.uuid = QStringLiteral("u-lines");
+        s.invoiceNo = QStringLiteral("INV-B1-00001");
+        s.customer = customer(QStringLiteral("Asha"));
+        s.saleDate = kDate;
+        for (int i = 0; i < 2; ++i) {
+            SaleItem line;
+            Product p;
+            p.uuid = QStringLiteral("p-%1").arg(i);
+            p.translations.insert("en", QStringLiteral("Rice %1").arg(i));
+            line.product = p;
+            line.quantity = 1;
+            line.price = line.total = 60;
+            s.items.append(line);
+        }
+        s.total = 120;
+        state::ProviderContainer::root().read(saleRepositoryProvider)->createLocal(s);
+        auto* screen = open("sale");
+        const auto& rows = static_cast<listkit::ControllerBinding<SaleController>&>(screen->binding()).itemModel();
+        QCOMPARE(rows.items().size(), 1);
+        QVERIFY(rows.item(0).items.isEmpty());
+        QCOMPARE(rows.item(0).invoiceNo, std::optional<QString>("INV-B1-00001"));
+        QCOMPARE(rows.item(0).total, 120.0);
+
+        QCoro::Task<void> editing = screen->openForm(0);
+        auto* form = qobject_cast<DocumentFormScreen*>(_nav->currentPage());
+        QVERIFY(form);
+        QCOMPARE(form->items().size(), 2);
+        _nav->pop();
+        awaitTask(std::move(editing));
+
+        awaitTask(screen->runAction(0, "print"));
+        auto* preview = qobject_cast<documents::PreviewScreen*>(_nav->currentPage());
+        QVERIFY(preview);
+        _nav->pop();
     }
 
     // The returns list outlives its screen (the dashboard watches it): a screen opened again

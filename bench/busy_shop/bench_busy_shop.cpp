@@ -1,0 +1,438 @@
+// Times what the user of a busy shop waits for, through the real screens offscreen at
+// 1280 x 720, with the store of a year: 100,000 sales of five lines, 50,000 products and 500
+// customers.
+//   sign-in to a usable dashboard, and the resident memory a few seconds later;
+//   the Sales and Products lists to their first drawn rows (median of 3);
+//   a keystroke in the sales search to the redrawn list;
+//   a push of 1,000 new sales;
+//   the first pull of 100,000 sales into an empty store, with the peak resident memory.
+// Each figure is printed against its goal.
+//
+// The store is written where users' stores live: a folder under the home folder's .cache, on
+// the disk of the home folder (the line "store on" names the folder and its file system), never
+// a memory-backed folder. The server runs in a process of its own (this program with --serve),
+// so that its memory is not counted, and the store is built by another (--build), so that
+// building it leaves nothing in the memory of the one measured.
+#include "../bench_support.h"
+#include "core/device/device_info.h"
+#include "core/listkit/item_view.h"
+#include "core/listkit/list_screen.h"
+#include "core/navigation/navigator.h"
+#include "core/objectbox/object_box_store.h"
+#include "core/state/preferences.h"
+#include "core/state/provider.h"
+#include "core/sync/sync_registry.h"
+#include "features/auth/screens/login_screen.h"
+#include "features/categories/category_kind.h"
+#include "features/customers/customer_kind.h"
+#include "features/dashboard/screens/dashboard_screen.h"
+#include "features/products/product_kind.h"
+#include "features/sales/sale_kind.h"
+#include "features/sales/sale_repository_mobile.h"
+#include "features/sales/sale_service.h"
+#include "features/units/unit_kind.h"
+#include "main/mondrel_app.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <sys/vfs.h>
+
+#include <algorithm>
+#include <cstdio>
+
+using jsonio::Json;
+
+namespace {
+
+constexpr int kSales = 100000;
+constexpr int kProducts = 50000;
+constexpr int kCustomers = 500;
+constexpr qint64 kMs = 1'000'000;
+const char* kWords[] = {"Rice", "Sugar", "Salt", "Oil", "Flour", "Tea", "Coffee", "Soap", "Dal", "Spice"};
+
+// ---- the data of the year ----
+
+Product product(int i) {
+    Product p;
+    p.id = 100000 + i;
+    p.uuid = QStringLiteral("bench-product-%1").arg(i);
+    p.sku = QStringLiteral("SKU-%1").arg(i, 6, 10, QLatin1Char('0'));
+    p.barcode = QStringLiteral("8901%1").arg(i, 8, 10, QLatin1Char('0'));
+    p.salePrice = 10 + i % 500;
+    p.purchasePrice = 8 + i % 400;
+    p.status = true;
+    p.translations.insert("en", QStringLiteral("%1 %2").arg(kWords[i % 10]).arg(i));
+    return p;
+}
+
+Customer customer(int i) {
+    Customer c;
+    c.id = 7000 + i;
+    c.uuid = QStringLiteral("bench-customer-%1").arg(i);
+    c.name = QStringLiteral("Customer %1").arg(i);
+    c.phone = QStringLiteral("98%1").arg(i, 8, 10, QLatin1Char('0'));
+    return c;
+}
+
+// Sale i: five lines of products spread over the catalogue, a customer, numbered per branch.
+Sale sale(int i, const QString& uuidPrefix = QStringLiteral("bench-sale-")) {
+    Sale s;
+    s.uuid = uuidPrefix + QString::number(i);
+    s.invoiceNo = QStringLiteral("INV-B%1-%2").arg(1 + i % 4).arg(i / 4 + 1, 5, 10, QLatin1Char('0'));
+    s.saleDate = QDateTime::fromMSecsSinceEpoch(1700000000000LL + i * 60000LL);
+    s.customer = customer(i % kCustomers);
+    for (int l = 0; l < 5; ++l) {
+        SaleItem line;
+        line.product = product((i * 7 + l * 9973) % kProducts);
+        line.quantity = 1 + l;
+        line.price = line.product->salePrice;
+        line.conversionFactor = 1;
+        line.total = line.quantity * line.price;
+        s.subtotal += line.total;
+        s.items.append(line);
+    }
+    s.total = s.subtotal;
+    s.paidAmount = s.total;
+    return s;
+}
+
+// A sale as the server sends it: its lines carry their products nested.
+Json serverSale(int i) {
+    const Sale s = sale(i);
+    Json j = s.toJson();
+    j["id"] = 500000 + i;
+    j["updated_at"] = 1700000000000LL + i;
+    j["device_id"] = "other-device";
+    j["customer"] = s.customer->toJson();
+    Json lines = Json::array();
+    for (const SaleItem& l : s.items) {
+        Json line = l.toJson();
+        line["id"] = 900000 + i;
+        line["product"] = l.product->toJson();
+        lines.push_back(std::move(line));
+    }
+    j["items"] = std::move(lines);
+    return j;
+}
+
+// ---- the two helper processes ----
+
+// The store of the year, written as a pull would (a few thousand records a transaction).
+int buildStore() {
+    bench::run(ObjectBoxStore::init());
+    QElapsedTimer timer;
+    timer.start();
+    UnitEntity unit;
+    unit.uuid = QStringLiteral("unit-pcs");
+    unit.name = QStringLiteral("Pieces");
+    unit.serverId = 9;
+    unit.synced = true;
+    UnitKind::put(unit);
+    std::vector<ProductEntity> products;
+    for (int i = 0; i < kProducts; ++i) {
+        const Product p = product(i);
+        ProductEntity e;
+        e.uuid = p.uuid;
+        ProductKind::applyLocal(e, p, true);
+        e.serverId = p.id;
+        e.synced = true;
+        e.updatedAt = 1690000000000LL + i;
+        products.push_back(std::move(e));
+    }
+    ProductKind::putMany(products);
+    products.clear();
+    std::vector<CustomerEntity> customers;
+    for (int i = 0; i < kCustomers; ++i) {
+        const Customer c = customer(i);
+        CustomerEntity e;
+        e.uuid = c.uuid;
+        CustomerKind::applyLocal(e, c, true);
+        e.serverId = c.id;
+        e.synced = true;
+        e.updatedAt = 1690000000000LL + i;
+        customers.push_back(std::move(e));
+    }
+    CustomerKind::putMany(customers);
+    for (int start = 0; start < kSales; start += 5000) {
+        std::vector<SaleEntity> batch;
+        batch.reserve(5000);
+        for (int i = start; i < start + 5000; ++i) {
+            const Sale s = sale(i);
+            SaleEntity e;
+            e.uuid = s.uuid;
+            SaleKind::applyLocal(e, s, true);
+            e.serverId = 500000 + i;
+            e.synced = true;
+            e.updatedAt = 1700000000000LL + i;
+            e.deviceId = QStringLiteral("bench");
+            batch.push_back(std::move(e));
+        }
+        SaleKind::putMany(batch);
+    }
+    std::printf("store built: %d sales of five lines, %d products, %d customers in %.1f s\n", kSales, kProducts,
+                kCustomers, timer.elapsed() / 1000.0);
+    return 0;
+}
+
+// The server: the year's sales to pull, the session routes, the synchronised kinds.
+int serve(const QString& portFile) {
+    testsupport::FakeServer server;
+    testsupport::FakeSyncRoutes::install(server);
+    for (int i = 0; i < kSales; ++i) testsupport::FakeSyncRoutes::put(server, QStringLiteral("sales"), serverSale(i));
+    if (!server.listen()) return 1;
+    QFile file(portFile + QStringLiteral(".part"));
+    if (!file.open(QIODevice::WriteOnly)) return 1;
+    file.write(QByteArray::number(server.baseUrl().port()));
+    file.close();
+    file.rename(portFile);
+    return QCoreApplication::exec();
+}
+
+// ---- measures ----
+
+// Resident memory now and at its peak, in MB.
+double memoryMb(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field)) return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
+}
+double rssMb() { return memoryMb("VmRSS:"); }
+double peakMb() { return memoryMb("VmHWM:"); }
+// Starts the peak over from the memory resident now.
+void resetPeak() {
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly)) refs.write("5");
+}
+
+void reportMemory(const char* what, double mb, double goalMb) {
+    std::printf("%-52s %10.1f MB  (goal under %.0f MB %s)\n", what, mb, goalMb, mb < goalMb ? "met" : "missed");
+    std::fflush(stdout);
+}
+
+qint64 median(std::vector<qint64> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The longest wait of the event loop for a 5 ms timer over `ms`: how long the window could
+// not answer.
+qint64 longestStall(int ms) {
+    QElapsedTimer total, since;
+    total.start();
+    since.start();
+    qint64 longest = 0;
+    QTimer tick;
+    tick.setInterval(5);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longest = std::max(longest, since.nsecsElapsed());
+        since.start();
+    });
+    tick.start();
+    while (total.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return longest;
+}
+
+template <class Page>
+Page* current(navigation::Navigator& nav) {
+    return qobject_cast<Page*>(nav.currentPage());
+}
+
+// Pushes a list's route and gives the time to its first drawn rows.
+qint64 openList(navigation::Navigator& nav, const QString& route) {
+    QElapsedTimer timer;
+    timer.start();
+    QWidget* page = nav.pushNamed(route);
+    auto* screen = qobject_cast<listkit::ListScreen*>(page);
+    if (!screen && page) screen = page->findChild<listkit::ListScreen*>(); // behind the route's guard
+    if (!screen || !bench::spinUntil([&] {
+            return screen->binding().phase() == listkit::ListBinding::Phase::data && screen->binding().count() > 0;
+        })) {
+        std::printf("%s did not show its rows\n", qPrintable(route));
+        return -1;
+    }
+    screen->itemView()->viewport()->repaint();
+    return timer.nsecsElapsed();
+}
+
+void measureList(navigation::Navigator& nav, const QString& route, const char* what) {
+    std::vector<qint64> times;
+    for (int round = 0; round < 3; ++round) {
+        times.push_back(openList(nav, route));
+        nav.pop();
+        QCoreApplication::processEvents();
+    }
+    bench::reportTime(what, median(times), 100 * kMs, QStringLiteral("(median of 3)"));
+}
+
+void measureSearch(navigation::Navigator& nav) {
+    if (openList(nav, QStringLiteral("/shop/sales")) < 0) return;
+    auto* screen = nav.currentPage()->findChild<listkit::ListScreen*>();
+    if (auto* page = current<listkit::ListScreen>(nav)) screen = page;
+    QLineEdit* search = screen->searchField();
+    search->setFocus();
+    const QString typed = QStringLiteral("inv-b2-0249");
+    std::vector<qint64> times;
+    int found = 0;
+    for (int i = 0; i < typed.size(); ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        QTest::keyClick(search, typed.at(i).toLatin1());
+        // The keystroke's list is published at once (the store answers on the spot).
+        QCoreApplication::processEvents();
+        screen->itemView()->viewport()->repaint();
+        times.push_back(timer.nsecsElapsed());
+        found = screen->binding().count();
+    }
+    bench::reportTime("search keystroke to redrawn sales list, slowest", *std::max_element(times.begin(), times.end()),
+                      16 * kMs, QStringLiteral("(median %1 ms; \"%2\": %3 found)").arg(median(times) / 1e6, 0, 'f', 2).arg(typed).arg(found));
+    nav.pop();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const QStringList args = [&] {
+        QStringList out;
+        for (int i = 1; i < argc; ++i) out << QString::fromLocal8Bit(argv[i]);
+        return out;
+    }();
+    if (args.value(0) == QLatin1String("--serve")) {
+        QCoreApplication app(argc, argv);
+        return serve(args.value(1));
+    }
+    if (args.value(0) == QLatin1String("--build")) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setOrganizationName(QStringLiteral("mondrel-tests"));
+        QCoreApplication::setApplicationName(QStringLiteral("mondrel"));
+        return buildStore();
+    }
+
+    // Where users' stores live: under the home folder, never a memory-backed folder.
+    const QString base = QDir::homePath() + QStringLiteral("/.cache/mondrel-bench");
+    QDir().mkpath(base);
+    qputenv("TMPDIR", base.toUtf8());
+    struct statfs fs {};
+    const bool memoryBacked = statfs(base.toUtf8().constData(), &fs) == 0 && fs.f_type == 0x01021994; // tmpfs
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    testsupport::TestEnvironment env;
+    testsupport::FakePluginRegistry plugins;
+    std::printf("store on %s (%s)\n", qPrintable(env.home()), memoryBacked ? "tmpfs: memory-backed!" : "disk, not memory-backed");
+
+    // The server, seeded in its own process.
+    const QString portFile = env.home() + QStringLiteral("/server.port");
+    QProcess server;
+    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    server.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--serve"), portFile});
+    // The store, built meanwhile in another.
+    if (QProcess::execute(QCoreApplication::applicationFilePath(), {QStringLiteral("--build")}) != 0) {
+        std::printf("the store was not built\n");
+        return 1;
+    }
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(portFile) && waited.elapsed() < 300000) QThread::msleep(50);
+    QFile port(portFile);
+    if (!port.open(QIODevice::ReadOnly)) {
+        std::printf("the server did not start\n");
+        return 1;
+    }
+    ApiClient::instance().setBaseUrl(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(QString::fromLatin1(port.readAll()))));
+    ApiClient::instance().setTimeout(std::chrono::milliseconds(60000));
+
+    // The program's start-up: the store and the device, then the root widget showing "/login".
+    bench::run(ObjectBoxStore::init());
+    bench::run(DeviceInfo::init());
+    std::printf("resident memory at the login screen: %.1f MB\n", rssMb());
+    auto* window = new MondrelApp(state::ProviderContainer::root());
+    window->resize(1280, 720);
+    window->show();
+    navigation::Navigator& nav = *window->navigator();
+    if (!bench::spinUntil([&] {
+            auto* login = current<LoginScreen>(nav);
+            return login && login->loginButton()->isEnabled();
+        })) {
+        std::printf("no login screen\n");
+        return 1;
+    }
+
+    // Sign-in: from Enter in the password field to the dashboard drawn and answering.
+    auto* login = current<LoginScreen>(nav);
+    QTest::keyClicks(login->emailField(), QStringLiteral("admin@demo.test"));
+    QTest::keyClicks(login->passwordField(), QStringLiteral("admin-pass-1"));
+    QElapsedTimer timer;
+    timer.start();
+    QTest::keyClick(login->passwordField(), Qt::Key_Return);
+    bench::spinUntil([&] {
+        auto* dashboard = current<DashboardScreen>(nav);
+        return dashboard && !dashboard->showsSpinner() && dashboard->syncCard();
+    });
+    current<DashboardScreen>(nav)->repaint();
+    bool answered = false;
+    QTimer::singleShot(0, [&] { answered = true; });
+    bench::spinUntil([&] { return answered; });
+    bench::reportTime("sign-in to a usable dashboard", timer.nsecsElapsed(), 1000 * kMs,
+                      QStringLiteral("(%1 pending on the Sync card)").arg(current<DashboardScreen>(nav)->pendingTotal()));
+    const qint64 stall = longestStall(3000);
+    bench::reportTime("longest stall of the dashboard over the next 3 s", stall, 100 * kMs);
+    reportMemory("resident memory 3 s after sign-in", rssMb(), 250);
+
+    // The lists and the search.
+    measureList(nav, QStringLiteral("/shop/sales"), "Sales list to its first drawn rows");
+    measureList(nav, QStringLiteral("/shop/products"), "Products list to its first drawn rows");
+    measureSearch(nav);
+    reportMemory("resident memory after the lists", rssMb(), 250);
+
+    // A push of 1,000 new sales.
+    auto repository = state::ProviderContainer::root().read(saleRepositoryProvider);
+    for (int i = 0; i < 1000; ++i) {
+        Sale s = sale(kSales + i, QStringLiteral("bench-new-sale-"));
+        s.id.reset();
+        repository->createLocal(s);
+    }
+    {
+        data::SyncEngine<SaleKind> engine(std::make_shared<SaleService>());
+        SyncOutcome outcome;
+        const data::SyncProgress none;
+        timer.start();
+        bench::run(engine.pushLocalChanges(none, outcome));
+        bench::reportTime("push of 1,000 sales", timer.nsecsElapsed(), 1000 * kMs,
+                          QStringLiteral("(%1 pushed, %2 failed)").arg(outcome.pushed).arg(outcome.pushFailed));
+    }
+
+    // The first pull of the year's sales, as Sync All runs it, into an empty store.
+    bench::clearStore();
+    state::Preferences::remove(QStringLiteral("sales_pull_since"));
+    QCoreApplication::processEvents();
+    resetPeak();
+    const double before = rssMb();
+    std::shared_ptr<SyncableList> sales = SyncRegistry::instance().obtain(SyncKind::sales);
+    timer.start();
+    const SyncOutcome pulled = bench::run(sales->syncOnly());
+    const qint64 pullNanos = timer.nsecsElapsed();
+    bench::reportTime("first pull of 100,000 sales", pullNanos, 0,
+                      QStringLiteral("(%1 stored%2)")
+                          .arg(SaleKind::storedCount())
+                          .arg(pulled.ok() ? QString() : QStringLiteral("; ") + pulled.errors.join(QStringLiteral("; "))));
+    reportMemory("peak resident memory of the pull", peakMb(), 600);
+    std::printf("  (resident before the pull %.1f MB)\n", before);
+
+    sales.reset();
+    delete window;
+    server.kill();
+    server.waitForFinished();
+    state::ProviderContainer::root().clear();
+    return 0;
+}
