@@ -197,7 +197,7 @@ StoreCore::StoreCore(const std::filesystem::path& directory, const Model& model,
 std::optional<Model> StoreCore::readStoredModel(MDB_txn* txn, const std::string& path)
 {
     auto foreign = [&](const std::string& why) {
-        throw StoreException(StoreError::ForeignData, "The store in " + path + " holds another program's data: " + why);
+        throw StoreException(StoreError::ModelMismatch, "The store in " + path + " holds another program's data: " + why);
     };
     MDB_dbi main = 0;
     check(mdb_dbi_open(txn, nullptr, 0, &main), "Cannot open the main database");
@@ -430,7 +430,7 @@ void StoreCore::refuseFullDisk(int rc)
     const auto space = std::filesystem::space(_directory, ec);
     if (rc == EIO && !ec && space.available < kNearlyFull) full = true;
     if (!full) return;
-    throw StoreException(StoreError::DiskFull,
+    throw StoreException(StoreError::Storage,
         "Cannot commit a write transaction: the disk holding the store " + utf8(_directory) +
         " is full. Nothing of this write was kept; make room on the disk and try again");
 }

@@ -442,7 +442,7 @@ private slots:
 
         StoreError code{};
         const QString err = errorOf([&] { Store::open(dir, model()); }, &code);
-        QVERIFY2(code == StoreError::ForeignData, qPrintable(err));
+        QVERIFY2(code == StoreError::ModelMismatch, qPrintable(err));
         QVERIFY2(err.contains(QString::fromStdString(std::filesystem::weakly_canonical(dir).string())), qPrintable(err));
         QVERIFY2(err.contains(why), qPrintable(err));
         QVERIFY(file.open(QIODevice::ReadOnly));

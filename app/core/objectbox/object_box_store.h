@@ -7,8 +7,6 @@
 // The store lives in "objectbox" under the application-support folder. Backups are copies of
 // the store's files in folders named by the local date and time (2025-3-7_9-5-0), kept per user
 // under the documents folder in "Mondrel/user_<id>"; the newest five of each user remain.
-// One running copy of the program uses the folder: a lock file beside it ("objectbox.lock"),
-// taken at the first open and held to the end, refuses a second copy before it touches the store.
 #include <objectstore/objectstore.h>
 
 #include <qcoro/qcorotask.h>
@@ -27,8 +25,7 @@ class ObjectBoxStore {
 public:
     ObjectBoxStore() = delete;
 
-    // Opens the store in its folder when none is open; does nothing otherwise. Throws
-    // objectstore::StoreException (AlreadyOpen) when another running copy holds the folder.
+    // Opens the store in its folder when none is open; does nothing otherwise.
     static QCoro::Task<void> init();
 
     // The open store. Throws objectstore::StoreException "ObjectBoxStore not initialized" when

@@ -13,14 +13,11 @@ enum class StoreError {
     Closed,            // the store (or the store a link refers to) is not open
     ModelInvalid,      // the model handed to the store contradicts itself
     ModelMismatch,     // the model differs from the one kept in the store's files
-    ForeignData,       // the files hold another program's data: no model of a store, or a
-                       // model sharing no entity with the one handed to open
     UniqueViolation,   // a put would store a second record with a unique value
     DamagedRecord,     // a stored record fails verification or holds invalid UTF-8
     NotBound,          // no binding for a record type
     InvalidQuery,      // a condition does not fit the property it names
     Storage,           // LMDB or the file system reported an error
-    DiskFull,          // a write found no room left on the disk; nothing of it was kept
 };
 
 class StoreException : public std::runtime_error {

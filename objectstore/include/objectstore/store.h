@@ -1,6 +1,6 @@
 #pragma once
 // A store: one LMDB environment in a directory (data.mdb and lock.mdb, nothing else) holding
-// the records of a model. Used from one thread of a process. Every write is one LMDB transaction.
+// the records of a model. Used from one thread. Every write is one LMDB transaction.
 #include "objectstore/binding.h"
 #include "objectstore/model.h"
 
@@ -142,9 +142,7 @@ class Store {
 public:
     // Opens (creating when needed) the store in directory. Throws StoreException:
     // AlreadyOpen when this process has it open, ModelMismatch when the stored model gives
-    // other identifiers, ForeignData when the files hold another program's data (they are left
-    // as they were), Storage on LMDB or file errors. Other processes may open the same
-    // directory: each write takes its ids from the files, so their records never collide.
+    // other identifiers, Storage on LMDB or file errors.
     static std::unique_ptr<Store> open(const std::filesystem::path& directory, Model model,
                                        StoreOptions options = {});
     ~Store();
@@ -159,10 +157,7 @@ public:
 
     template <class T> Box<T> box();
 
-    // Runs fn in one write transaction, growing the map and retrying when it is full. A write
-    // that needs a larger map while a read of this store is open (fn called from a read's
-    // visitor) is undone and refused: the map cannot change under an open read. DiskFull when
-    // the disk has no room left for the commit.
+    // Runs fn in one write transaction, growing the map and retrying when it is full.
     void write(const std::function<void(detail::WriteContext&)>& fn);
     // The model as it is kept in the store's files (for checks and tools).
     Model storedModel() const;
