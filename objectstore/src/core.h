@@ -43,8 +43,10 @@ struct EntityRt {
     MDB_dbi dbi = 0;
     std::vector<IndexRt> indexes;
     std::vector<RelationRt*> relations;   // where the entity is source or target
-    uint64_t nextId = 1;
-    uint64_t pendingNextId = 0;   // within the running write; 0: untouched
+    // The next id, read from the store's files by the running write at its first use (another
+    // process may have written since) and kept there at commit when it moved; 0: untouched.
+    uint64_t pendingNextId = 0;
+    uint64_t storedNextId = 0;
 
     const IndexRt* indexOf(uint32_t propertyId) const
     {
@@ -67,6 +69,8 @@ public:
     const Model& storedModel() const { return _storedModel; }
 
     void write(Store& store, const std::function<void(WriteContext&)>& fn);
+    // Takes the map size another process set (a transaction found the map resized).
+    void adoptMapSize();
 
     // Operations inside a write transaction.
     uint64_t reserveId(uint32_t entityId);
@@ -90,19 +94,24 @@ public:
     WriteContext* activeContext = nullptr;
     MDB_txn* cachedRead = nullptr;
     bool cachedReadInUse = false;
+    int openReads = 0;   // read transactions of this store running now (borrowed writes not counted)
     flatbuffers::FlatBufferBuilder builder{1024};
 
 private:
+    std::optional<Model> readStoredModel(MDB_txn* txn, const std::string& path);
     void openDatabases(MDB_txn* txn, const Model* stored);
     void fillIndex(MDB_txn* txn, EntityRt& e, IndexRt& index);
     void checkUnique(MDB_txn* txn, EntityRt& e, const IndexRt& index, uint64_t key, uint64_t id, const RecordView& view);
     void putDuplicate(MDB_txn* txn, MDB_dbi dbi, uint64_t key, uint64_t value);
     void deleteDuplicate(MDB_txn* txn, MDB_dbi dbi, uint64_t key, uint64_t value);
     void purgeFromIndex(MDB_txn* txn, MDB_dbi dbi, uint64_t id);
+    void takeIds(MDB_txn* txn, EntityRt& e);
     void flushIds(MDB_txn* txn);
     void dropPending();
     void grow();
+    void refuseFullDisk(int rc);
 
+    std::filesystem::path _directory;
     Model _model;          // the application's model, as handed to open
     Model _storedModel;    // what the store's files keep
     MDB_dbi _meta = 0;

@@ -3,6 +3,7 @@
 #include "record_format.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <mutex>
@@ -136,7 +137,7 @@ std::optional<uint64_t> indexKey(const IndexRt& index, const RecordView& view)
 // ---- StoreCore ----
 
 StoreCore::StoreCore(const std::filesystem::path& directory, const Model& model, StoreOptions options)
-    : _model(model)
+    : _directory(directory), _model(model)
 {
     builder.ForceDefaults(true);
     size_t dbCount = 1 + model.entities.size() + 2 * 64;
@@ -161,14 +162,8 @@ StoreCore::StoreCore(const std::filesystem::path& directory, const Model& model,
             MDB_txn* txn = nullptr;
             check(mdb_txn_begin(env, nullptr, 0, &txn), "Cannot begin the opening transaction");
             try {
-                check(mdb_dbi_open(txn, "meta", MDB_CREATE, &_meta), "Cannot open the meta database");
-                MDB_val key{5, const_cast<char*>("model")}, val;
-                std::optional<Model> stored;
-                rc = mdb_get(txn, _meta, &key, &val);
-                if (rc == MDB_SUCCESS)
-                    stored = parseModel(std::string_view(static_cast<const char*>(val.mv_data), val.mv_size));
-                else if (rc != MDB_NOTFOUND)
-                    check(rc, "Cannot read the stored model");
+                std::optional<Model> stored = readStoredModel(txn, path);
+                MDB_val key{5, const_cast<char*>("model")};
                 _storedModel = stored ? reconcileModels(*stored, _model) : _model;
                 openDatabases(txn, stored ? &*stored : nullptr);
                 const std::string text = serializeModel(_storedModel);
@@ -192,6 +187,42 @@ StoreCore::StoreCore(const std::filesystem::path& directory, const Model& model,
         env = nullptr;
         throw;
     }
+}
+
+// The model kept in the store's files, none for a new store. Files that hold anything but a
+// store of this layer (an LMDB file of another program), or a store whose model shares no
+// entity with ours, are refused: adopting them would write our records among another
+// program's data. The check runs inside the opening transaction, which is then abandoned, so
+// the files stay as they were.
+std::optional<Model> StoreCore::readStoredModel(MDB_txn* txn, const std::string& path)
+{
+    auto foreign = [&](const std::string& why) {
+        throw StoreException(StoreError::ModelMismatch, "The store in " + path + " holds another program's data: " + why);
+    };
+    MDB_dbi main = 0;
+    check(mdb_dbi_open(txn, nullptr, 0, &main), "Cannot open the main database");
+    MDB_stat stat;
+    check(mdb_stat(txn, main, &stat), "Cannot count the databases");
+    int rc = mdb_dbi_open(txn, "meta", 0, &_meta);
+    if (rc == MDB_NOTFOUND && stat.ms_entries == 0) {   // a new store
+        check(mdb_dbi_open(txn, "meta", MDB_CREATE, &_meta), "Cannot open the meta database");
+        return std::nullopt;
+    }
+    if (rc == MDB_NOTFOUND || rc == MDB_INCOMPATIBLE) foreign("it keeps no model of a store");
+    check(rc, "Cannot open the meta database");
+    MDB_val key{5, const_cast<char*>("model")}, val;
+    rc = mdb_get(txn, _meta, &key, &val);
+    if (rc == MDB_NOTFOUND) foreign("it keeps no model of a store");
+    check(rc, "Cannot read the stored model");
+    Model stored = parseModel(std::string_view(static_cast<const char*>(val.mv_data), val.mv_size));
+    if (stored.entities.empty()) return stored;
+    std::string names;
+    for (const auto& e : stored.entities) {
+        if (_model.entity(e.name)) return stored;
+        names += (names.empty() ? "" : ", ") + e.name;
+    }
+    foreign("its model (" + names + ") shares no entity with this program's model");
+    return stored;
 }
 
 StoreCore::~StoreCore()
@@ -225,16 +256,6 @@ void StoreCore::openDatabases(MDB_txn* txn, const Model* stored)
             check(mdb_dbi_open(txn, iname.c_str(), MDB_CREATE | kMultiFlags, &idx.dbi), "Cannot open an index");
             rt.indexes.push_back(idx);
         }
-        // The next id: kept in meta, and never at or below a stored id.
-        const std::string nk = nextKey(e.id.id);
-        MDB_val key{nk.size(), const_cast<char*>(nk.data())}, val;
-        int rc = mdb_get(txn, _meta, &key, &val);
-        if (rc == MDB_SUCCESS && val.mv_size == sizeof(uint64_t)) rt.nextId = std::max<uint64_t>(1, valU64(val));
-        MDB_cursor* cur = nullptr;
-        check(mdb_cursor_open(txn, rt.dbi, &cur), "Cannot open a cursor");
-        MDB_val k, v;
-        if (mdb_cursor_get(cur, &k, &v, MDB_LAST) == MDB_SUCCESS) rt.nextId = std::max(rt.nextId, valU64(k) + 1);
-        mdb_cursor_close(cur);
         _entities.push_back(std::move(rt));
         _entityById[e.id.id] = &_entities.back();
 
@@ -312,14 +333,35 @@ RelationRt& StoreCore::relation(uint32_t relationId)
     return *it->second;
 }
 
+// LMDB resizes the map only while no transaction of this process runs: a read that is open
+// keeps the old map (and its transaction must stay whole), so a write that needs a larger map
+// while a read is open is refused instead. The cached read, idle, is dropped and begun anew.
 void StoreCore::grow()
 {
+    if (openReads > 0)
+        throw StoreException(StoreError::Storage,
+            "The store is full and cannot grow while a read of it is open; the write was undone");
     if (cachedRead) {
         mdb_txn_abort(cachedRead);
         cachedRead = nullptr;
     }
     _mapSize *= 2;
     check(mdb_env_set_mapsize(env, _mapSize), "Cannot grow the store's map");
+}
+
+// Another process grew the map: this one takes the new size, under the same rule as grow().
+void StoreCore::adoptMapSize()
+{
+    if (openReads > 0)
+        throw StoreException(StoreError::Storage,
+            "Another process grew the store while a read of it is open here; end the read and try again");
+    if (cachedRead) {
+        mdb_txn_abort(cachedRead);
+        cachedRead = nullptr;
+    }
+    check(mdb_env_set_mapsize(env, 0), "Cannot adopt the new map size");
+    MDB_envinfo info;
+    if (mdb_env_info(env, &info) == MDB_SUCCESS) _mapSize = std::max<uint64_t>(_mapSize, info.me_mapsize);
 }
 
 void StoreCore::write(Store& store, const std::function<void(WriteContext&)>& fn)
@@ -332,7 +374,7 @@ void StoreCore::write(Store& store, const std::function<void(WriteContext&)>& fn
         MDB_txn* txn = nullptr;
         int rc = mdb_txn_begin(env, nullptr, 0, &txn);
         if (rc == MDB_MAP_RESIZED) {
-            check(mdb_env_set_mapsize(env, 0), "Cannot adopt the new map size");
+            adoptMapSize();
             continue;
         }
         check(rc, "Cannot begin a write transaction");
@@ -355,6 +397,7 @@ void StoreCore::write(Store& store, const std::function<void(WriteContext&)>& fn
             flushIds(txn);
             rc = mdb_txn_commit(txn);
             txn = nullptr;
+            if (rc != MDB_SUCCESS && rc != MDB_MAP_FULL) refuseFullDisk(rc);
             check(rc, "Cannot commit a write transaction");
         } catch (MapFull&) {
             undo();
@@ -367,16 +410,34 @@ void StoreCore::write(Store& store, const std::function<void(WriteContext&)>& fn
         }
         activeWrite = nullptr;
         activeContext = nullptr;
-        for (EntityRt* e : _idsTaken) e->nextId = e->pendingNextId;
         dropPending();
         for (auto& done : ctx._commit) done();
         return;
     }
 }
 
+// LMDB reports a disk that filled up while it wrote as "Input/output error" (a write cut
+// short) or as the system's "No space left on device"; the user is told the disk is full.
+// A failed commit keeps nothing of the write and leaves every committed record as it was.
+void StoreCore::refuseFullDisk(int rc)
+{
+    constexpr uint64_t kNearlyFull = uint64_t(1) << 20;
+    bool full = rc == ENOSPC;
+#ifdef EDQUOT
+    full = full || rc == EDQUOT;
+#endif
+    std::error_code ec;
+    const auto space = std::filesystem::space(_directory, ec);
+    if (rc == EIO && !ec && space.available < kNearlyFull) full = true;
+    if (!full) return;
+    throw StoreException(StoreError::Storage,
+        "Cannot commit a write transaction: the disk holding the store " + utf8(_directory) +
+        " is full. Nothing of this write was kept; make room on the disk and try again");
+}
+
 void StoreCore::dropPending()
 {
-    for (EntityRt* e : _idsTaken) e->pendingNextId = 0;
+    for (EntityRt* e : _idsTaken) e->pendingNextId = e->storedNextId = 0;
     _idsTaken.clear();
     for (IndexRt* i : _pendingIndexes) i->pending.clear();
     _pendingIndexes.clear();
@@ -466,10 +527,33 @@ void StoreCore::flushPendingIndexes(MDB_txn* txn)
     _pendingIndexes.clear();
 }
 
+// The next id of an entity comes from the store's files inside each write, never from a copy
+// kept since the store was opened: LMDB lets one writer at a time in, across processes, so ids
+// read here cannot have been given by anyone else.
+void StoreCore::takeIds(MDB_txn* txn, EntityRt& e)
+{
+    if (e.pendingNextId != 0) return;
+    uint64_t next = 1;
+    const std::string nk = nextKey(e.def->id.id);
+    MDB_val key{nk.size(), const_cast<char*>(nk.data())}, val;
+    const int rc = mdb_get(txn, _meta, &key, &val);
+    if (rc == MDB_SUCCESS && val.mv_size == sizeof(uint64_t)) next = std::max(next, valU64(val));
+    else if (rc != MDB_SUCCESS && rc != MDB_NOTFOUND) check(rc, "Cannot read the next id");
+    // Never at or below a stored id, whoever stored it.
+    MDB_cursor* cur = nullptr;
+    check(mdb_cursor_open(txn, e.dbi, &cur), "Cannot open a cursor");
+    MDB_val k, v;
+    if (mdb_cursor_get(cur, &k, &v, MDB_LAST) == MDB_SUCCESS) next = std::max(next, valU64(k) + 1);
+    mdb_cursor_close(cur);
+    e.pendingNextId = e.storedNextId = next;
+    _idsTaken.push_back(&e);
+}
+
 void StoreCore::flushIds(MDB_txn* txn)
 {
     for (EntityRt* e : _idsTaken) {
         const uint64_t next = e->pendingNextId;
+        if (next == e->storedNextId) continue;
         const std::string nk = nextKey(e->def->id.id);
         MDB_val key{nk.size(), const_cast<char*>(nk.data())};
         MDB_val val = keyVal(next);
@@ -480,10 +564,7 @@ void StoreCore::flushIds(MDB_txn* txn)
 uint64_t StoreCore::reserveId(uint32_t entityId)
 {
     EntityRt& e = entity(entityId);
-    if (e.pendingNextId == 0) {
-        e.pendingNextId = e.nextId;
-        _idsTaken.push_back(&e);
-    }
+    takeIds(activeWrite, e);
     return e.pendingNextId++;
 }
 
@@ -581,13 +662,8 @@ void StoreCore::putRecord(MDB_txn* txn, uint32_t entityId, uint64_t id, bool isN
     if (!isNew) {
         flushPendingIndexes(txn);
         old = get(txn, e.dbi, id);
-        if (id >= e.nextId) {
-            if (e.pendingNextId == 0) {
-                e.pendingNextId = e.nextId;
-                _idsTaken.push_back(&e);
-            }
-            e.pendingNextId = std::max(e.pendingNextId, id + 1);
-        }
+        takeIds(txn, e);
+        e.pendingNextId = std::max(e.pendingNextId, id + 1);
     }
     std::optional<RecordView> oldView;
     bool oldDamaged = false;
@@ -745,6 +821,7 @@ ReadContext::ReadContext(Store& store) : _store(store), _core(store.core())
             _core.cachedReadInUse = true;
             _cached = true;
             _txn = _core.cachedRead;
+            ++_core.openReads;
             return;
         }
         mdb_txn_abort(_core.cachedRead);
@@ -752,11 +829,12 @@ ReadContext::ReadContext(Store& store) : _store(store), _core(store.core())
     }
     int rc = mdb_txn_begin(_core.env, nullptr, MDB_RDONLY, &txn);
     if (rc == MDB_MAP_RESIZED) {
-        check(mdb_env_set_mapsize(_core.env, 0), "Cannot adopt the new map size");
+        _core.adoptMapSize();
         rc = mdb_txn_begin(_core.env, nullptr, MDB_RDONLY, &txn);
     }
     check(rc, "Cannot begin a read transaction");
     _txn = txn;
+    ++_core.openReads;
     if (!_core.cachedRead) {
         _core.cachedRead = txn;
         _core.cachedReadInUse = true;
@@ -767,6 +845,7 @@ ReadContext::ReadContext(Store& store) : _store(store), _core(store.core())
 ReadContext::~ReadContext()
 {
     if (_borrowed) return;
+    --_core.openReads;
     auto* txn = static_cast<MDB_txn*>(_txn);
     if (_cached && _core.cachedRead == txn) {
         mdb_txn_reset(txn);

@@ -1,5 +1,6 @@
 // The store: opening, the files it keeps, ids, put/get/remove, unique values, the model kept
-// in the files, damaged records, growth of the map, and records surviving a killed writer.
+// in the files, damaged and foreign files, growth of the map, writers in two processes, and
+// records surviving a killed writer.
 #include "lmdb_plant.h"
 #include "test_model.h"
 
@@ -394,6 +395,114 @@ private slots:
         QVERIFY(Store::open(dir, model())->isOpen());
     }
 
+    // Files of another program in the store folder are refused, named, and left as they were:
+    // a plain LMDB file with its own keys (in the main database, in a named one, or under the
+    // name our model is kept in) and a store of this layer whose model shares no entity.
+    void foreignFilesAreRefusedAndLeftAsTheyWere_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("plain keys") << "plain" << "keeps no model";
+        QTest::newRow("named database") << "named" << "keeps no model";
+        QTest::newRow("a plain key named meta") << "meta" << "keeps no model";
+        QTest::newRow("another model") << "model" << "(Invoice) shares no entity";
+    }
+
+    void foreignFilesAreRefusedAndLeftAsTheyWere()
+    {
+        QFETCH(QString, content);
+        QFETCH(QString, why);
+        QTemporaryDir tmp;
+        const auto dir = dirOf(tmp);
+        std::filesystem::create_directories(dir);
+        if (content == "model") {
+            ModelBuilder b;
+            b.entity("Invoice", {1, 5001}).property("id", PropertyType::Long, {1, 5101}, PropertyFlag::Id).lastProperty({1, 5101});
+            b.lastEntity({1, 5001});
+            Store::open(dir, b.build());
+        } else {
+            MDB_env* env = nullptr;
+            QCOMPARE(mdb_env_create(&env), 0);
+            mdb_env_set_maxdbs(env, 4);
+            QCOMPARE(mdb_env_open(env, dir.string().c_str(), 0, 0664), 0);
+            MDB_txn* txn = nullptr;
+            QCOMPARE(mdb_txn_begin(env, nullptr, 0, &txn), 0);
+            MDB_dbi dbi;
+            QCOMPARE(mdb_dbi_open(txn, content == "named" ? "accounts" : nullptr, MDB_CREATE, &dbi), 0);
+            std::string key = content == "meta" ? "meta" : "balance", value = "1250";
+            MDB_val k{key.size(), key.data()}, v{value.size(), value.data()};
+            QCOMPARE(mdb_put(txn, dbi, &k, &v, 0), 0);
+            QCOMPARE(mdb_txn_commit(txn), 0);
+            mdb_env_close(env);
+        }
+        QFile file(QString::fromStdString((dir / "data.mdb").string()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+
+        StoreError code{};
+        const QString err = errorOf([&] { Store::open(dir, model()); }, &code);
+        QVERIFY2(code == StoreError::ModelMismatch, qPrintable(err));
+        QVERIFY2(err.contains(QString::fromStdString(std::filesystem::weakly_canonical(dir).string())), qPrintable(err));
+        QVERIFY2(err.contains(why), qPrintable(err));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+    }
+
+    // Two processes on one store, both opened before either writes: each write takes its ids
+    // from the store's files, so no record of one overwrites a record of the other.
+    void twoProcessesWritingOneStoreKeepEveryRecord()
+    {
+        QTemporaryDir tmp;
+        const auto dir = dirOf(tmp);
+        constexpr int kWriters = 2, kEach = 60;
+        int ready[2], go[2];
+        QCOMPARE(::pipe(ready), 0);
+        QCOMPARE(::pipe(go), 0);
+        std::vector<pid_t> children;
+        for (int w = 0; w < kWriters; ++w) {
+            const pid_t child = ::fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                int status = 0;
+                try {
+                    auto store = Store::open(dir, model());
+                    auto box = store->box<Shop>();
+                    char c = 'r';
+                    if (::write(ready[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1) ::_exit(2);
+                    for (int i = 0; i < kEach; ++i) {
+                        Shop s = shop("w" + std::to_string(w) + "-" + std::to_string(i), "N", w * 1000 + i);
+                        box.put(s);   // one write each
+                    }
+                } catch (...) {
+                    status = 3;
+                }
+                ::_exit(status);
+            }
+            children.push_back(child);
+        }
+        char c = 0;
+        for (int w = 0; w < kWriters; ++w) QCOMPARE(::read(ready[0], &c, 1), ssize_t(1));
+        const std::string goes(kWriters, 'g');
+        QCOMPARE(::write(go[1], goes.data(), goes.size()), ssize_t(goes.size()));
+        for (pid_t child : children) {
+            int status = -1;
+            ::waitpid(child, &status, 0);
+            QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
+
+        auto store = Store::open(dir, model());
+        auto box = store->box<Shop>();
+        QCOMPARE(box.count(), uint64_t(kWriters * kEach));
+        for (int w = 0; w < kWriters; ++w)
+            for (int i = 0; i < kEach; ++i) {
+                const std::string uuid = "w" + std::to_string(w) + "-" + std::to_string(i);
+                auto found = box.query(Shop_::uuid.equals(uuid)).build().findFirst();
+                QVERIFY2(found && found->code == w * 1000 + i, uuid.c_str());
+            }
+    }
+
     // A data file cut short is refused before it is mapped (mapping it faults at the first page
     // past its end), naming the file and both sizes, and the file is left as it was.
     void shortDataFileIsRefused_data()
@@ -448,6 +557,40 @@ private slots:
         QCOMPARE(box.count(), uint64_t(3000));
         QCOMPARE(shops.back().id, uint64_t(3000));
         QCOMPARE(box.query(Shop_::uuid.equals("uuid-2999")).build().findFirst()->code, int64_t(2999));
+    }
+
+    // A write made while a read is open (a visitor that writes) cannot resize the map under
+    // the read: it is refused and undone, the read goes on, and once the read ends the same
+    // write grows the map.
+    void writeNeedingALargerMapDuringAReadIsRefused()
+    {
+        QTemporaryDir tmp;
+        StoreOptions small;
+        small.initialMapSize = 1 << 20;
+        auto store = Store::open(dirOf(tmp), model(), small);
+        auto box = store->box<Shop>();
+        Shop first = shop("first", "First");
+        box.put(first);
+        std::vector<Shop> shops;
+        for (int i = 0; i < 2000; ++i) shops.push_back(shop("uuid-" + std::to_string(i), std::string(1000, 'n'), i));
+        StoreError code{};
+        QString err;
+        {
+            detail::ReadContext read(*store);
+            read.forEach(1, [&](uint64_t, detail::Bytes) {
+                err = errorOf([&] { box.putMany(shops); }, &code);
+                return true;
+            });
+            QCOMPARE(read.count(1), uint64_t(1));
+            QVERIFY(read.record(1, first.id).has_value());
+        }
+        QCOMPARE(code, StoreError::Storage);
+        QVERIFY2(err.contains("cannot grow while a read"), qPrintable(err));
+        QCOMPARE(box.count(), uint64_t(1));
+        QCOMPARE(shops.front().id, uint64_t(0));
+        box.putMany(shops);
+        QCOMPARE(box.count(), uint64_t(2001));
+        QCOMPARE(box.get(first.id)->name, std::string("First"));
     }
 
     void killedWriterLosesNothingCommitted()

@@ -26,7 +26,9 @@ const jsonio::Json& answerData(const jsonio::Json& answer, bool wantList);
 QString currentErrorText();
 
 // The decoded records of a changes answer. An element that does not decode is left out and
-// its error text recorded, so one bad record does not hold back the others.
+// its error text recorded, so one bad record does not hold back the others. So is one whose
+// "updated_at" is no time (milliseconds or a date text): a kind's reader may stand the time of
+// reading in for it, but the pull compares and keeps the server's times only.
 template <class Model>
 struct ChangedBatch {
     std::vector<Model> items;
@@ -89,7 +91,9 @@ public:
                 const char* text = answer.raw.constData();
                 const jsonio::Json element = jsonio::Json::parse(text + begin, text + end, nullptr, false);
                 if (element.is_discarded()) throw std::runtime_error("a record of the answer is not JSON");
-                batch.items.push_back(Model::fromJson(element));
+                Model model = Model::fromJson(element);
+                (void)jsonio::requireTime(element, "updated_at");
+                batch.items.push_back(std::move(model));
             } catch (...) {
                 batch.failures << currentErrorText();
             }

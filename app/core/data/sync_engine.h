@@ -15,7 +15,8 @@
 // Pull: asks for the changes since the kind's pull watermark, the newest updatedAt received
 // from the server in an earlier clean pull (preference "<kind>_pull_since"; absent means a
 // full pull, which the merge by UUID makes safe). Local writes and pushes never move it, so
-// changes other devices made before a local edit are still fetched. Each server record is
+// changes other devices made before a local edit are still fetched; it is only ever a time the
+// server sent (a record whose updated_at is no time counts as not decoded). Each server record is
 // merged by UUID: a new one is stored synced; a stored one is replaced only when the server's
 // updatedAt is strictly newer. The answer is decoded and merged 1,000 records at a time, each
 // part in one transaction, a turn of the event loop between parts, progress (merged, total)

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -22,7 +23,34 @@ QString g_directory;
 ObjectBoxStore::Opener g_opener;
 std::uint64_t g_openGeneration = 0;
 
+// One running copy of the program per store folder. The lock file lies beside the folder, never
+// in it (backups and restores carry the store's files only, and a restore swaps the folder),
+// and is held from the first open of the store to the end of the program. A lock left by a
+// copy that ended without letting go (a crash) is taken over: its process no longer runs.
+void claimStoreFolder(const QString& dir) {
+    static std::unique_ptr<QLockFile> held;
+    static QString heldFor;
+    if (held && heldFor == dir) return;
+    QDir().mkpath(QFileInfo(dir).absolutePath());
+    auto lock = std::make_unique<QLockFile>(dir + QStringLiteral(".lock"));
+    lock->setStaleLockTime(0); // held for the whole run: only a lock whose process ended is stale
+    if (!lock->tryLock(0)) {
+        const QString folder = QDir::toNativeSeparators(dir);
+        if (lock->error() == QLockFile::LockFailedError)
+            throw objectstore::StoreException(objectstore::StoreError::AlreadyOpen,
+                QStringLiteral("The store folder %1 is in use by another running copy of mondrel. "
+                               "Only one copy can use it at a time: close the other copy first.")
+                    .arg(folder)
+                    .toStdString());
+        throw objectstore::StoreException(objectstore::StoreError::Storage,
+            QStringLiteral("Cannot lock the store folder %1 (%2.lock)").arg(folder, folder).toStdString());
+    }
+    held = std::move(lock);
+    heldFor = dir;
+}
+
 QCoro::Task<std::unique_ptr<objectstore::Store>> openFolder(QString dir) {
+    if (dir == ObjectBoxStore::dbDirectory()) claimStoreFolder(dir);
     ++g_openGeneration;
     if (g_opener) co_return co_await g_opener(dir);
     co_return co_await openStore(dir);

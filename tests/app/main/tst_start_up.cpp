@@ -1,5 +1,6 @@
 // The start-up: steps in order, each finished before the next; a failing step stops it and the
-// entry reports failure (the host then exits with 1); the program's steps open "/".
+// entry reports failure (the host then exits with 1); the program's steps open "/", refuse a
+// damaged or foreign store, and refuse a second copy of the program on the same store.
 #include "main/start_up.h"
 #include "main/mondrel_app.h"
 
@@ -14,21 +15,28 @@
 #include "support/fake_secure_storage.h"
 #include "support/fake_server.h"
 #include "support/test_environment.h"
+#include "app/core/objectbox/entity_test_support.h"
 
 #include <engine/app_entry.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSettings>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <qcoro/qcorotimer.h>
 
+#include <cstdio>
 #include <stdexcept>
 
 namespace {
+
+// Set (to the organisation name) in the environment of the test program started as a second copy.
+constexpr const char* kSecondCopy = "MONDREL_TEST_SECOND_COPY";
 
 class FakeHost : public engine::AppHost {
 public:
@@ -162,8 +170,53 @@ private slots:
         QCOMPARE(data.readAll(), cut);
         data.close();
         QVERIFY(QDir(storeDir).removeRecursively());
+
+        // Another program's data file in the store folder is refused the same way, and kept.
+        for (const bool plainLmdb : {true, false}) {
+            storetest::writeForeignStore(storeDir, plainLmdb);
+            QVERIFY(data.open(QIODevice::ReadOnly));
+            const QByteArray foreign = data.readAll();
+            data.close();
+            shown.clear();
+            QCOMPARE(appmain::runStartUp(steps), 1);
+            QCOMPARE(shown.size(), 1);
+            QVERIFY2(shown[0].contains("another program's data") && shown[0].contains(QDir::toNativeSeparators(storeDir)),
+                     qPrintable(shown[0]));
+            QVERIFY(data.open(QIODevice::ReadOnly));
+            QCOMPARE(data.readAll(), foreign);
+            data.close();
+            QVERIFY(QDir(storeDir).removeRecursively());
+        }
+
         QCOMPARE(appmain::runStartUp(steps), 0);
         QVERIFY(ObjectBoxStore::isOpen());
+
+        // A second copy of the program on this store is refused before it touches the store: it
+        // says why, naming the folder, and ends with 1; this copy keeps its store.
+        {
+            CustomerEntity first{.uuid = "first", .name = "First", .phone = "", .deviceId = "d"};
+            ObjectBoxStore::store().box<CustomerEntity>().put(first);
+            QVERIFY(data.open(QIODevice::ReadOnly));
+            const QByteArray before = data.readAll();
+            data.close();
+            QProcess second;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(kSecondCopy, QCoreApplication::organizationName());
+            second.setProcessEnvironment(environment);
+            second.setProcessChannelMode(QProcess::MergedChannels);
+            second.start(QCoreApplication::applicationFilePath(), QStringList());
+            QVERIFY(second.waitForFinished(60000));
+            const QString said = QString::fromUtf8(second.readAll());
+            QVERIFY2(second.exitStatus() == QProcess::NormalExit && second.exitCode() == 1, qPrintable(said));
+            QVERIFY2(said.contains("in use by another running copy") && said.contains(QDir::toNativeSeparators(storeDir)),
+                     qPrintable(said));
+            QVERIFY(data.open(QIODevice::ReadOnly));
+            QCOMPARE(data.readAll(), before);
+            data.close();
+            CustomerEntity later{.uuid = "second", .name = "Second", .phone = "", .deviceId = "d"};
+            ObjectBoxStore::store().box<CustomerEntity>().put(later);
+            QCOMPARE(ObjectBoxStore::store().box<CustomerEntity>().count(), uint64_t(2));
+        }
         QVERIFY(DeviceInfo::deviceId());
         auto* app = qobject_cast<MondrelApp*>(host.root());
         QVERIFY(app);
@@ -212,5 +265,32 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStartUp)
+// The test program started again as a second copy of the program (see
+// programStepsWithTheRealStore): the program's steps on the folders of the environment it was
+// given, the failure printed where the program shows it in a message window.
+int runAsSecondCopy(const QString& organization) {
+    QCoreApplication::setOrganizationName(organization);
+    QCoreApplication::setApplicationName(QStringLiteral("mondrel"));
+    testsupport::FakePluginRegistry plugins;
+    FakeHost host;
+    auto steps = appmain::programSteps(&host);
+    steps.initBinding = [] {};
+    steps.showFailure = [](const QString& text) {
+        std::printf("%s\n", text.toUtf8().constData());
+        std::fflush(stdout);
+    };
+    const int code = appmain::runStartUp(steps);
+    host.setRootWidget(nullptr);
+    state::ProviderContainer::root().clear();
+    return code;
+}
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    if (qEnvironmentVariableIsSet(kSecondCopy)) return runAsSecondCopy(qEnvironmentVariable(kSecondCopy));
+    TestStartUp test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_start_up.moc"

@@ -7,6 +7,8 @@
 #include "core/data/sync_engine.h"
 #include "core/json/json_readers.h"
 
+#include <QDateTime>
+
 #include <map>
 #include <stdexcept>
 #include <vector>
@@ -25,7 +27,12 @@ struct Gadget {
         g.id = jsonio::optInt(json, "id");
         g.uuid = jsonio::requireString(json, "uuid");
         g.name = jsonio::requireString(json, "name");
-        g.updatedAt = jsonio::requireTime(json, "updated_at");
+        // As the documents' readers do, a time that is no time reads as the time of reading.
+        try {
+            g.updatedAt = jsonio::requireTime(json, "updated_at");
+        } catch (const jsonio::JsonFormatError&) {
+            g.updatedAt = QDateTime::currentMSecsSinceEpoch();
+        }
         g.deleted = jsonio::strictBool(json, "deleted", false);
         g.deviceId = jsonio::optString(json, "device_id");
         return g;

@@ -363,6 +363,30 @@ private slots:
         QCOMPARE(watermark(), 10);
     }
 
+    // A record whose updated_at is no time is skipped like one that does not decode, though the
+    // kind's reader takes the time of reading for it: that time is never stored nor kept as
+    // the watermark, so a later change whose server time is earlier still comes.
+    void recordWithoutAServerTimeIsSkippedAndTheWatermarkStays() {
+        FakeSyncRoutes::put(*_server, kKind, serverGadget("g1", "Good", 100));
+        QVERIFY(sync().ok());
+        FakeSyncRoutes::putRaw(*_server, kKind,
+                               Json{{"uuid", "garbled"}, {"name", "Garbled"}, {"updated_at", "garbage"}, {"deleted", false}},
+                               150);
+        SyncOutcome outcome = sync();
+        QVERIFY(!outcome.pullOk);
+        QCOMPARE(outcome.errors.size(), 1);
+        QVERIFY2(outcome.errors.first().startsWith("Gadget PULL error: ") && outcome.errors.first().contains("updated_at"),
+                 qPrintable(outcome.errors.first()));
+        QCOMPARE(local("garbled").uuid, QString());
+        QCOMPARE(watermark(), 100);
+
+        FakeSyncRoutes::put(*_server, kKind, serverGadget("g2", "Later change", 200));
+        QVERIFY(!sync().pullOk);   // the garbled record is still there
+        QCOMPARE(local("g2").name, QString("Later change"));
+        QCOMPARE(watermark(), 100);
+        QCOMPARE(sinceAsked(), (QList<qint64>{0, 100, 100}));
+    }
+
     void pullFailuresMergeNothingAndKeepTheWatermark_data() {
         QTest::addColumn<FakeFault>("fault");
         FakeFault status;

@@ -4,11 +4,16 @@
 #include "core/objectbox/entities/entities.h"
 #include "core/objectbox/object_box_store.h"
 
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTemporaryFile>
 
+#include <lmdb.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -91,6 +96,32 @@ std::vector<std::uint8_t> storedBytes(std::int64_t id) {
     auto bytes = rc.record(EntityBinding<T>::entityId, static_cast<std::uint64_t>(id));
     if (!bytes) return {};
     return {bytes->begin(), bytes->end()};
+}
+
+// Leaves another program's data file in `folder`: a plain LMDB file with keys of its own, or a
+// store of the object layer whose model shares no entity with the program's.
+inline void writeForeignStore(const QString& folder, bool plainLmdb) {
+    QDir().mkpath(folder);
+    const std::filesystem::path dir(folder.toStdU16String());
+    if (!plainLmdb) {
+        using namespace objectstore;
+        ModelBuilder b;
+        b.entity("Invoice", {1, 5001}).property("id", PropertyType::Long, {1, 5101}, PropertyFlag::Id).lastProperty({1, 5101});
+        b.lastEntity({1, 5001});
+        Store::open(dir, b.build());
+        return;
+    }
+    MDB_env* env = nullptr;
+    MDB_txn* txn = nullptr;
+    MDB_dbi dbi = 0;
+    std::string key = "balance", value = "1250";
+    MDB_val k{key.size(), key.data()}, v{value.size(), value.data()};
+    if (mdb_env_create(&env) != 0) return;
+    if (mdb_env_open(env, dir.string().c_str(), 0, 0664) == 0 && mdb_txn_begin(env, nullptr, 0, &txn) == 0) {
+        if (mdb_dbi_open(txn, nullptr, 0, &dbi) == 0 && mdb_put(txn, dbi, &k, &v, 0) == 0) mdb_txn_commit(txn);
+        else mdb_txn_abort(txn);
+    }
+    mdb_env_close(env);
 }
 
 // Captures what is written to standard output between construction and text().

@@ -211,6 +211,8 @@ private slots:
         QTest::newRow("garbage data file") << QByteArray(64 * 1024, '\x5a');
         QTest::newRow("empty data file") << QByteArray();
         QTest::newRow("no store files") << QByteArray("-");
+        QTest::newRow("another program's LMDB file") << QByteArray("lmdb");
+        QTest::newRow("a store of another model") << QByteArray("model");
     }
     void restoreOfADamagedBackupKeepsTheStore() {
         QFETCH(QByteArray, data);
@@ -218,14 +220,20 @@ private slots:
         const QStringList before = customerUuids();
         const QString damaged = _env.home() + "/damaged-" + QString::number(qHash(QTest::currentDataTag()));
         QVERIFY(QDir().mkpath(damaged));
-        QFile f(damaged + (data == "-" ? "/readme" : "/data.mdb"));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(data);
-        f.close();
+        const bool foreign = data == "lmdb" || data == "model";
+        if (foreign) {
+            writeForeignStore(damaged, data == "lmdb");
+        } else {
+            QFile f(damaged + (data == "-" ? "/readme" : "/data.mdb"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(data);
+        }
 
         StdoutCapture out;
         QVERIFY(!QCoro::waitFor(ObjectBoxStore::restore(damaged)));
-        QVERIFY(out.text().contains(QString::fromUtf8("❌ Restore error: ")));
+        const QString log = out.text();
+        QVERIFY2(log.contains(QString::fromUtf8("❌ Restore error: ")), qPrintable(log));
+        QVERIFY2(!foreign || log.contains("holds another program's data"), qPrintable(log));
         QVERIFY(ObjectBoxStore::isOpen());
         QCOMPARE(customerUuids(), before);
         QVERIFY(!QDir(ObjectBoxStore::dbDirectory() + ".restore").exists());
