@@ -647,9 +647,10 @@ private slots:
         signIn("staff", 1);
         _world->server.setFault("GET", "/*", testsupport::FakeFault{.noAnswer = true});
         auto& root = state::ProviderContainer::root();
-        auto customers = root.read(customerProvider);
-        auto products = root.read(productProvider);
-        auto branches = root.read(branchProvider);
+        QObject watcher; // a list is read only while something watches it
+        auto customers = root.watch(customerProvider, &watcher);
+        auto products = root.watch(productProvider, &watcher);
+        auto branches = root.watch(branchProvider, &watcher);
         QTRY_VERIFY(customers->state().isData() && products->state().isData() && branches->state().isData());
         QCoro::Task<SyncOutcome> pullingCustomers = customers->syncOnly();
         QCoro::Task<SyncOutcome> pullingProducts = products->syncOnly();
