@@ -12,7 +12,6 @@
 #include <functional>
 
 using MakeForm = std::function<QWidget*()>;
-Q_DECLARE_METATYPE(MakeForm)
 
 class TestMasterFormFocus : public QObject {
     Q_OBJECT

@@ -17,7 +17,6 @@ using testsupport::FakeResponse;
 using testsupport::FakeServer;
 using Json = nlohmann::ordered_json;
 
-Q_DECLARE_METATYPE(testsupport::FakeFault)
 
 namespace {
 

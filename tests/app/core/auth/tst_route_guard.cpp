@@ -35,7 +35,6 @@ bool showsAccessDenied(QWidget* page) {
 
 }  // namespace
 
-Q_DECLARE_METATYPE(Session)
 
 class TestRouteGuard : public QObject {
     Q_OBJECT

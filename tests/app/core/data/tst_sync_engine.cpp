@@ -23,7 +23,6 @@ using testsupport::FakeServer;
 using testsupport::FakeSyncRoutes;
 using jsonio::Json;
 
-Q_DECLARE_METATYPE(testsupport::FakeFault)
 
 namespace {
 

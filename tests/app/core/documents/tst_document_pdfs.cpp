@@ -22,9 +22,6 @@ const VoucherKind kPayment{"PAYMENT RECEIPT", "Payment", "Payment"};
 
 } // namespace
 
-Q_DECLARE_METATYPE(InvoiceKind)
-Q_DECLARE_METATYPE(VoucherKind)
-Q_DECLARE_METATYPE(VoucherView)
 
 namespace {
 

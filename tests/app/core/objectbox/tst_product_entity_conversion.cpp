@@ -6,7 +6,6 @@
 #include <QtTest>
 
 using Names = QList<QPair<QString, QString>>;
-Q_DECLARE_METATYPE(Names)
 
 class TestProductEntityConversion : public QObject {
     Q_OBJECT

@@ -12,8 +12,6 @@
 #include <limits>
 #include <optional>
 
-Q_DECLARE_METATYPE(std::optional<int>)
-Q_DECLARE_METATYPE(std::optional<qint64>)
 
 class TestPreferences : public QObject {
     Q_OBJECT

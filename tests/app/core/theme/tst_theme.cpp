@@ -19,7 +19,6 @@
 #include <QTextLayout>
 #include <QVariantAnimation>
 
-Q_DECLARE_METATYPE(ThemeMode)
 
 namespace {
 

@@ -15,7 +15,6 @@ using testsupport::awaitTask;
 using testsupport::FakeFault;
 using testsupport::Json;
 
-Q_DECLARE_METATYPE(testsupport::FakeFault)
 
 namespace {
 

@@ -16,8 +16,6 @@ using testsupport::FakeRequest;
 using testsupport::FakeResponse;
 using testsupport::FakeSyncRoutes;
 
-Q_DECLARE_METATYPE(std::optional<qint64>)
-Q_DECLARE_METATYPE(SummaryFilters)
 
 class TestSummaryService : public QObject {
     Q_OBJECT

@@ -15,7 +15,6 @@
 
 using saleswidgets::HeldBillsDialog;
 
-Q_DECLARE_METATYPE(const HeldBillKind*)
 
 namespace {
 
