@@ -6,16 +6,41 @@
 // its own as before.
 #include <QtTest>
 
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
 namespace testsupport {
 
 using BatchedTestMain = int (*)(int argc, char** argv);
 
+inline std::map<std::string, BatchedTestMain>& batchedTests() {
+    static std::map<std::string, BatchedTestMain> tests;
+    return tests;
+}
+
 // Adds a test to the executable's list; returns true so that it can initialise a static.
-bool registerBatchedTest(const char* name, BatchedTestMain main);
+inline bool registerBatchedTest(const char* name, BatchedTestMain main) {
+    batchedTests().emplace(name, main);
+    return true;
+}
 
 // Runs the test named by argv[1] with argv[0] and argv[2...]; lists the tests when the name is
 // missing or unknown.
-int runBatchedTest(int argc, char** argv);
+inline int runBatchedTest(int argc, char** argv) {
+    const auto& tests = batchedTests();
+    const auto found = argc > 1 ? tests.find(argv[1]) : tests.end();
+    if (found == tests.end()) {
+        std::fprintf(stderr, "usage: %s <test> [Qt Test arguments]\ntests:\n", argc > 0 ? argv[0] : "tests");
+        for (const auto& entry : tests) std::fprintf(stderr, "  %s\n", entry.first.c_str());
+        return 2;
+    }
+    std::vector<char*> args{argv[0]};
+    args.insert(args.end(), argv + 2, argv + argc);
+    args.push_back(nullptr);
+    return found->second(argc - 1, args.data());
+}
 
 } // namespace testsupport
 
