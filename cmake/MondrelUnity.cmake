@@ -4,6 +4,16 @@
 # instead of once per file. The batches include their sources by paths relative to the
 # batch's own folder, so that the compiler cache serves every clone of the project.
 # A source that must stay on its own is listed after SEPARATE.
+#
+# A batch takes one to four GB to compile: the batches of every target share a job pool that
+# runs no more of them at once than the machine's memory holds.
+cmake_host_system_information(RESULT _mondrel_memory QUERY TOTAL_PHYSICAL_MEMORY)
+math(EXPR _mondrel_batch_jobs "${_mondrel_memory} / 4096")
+if(_mondrel_batch_jobs LESS 1)
+  set(_mondrel_batch_jobs 1)
+endif()
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS mondrel_batches=${_mondrel_batch_jobs})
+
 function(mondrel_batch_sources target size)
   cmake_parse_arguments(ARG "" "" "SEPARATE" ${ARGN})
   get_target_property(sources ${target} SOURCES)
@@ -44,4 +54,5 @@ function(mondrel_batch_sources target size)
   endforeach()
   set_source_files_properties(${cpps} PROPERTIES HEADER_FILE_ONLY ON)
   target_sources(${target} PRIVATE ${batches})
+  set_property(TARGET ${target} PROPERTY JOB_POOL_COMPILE mondrel_batches)
 endfunction()

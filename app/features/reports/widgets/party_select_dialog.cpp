@@ -26,7 +26,7 @@ namespace reports {
 
 namespace {
 
-enum Page { loadingPage, messagePage, listPage };
+enum PickerPage { pickerLoading, pickerMessage, pickerList };
 
 // Enter on a list row chooses it.
 class ChoiceList : public QListView {
@@ -74,9 +74,9 @@ PartySelectDialog::PartySelectDialog(const QString& hint, const QString& emptyTe
     _list->setSpacing(2);
     _model = new QStringListModel(this);
     _list->setModel(_model);
-    _stack->insertWidget(loadingPage, loading);
-    _stack->insertWidget(messagePage, _message);
-    _stack->insertWidget(listPage, _list);
+    _stack->insertWidget(pickerLoading, loading);
+    _stack->insertWidget(pickerMessage, _message);
+    _stack->insertWidget(pickerList, _list);
     layout->addWidget(_stack, 1);
     connect(_search, &QLineEdit::textChanged, this, &PartySelectDialog::searchChanged);
     connect(_list, &QListView::clicked, this, [this](const QModelIndex& i) { _choose(i.row()); });
@@ -91,7 +91,7 @@ PartySelectDialog::PartySelectDialog(const QString& hint, const QString& emptyTe
 
 bool PartySelectDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == _search && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down && _stack->currentIndex() == listPage &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down && _stack->currentIndex() == pickerList &&
         _model->rowCount() > 0) {
         _list->setFocus(Qt::TabFocusReason);
         if (!_list->currentIndex().isValid()) _list->setCurrentIndex(_model->index(0));
@@ -100,30 +100,30 @@ bool PartySelectDialog::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void PartySelectDialog::showLoading() { _stack->setCurrentIndex(loadingPage); }
+void PartySelectDialog::showLoading() { _stack->setCurrentIndex(pickerLoading); }
 
 void PartySelectDialog::showFailure() {
     _message->setText(QStringLiteral("Failed to load"));
     AppTextStyles::error(this).applyTo(_message);
-    _stack->setCurrentIndex(messagePage);
+    _stack->setCurrentIndex(pickerMessage);
 }
 
 void PartySelectDialog::showEntries(const QList<QPair<QString, QString>>& entries) {
     if (entries.isEmpty()) {
         _message->setText(_emptyText);
         AppTextStyles::body(this).applyTo(_message);
-        _stack->setCurrentIndex(messagePage);
+        _stack->setCurrentIndex(pickerMessage);
         return;
     }
     QStringList lines;
     lines.reserve(entries.size());
     for (const auto& e : entries) lines << e.first + QLatin1Char('\n') + e.second;
     _model->setStringList(lines);
-    _stack->setCurrentIndex(listPage);
+    _stack->setCurrentIndex(pickerList);
 }
 
 QString PartySelectDialog::messageText() const {
-    return _stack->currentIndex() == listPage ? QString() : _message->text();
+    return _stack->currentIndex() == pickerList ? QString() : _message->text();
 }
 
 void PartySelectDialog::_choose(int row) {
