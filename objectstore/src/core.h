@@ -109,6 +109,7 @@ private:
     void flushIds(MDB_txn* txn);
     void dropPending();
     void grow();
+    void resizeMap(uint64_t size, const char* refusedWhileReading, const char* failure);
     void refuseFullDisk(int rc);
 
     std::filesystem::path _directory;

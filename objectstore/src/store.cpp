@@ -336,30 +336,28 @@ RelationRt& StoreCore::relation(uint32_t relationId)
 // LMDB resizes the map only while no transaction of this process runs: a read that is open
 // keeps the old map (and its transaction must stay whole), so a write that needs a larger map
 // while a read is open is refused instead. The cached read, idle, is dropped and begun anew.
-void StoreCore::grow()
+void StoreCore::resizeMap(uint64_t size, const char* refusedWhileReading, const char* failure)
 {
-    if (openReads > 0)
-        throw StoreException(StoreError::Storage,
-            "The store is full and cannot grow while a read of it is open; the write was undone");
+    if (openReads > 0) throw StoreException(StoreError::Storage, refusedWhileReading);
     if (cachedRead) {
         mdb_txn_abort(cachedRead);
         cachedRead = nullptr;
     }
-    _mapSize *= 2;
-    check(mdb_env_set_mapsize(env, _mapSize), "Cannot grow the store's map");
+    check(mdb_env_set_mapsize(env, size), failure);
 }
 
-// Another process grew the map: this one takes the new size, under the same rule as grow().
+void StoreCore::grow()
+{
+    resizeMap(_mapSize * 2, "The store is full and cannot grow while a read of it is open; the write was undone",
+              "Cannot grow the store's map");
+    _mapSize *= 2;
+}
+
+// Another process grew the map: this one takes the new size (0 asks LMDB for it).
 void StoreCore::adoptMapSize()
 {
-    if (openReads > 0)
-        throw StoreException(StoreError::Storage,
-            "Another process grew the store while a read of it is open here; end the read and try again");
-    if (cachedRead) {
-        mdb_txn_abort(cachedRead);
-        cachedRead = nullptr;
-    }
-    check(mdb_env_set_mapsize(env, 0), "Cannot adopt the new map size");
+    resizeMap(0, "Another process grew the store while a read of it is open here; end the read and try again",
+              "Cannot adopt the new map size");
     MDB_envinfo info;
     if (mdb_env_info(env, &info) == MDB_SUCCESS) _mapSize = std::max<uint64_t>(_mapSize, info.me_mapsize);
 }
