@@ -32,7 +32,8 @@ QLabel* headingOf(const QString& title, QWidget* parent) {
 QPushButton* button(const QString& text, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
     b->setAccessibleName(text);
-    b->setAutoDefault(false);
+    // Enter presses the focused button; elsewhere in the dialog it presses the default one.
+    b->setAutoDefault(true);
     return b;
 }
 
