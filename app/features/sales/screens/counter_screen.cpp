@@ -170,12 +170,23 @@ public:
     int badge() const { return _badge; }
 
 protected:
+    // Enter opens the cart as on every button of the screen (a tool button takes only Space).
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            click();
+            event->accept();
+            return;
+        }
+        QToolButton::keyPressEvent(event);
+    }
     void paintEvent(QPaintEvent*) override {
         const auto& theme = AppTheme::current();
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF body = QRectF(rect()).adjusted(2, 10, -12, -2);
-        p.setPen(hasFocus() ? QPen(theme.onPrimary, 2) : Qt::NoPen);
+        // The focus ring in the text colour of the page: seen against the page, not only the
+        // button.
+        p.setPen(hasFocus() ? QPen(theme.onSurface, 2) : Qt::NoPen);
         p.setBrush(theme.primary);
         p.drawRoundedRect(body, 16, 16);
         const QIcon icon = authwidgets::materialIcon(QStringLiteral("shopping_cart"), theme.onPrimary, 22);

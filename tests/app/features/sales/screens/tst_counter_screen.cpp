@@ -721,7 +721,9 @@ private slots:
         QCOMPARE(screen->cartView()->isVisible(), !narrow);
         if (!narrow) return;
         QCOMPARE(screen->cartButton()->text(), QString("₹126"));
-        screen->cartButton()->click();
+        // Reached with Tab, it opens with Enter like every button of the screen.
+        screen->cartButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(screen->cartButton(), Qt::Key_Return);
         QVERIFY(screen->cartSheet());
         QCOMPARE(screen->cartSheet()->findChild<QLabel*>("SheetHeading")->text(), QString("Cart (1)"));
         auto* sheetCart = screen->cartSheet()->findChild<PosCartView*>();
