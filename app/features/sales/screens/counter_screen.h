@@ -2,7 +2,9 @@
 // The counter billing screen ("POS Billing"), once for every kind rung up at the counter:
 // SalePosScreen and EstimatePosScreen are this screen with their kind's parameter set
 // (CounterKind): held list, texts, whether the payment is recorded, and the door to the
-// kind's controller (CounterDocuments).
+// kind's controller (CounterDocuments). The bill rung up (cart lines, customer, branch, number,
+// payment, totals, holding and resuming) is a BillSession the screen shows; the cart's views
+// follow it row by row.
 //
 // Layout: the top bar (customer, branch for shop admins, Hold, Resume), "Search / Scan", the
 // category chips and the product grid; from 700 px of width the cart pane with the total and

@@ -2,7 +2,8 @@
 // The form in which a sale, an estimate or a purchase is written or changed line by line. One
 // form: SaleFormScreen, EstimateFormScreen and PurchaseFormScreen give it their parameter set
 // (the party, texts, held-bill list, the payment asked, the prices offered) and their
-// controller's numbering, storing and preview.
+// controller's numbering, storing and preview. The bill itself (lines, party, branch, number,
+// date, discount, payment, totals, holding and resuming) is a BillSession the form shows.
 //
 // Wide windows (from 1024 px) show one page: header (customer or supplier, branch, number, date), the
 // lines, the totals and Cancel / Resume / Hold / Save. Narrow windows show the held bills as
