@@ -91,8 +91,14 @@ QWidget* labelled(QLabel* caption, QWidget* field, QWidget* trailing = nullptr) 
     return box;
 }
 
+// Enter presses a button of the form once Tab has reached it, as Space does.
+QPushButton* enterPresses(QPushButton* b) {
+    b->setAutoDefault(true);
+    return b;
+}
+
 QPushButton* roundAdd(const QString& name, const QColor& colour) {
-    auto* b = new QPushButton;
+    auto* b = enterPresses(new QPushButton);
     b->setIcon(authwidgets::materialIcon(QStringLiteral("add"), Qt::white, 20));
     b->setFixedSize(36, 36);
     b->setToolTip(name);
@@ -104,7 +110,7 @@ QPushButton* roundAdd(const QString& name, const QColor& colour) {
 }
 
 QPushButton* plainButton(const QString& text) {
-    auto* b = new QPushButton(text);
+    auto* b = enterPresses(new QPushButton(text));
     b->setAccessibleName(text);
     b->setMinimumHeight(36);
     return b;
@@ -212,7 +218,7 @@ void DocumentFormScreen::_build() {
     auto* items = new QWidget;
     auto* itemsColumn = new QVBoxLayout(items);
     itemsColumn->setContentsMargins(0, 0, 0, 0);
-    _addItem = new QPushButton(QStringLiteral("Add Item"));
+    _addItem = enterPresses(new QPushButton(QStringLiteral("Add Item")));
     _addItem->setAccessibleName(QStringLiteral("Add Item"));
     _addItem->setIcon(authwidgets::materialIcon(QStringLiteral("add"), AppTheme::current().onPrimary, 18));
     _addItem->setProperty("primary", true);
@@ -378,7 +384,7 @@ void DocumentFormScreen::_buildNarrow() {
     auto* markers = new QHBoxLayout;
     markers->addStretch();
     for (int i = 0; i < 3; ++i) {
-        auto* m = new QPushButton;
+        auto* m = enterPresses(new QPushButton);
         m->setAccessibleName(QStringLiteral("Step %1").arg(i + 1));
         m->setToolTip(QStringLiteral("Step %1").arg(i + 1));
         m->setFixedHeight(8);
@@ -673,7 +679,7 @@ void DocumentFormScreen::_renderStrip() {
         const QString label = !e.readable ? saleswidgets::HeldBillsDialog::unreadableText()
                                           : (name.isEmpty() ? _kind.held->partyLabel : name) + QStringLiteral(" (") +
                                                 QString::number(e.bill.items.size()) + QLatin1Char(')');
-        auto* chip = new QPushButton(QStringLiteral("⏸ ") + widgets::literalAmpersands(label));
+        auto* chip = enterPresses(new QPushButton(QStringLiteral("⏸ ") + widgets::literalAmpersands(label)));
         chip->setAccessibleName(label);
         chip->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #BDBDBD; border-radius: 16px; padding: 4px 12px; }"
                                            "QPushButton:focus { border: 2px solid palette(highlight); }"));
