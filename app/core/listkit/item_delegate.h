@@ -6,6 +6,7 @@
 //
 // Pointer: the edit button, or anywhere else on the card, asks to edit; the delete button
 // asks to delete. Tooltips "Edit" and "Delete" show over the buttons.
+#include "core/listkit/painted_button_view.h"
 #include <QStyledItemDelegate>
 
 namespace listkit {
@@ -45,12 +46,7 @@ public:
     static QRect menuButtonRect(const QRect& card) { return deleteButtonRect(card); }
 
     // A button painted on an item, as screen readers list it; a click at its centre presses it.
-    struct PaintedButton {
-        QString name;
-        QRect rect;             // in the view's viewport
-        bool checkable = false; // a switch
-        bool checked = false;
-    };
+    using PaintedButton = listkit::PaintedButton;
     // The buttons painted on the item in `cell`: "Edit" and "Delete", or "Menu"; a kind that
     // paints more adds its own.
     virtual QList<PaintedButton> paintedButtons(const QRect& cell, const QModelIndex& index) const;

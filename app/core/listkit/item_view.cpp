@@ -12,8 +12,7 @@
 
 namespace listkit {
 
-ItemView::ItemView(QWidget* parent) : QListView(parent) {
-    installItemViewAccessibility();
+ItemView::ItemView(QWidget* parent) : PaintedButtonView(parent) {
     setObjectName(QStringLiteral("ItemView"));
     setFrameShape(QFrame::NoFrame);
     setUniformItemSizes(true);
@@ -136,7 +135,7 @@ void ItemView::keyPressEvent(QKeyEvent* event) {
     QListView::keyPressEvent(event);
 }
 
-QList<ItemDelegate::PaintedButton> ItemView::paintedButtons(const QModelIndex& index) const {
+QList<PaintedButton> ItemView::paintedButtons(const QModelIndex& index) const {
     const ItemDelegate* shown = _grid ? _card.data() : _tile.data();
     if (!shown || !index.isValid()) return {};
     return shown->paintedButtons(visualRect(index), index);

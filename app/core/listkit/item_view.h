@@ -10,12 +10,11 @@
 // position comes within 200 pixels of the end (the list then asks for more).
 #include "core/listkit/item_delegate.h"
 
-#include <QListView>
 #include <QPointer>
 
 namespace listkit {
 
-class ItemView : public QListView {
+class ItemView : public PaintedButtonView {
     Q_OBJECT
 public:
     static constexpr int columns = 3;
@@ -43,8 +42,8 @@ public:
 
     // For screen readers (see item_view_accessible.h): the buttons painted on the item at
     // `index`, and a click at `point` of the viewport delivered to that item's painter.
-    QList<ItemDelegate::PaintedButton> paintedButtons(const QModelIndex& index) const;
-    void clickAt(const QModelIndex& index, QPoint point);
+    QList<PaintedButton> paintedButtons(const QModelIndex& index) const override;
+    void clickAt(const QModelIndex& index, QPoint point) override;
 
 signals:
     void editRequested(int row);

@@ -1,6 +1,6 @@
 #include "core/listkit/item_view_accessible.h"
 
-#include "core/listkit/item_view.h"
+#include "core/listkit/painted_button_view.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -37,7 +37,7 @@ public:
     }
     QAccessible::State state() const override {
         QAccessible::State s;
-        const ItemDelegate::PaintedButton b = button();
+        const PaintedButton b = button();
         s.checkable = b.checkable;
         s.checked = b.checked;
         return s;
@@ -53,7 +53,7 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
-    ItemDelegate::PaintedButton button() const;
+    PaintedButton button() const;
 
     ItemAccessible* _item;
     int _position;
@@ -62,15 +62,15 @@ private:
 // One item (a card or a tile) of the view.
 class ItemAccessible : public QAccessibleInterface {
 public:
-    ItemAccessible(ItemView* view, const QModelIndex& index) : _view(view), _index(index) {}
+    ItemAccessible(PaintedButtonView* view, const QModelIndex& index) : _view(view), _index(index) {}
     ~ItemAccessible() override {
         for (QAccessible::Id id : std::as_const(_buttons)) QAccessible::deleteAccessibleInterface(id);
     }
 
-    ItemView* view() const { return _view; }
+    PaintedButtonView* view() const { return _view; }
     QModelIndex index() const { return _index; }
-    QList<ItemDelegate::PaintedButton> buttons() const {
-        return isValid() ? _view->paintedButtons(_index) : QList<ItemDelegate::PaintedButton>{};
+    QList<PaintedButton> buttons() const {
+        return isValid() ? _view->paintedButtons(_index) : QList<PaintedButton>{};
     }
 
     bool isValid() const override { return _view && _index.isValid(); }
@@ -119,7 +119,7 @@ public:
     }
 
 private:
-    QPointer<ItemView> _view;
+    QPointer<PaintedButtonView> _view;
     QPersistentModelIndex _index;
     mutable QHash<int, QAccessible::Id> _buttons;
 };
@@ -128,9 +128,9 @@ bool ButtonAccessible::isValid() const { return _item->isValid() && _position < 
 QWindow* ButtonAccessible::window() const { return _item->window(); }
 QAccessibleInterface* ButtonAccessible::parent() const { return _item; }
 
-ItemDelegate::PaintedButton ButtonAccessible::button() const {
-    const QList<ItemDelegate::PaintedButton> all = _item->buttons();
-    return _position < all.size() ? all.at(_position) : ItemDelegate::PaintedButton{};
+PaintedButton ButtonAccessible::button() const {
+    const QList<PaintedButton> all = _item->buttons();
+    return _position < all.size() ? all.at(_position) : PaintedButton{};
 }
 
 QRect ButtonAccessible::rect() const {
@@ -147,12 +147,12 @@ void ButtonAccessible::doAction(const QString& name) {
 // The view: a list of its model's rows.
 class ItemViewAccessible : public QAccessibleWidget {
 public:
-    explicit ItemViewAccessible(ItemView* view) : QAccessibleWidget(view, QAccessible::List) {}
+    explicit ItemViewAccessible(PaintedButtonView* view) : QAccessibleWidget(view, QAccessible::List) {}
     ~ItemViewAccessible() override {
         for (QAccessible::Id id : std::as_const(_items)) QAccessible::deleteAccessibleInterface(id);
     }
 
-    ItemView* view() const { return static_cast<ItemView*>(widget()); }
+    PaintedButtonView* view() const { return static_cast<PaintedButtonView*>(widget()); }
 
     int childCount() const override { return view()->model() ? view()->model()->rowCount() : 0; }
     QAccessibleInterface* child(int row) const override {
@@ -190,8 +190,9 @@ private:
 };
 
 QAccessibleInterface* factory(const QString& className, QObject* object) {
-    if (className == QLatin1String(ItemView::staticMetaObject.className()))
-        if (auto* view = qobject_cast<ItemView*>(object)) return new ItemViewAccessible(view);
+    // Asked once for each class of the object's line of descent, this one among them.
+    if (className == QLatin1String(PaintedButtonView::staticMetaObject.className()))
+        if (auto* view = qobject_cast<PaintedButtonView*>(object)) return new ItemViewAccessible(view);
     return nullptr;
 }
 

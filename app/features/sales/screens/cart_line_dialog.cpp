@@ -106,7 +106,6 @@ CartLineDialog::CartLineDialog(const DocumentItemUI& line, const QString& langua
 
     _cancel = new QPushButton(QStringLiteral("Cancel"));
     _cancel->setAccessibleName(QStringLiteral("Cancel"));
-    _cancel->setAutoDefault(false);
     _update = new QPushButton(QStringLiteral("Update"));
     _update->setAccessibleName(QStringLiteral("Update"));
     _update->setDefault(true);

@@ -44,7 +44,6 @@ CounterPaymentDialog::CounterPaymentDialog(QList<AccountHead> heads, std::option
 
     _cancel = new QPushButton(QStringLiteral("Cancel"));
     _cancel->setAccessibleName(QStringLiteral("Cancel"));
-    _cancel->setAutoDefault(false);
     _confirm = new QPushButton(QStringLiteral("Confirm"));
     _confirm->setAccessibleName(QStringLiteral("Confirm"));
     _confirm->setDefault(true);

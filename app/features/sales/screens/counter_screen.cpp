@@ -170,12 +170,23 @@ public:
     int badge() const { return _badge; }
 
 protected:
+    // Enter opens the cart as on every button of the screen (a tool button takes only Space).
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            click();
+            event->accept();
+            return;
+        }
+        QToolButton::keyPressEvent(event);
+    }
     void paintEvent(QPaintEvent*) override {
         const auto& theme = AppTheme::current();
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF body = QRectF(rect()).adjusted(2, 10, -12, -2);
-        p.setPen(hasFocus() ? QPen(theme.onPrimary, 2) : Qt::NoPen);
+        // The focus ring in the text colour of the page: seen against the page, not only the
+        // button.
+        p.setPen(hasFocus() ? QPen(theme.onSurface, 2) : Qt::NoPen);
         p.setBrush(theme.primary);
         p.drawRoundedRect(body, 16, 16);
         const QIcon icon = authwidgets::materialIcon(QStringLiteral("shopping_cart"), theme.onPrimary, 22);
@@ -251,6 +262,14 @@ void CounterScreen::setCustomerFormFactory(CustomerFormFactory factory) { custom
 CounterScreen::CounterScreen(CounterKind kind, QWidget* parent)
     : QWidget(parent), _kind(std::move(kind)), _lists(std::make_unique<Lists>()) {
     setObjectName(QStringLiteral("CounterScreen"));
+    _bill = new BillSession({_kind.held, false, false, QStringLiteral("Select customer & branch"),
+                             QStringLiteral("No items"), QStringLiteral("Held")},
+                            this);
+    _bill->setAsker(saleswidgets::unsavedAsker(this, _kind.leaveTitle));
+    connect(_bill, &BillSession::notice, this, [this](const QString& text, bool error) {
+        if (error) widgets::showErrorSnackBar(this, text);
+        else widgets::showSnackBar(this, text);
+    });
     _documents = _kind.documents(this);
     _build();
 
@@ -389,7 +408,7 @@ void CounterScreen::_build() {
     _cartPane->setObjectName(QStringLiteral("CartPane"));
     auto* rightColumn = new QVBoxLayout(_cartPane);
     rightColumn->setContentsMargins(8, 8, 8, 8);
-    _cart = new PosCartModel(this);
+    _cart = new PosCartModel(_bill, this);
     _cartView = new PosCartView(_cart, false);
     _noItems = new widgets::TextLabel(QStringLiteral("No items"));
     _noItems->setAlignment(Qt::AlignCenter);
@@ -440,7 +459,8 @@ void CounterScreen::_build() {
     connect(_cartView, &PosCartView::decrementRequested, this, &CounterScreen::decrement);
     connect(_cartView, &PosCartView::removeRequested, this, &CounterScreen::removeItem);
     connect(_cartView, &PosCartView::editRequested, this, [this](int row) { editItem(row); });
-    connect(_cart, &PosCartModel::linesChanged, this, &CounterScreen::calculateTotals);
+    connect(_bill, &BillSession::totalsChanged, this, &CounterScreen::_renderTotals);
+    connect(_bill, &BillSession::billReplaced, this, &CounterScreen::_renderTopBar);
     connect(_customerButton, &QPushButton::clicked, this, &CounterScreen::selectCustomer);
     connect(_branchButton, &QPushButton::clicked, this, &CounterScreen::selectBranch);
     connect(_holdButton, &QPushButton::clicked, this, &CounterScreen::holdSale);
@@ -482,6 +502,14 @@ QList<AccountHead> CounterScreen::_heads() const { return loadedItems(_lists->he
 QList<Customer> CounterScreen::_customers() const { return loadedItems(_lists->customers); }
 QList<Branch> CounterScreen::_branches() const { return loadedItems(_lists->branches); }
 QList<Product> CounterScreen::_productList() const { return loadedItems(_lists->products); }
+
+BillDirectory CounterScreen::_directory() const {
+    BillDirectory directory;
+    directory.products = _productList();
+    directory.customers = _customers();
+    directory.branches = _branches();
+    return directory;
+}
 
 bool CounterScreen::_isShopAdmin() const {
     auto auth = state::ProviderContainer::root().read(authControllerProvider);
@@ -584,43 +612,41 @@ void CounterScreen::_placeCartButton() {
 }
 
 void CounterScreen::_renderTopBar() {
-    _customerButton->setText(_customer ? _customer->name : QStringLiteral("Customer"));
+    const auto& customer = _bill->customer();
+    const auto& branch = _bill->branch();
+    _customerButton->setText(customer ? customer->name : QStringLiteral("Customer"));
     _customerButton->setAccessibleName(_customerButton->text());
-    _branchButton->setText(_branch ? _branch->name : QStringLiteral("Branch"));
+    _branchButton->setText(branch ? branch->name : QStringLiteral("Branch"));
     _branchButton->setAccessibleName(_branchButton->text());
     _branchButton->setVisible(_isShopAdmin());
 }
 
 void CounterScreen::_renderTotals() {
-    widgets::showFigure(_totalLabel, QStringLiteral("Total"), formats::money(_total));
-    _cartButton->setText(QStringLiteral("₹") + formats::whole(_total));
-    _cartButton->setAccessibleName(QStringLiteral("Cart ₹") + formats::whole(_total));
-    static_cast<CartButton*>(_cartButton)->setBadge(static_cast<int>(_cart->items().size()));
-    _cartStack->setCurrentIndex(_cart->items().isEmpty() ? 0 : 1);
+    const double total = _bill->totals().total;
+    widgets::showFigure(_totalLabel, QStringLiteral("Total"), formats::money(total));
+    _cartButton->setText(QStringLiteral("₹") + formats::whole(total));
+    _cartButton->setAccessibleName(QStringLiteral("Cart ₹") + formats::whole(total));
+    static_cast<CartButton*>(_cartButton)->setBadge(static_cast<int>(_bill->lines().size()));
+    _cartStack->setCurrentIndex(_bill->lines().isEmpty() ? 0 : 1);
     if (_sheet) {
         if (auto* heading = _sheet->findChild<QLabel*>(QStringLiteral("SheetHeading")))
-            heading->setText(QStringLiteral("Cart (%1)").arg(_cart->items().size()));
-        if (auto* total = _sheet->findChild<QLabel*>(QStringLiteral("SheetTotal"))) widgets::showFigure(total, QStringLiteral("Total"), formats::money(_total));
+            heading->setText(QStringLiteral("Cart (%1)").arg(_bill->lines().size()));
+        if (auto* label = _sheet->findChild<QLabel*>(QStringLiteral("SheetTotal")))
+            widgets::showFigure(label, QStringLiteral("Total"), formats::money(total));
         if (auto* stack = _sheet->findChild<QStackedWidget*>(QStringLiteral("SheetStack")))
-            stack->setCurrentIndex(_cart->items().isEmpty() ? 0 : 1);
+            stack->setCurrentIndex(_bill->lines().isEmpty() ? 0 : 1);
     }
 }
 
 // ---- cart ----
 
-const QList<DocumentItemUI>& CounterScreen::items() const { return _cart->items(); }
+const QList<DocumentItemUI>& CounterScreen::items() const { return _bill->lines(); }
 
-void CounterScreen::addProduct(const Product& product) { _cart->addProduct(product); }
-void CounterScreen::removeItem(int row) { _cart->remove(row); }
-void CounterScreen::increment(int row) { _cart->increment(row); }
-void CounterScreen::decrement(int row) { _cart->decrement(row); }
-
-void CounterScreen::calculateTotals() {
-    const BillTotals totals = counterTotals(_cart->mutableItems());
-    _subtotal = totals.subtotal;
-    _total = totals.total;
-    _renderTotals();
-}
+void CounterScreen::addProduct(const Product& product) { _bill->addProduct(product); }
+void CounterScreen::removeItem(int row) { _bill->removeLine(row); }
+void CounterScreen::increment(int row) { _bill->increment(row); }
+void CounterScreen::decrement(int row) { _bill->decrement(row); }
+void CounterScreen::calculateTotals() { _bill->recalculate(); }
 
 void CounterScreen::editItem(int row, QWidget* over) {
     QCoro::Task<void> running = _editItemRun(row, over);
@@ -628,14 +654,14 @@ void CounterScreen::editItem(int row, QWidget* over) {
 }
 
 QCoro::Task<void> CounterScreen::_editItemRun(int row, QPointer<QWidget> over) {
-    if (row < 0 || row >= _cart->items().size()) co_return;
+    if (row < 0 || row >= _bill->lines().size()) co_return;
     QPointer<CounterScreen> self(this);
-    QPointer<CartLineDialog> dialog = new CartLineDialog(_cart->items().at(row), _lang, over ? over.data() : this);
+    QPointer<CartLineDialog> dialog = new CartLineDialog(_bill->lines().at(row), _lang, over ? over.data() : this);
     returnFocusAfter(dialog);
     QCoro::Task<std::optional<int>> answering = widgets::runDialog(dialog);
     const std::optional<int> answer = co_await answering;
     if (!self || !dialog || answer != QDialog::Accepted) co_return;
-    _cart->replace(row, dialog->line());
+    _bill->replaceLine(row, dialog->line());
 }
 
 void CounterScreen::openCartSheet() {
@@ -699,12 +725,12 @@ void CounterScreen::openCartSheet() {
 // ---- parties ----
 
 void CounterScreen::chooseCustomer(const Customer& customer) {
-    _customer = customer;
+    _bill->setCustomer(customer);
     _renderTopBar();
 }
 
 void CounterScreen::chooseBranch(const Branch& branch) {
-    _branch = branch;
+    _bill->setBranch(branch);
     loadNextInvoice();
     _renderTopBar();
 }
@@ -786,15 +812,16 @@ QCoro::Task<void> CounterScreen::_initBranchAndInvoice() {
 }
 
 void CounterScreen::loadNextInvoice() {
-    if (!_branch) return;
-    if (!_branch->id) {
-        _invoiceText = localNumber();
+    const auto& branch = _bill->branch();
+    if (!branch) return;
+    if (!branch->id) {
+        _bill->setNumber(localNumber());
         return;
     }
     try {
-        if (const std::optional<QString> next = _documents->nextNumber(*_branch->id)) _invoiceText = *next;
+        if (const std::optional<QString> next = _documents->nextNumber(*branch->id)) _bill->setNumber(*next);
     } catch (...) {
-        _invoiceText = localNumber();
+        _bill->setNumber(localNumber());
         std::cout << "❌ Invoice load failed: " << state::exceptionMessage(std::current_exception()).toStdString()
                   << std::endl;
     }
@@ -802,35 +829,7 @@ void CounterScreen::loadNextInvoice() {
 
 // ---- held bills ----
 
-bool CounterScreen::holdSale() {
-    if (_saving) return false; // the bill on screen is being stored
-    if (!_customer || !_branch) {
-        widgets::showSnackBar(this, QStringLiteral("Select customer & branch"));
-        return false;
-    }
-    if (_cart->items().isEmpty()) {
-        widgets::showSnackBar(this, QStringLiteral("No items"));
-        return false;
-    }
-    calculateTotals();
-    HeldBill bill;
-    bill.formShape = false;
-    bill.partyId = _customer->id;
-    bill.partyUuid = _customer->uuid;
-    bill.partyName = _customer->name;
-    bill.branchId = _branch->id;
-    bill.branchUuid = _branch->uuid;
-    for (const DocumentItemUI& line : _cart->items()) bill.items.append(HeldBill::lineOf(line, std::nullopt));
-    try {
-        HeldBills::append(*_kind.held, bill);
-    } catch (...) {
-        widgets::showErrorSnackBar(this, QStringLiteral("Hold failed: ") + state::exceptionMessage(std::current_exception()));
-        return false;
-    }
-    widgets::showSnackBar(this, QStringLiteral("Held"));
-    _cart->setItems({});
-    return true;
-}
+bool CounterScreen::holdSale() { return _bill->hold(); }
 
 void CounterScreen::showHoldList() {
     QCoro::Task<void> running = _holdListRun();
@@ -869,26 +868,11 @@ void CounterScreen::loadHeldSale(const HeldEntry& entry) {
 }
 
 QCoro::Task<void> CounterScreen::_resumeRun(HeldEntry entry) {
-    if (_saving) co_return;
-    if (!_cart->items().isEmpty()) {
-        // Lines are never dropped without a word.
-        QPointer<CounterScreen> self(this);
-        QCoro::Task<saleswidgets::UnsavedChoice> asking =
-            saleswidgets::askUnsaved(this, _kind.leaveTitle, saleswidgets::replaceQuestion());
-        const saleswidgets::UnsavedChoice choice = co_await asking;
-        if (!self || _saving) co_return;
-        if (choice == saleswidgets::UnsavedChoice::stay) co_return;
-        if (choice == saleswidgets::UnsavedChoice::hold && !holdSale()) co_return;
-    }
-    const HeldBill& bill = entry.bill;
-    _customer = HeldBills::find(_customers(), bill.partyId, bill.partyUuid);
-    _branch = HeldBills::find(_branches(), bill.branchId, bill.branchUuid);
-    _cart->setItems(HeldBills::toItems(bill.items, _productList()));
-    try {
-        HeldBills::remove(*_kind.held, entry);
-    } catch (...) {
-        widgets::showErrorSnackBar(this, state::exceptionMessage(std::current_exception()));
-    }
+    QPointer<CounterScreen> self(this);
+    QCoro::Task<bool> resuming = _bill->resume(std::move(entry), _directory());
+    const bool taken = co_await resuming;
+    if (!self || !taken) co_return;
+    // The restored branch numbers the bill afresh.
     loadNextInvoice();
     _renderTopBar();
     // The first line is current, so Enter, + and - work on it at once.
@@ -907,22 +891,12 @@ void CounterScreen::onBackPressed() {
 }
 
 QCoro::Task<void> CounterScreen::_backRun() {
-    if (_saving) co_return;
-    if (_cart->items().isEmpty() && !_customer && !_branch) {
-        _closeScreen();
-        co_return;
-    }
     QPointer<CounterScreen> self(this);
-    QCoro::Task<saleswidgets::UnsavedChoice> asking = saleswidgets::askUnsaved(this, _kind.leaveTitle);
-    const saleswidgets::UnsavedChoice choice = co_await asking;
-    if (!self || _saving) co_return;
-    if (choice == saleswidgets::UnsavedChoice::stay) {
-        _search->activateWindow();
-        co_return;
-    }
-    // A refused hold (no customer or branch) keeps the screen open with its bill.
-    if (choice == saleswidgets::UnsavedChoice::hold && !holdSale()) co_return;
-    _closeScreen();
+    QCoro::Task<bool> leaving = _bill->leave();
+    const bool leave = co_await leaving;
+    if (!self) co_return;
+    if (leave) _closeScreen();
+    else _search->activateWindow();
 }
 
 // ---- PAY ----
@@ -933,7 +907,7 @@ void CounterScreen::pay() {
 }
 
 QCoro::Task<void> CounterScreen::_pay(QPointer<QDialog> sheet) {
-    if (_saving) co_return;
+    if (_bill->saving()) co_return;
     QPointer<CounterScreen> self(this);
     QWidget* over = sheet ? static_cast<QWidget*>(sheet.data()) : this;
     const QList<AccountHead> heads = _heads();
@@ -941,62 +915,63 @@ QCoro::Task<void> CounterScreen::_pay(QPointer<QDialog> sheet) {
         widgets::showSnackBar(over, QStringLiteral("Please wait, loading account heads..."));
         co_return;
     }
-    if (!_customer) {
+    if (!_bill->customer()) {
         widgets::showSnackBar(over, QStringLiteral("Select customer"));
         co_return;
     }
-    if (!_branch) {
+    if (!_bill->branch()) {
         widgets::showSnackBar(over, QStringLiteral("Select branch"));
         co_return;
     }
-    if (_cart->items().isEmpty()) {
+    if (_bill->lines().isEmpty()) {
         widgets::showSnackBar(over, QStringLiteral("Add items"));
         co_return;
     }
-    _saving = true;
-    QPointer<CounterPaymentDialog> dialog = new CounterPaymentDialog(heads, _accountHead, _total, _kind.recordsPayment, over);
+    _bill->setSaving(true);
+    QPointer<CounterPaymentDialog> dialog = new CounterPaymentDialog(heads, _bill->accountHead(), _bill->totals().total, _kind.recordsPayment, over);
     returnFocusAfter(dialog);
     // No answer when the dialog is destroyed with the screen.
     QCoro::Task<std::optional<int>> answering = widgets::runDialog(dialog);
     const std::optional<int> answer = co_await answering;
     if (!self) co_return;
     if (!dialog || answer != QDialog::Accepted) {
-        _saving = false;
+        _bill->setSaving(false);
         co_return;
     }
-    if (dialog->chosenHead()) _accountHead = dialog->chosenHead();
-    if (_kind.recordsPayment) _paidAmount = dialog->paidAmount();
+    if (dialog->chosenHead()) _bill->setAccountHead(dialog->chosenHead());
+    if (_kind.recordsPayment) _bill->setPaidAmount(dialog->paidAmount());
     calculateTotals();
 
     // The number is taken afresh: one given meanwhile to another bill is not given again.
-    QString number = _invoiceText;
-    if (_branch->id) {
+    QString number = _bill->number();
+    const Branch branch = *_bill->branch();
+    if (branch.id) {
         try {
-            if (const std::optional<QString> next = _documents->nextNumber(*_branch->id)) number = *next;
+            if (const std::optional<QString> next = _documents->nextNumber(*branch.id)) number = *next;
         } catch (...) {
         }
     }
     if (number.isEmpty()) number = localNumber();
-    _invoiceText = number;
+    _bill->setNumber(number);
 
     CounterBill bill;
     bill.uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    bill.customer = _customer;
-    bill.branch = _branch;
-    bill.accountHead = _kind.recordsPayment ? _accountHead : std::nullopt;
+    bill.customer = _bill->customer();
+    bill.branch = _bill->branch();
+    bill.accountHead = _kind.recordsPayment ? _bill->accountHead() : std::nullopt;
     bill.number = number;
     bill.date = QDateTime::currentDateTime();
-    bill.paidAmount = _kind.recordsPayment ? _paidAmount : 0;
-    bill.subtotal = _subtotal;
-    bill.total = _total;
-    bill.items = _cart->items();
+    bill.paidAmount = _kind.recordsPayment ? _bill->paidAmount() : 0;
+    bill.subtotal = _bill->totals().subtotal;
+    bill.total = _bill->totals().total;
+    bill.items = _bill->lines();
     bill.updatedAt = QDateTime::currentMSecsSinceEpoch();
 
     QVariant record;
     try {
         record = _documents->store(bill);
     } catch (...) {
-        _saving = false;
+        _bill->setSaving(false);
         widgets::showErrorSnackBar(over, QStringLiteral("Save failed: ") + state::exceptionMessage(std::current_exception()));
         co_return;
     }
@@ -1008,13 +983,11 @@ QCoro::Task<void> CounterScreen::_pay(QPointer<QDialog> sheet) {
     if (!self) co_return;
     std::function<void(QWidget*)> openPreview = _documents->previewOpener(record);
     if (sheet) sheet->close();
-    _cart->setItems({});
-    _customer.reset();
-    _accountHead.reset();
+    _bill->clearAfterSave();
     _renderTopBar();
     auto* nav = navigation::Navigator::of(this);
     if (!nav) {
-        _saving = false;
+        _bill->setSaving(false);
         co_return;
     }
     QPointer<QWidget> below = nav;

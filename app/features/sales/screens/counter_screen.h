@@ -2,7 +2,9 @@
 // The counter billing screen ("POS Billing"), once for every kind rung up at the counter:
 // SalePosScreen and EstimatePosScreen are this screen with their kind's parameter set
 // (CounterKind): held list, texts, whether the payment is recorded, and the door to the
-// kind's controller (CounterDocuments).
+// kind's controller (CounterDocuments). The bill rung up (cart lines, customer, branch, number,
+// payment, totals, holding and resuming) is a BillSession the screen shows; the cart's views
+// follow it row by row.
 //
 // Layout: the top bar (customer, branch for shop admins, Hold, Resume), "Search / Scan", the
 // category chips and the product grid; from 700 px of width the cart pane with the total and
@@ -27,6 +29,7 @@
 #include "features/categories/category_model.h"
 #include "features/customers/customer_model.h"
 #include "features/sales/bill_lines.h"
+#include "features/sales/bill_session.h"
 #include "features/sales/held_bills.h"
 
 #include <QDateTime>
@@ -102,16 +105,18 @@ public:
 
     // State.
     const QList<DocumentItemUI>& items() const;
-    const std::optional<Customer>& selectedCustomer() const { return _customer; }
-    const std::optional<Branch>& selectedBranch() const { return _branch; }
+    // The bill on screen: lines, parties, number, payment, totals, holding and resuming.
+    BillSession* session() const { return _bill; }
+    const std::optional<Customer>& selectedCustomer() const { return _bill->customer(); }
+    const std::optional<Branch>& selectedBranch() const { return _bill->branch(); }
     const std::optional<Category>& selectedCategory() const { return _category; }
-    const std::optional<AccountHead>& selectedAccountHead() const { return _accountHead; }
-    QString invoiceText() const { return _invoiceText; }
-    double subtotal() const { return _subtotal; }
-    double total() const { return _total; }
-    double paidAmount() const { return _paidAmount; }
+    const std::optional<AccountHead>& selectedAccountHead() const { return _bill->accountHead(); }
+    QString invoiceText() const { return _bill->number(); }
+    double subtotal() const { return _bill->totals().subtotal; }
+    double total() const { return _bill->totals().total; }
+    double paidAmount() const { return _bill->paidAmount(); }
     QString selectedLang() const { return _lang; }
-    bool saving() const { return _saving; }
+    bool saving() const { return _bill->saving(); }
     bool isWide() const;
     // What stands in place of the screen's body: "" with the body, "loading", "Error", or
     // "empty" while the customers or branches are not loaded.
@@ -195,22 +200,17 @@ private:
     QList<Product> _productList() const;
     bool _isShopAdmin() const;
 
+    BillDirectory _directory() const;
+
     CounterKind _kind;
+    BillSession* _bill;
     std::unique_ptr<CounterDocuments> _documents;
     struct Lists;
     std::unique_ptr<Lists> _lists;
 
-    std::optional<AccountHead> _accountHead;
     std::optional<Category> _category;
     QList<Category> _categoryList;
-    QString _invoiceText;
-    double _paidAmount = 0;
-    std::optional<Customer> _customer;
-    std::optional<Branch> _branch;
     QString _lang = QStringLiteral("en");
-    double _subtotal = 0;
-    double _total = 0;
-    bool _saving = false;
     bool _firstShow = true;
 
     widgets::AppBar* _bar;

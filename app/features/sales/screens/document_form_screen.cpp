@@ -91,8 +91,14 @@ QWidget* labelled(QLabel* caption, QWidget* field, QWidget* trailing = nullptr) 
     return box;
 }
 
+// Enter presses a button of the form once Tab has reached it, as Space does.
+QPushButton* enterPresses(QPushButton* b) {
+    b->setAutoDefault(true);
+    return b;
+}
+
 QPushButton* roundAdd(const QString& name, const QColor& colour) {
-    auto* b = new QPushButton;
+    auto* b = enterPresses(new QPushButton);
     b->setIcon(authwidgets::materialIcon(QStringLiteral("add"), Qt::white, 20));
     b->setFixedSize(36, 36);
     b->setToolTip(name);
@@ -104,7 +110,7 @@ QPushButton* roundAdd(const QString& name, const QColor& colour) {
 }
 
 QPushButton* plainButton(const QString& text) {
-    auto* b = new QPushButton(text);
+    auto* b = enterPresses(new QPushButton(text));
     b->setAccessibleName(text);
     b->setMinimumHeight(36);
     return b;
@@ -155,27 +161,35 @@ QCoro::Task<std::optional<Branch>> openBranchForm(QWidget* from) {
 DocumentFormScreen::DocumentFormScreen(DocumentFormKind kind, std::optional<DocumentDraft> initial, QWidget* parent)
     : QWidget(parent), _kind(std::move(kind)), _initial(std::move(initial)) {
     setObjectName(QStringLiteral("DocumentFormScreen"));
-    _date = QDateTime::currentDateTime();
+    _bill = new BillSession({_kind.held, true, _kind.party == FormParty::supplier,
+                             QStringLiteral("Select ") + _kind.partyWord() + QStringLiteral(" and branch"),
+                             QStringLiteral("Nothing to hold"), _kind.heldMessage},
+                            this);
+    _bill->setAsker(saleswidgets::unsavedAsker(this, _kind.unsavedTitle));
+    connect(_bill, &BillSession::notice, this, [this](const QString& text, bool error) {
+        if (error) widgets::showErrorSnackBar(this, text);
+        else showMessage(this, text);
+    });
     if (_initial) {
-        _customer = _initial->customer;
-        _supplier = _initial->supplier;
-        _branch = _initial->branch;
-        _accountHead = _initial->accountHead;
-        _date = _initial->date;
-        _items = _initial->items;
+        _bill->setCustomer(_initial->customer);
+        _bill->setSupplier(_initial->supplier);
+        _bill->setBranch(_initial->branch);
+        _bill->setAccountHead(_initial->accountHead);
+        _bill->setDate(_initial->date);
+        _bill->setNumber(_initial->number);
+        _bill->setDiscountText(formats::numberText(_initial->discount));
+        _bill->setLines(_initial->items);
     }
     _build();
-    if (_initial) {
-        _numberField->setText(_initial->number);
-        _totals->discountField()->setText(formats::numberText(_initial->discount));
-        _customerField->setText(_customer ? _customer->name : _supplier ? _supplier->name : QString());
-    }
-    calculateTotals();
+    connect(_bill, &BillSession::totalsChanged, this, &DocumentFormScreen::_renderTotals);
+    connect(_bill, &BillSession::billReplaced, this, &DocumentFormScreen::_showBill);
+    _numberField->setText(_bill->number());
+    _totals->discountField()->setText(_bill->discountText());
+    _customerField->setText(_bill->partyName());
+    _renderTotals();
 }
 
 DocumentFormScreen::~DocumentFormScreen() = default;
-
-QString DocumentFormScreen::number() const { return _numberField->text(); }
 
 QString DocumentFormScreen::_role() const {
     if (!_auth) return {};
@@ -190,6 +204,7 @@ void DocumentFormScreen::_build() {
     _bar->addAction(_languageButton);
     connect(_selectedLanguage.get(), &listkit::SelectedLanguage::stateChanged, this, [this] {
         _language = _selectedLanguage->state();
+        _bill->setLanguage(_language);
         _renderLines();
     });
 
@@ -203,7 +218,7 @@ void DocumentFormScreen::_build() {
     auto* items = new QWidget;
     auto* itemsColumn = new QVBoxLayout(items);
     itemsColumn->setContentsMargins(0, 0, 0, 0);
-    _addItem = new QPushButton(QStringLiteral("Add Item"));
+    _addItem = enterPresses(new QPushButton(QStringLiteral("Add Item")));
     _addItem->setAccessibleName(QStringLiteral("Add Item"));
     _addItem->setIcon(authwidgets::materialIcon(QStringLiteral("add"), AppTheme::current().onPrimary, 18));
     _addItem->setProperty("primary", true);
@@ -234,7 +249,7 @@ void DocumentFormScreen::_build() {
     connect(_totals->discountField(), &QLineEdit::returnPressed, this, &DocumentFormScreen::save);
     connect(_totals, &saleswidgets::TotalsCard::discountEdited, this, [this] {
         _totals->discountRow()->setError(QString());
-        calculateTotals();
+        _bill->setDiscountText(_totals->discountField()->text());
     });
 
     _buildWide();
@@ -270,8 +285,8 @@ void DocumentFormScreen::_buildHeader() {
     _customerRow = labelled(new widgets::TextLabel(party), _customerField, _customerAdd);
     connect(_customerField, &QLineEdit::textEdited, this, [this] {
         // Only a picked suggestion or a newly added record chooses the party.
-        _customer.reset();
-        _supplier.reset();
+        _bill->setCustomer(std::nullopt);
+        _bill->setSupplier(std::nullopt);
     });
     connect(completer, qOverload<const QModelIndex&>(&QCompleter::activated), this, [this, completer](const QModelIndex& i) {
         auto* proxy = qobject_cast<QAbstractProxyModel*>(completer->completionModel());
@@ -309,8 +324,8 @@ void DocumentFormScreen::_buildHeader() {
     _dateField = new QLineEdit;
     _dateField->addAction(authwidgets::materialIcon(QStringLiteral("calendar_today"), AppTheme::current().onSurfaceVariant, 20),
                           QLineEdit::TrailingPosition)->setText(QStringLiteral("Choose date"));
-    listkit::openCalendarOn(_dateField, [this] { return _date.date(); }, [this](QDate day) { chooseDate(day); });
-    _dateField->setText(formats::dayMonthYear(_date));
+    listkit::openCalendarOn(_dateField, [this] { return _bill->date().date(); }, [this](QDate day) { chooseDate(day); });
+    _dateField->setText(formats::dayMonthYear(_bill->date()));
     _dateRow = labelled(new widgets::TextLabel(QStringLiteral("Date")), _dateField);
 
     _headerCard = new widgets::AppCard(header);
@@ -369,7 +384,7 @@ void DocumentFormScreen::_buildNarrow() {
     auto* markers = new QHBoxLayout;
     markers->addStretch();
     for (int i = 0; i < 3; ++i) {
-        auto* m = new QPushButton;
+        auto* m = enterPresses(new QPushButton);
         m->setAccessibleName(QStringLiteral("Step %1").arg(i + 1));
         m->setToolTip(QStringLiteral("Step %1").arg(i + 1));
         m->setFixedHeight(8);
@@ -489,14 +504,14 @@ void DocumentFormScreen::_fillBranches() {
     int current = -1;
     for (const Branch& b : _branches) {
         _branchField->addItem(b.name, b.uuid);
-        if (_branch && b.uuid == _branch->uuid) current = _branchField->count() - 1;
+        if (_bill->branch() && b.uuid == _bill->branch()->uuid) current = _branchField->count() - 1;
     }
     _branchField->setCurrentIndex(current);
 }
 
 void DocumentFormScreen::_presetBranch() {
     // A staff or branch-administrator user bills from the own branch.
-    if (_branch || !_auth) return;
+    if (_bill->branch() || !_auth) return;
     const AuthState& s = _auth->state();
     if (!s.user) return;
     const QString role = s.user->role;
@@ -504,7 +519,7 @@ void DocumentFormScreen::_presetBranch() {
     if (!s.user->branchId) return;
     for (const Branch& b : _branches)
         if (b.id && *b.id == *s.user->branchId) {
-            _branch = b;
+            _bill->setBranch(b);
             _fillBranches();
             if (!isEdit()) loadNextInvoice();
             return;
@@ -514,9 +529,10 @@ void DocumentFormScreen::_presetBranch() {
 QString DocumentFormScreen::_newNumber() const {
     auto* self = const_cast<DocumentFormScreen*>(this);
     const QString local = QStringLiteral("LOCAL-") + QString::number(QDateTime::currentMSecsSinceEpoch());
-    if (!_branch || !_branch->id) return local;
+    const auto& branch = _bill->branch();
+    if (!branch || !branch->id) return local;
     try {
-        if (auto n = self->nextNumber(*_branch->id); n && !n->isEmpty()) return *n;
+        if (auto n = self->nextNumber(*branch->id); n && !n->isEmpty()) return *n;
     } catch (...) {
         std::cout << "❌ Invoice load failed: " << errorText(std::current_exception()).toStdString() << std::endl;
     }
@@ -524,17 +540,33 @@ QString DocumentFormScreen::_newNumber() const {
 }
 
 void DocumentFormScreen::loadNextInvoice() {
-    if (!_branch || isEdit()) return;
-    if (!_branch->id) {
-        _numberField->setText(QStringLiteral("LOCAL-") + QString::number(QDateTime::currentMSecsSinceEpoch()));
+    const auto& branch = _bill->branch();
+    if (!branch || isEdit()) return;
+    if (!branch->id) {
+        _setNumber(QStringLiteral("LOCAL-") + QString::number(QDateTime::currentMSecsSinceEpoch()));
         return;
     }
     try {
-        if (auto n = nextNumber(*_branch->id)) _numberField->setText(*n);
+        if (auto n = nextNumber(*branch->id)) _setNumber(*n);
     } catch (...) {
         std::cout << "❌ Invoice load failed: " << errorText(std::current_exception()).toStdString() << std::endl;
-        _numberField->setText(QStringLiteral("LOCAL-") + QString::number(QDateTime::currentMSecsSinceEpoch()));
+        _setNumber(QStringLiteral("LOCAL-") + QString::number(QDateTime::currentMSecsSinceEpoch()));
     }
+}
+
+void DocumentFormScreen::_setNumber(const QString& number) {
+    _bill->setNumber(number);
+    _numberField->setText(number);
+}
+
+void DocumentFormScreen::_showBill() {
+    _customerField->setText(_bill->partyName());
+    _numberField->setText(_bill->number());
+    _dateField->setText(formats::dayMonthYear(_bill->date()));
+    _totals->discountField()->setText(_bill->discountText());
+    _totals->discountRow()->setError(QString());
+    _fillBranches();
+    _renderStrip();
 }
 
 void DocumentFormScreen::resizeEvent(QResizeEvent* event) {
@@ -647,7 +679,7 @@ void DocumentFormScreen::_renderStrip() {
         const QString label = !e.readable ? saleswidgets::HeldBillsDialog::unreadableText()
                                           : (name.isEmpty() ? _kind.held->partyLabel : name) + QStringLiteral(" (") +
                                                 QString::number(e.bill.items.size()) + QLatin1Char(')');
-        auto* chip = new QPushButton(QStringLiteral("⏸ ") + widgets::literalAmpersands(label));
+        auto* chip = enterPresses(new QPushButton(QStringLiteral("⏸ ") + widgets::literalAmpersands(label)));
         chip->setAccessibleName(label);
         chip->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #BDBDBD; border-radius: 16px; padding: 4px 12px; }"
                                            "QPushButton:focus { border: 2px solid palette(highlight); }"));
@@ -662,20 +694,17 @@ void DocumentFormScreen::_renderStrip() {
 QList<QPushButton*> DocumentFormScreen::holdChips() const { return _chips; }
 
 void DocumentFormScreen::_renderLines() {
-    _lines->linesModel()->setLines(_items, _language);
-    _linesStack->setCurrentIndex(_items.isEmpty() ? 0 : 1);
+    _lines->linesModel()->setLines(_bill->lines(), _language);
+    _linesStack->setCurrentIndex(_bill->lines().isEmpty() ? 0 : 1);
 }
 
 void DocumentFormScreen::_renderSaving() {
-    for (QPushButton* b : {_cancel, _resume, _hold}) b->setEnabled(!_saving);
-    _saveFace->setBusy(_saving);
+    for (QPushButton* b : {_cancel, _resume, _hold}) b->setEnabled(!_bill->saving());
+    _saveFace->setBusy(_bill->saving());
 }
 
-void DocumentFormScreen::calculateTotals() {
-    const BillTotals t = formTotals(_items, _totals->discountField()->text());
-    _subtotal = t.subtotal;
-    _total = t.total;
-    _totals->setTotals(_subtotal, _total);
+void DocumentFormScreen::_renderTotals() {
+    _totals->setTotals(_bill->totals().subtotal, _bill->totals().total);
     _renderLines();
 }
 
@@ -707,33 +736,27 @@ void DocumentFormScreen::_chooseParty(int row) {
     }
 }
 
-void DocumentFormScreen::_clearParty() {
-    _customer.reset();
-    _supplier.reset();
-    _customerField->clear();
-}
-
 void DocumentFormScreen::chooseCustomer(const Customer& customer) {
-    _customer = customer;
+    _bill->setCustomer(customer);
     _customerField->setText(customer.name);
     _customerField->setCursorPosition(customer.name.size());
 }
 
 void DocumentFormScreen::chooseSupplier(const Supplier& supplier) {
-    _supplier = supplier;
+    _bill->setSupplier(supplier);
     _customerField->setText(supplier.name);
     _customerField->setCursorPosition(supplier.name.size());
 }
 
 void DocumentFormScreen::chooseBranch(const Branch& branch) {
-    _branch = branch;
+    _bill->setBranch(branch);
     _fillBranches();
     if (!isEdit()) loadNextInvoice();
 }
 
 void DocumentFormScreen::chooseDate(const QDate& day) {
-    _date = QDateTime(day, QTime(0, 0));
-    _dateField->setText(formats::dayMonthYear(_date));
+    _bill->setDate(QDateTime(day, QTime(0, 0)));
+    _dateField->setText(formats::dayMonthYear(_bill->date()));
 }
 
 // The proposals open when the user moves into the field (Tab, Backtab, a click, a shortcut)
@@ -840,83 +863,24 @@ void DocumentFormScreen::openEditItem(int row) {
 }
 
 QCoro::Task<void> DocumentFormScreen::_editItemRun(int row) {
-    if (row < 0 || row >= _items.size()) co_return;
+    if (row < 0 || row >= _bill->lines().size()) co_return;
     QPointer<DocumentFormScreen> self(this);
     QPointer<saleswidgets::LineItemDialog> dialog =
-        new saleswidgets::LineItemDialog(_items.at(row), _language, this, {_kind.prices, _kind.strictNumbers, _kind.enterMovesOn});
+        new saleswidgets::LineItemDialog(_bill->lines().at(row), _language, this, {_kind.prices, _kind.strictNumbers, _kind.enterMovesOn});
     QCoro::Task<std::optional<int>> answering = widgets::runDialog(dialog);
     const std::optional<int> answer = co_await answering;
     if (!self || !dialog || answer != QDialog::Accepted || !dialog->line()) co_return;
     replaceLine(row, *dialog->line());
 }
 
-void DocumentFormScreen::addLine(const DocumentItemUI& line) {
-    addOrMerge(_items, line);
-    calculateTotals();
-}
-
-void DocumentFormScreen::replaceLine(int row, const DocumentItemUI& line) {
-    if (row < 0 || row >= _items.size()) return;
-    _items[row] = line;
-    calculateTotals();
-}
-
-void DocumentFormScreen::removeItem(int row) {
-    if (row < 0 || row >= _items.size()) return;
-    _items.removeAt(row);
-    calculateTotals();
-}
+void DocumentFormScreen::addLine(const DocumentItemUI& line) { _bill->addLine(line); }
+void DocumentFormScreen::replaceLine(int row, const DocumentItemUI& line) { _bill->replaceLine(row, line); }
+void DocumentFormScreen::removeItem(int row) { _bill->removeLine(row); }
 
 // ---------------------------------------------------------------------------------------------
 // Held bills.
 
-bool DocumentFormScreen::holdBill() {
-    if (_saving) return false; // the bill on screen is being stored
-    if (!_hasParty() || !_branch) {
-        showMessage(this, QStringLiteral("Select ") + _kind.partyWord() + QStringLiteral(" and branch"));
-        return false;
-    }
-    if (_items.isEmpty()) {
-        showMessage(this, QStringLiteral("Nothing to hold"));
-        return false;
-    }
-    calculateTotals();
-    HeldBill bill;
-    bill.formShape = true;
-    if (_supplier) {
-        bill.partyId = _supplier->id;
-        bill.partyUuid = _supplier->uuid;
-        bill.partyName = _supplier->name;
-    } else {
-        bill.partyId = _customer->id;
-        bill.partyUuid = _customer->uuid;
-        bill.partyName = _customer->name;
-        if (_kind.held == &HeldBillKind::estimates() && _customer->name.isEmpty())
-            bill.partyName = QStringLiteral("Walk-in Customer");
-    }
-    bill.branchId = _branch->id;
-    bill.branchUuid = _branch->uuid;
-    bill.number = _numberField->text();
-    bill.date = formats::isoDateTime(_date);
-    bill.discount = _totals->discountField()->text();
-    for (const DocumentItemUI& line : _items)
-        bill.items.append(HeldBill::lineOf(line, line.product ? std::optional<QString>(line.product->getName(_language))
-                                                              : std::nullopt));
-    try {
-        HeldBills::append(*_kind.held, bill);
-    } catch (...) {
-        widgets::showErrorSnackBar(this, QStringLiteral("Hold failed: ") + errorText(std::current_exception()));
-        return false;
-    }
-    showMessage(this, _kind.heldMessage);
-    _items.clear();
-    _totals->discountField()->setText(QStringLiteral("0"));
-    _totals->discountRow()->setError(QString());
-    _clearParty();
-    calculateTotals();
-    _renderStrip();
-    return true;
-}
+bool DocumentFormScreen::holdBill() { return _bill->hold(); }
 
 void DocumentFormScreen::showHoldList() {
     QCoro::Task<void> running = _holdListRun();
@@ -942,7 +906,7 @@ void DocumentFormScreen::resumeHeld(const HeldEntry& entry) {
 }
 
 QCoro::Task<void> DocumentFormScreen::_resumeRun(HeldEntry entry) {
-    if (_saving) co_return;
+    if (_bill->saving()) co_return;
     if (isEdit()) {
         // The form saves as an update of the edited document: a held bill resumed here would
         // be stored over it.
@@ -955,56 +919,18 @@ QCoro::Task<void> DocumentFormScreen::_resumeRun(HeldEntry entry) {
                                              QStringLiteral(" cannot be read; it was skipped"));
         co_return;
     }
-    if (!_items.isEmpty()) {
-        QPointer<DocumentFormScreen> self(this);
-        QCoro::Task<saleswidgets::UnsavedChoice> asking =
-            saleswidgets::askUnsaved(this, _kind.unsavedTitle, saleswidgets::replaceQuestion());
-        const saleswidgets::UnsavedChoice choice = co_await asking;
-        if (!self || _saving) co_return;
-        switch (choice) {
-        case saleswidgets::UnsavedChoice::stay:
-            co_return;
-        case saleswidgets::UnsavedChoice::hold:
-            if (!holdBill()) co_return; // the bill on screen stays when it cannot be held
-            break;
-        case saleswidgets::UnsavedChoice::discard:
-            break;
-        }
-    }
-    const HeldBill& bill = entry.bill;
-    if (_isSupplier()) {
-        _supplier = HeldBills::find(_suppliers, bill.partyId, bill.partyUuid);
-        _customerField->setText(_supplier ? _supplier->name : QString());
-    } else {
-        _customer = HeldBills::find(_customers, bill.partyId, bill.partyUuid);
-        _customerField->setText(_customer ? _customer->name : QString());
-    }
-    _branch = HeldBills::find(_branches, bill.branchId, bill.branchUuid);
-    _fillBranches();
-    _numberField->setText(bill.number.value_or(QString()));
-    _totals->discountField()->setText(bill.discount.value_or(QStringLiteral("0")));
-    _totals->discountRow()->setError(QString());
-    if (bill.date) {
-        QDateTime read = QDateTime::fromString(*bill.date, Qt::ISODateWithMs);
-        _date = read.isValid() ? read : QDateTime::currentDateTime();
-        _dateField->setText(formats::dayMonthYear(_date));
-    }
-    _items = HeldBills::toItems(bill.items, _products);
-    calculateTotals();
-    try {
-        HeldBills::remove(*_kind.held, entry);
-    } catch (...) {
-        widgets::showErrorSnackBar(this, errorText(std::current_exception()));
-    }
-    _renderStrip();
+    BillDirectory directory;
+    directory.products = _products;
+    directory.customers = _customers;
+    directory.suppliers = _suppliers;
+    directory.branches = _branches;
+    // Over lines the session asks first; what it takes shows through billReplaced.
+    QCoro::Task<bool> resuming = _bill->resume(std::move(entry), std::move(directory));
+    co_await resuming;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Leaving.
-
-bool DocumentFormScreen::_hasBill() const {
-    return !_items.isEmpty() || _hasParty() || _branch || !_numberField->text().isEmpty();
-}
 
 void DocumentFormScreen::_leave() {
     if (_leaving) return;
@@ -1018,26 +944,10 @@ void DocumentFormScreen::onBackAction() {
 }
 
 QCoro::Task<void> DocumentFormScreen::_backRun() {
-    if (_saving) co_return;
-    if (!_hasBill()) {
-        _leave();
-        co_return;
-    }
     QPointer<DocumentFormScreen> self(this);
-    QCoro::Task<saleswidgets::UnsavedChoice> asking = saleswidgets::askUnsaved(this, _kind.unsavedTitle);
-    const saleswidgets::UnsavedChoice choice = co_await asking;
-    if (!self || _saving) co_return;
-    switch (choice) {
-    case saleswidgets::UnsavedChoice::stay:
-        co_return;
-    case saleswidgets::UnsavedChoice::hold:
-        // A refused hold (no party or branch, no lines) keeps the form open with its bill.
-        if (holdBill()) _leave();
-        co_return;
-    case saleswidgets::UnsavedChoice::discard:
-        _leave();
-        co_return;
-    }
+    QCoro::Task<bool> leaving = _bill->leave();
+    const bool leave = co_await leaving;
+    if (self && leave) _leave();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1055,21 +965,21 @@ std::optional<AccountHead> DocumentFormScreen::_headById(std::optional<qint64> i
 }
 
 QCoro::Task<void> DocumentFormScreen::_saveRun() {
-    if (_saving) co_return;
+    if (_bill->saving()) co_return;
     QPointer<DocumentFormScreen> self(this);
     if (_kind.asksPayment && _kind.asksAccountHead && _heads.isEmpty()) {
         showMessage(this, QStringLiteral("Please wait, loading account heads..."));
         co_return;
     }
-    if (!_hasParty()) {
+    if (!_bill->hasParty()) {
         showMessage(this, QStringLiteral("Please select ") + _kind.partyWord());
         co_return;
     }
-    if (_role() == QLatin1String("shop_admin") && !_branch) {
+    if (_role() == QLatin1String("shop_admin") && !_bill->branch()) {
         showMessage(this, QStringLiteral("Please select branch"));
         co_return;
     }
-    if (_items.isEmpty()) {
+    if (_bill->lines().isEmpty()) {
         showMessage(this, QStringLiteral("Please add at least one item"));
         co_return;
     }
@@ -1090,31 +1000,32 @@ QCoro::Task<void> DocumentFormScreen::_saveRun() {
     if (_kind.asksPayment) {
         // An edit of a purchase starts from what was paid, so confirming does not overwrite it
         // with the total.
-        const double start = _initial && _initial->storedPaid ? *_initial->storedPaid : _total;
+        const double start = _initial && _initial->storedPaid ? *_initial->storedPaid : _bill->totals().total;
         QPointer<saleswidgets::PaymentDetailsDialog> dialog =
-            _kind.asksAccountHead ? new saleswidgets::PaymentDetailsDialog(_heads, _accountHead, _total, this)
+            _kind.asksAccountHead ? new saleswidgets::PaymentDetailsDialog(_heads, _bill->accountHead(), _bill->totals().total, this)
                                   : new saleswidgets::PaymentDetailsDialog(start, this);
         QCoro::Task<std::optional<int>> answering = widgets::runDialog(dialog);
         const std::optional<int> answer = co_await answering;
-        if (!self || !dialog || answer != QDialog::Accepted || _saving) co_return;
-        if (_kind.asksAccountHead) _accountHead = dialog->accountHead();
+        if (!self || !dialog || answer != QDialog::Accepted || _bill->saving()) co_return;
+        if (_kind.asksAccountHead) _bill->setAccountHead(dialog->accountHead());
         paid = dialog->paidAmount();
     }
 
-    _saving = true;
+    _bill->setSaving(true);
     _renderSaving();
-    calculateTotals();
-    const BillTotals totals = formTotals(_items, _totals->discountField()->text());
+    _bill->setPaidAmount(paid);
+    _bill->recalculate();
+    const BillTotals totals = _bill->totals();
 
     DocumentDraft draft;
     draft.id = _initial ? _initial->id : std::nullopt;
     draft.uuid = _initial ? _initial->uuid : QUuid::createUuid().toString(QUuid::WithoutBraces);
     draft.shopId = _initial ? _initial->shopId : std::nullopt;
-    draft.customer = _customer;
-    draft.supplier = _supplier;
-    draft.branch = _branch;
-    draft.accountHead = _kind.asksPayment ? _accountHead : std::nullopt;
-    draft.number = _numberField->text();
+    draft.customer = _bill->customer();
+    draft.supplier = _bill->supplier();
+    draft.branch = _bill->branch();
+    draft.accountHead = _kind.asksPayment ? _bill->accountHead() : std::nullopt;
+    draft.number = _bill->number();
     if (!isEdit()) {
         // A new document never takes a number that is empty or already stored.
         bool taken = false;
@@ -1127,15 +1038,15 @@ QCoro::Task<void> DocumentFormScreen::_saveRun() {
         }
         if (draft.number.isEmpty() || taken) {
             draft.number = _newNumber();
-            _numberField->setText(draft.number);
+            _setNumber(draft.number);
         }
     }
-    draft.date = _date;
+    draft.date = _bill->date();
     draft.paidAmount = paid;
     draft.subtotal = totals.subtotal;
     draft.discount = totals.discount;
     draft.total = totals.total;
-    draft.items = _items;
+    draft.items = _bill->lines();
     if (_initial) {
         draft.isConverted = _initial->isConverted;
         draft.convertedSaleId = _initial->convertedSaleId;
@@ -1145,7 +1056,7 @@ QCoro::Task<void> DocumentFormScreen::_saveRun() {
         store(draft, isEdit());
     } catch (...) {
         const QString error = errorText(std::current_exception());
-        _saving = false;
+        _bill->setSaving(false);
         _renderSaving();
         widgets::showErrorSnackBar(this, _kind.saveErrorPrefix + error);
         co_return;
@@ -1159,7 +1070,7 @@ QCoro::Task<void> DocumentFormScreen::_saveRun() {
     auto* nav = navigation::Navigator::of(this);
     const auto opener = previewOpener(draft);
     const QVariant result = resultOf(draft);
-    _saving = false;
+    _bill->setSaving(false);
     _leaving = true;
     if (nav) {
         nav->pop(result);

@@ -2,7 +2,8 @@
 // The form in which a sale, an estimate or a purchase is written or changed line by line. One
 // form: SaleFormScreen, EstimateFormScreen and PurchaseFormScreen give it their parameter set
 // (the party, texts, held-bill list, the payment asked, the prices offered) and their
-// controller's numbering, storing and preview.
+// controller's numbering, storing and preview. The bill itself (lines, party, branch, number,
+// date, discount, payment, totals, holding and resuming) is a BillSession the form shows.
 //
 // Wide windows (from 1024 px) show one page: header (customer or supplier, branch, number, date), the
 // lines, the totals and Cancel / Resume / Hold / Save. Narrow windows show the held bills as
@@ -29,6 +30,7 @@
 #include "features/customers/customer_model.h"
 #include "features/supplier/supplier_model.h"
 #include "features/sales/bill_lines.h"
+#include "features/sales/bill_session.h"
 #include "features/sales/held_bills.h"
 
 #include <QDateTime>
@@ -126,18 +128,20 @@ public:
     bool isEdit() const { return _initial.has_value(); }
     const DocumentFormKind& kind() const { return _kind; }
 
-    // State.
-    const QList<DocumentItemUI>& items() const { return _items; }
-    double subtotal() const { return _subtotal; }
-    double total() const { return _total; }
-    const std::optional<Customer>& selectedCustomer() const { return _customer; }
-    const std::optional<Supplier>& selectedSupplier() const { return _supplier; }
-    const std::optional<Branch>& selectedBranch() const { return _branch; }
-    const std::optional<AccountHead>& selectedAccountHead() const { return _accountHead; }
-    QString number() const;
-    QDateTime date() const { return _date; }
+    // State: the bill on screen (lines, parties, number, date, discount, payment, totals,
+    // holding and resuming).
+    BillSession* session() const { return _bill; }
+    const QList<DocumentItemUI>& items() const { return _bill->lines(); }
+    double subtotal() const { return _bill->totals().subtotal; }
+    double total() const { return _bill->totals().total; }
+    const std::optional<Customer>& selectedCustomer() const { return _bill->customer(); }
+    const std::optional<Supplier>& selectedSupplier() const { return _bill->supplier(); }
+    const std::optional<Branch>& selectedBranch() const { return _bill->branch(); }
+    const std::optional<AccountHead>& selectedAccountHead() const { return _bill->accountHead(); }
+    QString number() const { return _bill->number(); }
+    QDateTime date() const { return _bill->date(); }
     QString language() const { return _language; }
-    bool isSaving() const { return _saving; }
+    bool isSaving() const { return _bill->saving(); }
     bool isWide() const { return _wide; }
     int currentStep() const { return _step; }
     // The text shown instead of the form while a list loads ("" when the form shows,
@@ -243,30 +247,21 @@ private:
     void _fillBranches();
     void _presetBranch();
     void loadNextInvoice();
-    void calculateTotals();
-    bool _hasBill() const;
+    void _setNumber(const QString& number);
+    // Shows what the session put in place by itself (a hold, a resume).
+    void _showBill();
+    void _renderTotals();
     QString _role() const;
     void _leave();
     std::optional<AccountHead> _headById(std::optional<qint64> id) const;
-    // The party, whichever the kind has.
-    bool _hasParty() const { return _customer || _supplier; }
     QStringList _partyNames() const;
     void _chooseParty(int row);
-    void _clearParty();
     bool _isSupplier() const { return _kind.party == FormParty::supplier; }
     QString _newNumber() const;
 
     DocumentFormKind _kind;
     std::optional<DocumentDraft> _initial;
-    std::optional<Customer> _customer;
-    std::optional<Supplier> _supplier;
-    std::optional<Branch> _branch;
-    std::optional<AccountHead> _accountHead;
-    QDateTime _date;
-    QList<DocumentItemUI> _items;
-    double _subtotal = 0;
-    double _total = 0;
-    bool _saving = false;
+    BillSession* _bill = nullptr;
     bool _wide = true;
     bool _layoutChosen = false;
     bool _leaving = false;

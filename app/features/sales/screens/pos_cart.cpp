@@ -2,6 +2,7 @@
 
 #include "core/format/formats.h"
 #include "core/theme/app_theme.h"
+#include "features/sales/bill_session.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -18,78 +19,38 @@ QString lineName(const DocumentItemUI& line, const QString& language) {
 
 } // namespace
 
-PosCartModel::PosCartModel(QObject* parent) : QAbstractListModel(parent) {}
-
-void PosCartModel::addProduct(const Product& product) {
-    const int before = static_cast<int>(_items.size());
-    // A product already in the cart in its base unit grows by one; only that line changes.
-    DocumentItemUI line = lineOfProduct(product);
-    for (int i = 0; i < _items.size(); ++i) {
-        if (_items[i].sameProductAndUnit(line)) {
-            _items[i].qty += 1;
-            _items[i].calculate();
-            emit dataChanged(index(i), index(i));
-            emit linesChanged();
-            return;
-        }
-    }
-    beginInsertRows({}, before, before);
-    _items.append(line);
-    endInsertRows();
-    emit linesChanged();
-}
-
-void PosCartModel::increment(int row) {
-    if (row < 0 || row >= _items.size()) return;
-    _items[row].qty += 1;
-    _items[row].calculate();
-    emit dataChanged(index(row), index(row));
-    emit linesChanged();
-}
-
-void PosCartModel::decrement(int row) {
-    if (row < 0 || row >= _items.size()) return;
-    if (_items[row].qty > 1) {
-        _items[row].qty -= 1;
-        _items[row].calculate();
+PosCartModel::PosCartModel(BillSession* session, QObject* parent)
+    : QAbstractListModel(parent), _session(session), _items(session->lines()) {
+    // The copy changes only inside the model's own announcements, as views expect.
+    connect(session, &BillSession::lineInserted, this, [this](int row) {
+        beginInsertRows({}, row, row);
+        _items = _session->lines();
+        endInsertRows();
+    });
+    connect(session, &BillSession::lineRemoved, this, [this](int row) {
+        beginRemoveRows({}, row, row);
+        _items = _session->lines();
+        endRemoveRows();
+    });
+    connect(session, &BillSession::lineChanged, this, [this](int row) {
+        _items = _session->lines();
         emit dataChanged(index(row), index(row));
-        emit linesChanged();
-    } else {
-        remove(row);
-    }
-}
-
-void PosCartModel::remove(int row) {
-    if (row < 0 || row >= _items.size()) return;
-    beginRemoveRows({}, row, row);
-    _items.removeAt(row);
-    endRemoveRows();
-    emit linesChanged();
-}
-
-void PosCartModel::replace(int row, const DocumentItemUI& line) {
-    if (row < 0 || row >= _items.size()) return;
-    _items[row] = line;
-    _items[row].calculate();
-    emit dataChanged(index(row), index(row));
-    emit linesChanged();
-}
-
-void PosCartModel::setItems(QList<DocumentItemUI> items) {
-    beginResetModel();
-    _items = std::move(items);
-    endResetModel();
-    emit linesChanged();
+    });
+    connect(session, &BillSession::linesReset, this, [this] {
+        beginResetModel();
+        _items = _session->lines();
+        endResetModel();
+    });
 }
 
 void PosCartModel::setLanguage(const QString& code) {
     if (code == _language) return;
     _language = code;
-    touchAll();
+    if (!_items.isEmpty()) emit dataChanged(index(0), index(int(_items.size()) - 1));
 }
 
-void PosCartModel::touchAll() {
-    if (!_items.isEmpty()) emit dataChanged(index(0), index(static_cast<int>(_items.size()) - 1));
+QString PosCartModel::nameAt(int row) const {
+    return row >= 0 && row < _items.size() ? lineName(_items.at(row), _language) : QString();
 }
 
 int PosCartModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : static_cast<int>(_items.size()); }
@@ -224,7 +185,7 @@ void PosCartDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 }
 
 PosCartView::PosCartView(PosCartModel* model, bool sheet, QWidget* parent)
-    : QListView(parent), _model(model), _sheet(sheet) {
+    : listkit::PaintedButtonView(parent), _model(model), _sheet(sheet) {
     setModel(model);
     setItemDelegate(new PosCartDelegate(sheet, this));
     setFrameShape(QFrame::NoFrame);
@@ -269,16 +230,29 @@ void PosCartView::keyPressEvent(QKeyEvent* event) {
     }
 }
 
+QList<listkit::PaintedButton> PosCartView::paintedButtons(const QModelIndex& index) const {
+    if (!index.isValid() || index.row() >= _model->items().size()) return {};
+    const CartCardLayout l =
+        CartCardLayout::of(visualRect(index), _model->items().at(index.row()).discount > 0, _sheet);
+    const QString name = _model->nameAt(index.row());
+    return {{QStringLiteral("Remove ") + name, l.remove},
+            {QStringLiteral("Decrease ") + name, l.minus},
+            {QStringLiteral("Increase ") + name, l.plus},
+            {QStringLiteral("Edit ") + name, l.edit}};
+}
+
+void PosCartView::clickAt(const QModelIndex& index, QPoint point) {
+    if (!index.isValid() || index.row() >= _model->items().size()) return;
+    const int row = index.row();
+    const CartCardLayout l = CartCardLayout::of(visualRect(index), _model->items().at(row).discount > 0, _sheet);
+    if (l.remove.contains(point)) emit removeRequested(row);
+    else if (l.minus.contains(point)) emit decrementRequested(row);
+    else if (l.plus.contains(point)) emit incrementRequested(row);
+    else if (l.edit.contains(point)) emit editRequested(row);
+}
+
 void PosCartView::mouseReleaseEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->pos());
     QListView::mouseReleaseEvent(event);
-    if (!index.isValid() || event->button() != Qt::LeftButton) return;
-    const int row = index.row();
-    const bool discount = _model->items().at(row).discount > 0;
-    const CartCardLayout l = CartCardLayout::of(visualRect(index), discount, _sheet);
-    const QPoint p = event->pos();
-    if (l.remove.contains(p)) emit removeRequested(row);
-    else if (l.minus.contains(p)) emit decrementRequested(row);
-    else if (l.plus.contains(p)) emit incrementRequested(row);
-    else if (l.edit.contains(p)) emit editRequested(row);
+    if (index.isValid() && event->button() == Qt::LeftButton) clickAt(index, event->pos());
 }

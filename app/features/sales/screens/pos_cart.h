@@ -3,47 +3,37 @@
 // (name and remove button, unit, minus, quantity, plus and unit price, the discount when
 // there is one, the line total, "Edit"), and the list view of the pane and of the sheet.
 //
-// The card's buttons are painted, not widgets: a click is mapped to the button under it.
+// The card's buttons are painted, not widgets: a click is mapped to the button under it, and
+// screen readers find them as the line's buttons (painted_button_view.h).
 // Keyboard on the list: + and - change the quantity of the current line, Delete removes it,
 // Enter opens "Edit".
 #include "features/sales/bill_lines.h"
+#include "core/listkit/painted_button_view.h"
 
 #include <QAbstractListModel>
 #include <QListView>
 #include <QStyledItemDelegate>
 
+class BillSession;
+
+// The session's lines, row by row, named in the cart's language.
 class PosCartModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    explicit PosCartModel(QObject* parent = nullptr);
+    explicit PosCartModel(BillSession* session, QObject* parent = nullptr);
 
     const QList<DocumentItemUI>& items() const { return _items; }
-    QList<DocumentItemUI>& mutableItems() { return _items; }
-
-    // Adds one unit of `product`: the line of the same product in the same unit grows by
-    // one, else a new line in its base unit is appended.
-    void addProduct(const Product& product);
-    // +1 and recomputed.
-    void increment(int row);
-    // -1 above a quantity of 1; at 1 or less the line is removed.
-    void decrement(int row);
-    void remove(int row);
-    void replace(int row, const DocumentItemUI& line);
-    void setItems(QList<DocumentItemUI> items);
     void setLanguage(const QString& code);
     QString language() const { return _language; }
-    // Tells the views that every line may have changed (totals recomputed).
-    void touchAll();
+    // A line's product name in the cart's language.
+    QString nameAt(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-signals:
-    // After every change of the lines.
-    void linesChanged();
-
 private:
-    QList<DocumentItemUI> _items;
+    BillSession* _session;
+    QList<DocumentItemUI> _items; // the session's lines as the views last heard of them
     QString _language = QStringLiteral("en");
 };
 
@@ -66,11 +56,15 @@ private:
     bool _sheet;
 };
 
-class PosCartView : public QListView {
+class PosCartView : public listkit::PaintedButtonView {
     Q_OBJECT
 public:
     PosCartView(PosCartModel* model, bool sheet, QWidget* parent = nullptr);
     PosCartModel* cartModel() const { return _model; }
+
+    // For screen readers: "Remove Rice", "Decrease Rice", "Increase Rice", "Edit Rice".
+    QList<listkit::PaintedButton> paintedButtons(const QModelIndex& index) const override;
+    void clickAt(const QModelIndex& index, QPoint point) override;
 
 signals:
     void incrementRequested(int row);

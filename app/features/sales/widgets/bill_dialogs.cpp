@@ -32,7 +32,8 @@ QLabel* headingOf(const QString& title, QWidget* parent) {
 QPushButton* button(const QString& text, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
     b->setAccessibleName(text);
-    b->setAutoDefault(false);
+    // Enter presses the focused button; elsewhere in the dialog it presses the default one.
+    b->setAutoDefault(true);
     return b;
 }
 
@@ -154,6 +155,29 @@ QCoro::Task<UnsavedChoice> askUnsaved(QWidget* parent, QString title, QString qu
     if (answer == int(UnsavedChoice::discard)) co_return UnsavedChoice::discard;
     if (answer == int(UnsavedChoice::hold)) co_return UnsavedChoice::hold;
     co_return UnsavedChoice::stay;
+}
+
+namespace {
+QCoro::Task<BillChoice> askBill(QPointer<QWidget> over, QString title, BillQuestion question) {
+    if (!over) co_return BillChoice::stay;
+    QCoro::Task<UnsavedChoice> asking =
+        askUnsaved(over, title, question == BillQuestion::replace ? replaceQuestion() : leaveQuestion());
+    const UnsavedChoice choice = co_await asking;
+    switch (choice) {
+    case UnsavedChoice::hold:
+        co_return BillChoice::hold;
+    case UnsavedChoice::discard:
+        co_return BillChoice::discard;
+    case UnsavedChoice::stay:
+        break;
+    }
+    co_return BillChoice::stay;
+}
+} // namespace
+
+BillSession::Asker unsavedAsker(QWidget* over, QString title) {
+    QPointer<QWidget> target(over);
+    return [target, title](BillQuestion question) { return askBill(target, title, question); };
 }
 
 } // namespace saleswidgets

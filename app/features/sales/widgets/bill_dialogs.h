@@ -12,6 +12,7 @@
 // save this as Hold, discard, or stay?", or "Replace the current bill?" before a held bill is
 // resumed over it) with "Cancel" (Enter, Escape, closing: stay), "Discard" and "Hold".
 #include "features/account_head/account_head_model.h"
+#include "features/sales/bill_session.h"
 
 #include <QDialog>
 
@@ -59,5 +60,7 @@ enum class UnsavedChoice { stay = 0, discard = 2, hold = 3 };
 QString leaveQuestion();   // "Do you want to save this as Hold, discard, or stay?"
 QString replaceQuestion(); // "Replace the current bill?"
 QCoro::Task<UnsavedChoice> askUnsaved(QWidget* parent, QString title, QString question = leaveQuestion());
+// A bill session's questions asked this way over `over`, under `title` ("Unsaved Sale").
+BillSession::Asker unsavedAsker(QWidget* over, QString title);
 
 } // namespace saleswidgets

@@ -131,7 +131,7 @@ QVariant DocumentLinesModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-DocumentLinesView::DocumentLinesView(QWidget* parent) : QListView(parent), _model(new DocumentLinesModel(this)) {
+DocumentLinesView::DocumentLinesView(QWidget* parent) : listkit::PaintedButtonView(parent), _model(new DocumentLinesModel(this)) {
     setObjectName(QStringLiteral("DocumentLinesView"));
     setAccessibleName(QStringLiteral("Items"));
     setModel(_model);
@@ -171,13 +171,28 @@ void DocumentLinesView::keyPressEvent(QKeyEvent* event) {
     QListView::keyPressEvent(event);
 }
 
+QList<listkit::PaintedButton> DocumentLinesView::paintedButtons(const QModelIndex& index) const {
+    if (!index.isValid()) return {};
+    const QString name = index.data(DocumentLinesModel::hasProductRole).toBool()
+                             ? index.data(DocumentLinesModel::nameRole).toString()
+                             : QStringLiteral("Unknown product");
+    const QRect del = deleteRect(index.row());
+    QRect line = visualRect(index);
+    line.setRight(del.left() - 1);
+    return {{QStringLiteral("Edit ") + name, line}, {QStringLiteral("Delete ") + name, del}};
+}
+
+void DocumentLinesView::clickAt(const QModelIndex& index, QPoint point) {
+    if (!index.isValid()) return;
+    if (deleteRect(index.row()).contains(point)) emit removeRequested(index.row());
+    else emit editRequested(index.row());
+}
+
 void DocumentLinesView::mouseReleaseEvent(QMouseEvent* event) {
     QListView::mouseReleaseEvent(event);
     if (event->button() != Qt::LeftButton) return;
     const QModelIndex index = indexAt(event->position().toPoint());
-    if (!index.isValid()) return;
-    if (deleteRect(index.row()).contains(event->position().toPoint())) emit removeRequested(index.row());
-    else emit editRequested(index.row());
+    if (index.isValid()) clickAt(index, event->position().toPoint());
 }
 
 } // namespace saleswidgets

@@ -5,11 +5,12 @@
 // button; on narrow windows a card per line (no name without a product).
 //
 // Keyboard: Enter opens the line ("Edit Item"), Delete removes it. A click on the delete
-// button removes, a click elsewhere opens.
+// button removes, a click elsewhere opens; screen readers find both as the line's buttons.
 #include "features/sales/bill_lines.h"
 
 #include <QAbstractListModel>
-#include <QListView>
+#include "core/listkit/painted_button_view.h"
+
 #include <QStyledItemDelegate>
 
 namespace saleswidgets {
@@ -32,7 +33,7 @@ private:
     QString _language;
 };
 
-class DocumentLinesView : public QListView {
+class DocumentLinesView : public listkit::PaintedButtonView {
     Q_OBJECT
 public:
     explicit DocumentLinesView(QWidget* parent = nullptr);
@@ -41,6 +42,9 @@ public:
     bool isNarrow() const { return _narrow; }
     // Where a row's delete button is, in viewport coordinates.
     QRect deleteRect(int row) const;
+    // For screen readers: "Edit Rice" (the line, which a tap opens) and "Delete Rice".
+    QList<listkit::PaintedButton> paintedButtons(const QModelIndex& index) const override;
+    void clickAt(const QModelIndex& index, QPoint point) override;
 
 signals:
     void editRequested(int row);

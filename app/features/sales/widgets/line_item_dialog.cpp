@@ -61,7 +61,6 @@ void LineItemDialog::_build() {
         _newProductButton = new QPushButton(QStringLiteral("New Product"), this);
         _newProductButton->setIcon(authwidgets::materialIcon(QStringLiteral("add"), AppTheme::current().primary, 18));
         _newProductButton->setFlat(true);
-        _newProductButton->setAutoDefault(false);
         _newProductButton->setAccessibleName(QStringLiteral("New Product"));
         auto* row = new QHBoxLayout;
         row->addStretch();
@@ -155,7 +154,6 @@ void LineItemDialog::_build() {
 
     _cancel = new QPushButton(QStringLiteral("Cancel"), this);
     _cancel->setAccessibleName(QStringLiteral("Cancel"));
-    _cancel->setAutoDefault(false);
     const QString submitText = _edit ? QStringLiteral("Update") : QStringLiteral("Add");
     _submit = new QPushButton(submitText, this);
     _submit->setAccessibleName(submitText);

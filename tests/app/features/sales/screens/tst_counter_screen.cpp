@@ -452,6 +452,35 @@ private slots:
         if (error.isEmpty()) QCOMPARE(dialog.paidAmount(), formats::readNumberOr(typed, 0));
     }
 
+    // Enter on a focused "Cancel" cancels: the cashier who Tabs to it never pays or updates.
+    void enterPressesTheFocusedButton_data() {
+        QTest::addColumn<int>("dialogKind");
+        QTest::newRow("payment") << 0;
+        QTest::newRow("edit item") << 1;
+    }
+    void enterPressesTheFocusedButton() {
+        QFETCH(int, dialogKind);
+        AccountHead cash;
+        cash.id = 3;
+        cash.uuid = "h-cash";
+        cash.name = "Cash";
+        cash.status = true;
+        std::unique_ptr<QDialog> dialog;
+        if (dialogKind == 0) dialog = std::make_unique<CounterPaymentDialog>(QList<AccountHead>{cash}, cash, 50, true);
+        else dialog = std::make_unique<CartLineDialog>(lineOfProduct(product("p-rice")), "en");
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        QPushButton* cancel = nullptr;
+        for (auto* b : dialog->findChildren<QPushButton*>())
+            if (b->accessibleName() == "Cancel") cancel = b;
+        QVERIFY(cancel);
+        cancel->setFocus(Qt::TabFocusReason);
+        QSignalSpy finished(dialog.get(), &QDialog::finished);
+        QTest::keyClick(cancel, Qt::Key_Return);
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
+    }
+
     // "Edit Item": values the line check refuses stay typed with a message under their field.
     void lineDialog_data() {
         QTest::addColumn<QString>("qty");
@@ -573,16 +602,21 @@ private slots:
     }
 
     // "Hold" in the leave guard that the hold refuses (no customer or branch) keeps the screen
-    // open with its bill.
+    // open with its bill. The cashier answers with the keyboard: Tab to "Hold", Enter.
     void refusedHoldKeepsTheBill() {
         signIn("shop_admin", std::nullopt);
         auto* screen = open(new SalePosScreen);
         screen->addProduct(product("p-rice"));
         screen->addProduct(product("p-sugar"));
-        QStringList asked;
-        answerWhenAsked("Hold", &asked);
         press(Qt::Key_Escape);
-        QVERIFY(QTest::qWaitFor([&] { return !asked.isEmpty(); }, 2000));
+        QVERIFY(QTest::qWaitFor([] {
+            QWidget* focus = QApplication::focusWidget();
+            return focus && focus->window()->objectName() == "UnsavedDialog";
+        }, 2000));
+        press(Qt::Key_Tab);
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->accessibleName(), QString("Hold"));
+        press(Qt::Key_Return);
         QTRY_COMPARE(snackText(screen), QString("Select customer & branch"));
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
         QCOMPARE(_nav->currentPage(), screen);
@@ -687,7 +721,9 @@ private slots:
         QCOMPARE(screen->cartView()->isVisible(), !narrow);
         if (!narrow) return;
         QCOMPARE(screen->cartButton()->text(), QString("₹126"));
-        screen->cartButton()->click();
+        // Reached with Tab, it opens with Enter like every button of the screen.
+        screen->cartButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(screen->cartButton(), Qt::Key_Return);
         QVERIFY(screen->cartSheet());
         QCOMPARE(screen->cartSheet()->findChild<QLabel*>("SheetHeading")->text(), QString("Cart (1)"));
         auto* sheetCart = screen->cartSheet()->findChild<PosCartView*>();

@@ -425,6 +425,28 @@ private slots:
         QCOMPARE(left.first().bill.items.first().qty, std::optional<double>(7.0));
     }
 
+    // Enter presses the button Tab has reached, as Space does: "Add Item" opens its dialog,
+    // "Hold" holds.
+    void enterPressesTheFocusedButton() {
+        signIn("staff", 1);
+        DocumentFormScreen* form = open(false);
+        QString opened;
+        whenDialog([&](QDialog* d) {
+            opened = d->windowTitle();
+            d->reject();
+        });
+        form->addItemButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form->addItemButton(), Qt::Key_Return);
+        settle();
+        QCOMPARE(opened, QString("Add Item"));
+        form->chooseCustomer(customer("c-asha"));
+        form->addLine(line(1, 10));
+        form->holdButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form->holdButton(), Qt::Key_Return);
+        QVERIFY(form->items().isEmpty());
+        QCOMPARE(HeldBills::read(HeldBillKind::sales()).size(), 1);
+    }
+
     // Typing over a picked customer drops the choice; the save and the hold then refuse.
     void refusals() {
         signIn("shop_admin", std::nullopt);

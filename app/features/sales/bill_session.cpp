@@ -1,0 +1,238 @@
+#include "features/sales/bill_session.h"
+
+#include "core/format/formats.h"
+#include "core/state/async_value.h"
+
+#include <QPointer>
+
+BillSession::BillSession(BillSessionKind kind, QObject* parent) : QObject(parent), _kind(std::move(kind)) {
+    recalculate();
+}
+
+// ---- lines ----
+
+void BillSession::_changedLine(int row) {
+    emit lineChanged(row);
+    recalculate();
+}
+
+void BillSession::addLine(DocumentItemUI line) {
+    int merged = -1;
+    for (int row = 0; row < _lines.size() && merged < 0; ++row)
+        if (_lines.at(row).sameProductAndUnit(line)) merged = row;
+    addOrMerge(_lines, std::move(line));
+    if (merged >= 0) {
+        _changedLine(merged);
+        return;
+    }
+    emit lineInserted(int(_lines.size()) - 1);
+    recalculate();
+}
+
+void BillSession::addProduct(const Product& product) { addLine(lineOfProduct(product)); }
+
+void BillSession::replaceLine(int row, DocumentItemUI line) {
+    if (row < 0 || row >= _lines.size()) return;
+    line.calculate();
+    _lines[row] = std::move(line);
+    _changedLine(row);
+}
+
+void BillSession::removeLine(int row) {
+    if (row < 0 || row >= _lines.size()) return;
+    _lines.removeAt(row);
+    emit lineRemoved(row);
+    recalculate();
+}
+
+void BillSession::increment(int row) {
+    if (row < 0 || row >= _lines.size()) return;
+    _lines[row].qty += 1;
+    _lines[row].calculate();
+    _changedLine(row);
+}
+
+void BillSession::decrement(int row) {
+    if (row < 0 || row >= _lines.size()) return;
+    if (!(_lines[row].qty > 1)) {
+        removeLine(row);
+        return;
+    }
+    _lines[row].qty -= 1;
+    _lines[row].calculate();
+    _changedLine(row);
+}
+
+void BillSession::setLines(QList<DocumentItemUI> lines) {
+    _lines = std::move(lines);
+    emit linesReset();
+    recalculate();
+}
+
+// ---- parties, number, discount ----
+
+QString BillSession::partyName() const {
+    if (_supplier) return _supplier->name;
+    return _customer ? _customer->name : QString();
+}
+
+void BillSession::setCustomer(std::optional<Customer> customer) { _customer = std::move(customer); }
+void BillSession::setSupplier(std::optional<Supplier> supplier) { _supplier = std::move(supplier); }
+void BillSession::setBranch(std::optional<Branch> branch) { _branch = std::move(branch); }
+void BillSession::setNumber(const QString& number) { _number = number; }
+
+void BillSession::setDiscountText(const QString& text) {
+    if (text == _discountText) return;
+    _discountText = text;
+    recalculate();
+}
+
+void BillSession::recalculate() {
+    _totals = _kind.form ? formTotals(_lines, _discountText) : counterTotals(_lines);
+    emit totalsChanged();
+}
+
+bool BillSession::hasBill() const {
+    return !_lines.isEmpty() || hasParty() || _branch || !_number.isEmpty();
+}
+
+// ---- hold, resume, leave ----
+
+bool BillSession::hold() {
+    if (_saving) return false; // the bill on screen is being stored
+    if (!hasParty() || !_branch) {
+        emit notice(_kind.partyMissing, false);
+        return false;
+    }
+    if (_lines.isEmpty()) {
+        emit notice(_kind.nothingToHold, false);
+        return false;
+    }
+    recalculate();
+    HeldBill bill;
+    bill.formShape = _kind.form;
+    if (_supplier) {
+        bill.partyId = _supplier->id;
+        bill.partyUuid = _supplier->uuid;
+        bill.partyName = _supplier->name;
+    } else {
+        bill.partyId = _customer->id;
+        bill.partyUuid = _customer->uuid;
+        bill.partyName = _customer->name;
+        if (_kind.form && _kind.held == &HeldBillKind::estimates() && _customer->name.isEmpty())
+            bill.partyName = QStringLiteral("Walk-in Customer");
+    }
+    bill.branchId = _branch->id;
+    bill.branchUuid = _branch->uuid;
+    if (_kind.form) {
+        bill.number = _number;
+        bill.date = formats::isoDateTime(_date);
+        bill.discount = _discountText;
+    }
+    for (const DocumentItemUI& line : std::as_const(_lines)) {
+        std::optional<QString> name;
+        if (_kind.form && line.product) name = line.product->getName(_language);
+        bill.items.append(HeldBill::lineOf(line, name));
+    }
+    try {
+        HeldBills::append(*_kind.held, bill);
+    } catch (...) {
+        emit notice(QStringLiteral("Hold failed: ") + state::exceptionMessage(std::current_exception()), true);
+        return false;
+    }
+    emit notice(_kind.heldMessage, false);
+    _lines.clear();
+    if (_kind.form) {
+        // The form starts a new bill; the counter keeps serving the same party.
+        _discountText = QStringLiteral("0");
+        _customer.reset();
+        _supplier.reset();
+    }
+    emit linesReset();
+    recalculate();
+    emit billReplaced();
+    return true;
+}
+
+QCoro::Task<BillChoice> BillSession::_ask(BillQuestion question) {
+    if (!_asker) co_return BillChoice::stay;
+    Asker asker = _asker;
+    QCoro::Task<BillChoice> asking = asker(question);
+    const BillChoice choice = co_await asking;
+    co_return choice;
+}
+
+QCoro::Task<bool> BillSession::resume(HeldEntry entry, BillDirectory directory) {
+    if (_saving) co_return false;
+    if (!entry.readable) co_return false;
+    if (!_lines.isEmpty()) {
+        // Lines are never dropped without a word.
+        QPointer<BillSession> self(this);
+        QCoro::Task<BillChoice> asking = _ask(BillQuestion::replace);
+        const BillChoice choice = co_await asking;
+        if (!self || _saving || choice == BillChoice::stay) co_return false;
+        if (choice == BillChoice::hold && !hold()) co_return false;
+    }
+    _take(entry.bill, directory);
+    // The entry leaves the list before the screens show the bill (and the list) afresh.
+    try {
+        HeldBills::remove(*_kind.held, entry);
+    } catch (...) {
+        emit notice(state::exceptionMessage(std::current_exception()), true);
+    }
+    emit linesReset();
+    recalculate();
+    emit billReplaced();
+    co_return true;
+}
+
+void BillSession::_take(const HeldBill& bill, const BillDirectory& directory) {
+    if (_kind.supplierParty) {
+        _supplier = HeldBills::find(directory.suppliers, bill.partyId, bill.partyUuid);
+        _customer.reset();
+    } else {
+        _customer = HeldBills::find(directory.customers, bill.partyId, bill.partyUuid);
+        _supplier.reset();
+    }
+    _branch = HeldBills::find(directory.branches, bill.branchId, bill.branchUuid);
+    if (_kind.form) {
+        // The counter takes parties and lines only and numbers the bill afresh.
+        _number = bill.number.value_or(QString());
+        _discountText = bill.discount.value_or(QStringLiteral("0"));
+        if (bill.date) {
+            const QDateTime read = QDateTime::fromString(*bill.date, Qt::ISODateWithMs);
+            _date = read.isValid() ? read : QDateTime::currentDateTime();
+        }
+    }
+    _lines = HeldBills::toItems(bill.items, directory.products);
+}
+
+QCoro::Task<bool> BillSession::leave() {
+    if (_saving) co_return false;
+    if (!hasBill()) co_return true;
+    QPointer<BillSession> self(this);
+    QCoro::Task<BillChoice> asking = _ask(BillQuestion::leave);
+    const BillChoice choice = co_await asking;
+    if (!self || _saving) co_return false;
+    switch (choice) {
+    case BillChoice::stay:
+        co_return false;
+    case BillChoice::hold:
+        // A refused hold keeps the bill, and the screen with it.
+        co_return hold();
+    case BillChoice::discard:
+        co_return true;
+    }
+    co_return false;
+}
+
+void BillSession::clearAfterSave() {
+    _lines.clear();
+    _customer.reset();
+    _supplier.reset();
+    _accountHead.reset();
+    _paidAmount = 0;
+    emit linesReset();
+    recalculate();
+    emit billReplaced();
+}
