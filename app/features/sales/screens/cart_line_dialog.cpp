@@ -140,10 +140,10 @@ void CartLineDialog::_renderTotal() {
     const double qty = formats::readNumberOr(_qty->text(), 0);
     const double price = formats::readNumberOr(_price->text(), 0);
     const double discount = formats::readNumberOr(_discount->text(), 0);
-    double total = qty * price - discount;
+    double total = lineTotal(qty, price, discount).toDouble();
     for (QLabel* error : {_qtyError, _priceError})
         if (error->text() == tooLargeMessage()) showError(error, {});
-    if (!formats::fitsMoney(total)) {
+    if (!formats::fitsMoney(qty * price - discount)) {
         // Said at once under the field that makes it too large; the subtotal counts it as 0.
         showError(formats::fitsMoney(price) ? _qtyError : _priceError, tooLargeMessage());
         total = 0;

@@ -269,10 +269,10 @@ void LineItemDialog::_updatePreview() {
     const double q = formats::readNumberOr(_qty->lineEdit()->text(), 0);
     const double p = formats::readNumberOr(_price->lineEdit()->text(), 0);
     const double d = formats::readNumberOr(_discount->lineEdit()->text(), 0);
-    _preview = q * p - d;
+    _preview = lineTotal(q, p, d).toDouble();
     for (listkit::FormField* f : {_qty, _price})
         if (f->error() == tooLargeMessage()) f->setError(QString());
-    if (!formats::fitsMoney(_preview)) {
+    if (!formats::fitsMoney(q * p - d)) {
         // Said at once under the field that makes it too large; the subtotal counts it as 0.
         (formats::fitsMoney(p) ? _qty : _price)->setError(tooLargeMessage());
         _preview = 0;
