@@ -32,10 +32,11 @@ DocumentLine DocumentItemUI::toModel() const {
     line.unitName = unitName;
     line.conversionFactor = conversionFactor;
     line.quantity = qty;
-    line.price = price;
+    // The price and discount as the total was calculated with them.
+    line.price = money::rounded(price);
     line.taxPercent = 0;
     line.taxAmount = 0;
-    line.discount = discount;
+    line.discount = money::rounded(discount);
     line.total = total;
     return line;
 }

@@ -26,7 +26,7 @@ struct DocumentItemUI {
 
     // From a stored line: product, unit and amounts; the total is recomputed, tax dropped.
     static DocumentItemUI fromModel(const DocumentLine& line);
-    // To a document line: no id, no tax.
+    // To a document line: no id, no tax, the price and discount in paise.
     DocumentLine toModel() const;
 
     // The same product in the same unit. Products are the same when both carry a UUID and the
