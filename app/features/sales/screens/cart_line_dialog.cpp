@@ -1,6 +1,7 @@
 #include "features/sales/screens/cart_line_dialog.h"
 
 #include "core/format/formats.h"
+#include "core/format/money.h"
 #include "core/format/typed_number.h"
 #include "core/theme/app_text_styles.h"
 
@@ -224,8 +225,9 @@ bool CartLineDialog::tryUpdate() {
     else _line.unitName = QString();
     _line.conversionFactor = entry->conversionFactor;
     _line.qty = qty;
-    _line.price = price;
-    _line.discount = discount;
+    // The line keeps the amounts in paise it is worked out with.
+    _line.price = money::rounded(price);
+    _line.discount = money::rounded(discount);
     _line.calculate();
     return true;
 }

@@ -1,6 +1,7 @@
 #include "features/sales/widgets/line_item_dialog.h"
 
 #include "core/format/formats.h"
+#include "core/format/money.h"
 #include "core/listkit/form_field.h"
 #include "core/theme/app_theme.h"
 #include "features/auth/widgets/material_icon.h"
@@ -341,8 +342,9 @@ void LineItemDialog::submit() {
         line.conversionFactor = choice->conversionFactor;
     }
     line.qty = qty.value;
-    line.price = price.value;
-    line.discount = discount.value;
+    // The line keeps the amounts in paise it is worked out with.
+    line.price = money::rounded(price.value);
+    line.discount = money::rounded(discount.value);
     line.calculate();
     _line = line;
     accept();
