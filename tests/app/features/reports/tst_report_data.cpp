@@ -97,13 +97,12 @@ private slots:
     // A report of many small amounts: its totals are sums to the paisa, which the screens show
     // as the server sent them.
     void manySmallAmountsAddUpToThePaisa() {
+        // One list at a time: taking another kind's list may move the first.
         Json& sales = testsupport::reportDocuments(server(), QStringLiteral("sales"));
         sales.clear();
+        for (int i = 0; i < 1000; ++i) sales.push_back(sale(1000 + i, "2024-03-05 10:00:00", 7, 1, 0.1));
         Json& receipts = testsupport::reportDocuments(server(), QStringLiteral("receipts"));
-        for (int i = 0; i < 1000; ++i) {
-            sales.push_back(sale(1000 + i, "2024-03-05 10:00:00", 7, 1, 0.1));
-            receipts.push_back(Json{{"id", i + 1}, {"date", "2024-03-05"}, {"amount", 0.07}});
-        }
+        for (int i = 0; i < 1000; ++i) receipts.push_back(Json{{"id", i + 1}, {"date", "2024-03-05"}, {"amount", 0.07}});
         const Json salesAnswer = awaitTask(ApiClient::instance().get(QStringLiteral("/reports/sales")));
         QCOMPARE(salesAnswer["summary"]["total_sales"].dump(), std::string("100.0"));
         QCOMPARE(salesAnswer["summary"]["total_balance"].dump(), std::string("100.0"));
