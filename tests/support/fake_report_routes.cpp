@@ -116,13 +116,13 @@ const DocumentRule kPurchases{"purchases", "purchase-returns", "purchase_id", "p
 
 struct DocumentTotals {
     Json rows = Json::array();
-    double total = 0, returned = 0, paid = 0;
+    qint64 total = 0, returned = 0, paid = 0; // paise
 };
 
 DocumentTotals documentRows(FakeServer& server, const DocumentRule& rule, const Filter& f, bool partyFilter) {
-    std::map<qint64, double> returned;
+    std::map<qint64, qint64> returned;
     for (const Json& r : documents(server, QString::fromLatin1(rule.returns)))
-        if (auto id = intAt(r, rule.returnKey)) returned[*id] += numberAt(r, {"total", "grand_total"});
+        if (auto id = intAt(r, rule.returnKey)) returned[*id] += paiseAt(r, {"total", "grand_total"});
     std::vector<Json> matching;
     for (const Json& d : documents(server, QString::fromLatin1(rule.kind))) {
         if (!f.inDates(dayOf(d, rule.dateKey)) || !f.inBranch(d)) continue;
@@ -136,19 +136,19 @@ DocumentTotals documentRows(FakeServer& server, const DocumentRule& rule, const 
     DocumentTotals t;
     const bool sale = QLatin1String(rule.kind) == QLatin1String("sales");
     for (const Json& d : matching) {
-        const double total = numberAt(d, {"grand_total", "total"});
-        const double paid = numberAt(d, {"paid_amount", "paid"});
-        const double ret = returned[intAt(d, "id").value_or(-1)];
+        const qint64 total = paiseAt(d, {"grand_total", "total"});
+        const qint64 paid = paiseAt(d, {"paid_amount", "paid"});
+        const qint64 ret = returned[intAt(d, "id").value_or(-1)];
         Json row{{"id", d.value("id", Json(0))},
                  {"invoice_no", d.value("invoice_no", Json(""))},
                  {"date", textAt(d, rule.dateKey).toStdString()},
                  {sale ? "customer" : "supplier",
                   nameById(server, QString::fromLatin1(rule.partyKind), intAt(d, rule.partyKey))},
-                 {"grand_total", total},
-                 {"paid_amount", paid},
-                 {"return_amount", ret},
-                 {"net_total", total - ret},
-                 {"balance", total - ret - paid}};
+                 {"grand_total", rupees(total)},
+                 {"paid_amount", rupees(paid)},
+                 {"return_amount", rupees(ret)},
+                 {"net_total", rupees(total - ret)},
+                 {"balance", rupees(total - ret - paid)}};
         t.rows.push_back(std::move(row));
         t.total += total;
         t.returned += ret;
@@ -159,11 +159,11 @@ DocumentTotals documentRows(FakeServer& server, const DocumentRule& rule, const 
 
 Json documentReport(FakeServer& server, const FakeRequest& r, const DocumentRule& rule) {
     const DocumentTotals t = documentRows(server, rule, Filter::of(r), true);
-    Json summary{{rule.totalKey, t.total},
-                 {"total_return", t.returned},
-                 {rule.netKey, t.total - t.returned},
-                 {"total_paid", t.paid},
-                 {"total_balance", t.total - t.returned - t.paid}};
+    Json summary{{rule.totalKey, rupees(t.total)},
+                 {"total_return", rupees(t.returned)},
+                 {rule.netKey, rupees(t.total - t.returned)},
+                 {"total_paid", rupees(t.paid)},
+                 {"total_balance", rupees(t.total - t.returned - t.paid)}};
     return paged(server, r, t.rows, std::move(summary));
 }
 
@@ -185,38 +185,39 @@ Json voucherReport(FakeServer& server, const FakeRequest& r, const char* kind, c
     }
     newestFirst(matching, "date");
     Json rows = Json::array();
-    double total = 0;
+    qint64 total = 0;
     for (const Json& v : matching) {
         rows.push_back(voucherRow(server, v));
-        total += numberAt(v, {"amount"});
+        total += paiseAt(v, {"amount"});
     }
-    return paged(server, r, rows, Json{{totalKey, total}});
+    return paged(server, r, rows, Json{{totalKey, rupees(total)}});
 }
 
 Json profitReport(FakeServer& server, const FakeRequest& r) {
     const Filter f = Filter::of(r);
     const DocumentTotals s = documentRows(server, kSales, f, false);
     const DocumentTotals p = documentRows(server, kPurchases, f, false);
-    const double netSales = s.total - s.returned, netPurchase = p.total - p.returned;
+    const qint64 netSales = s.total - s.returned, netPurchase = p.total - p.returned;
     return Json{{"status", true},
                 {"data",
-                 {{"sales", {{"total_sales", s.total}, {"total_return", s.returned}, {"net_sales", netSales}}},
-                  {"purchase", {{"total_purchase", p.total}, {"total_return", p.returned}, {"net_purchase", netPurchase}}},
-                  {"profit", netSales - netPurchase}}}};
+                 {{"sales", {{"total_sales", rupees(s.total)}, {"total_return", rupees(s.returned)}, {"net_sales", rupees(netSales)}}},
+                  {"purchase",
+                   {{"total_purchase", rupees(p.total)}, {"total_return", rupees(p.returned)}, {"net_purchase", rupees(netPurchase)}}},
+                  {"profit", rupees(netSales - netPurchase)}}}};
 }
 
 struct Entry {
     QString date;
     QString type;
     QString ref;
-    double credit = 0, debit = 0;
+    qint64 credit = 0, debit = 0; // paise
 };
 
 // Entries before the range make the opening; those in it the rows, oldest first, each with
 // the running balance.
 Json entryAnswer(std::vector<Entry> entries, const Filter& f, bool ledger) {
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.date < b.date; });
-    double opening = 0, credit = 0, debit = 0;
+    qint64 opening = 0, credit = 0, debit = 0;
     Json rows = Json::array();
     for (const Entry& e : entries) {
         const QString day = e.date.left(10);
@@ -230,12 +231,13 @@ Json entryAnswer(std::vector<Entry> entries, const Filter& f, bool ledger) {
         rows.push_back(Json{{"date", e.date.toStdString()},
                             {"type", e.type.toStdString()},
                             {"ref_no", e.ref.toStdString()},
-                            {"credit", e.credit},
-                            {"debit", e.debit},
-                            {"balance", opening + credit - debit}});
+                            {"credit", rupees(e.credit)},
+                            {"debit", rupees(e.debit)},
+                            {"balance", rupees(opening + credit - debit)}});
     }
-    Json summary{{"total_credit", credit}, {"total_debit", debit}, {"closing_balance", opening + credit - debit}};
-    if (ledger) summary["opening_balance"] = opening;
+    Json summary{{"total_credit", rupees(credit)}, {"total_debit", rupees(debit)},
+                 {"closing_balance", rupees(opening + credit - debit)}};
+    if (ledger) summary["opening_balance"] = rupees(opening);
     return Json{{"status", true}, {"data", std::move(rows)}, {"summary", std::move(summary)}};
 }
 
@@ -252,31 +254,31 @@ std::vector<Entry> dayEntries(FakeServer& server, const Filter& f, bool vouchers
         for (const Json& d : documents(server, QStringLiteral("sales")))
             if (f.inBranch(d) && headMatches(d))
                 out.push_back({textAt(d, "sale_date"), QStringLiteral("sale"), refOf(d, "invoice_no", "S-"),
-                               head ? numberAt(d, {"paid_amount"}) : numberAt(d, {"grand_total", "total"}), 0});
+                               head ? paiseAt(d, {"paid_amount"}) : paiseAt(d, {"grand_total", "total"}), 0});
         for (const Json& d : documents(server, QStringLiteral("purchases")))
             if (f.inBranch(d) && headMatches(d))
                 out.push_back({textAt(d, "purchase_date"), QStringLiteral("purchase"), refOf(d, "invoice_no", "P-"), 0,
-                               head ? numberAt(d, {"paid_amount", "paid"}) : numberAt(d, {"grand_total", "total"})});
+                               head ? paiseAt(d, {"paid_amount", "paid"}) : paiseAt(d, {"grand_total", "total"})});
         if (!head) {
             for (const Json& d : documents(server, QStringLiteral("sale-returns")))
                 if (f.inBranch(d))
                     out.push_back({textAt(d, "return_date"), QStringLiteral("sale return"), refOf(d, "return_no", "SR-"),
-                                   0, numberAt(d, {"total"})});
+                                   0, paiseAt(d, {"total"})});
             for (const Json& d : documents(server, QStringLiteral("purchase-returns")))
                 if (f.inBranch(d))
                     out.push_back({textAt(d, "return_date"), QStringLiteral("purchase return"),
-                                   refOf(d, "return_no", "PR-"), numberAt(d, {"total"}), 0});
+                                   refOf(d, "return_no", "PR-"), paiseAt(d, {"total"}), 0});
         }
     }
     if (vouchers) {
         for (const Json& v : documents(server, QStringLiteral("receipts")))
             if (headMatches(v))
                 out.push_back({textAt(v, "date"), QStringLiteral("receipt"), refOf(v, "ref_no", "RC-"),
-                               numberAt(v, {"amount"}), 0});
+                               paiseAt(v, {"amount"}), 0});
         for (const Json& v : documents(server, QStringLiteral("payments")))
             if (headMatches(v))
                 out.push_back({textAt(v, "date"), QStringLiteral("payment"), refOf(v, "ref_no", "PY-"), 0,
-                               numberAt(v, {"amount"})});
+                               paiseAt(v, {"amount"})});
     }
     return out;
 }

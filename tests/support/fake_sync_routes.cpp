@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QPointer>
 
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -180,6 +181,12 @@ double numberAt(const Json& record, std::initializer_list<const char*> keys) {
     }
     return 0;
 }
+
+qint64 paiseAt(const Json& record, std::initializer_list<const char*> keys) {
+    return std::llround(numberAt(record, keys) * 100);
+}
+
+double rupees(qint64 paise) { return static_cast<double>(paise) / 100.0; }
 
 QString dayOf(const Json& record, const char* key) {
     auto it = record.find(key);

@@ -51,6 +51,11 @@ public:
 std::optional<qint64> intAt(const Json& record, const char* key);
 // The first of the keys that holds a number (or a text of one); 0 when none does.
 double numberAt(const Json& record, std::initializer_list<const char*> keys);
+// The same amount in whole paise. Report figures are summed in paise, as a server keeping
+// money to the paisa does: a thousand amounts of 0.10 add up to 100.0, not 99.99999999999986.
+qint64 paiseAt(const Json& record, std::initializer_list<const char*> keys);
+// Paise as the amount a report answer carries.
+double rupees(qint64 paise);
 // The day of a date text ("2024-05-31T10:00:00.000", "2024-05-31 00:00:00.000" or
 // "2024-05-31"): its first ten characters; "" when there is none.
 QString dayOf(const Json& record, const char* key);

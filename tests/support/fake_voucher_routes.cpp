@@ -31,7 +31,7 @@ struct Account {
     QString type;
     qint64 id = 0;
     QString name;
-    double opening = 0, credit = 0, debit = 0;
+    qint64 opening = 0, credit = 0, debit = 0; // paise
 };
 
 // One stored entry against a party: which key names the party, its date key and what it
@@ -94,8 +94,8 @@ Json summaryAnswer(FakeServer& server, const FakeRequest& r) {
             if (found == index.end()) continue;
             const QString day = dayOf(entry, rule.dateKey);
             if (!to.isEmpty() && !day.isEmpty() && day > to) continue;
-            const double credit = rule.creditKeys.size() ? numberAt(entry, rule.creditKeys) : 0.0;
-            const double debit = rule.debitKeys.size() ? numberAt(entry, rule.debitKeys) : 0.0;
+            const qint64 credit = rule.creditKeys.size() ? paiseAt(entry, rule.creditKeys) : 0;
+            const qint64 debit = rule.debitKeys.size() ? paiseAt(entry, rule.debitKeys) : 0;
             Account& account = accounts[found->second];
             if (!from.isEmpty() && !day.isEmpty() && day < from) {
                 account.opening += credit - debit;
@@ -107,16 +107,16 @@ Json summaryAnswer(FakeServer& server, const FakeRequest& r) {
     }
 
     Json rows = Json::array();
-    double opening = 0, credit = 0, debit = 0, closing = 0;
+    qint64 opening = 0, credit = 0, debit = 0, closing = 0;
     for (const Account& a : accounts) {
-        const double close = a.opening + a.credit - a.debit;
+        const qint64 close = a.opening + a.credit - a.debit;
         rows.push_back(Json{{"account_id", a.id},
                             {"account_name", a.name.toStdString()},
                             {"type", a.type.toStdString()},
-                            {"opening", a.opening},
-                            {"credit", a.credit},
-                            {"debit", a.debit},
-                            {"closing", close}});
+                            {"opening", rupees(a.opening)},
+                            {"credit", rupees(a.credit)},
+                            {"debit", rupees(a.debit)},
+                            {"closing", rupees(close)}});
         opening += a.opening;
         credit += a.credit;
         debit += a.debit;
@@ -124,10 +124,10 @@ Json summaryAnswer(FakeServer& server, const FakeRequest& r) {
     }
     return Json{{"status", true},
                 {"data", std::move(rows)},
-                {"summary", Json{{"total_opening", opening},
-                                 {"total_credit", credit},
-                                 {"total_debit", debit},
-                                 {"total_closing", closing}}}};
+                {"summary", Json{{"total_opening", rupees(opening)},
+                                 {"total_credit", rupees(credit)},
+                                 {"total_debit", rupees(debit)},
+                                 {"total_closing", rupees(closing)}}}};
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "core/format/formats.h"
 
+#include "core/format/money.h"
+
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -66,9 +68,12 @@ QString fixed(double value, int decimals) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString money(double value) { return QStringLiteral("₹") + fixed(value, 2); }
+QString money(double value) { return QStringLiteral("₹") + amount(value); }
 
-QString amount(double value) { return fixed(value, 2); }
+QString amount(double value) {
+    if (!std::isfinite(value)) return nonFinite(value);
+    return Money::of(value).text();
+}
 
 QString whole(double value) { return fixed(value, 0); }
 

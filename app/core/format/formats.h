@@ -1,11 +1,12 @@
 #pragma once
 // The one place where numbers and dates become text for screens and documents, and where
-// typed text becomes a number. Amounts stay unrounded doubles everywhere else; only these
-// functions round.
+// typed text becomes a number.
 //
-// Rounding is done on the exact binary value of the double, exact halves away from zero:
-// 0.125 is exactly representable and gives 0.13, while 2.675 is stored as 2.67499999...
-// and gives 2.67. (printf and std::format round exact halves to even and are not used.)
+// Amounts of money are shown as Money rounds them: on their decimal value, halves away from
+// zero (1.005 gives 1.01), so an amount already rounded to paise shows as it is. `fixed` and
+// `whole` round the exact binary value of the double, exact halves away from zero: 0.125 gives
+// 0.13, while 2.675 is stored as 2.67499999... and gives 2.67. (printf and std::format round
+// exact halves to even and are not used.)
 #include <QDateTime>
 #include <QString>
 #include <QtGlobal>
@@ -16,7 +17,7 @@ namespace formats {
 // `value` with exactly `decimals` digits after the point (none and no point for 0), rounded
 // half away from zero. A result that rounds to zero carries no minus sign.
 QString fixed(double value, int decimals);
-// "₹" followed by the amount with two decimals: ₹12.50, ₹-3.00.
+// "₹" followed by the amount in paise with two decimals: ₹12.50, ₹-3.00.
 QString money(double value);
 // The amount with two decimals and no currency sign: 12.50.
 QString amount(double value);

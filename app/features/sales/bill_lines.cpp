@@ -5,6 +5,12 @@
 
 #include <cmath>
 
+Money lineTotal(double qty, double price, double discount) {
+    return Money::of(price).times(qty) - Money::of(discount);
+}
+
+void DocumentItemUI::calculate() { total = lineTotal(qty, price, discount).toDouble(); }
+
 DocumentItemUI DocumentItemUI::fromModel(const DocumentLine& line) {
     DocumentItemUI ui;
     ui.product = line.product;
@@ -26,10 +32,11 @@ DocumentLine DocumentItemUI::toModel() const {
     line.unitName = unitName;
     line.conversionFactor = conversionFactor;
     line.quantity = qty;
-    line.price = price;
+    // The price and discount as the total was calculated with them.
+    line.price = money::rounded(price);
     line.taxPercent = 0;
     line.taxAmount = 0;
-    line.discount = discount;
+    line.discount = money::rounded(discount);
     line.total = total;
     return line;
 }
@@ -69,30 +76,32 @@ void addOrMerge(QList<DocumentItemUI>& lines, DocumentItemUI line) {
 }
 
 namespace {
-double sumLines(QList<DocumentItemUI>& lines) {
-    double subtotal = 0;
+Money sumLines(QList<DocumentItemUI>& lines) {
+    Money subtotal;
     for (DocumentItemUI& line : lines) {
         line.calculate();
-        subtotal += line.total;
+        subtotal += Money::of(line.total);
     }
     return subtotal;
 }
 } // namespace
 
 BillTotals formTotals(QList<DocumentItemUI>& lines, const QString& discountText) {
-    BillTotals t;
-    t.subtotal = sumLines(lines);
-    const double typed = formats::readNumberOr(discountText, 0.0);
+    const Money subtotal = sumLines(lines);
+    const Money typed = Money::of(formats::readNumberOr(discountText, 0.0));
     // What is stored keeps subtotal − discount = total; the field keeps what was typed.
-    t.discount = std::min(typed, std::max(t.subtotal, 0.0));
-    t.total = std::max(t.subtotal - typed, 0.0);
+    BillTotals t;
+    t.subtotal = subtotal.toDouble();
+    t.discount = std::min(typed, std::max(subtotal, Money())).toDouble();
+    t.total = std::max(subtotal - typed, Money()).toDouble();
     return t;
 }
 
 BillTotals counterTotals(QList<DocumentItemUI>& lines) {
+    const Money subtotal = sumLines(lines);
     BillTotals t;
-    t.subtotal = sumLines(lines);
-    t.total = std::max(t.subtotal, 0.0);
+    t.subtotal = subtotal.toDouble();
+    t.total = std::max(subtotal, Money()).toDouble();
     return t;
 }
 
@@ -141,8 +150,9 @@ std::optional<QString> validateLine(double qty, double price, double discount) {
     if (!(qty > 0)) return QStringLiteral("Quantity must be more than 0");
     if (!(price >= 0)) return QStringLiteral("Price cannot be negative");
     if (!formats::fitsMoney(qty * price)) return tooLargeMessage();
-    if (!(discount >= 0) || discount > qty * price)
-        return QStringLiteral("Discount must be between 0 and ") + formats::money(qty * price);
+    const Money gross = Money::of(price).times(qty);
+    if (!(discount >= 0) || Money::of(discount) > gross)
+        return QStringLiteral("Discount must be between 0 and ") + formats::money(gross.toDouble());
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 // arithmetic of the bill: line totals, the form's and the counter's totals, the merge of a
 // product added twice, the price offered for a unit of sale, and the one check every line
 // and bill-discount dialog applies before it takes a value.
+#include "core/format/money.h"
 #include "features/products/product_model.h"
 #include "features/sales/document_line.h"
 
@@ -20,12 +21,12 @@ struct DocumentItemUI {
     double discount = 0; // an amount of money, not a percentage
     double total = 0;
 
-    // total = qty × price − discount.
-    void calculate() { total = qty * price - discount; }
+    // total = qty × price − discount, in paise (see lineTotal).
+    void calculate();
 
     // From a stored line: product, unit and amounts; the total is recomputed, tax dropped.
     static DocumentItemUI fromModel(const DocumentLine& line);
-    // To a document line: no id, no tax.
+    // To a document line: no id, no tax, the price and discount in paise.
     DocumentLine toModel() const;
 
     // The same product in the same unit. Products are the same when both carry a UUID and the
@@ -47,8 +48,13 @@ DocumentItemUI lineOfProduct(const Product& product);
 // discount stay); otherwise the line is appended.
 void addOrMerge(QList<DocumentItemUI>& lines, DocumentItemUI line);
 
+// A line's total: quantity × price rounded to paise, less the discount. The price and the
+// discount enter in paise, so a stored amount with more decimals counts as it is shown.
+Money lineTotal(double qty, double price, double discount);
+
+// Every amount in paise (a double with at most two decimals).
 struct BillTotals {
-    double subtotal = 0;
+    double subtotal = 0; // the sum of the lines' rounded totals
     double discount = 0; // the discount to store: what was typed, but never above the subtotal
     double total = 0;    // subtotal − discount, never below 0
     bool operator==(const BillTotals&) const = default;

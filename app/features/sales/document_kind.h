@@ -114,7 +114,8 @@ inline constexpr DeviceIdField deviceId{};
 
 // ---- the kind's own fields ----
 
-// An amount, read leniently (from `from.first`, else `from.second`).
+// An amount, read leniently (from `from.first`, else `from.second`) and kept as it is read;
+// written and pushed rounded to paise.
 template <class M, class E>
 struct AmountField {
     double M::*model;
@@ -125,8 +126,8 @@ struct AmountField {
     void read(M& m, const Json& j) const {
         m.*model = from.second ? docjson::aliasedNumber(j, from.first, from.second) : jsonio::lenientNumber(j, from.first);
     }
-    void write(const M& m, Json& j) const { j[key] = m.*model; }
-    void push(const E& e, Json& j, const QString&) const { j[key] = e.*entity; }
+    void write(const M& m, Json& j) const { j[key] = money::json(m.*model); }
+    void push(const E& e, Json& j, const QString&) const { j[key] = money::json(e.*entity); }
     void load(M& m, const E& e) const { m.*model = e.*entity; }
     void store(E& e, const M& m, Origin, bool) const { e.*entity = m.*model; }
 };

@@ -28,10 +28,10 @@ Json DocumentLine::toJson(const LineKeys& keys) const {
     j["unit_id"] = optToJson(unitId);
     j["conversion_factor"] = conversionFactor;
     j[keys.quantity] = quantity;
-    j["price"] = price;
+    j["price"] = money::json(price);
     j["tax_percent"] = taxPercent;
-    j["tax_amount"] = taxAmount;
-    j["discount"] = discount;
-    j["total"] = total;
+    j["tax_amount"] = money::json(taxAmount);
+    j["discount"] = money::json(discount);
+    j["total"] = money::json(total);
     return j;
 }

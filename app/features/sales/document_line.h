@@ -2,6 +2,7 @@
 // One line of a customer or supplier document (sale, sale return, estimate, purchase,
 // purchase return): the same fields, the same reader and the same JSON writer for every kind;
 // only the quantity's key differs between kinds.
+#include "core/format/money.h"
 #include "features/products/product_model.h"
 
 #include <QList>
@@ -37,7 +38,8 @@ struct DocumentLine {
     static DocumentLine fromJson(const jsonio::Json& json) { return fromJson(json, kSaleLineKeys); }
     static DocumentLine fromJson(const jsonio::Json& json, const LineKeys& keys);
     // "product_id", "unit_id", "conversion_factor", "quantity", "price", "tax_percent",
-    // "tax_amount", "discount", "total": the line's own id and unit name are not written.
+    // "tax_amount", "discount", "total" (amounts rounded to paise): the line's own id and unit
+    // name are not written.
     jsonio::Json toJson() const { return toJson(kSaleLineKeys); }
     jsonio::Json toJson(const LineKeys& keys) const;
 
@@ -54,8 +56,8 @@ auto& storedQuantity(LineEntity& line) {
 }
 
 // The line object of a pushed document, written from a stored line record: "unit_id" first,
-// then "product_id" (the linked product's server id), the amounts. Every document kind's
-// push uses it.
+// then "product_id" (the linked product's server id), the amounts (rounded to paise). Every
+// document kind's push uses it.
 template <class LineEntity>
 jsonio::Json pushLineJson(const LineEntity& line, const LineKeys& keys = kSaleLineKeys) {
     jsonio::Json j = jsonio::Json::object();
@@ -64,10 +66,10 @@ jsonio::Json pushLineJson(const LineEntity& line, const LineKeys& keys = kSaleLi
     j["product_id"] = jsonio::optToJson(product ? std::optional<qint64>(product->serverId) : std::nullopt);
     j["conversion_factor"] = line.conversionFactor;
     j[keys.quantity] = storedQuantity(line);
-    j["price"] = line.price;
+    j["price"] = money::json(line.price);
     j["tax_percent"] = line.taxPercent;
-    j["tax_amount"] = line.taxAmount;
-    j["discount"] = line.discount;
-    j["total"] = line.total;
+    j["tax_amount"] = money::json(line.taxAmount);
+    j["discount"] = money::json(line.discount);
+    j["total"] = money::json(line.total);
     return j;
 }

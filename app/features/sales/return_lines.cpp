@@ -6,8 +6,22 @@
 
 double ReturnItemUI::discountShare() const {
     if (qty <= 0 || discountBase <= 0) return 0;
-    return discount * qty / discountBase;
+    const Money whole = Money::of(discount);
+    const Money upToNow = std::min(whole.share(returnedBefore + qty, discountBase), whole);
+    return std::max(upToNow - Money::of(discountBefore), Money()).toDouble();
 }
+
+namespace {
+// The value of what is returned now less the discount's share. Like the share, the value is
+// that of everything returned so far less that of what earlier returns took, so the refunds
+// of a line returned in parts add up to what the line cost, to the paisa.
+double returnLineTotal(const ReturnItemUI& line, double share) {
+    if (line.qty <= 0) return 0;
+    const Money price = Money::of(line.price);
+    const Money value = price.times(line.returnedBefore + line.qty) - price.times(line.returnedBefore);
+    return (value - Money::of(share)).toDouble();
+}
+} // namespace
 
 DocumentLine ReturnItemUI::toModel() const {
     DocumentLine line;
@@ -20,7 +34,7 @@ DocumentLine ReturnItemUI::toModel() const {
     line.taxPercent = 0;
     line.taxAmount = 0;
     line.discount = discountShare();
-    line.total = qty * price - line.discount;
+    line.total = returnLineTotal(*this, line.discount);
     return line;
 }
 
@@ -34,7 +48,15 @@ std::optional<QString> ReturnedBefore::key(const std::optional<Product>& product
 }
 
 void ReturnedBefore::add(const DocumentLine& line) {
-    if (const auto k = key(line.product, line.unitId)) _quantities[*k] += line.quantity;
+    if (const auto k = key(line.product, line.unitId)) {
+        _quantities[*k] += line.quantity;
+        _discounts[*k] += Money::of(line.discount);
+    }
+}
+
+Money ReturnedBefore::discount(const std::optional<Product>& product, std::optional<qint64> unitId) const {
+    const auto k = key(product, unitId);
+    return k ? _discounts.value(*k) : Money();
 }
 
 double ReturnedBefore::quantity(const std::optional<Product>& product, std::optional<qint64> unitId) const {
@@ -54,6 +76,7 @@ QList<ReturnItemUI> returnLinesFor(const QList<DocumentLine>& documentLines, con
         line.discount = source.discount;
         line.discountBase = source.quantity;
         line.returnedBefore = before.quantity(source.product, source.unitId);
+        line.discountBefore = before.discount(source.product, source.unitId).toDouble();
         line.balance = std::max(source.quantity - line.returnedBefore, 0.0);
         lines.append(line);
     }
@@ -90,10 +113,10 @@ std::optional<QString> setReturnQuantity(ReturnItemUI& line, const QString& type
 }
 
 double refundTotal(QList<ReturnItemUI>& lines) {
-    double refund = 0;
+    Money refund;
     for (ReturnItemUI& line : lines) {
-        line.total = line.qty * line.price - line.discountShare();
-        if (line.qty > 0) refund += line.total;
+        line.total = returnLineTotal(line, line.discountShare());
+        if (line.qty > 0) refund += Money::of(line.total);
     }
-    return refund;
+    return refund.toDouble();
 }

@@ -3,6 +3,7 @@
 // for each of its lines, what earlier returns of that document took back and how much may
 // still be returned, the quantity returned now (never above that balance), the line's share
 // of the document line's discount, and the refund. Shared by sale and purchase returns.
+#include "core/format/money.h"
 #include "features/sales/document_line.h"
 
 #include <QHash>
@@ -12,6 +13,7 @@
 struct ReturnItemUI {
     std::optional<Product> product;
     double returnedBefore = 0; // taken back by earlier returns of the document
+    double discountBefore = 0; // the discount earlier returns of the document took back
     std::optional<qint64> unitId;
     std::optional<QString> unitName;
     double conversionFactor = 1;
@@ -19,11 +21,13 @@ struct ReturnItemUI {
     double price = 0;
     double discount = 0;     // the discount of `discountBase` units (the document line's whole discount)
     double discountBase = 0; // the quantity that discount belongs to
-    double total = 0;        // qty × price − the discount's share of qty
+    double total = 0;        // qty × price − the discount's share of qty, in paise (see refundTotal)
     double balance = 0;      // the most that may be returned now
 
-    // The discount's share of what is returned now: discount × qty ÷ discountBase (none when
-    // nothing is returned).
+    // The discount's share of what is returned now, in paise: the share of everything returned
+    // so far (discount × (returnedBefore + qty) ÷ discountBase, rounded) less what earlier
+    // returns took, so that the shares of all returns of a line add up to its discount and
+    // never to more (none when nothing is returned).
     double discountShare() const;
     // The returned line: quantity, price, the discount's share and the line total.
     DocumentLine toModel() const;
@@ -53,11 +57,14 @@ public:
         return of(returns, sourceUuid, [](const Return& r) { return returnedDocumentUuid(r); });
     }
     double quantity(const std::optional<Product>& product, std::optional<qint64> unitId) const;
+    // The discount those returns took back, each return's share counted in paise.
+    Money discount(const std::optional<Product>& product, std::optional<qint64> unitId) const;
 
 private:
     void add(const DocumentLine& line);
     static std::optional<QString> key(const std::optional<Product>& product, std::optional<qint64> unitId);
     QHash<QString, double> _quantities;
+    QHash<QString, Money> _discounts;
 };
 
 // One editable line per document line, in order, with nothing returned yet.
@@ -70,5 +77,8 @@ QList<ReturnItemUI> returnLinesForEdit(const QList<DocumentLine>& stored);
 // lowered to the balance and the message "Only <balance> allowed" is given.
 std::optional<QString> setReturnQuantity(ReturnItemUI& line, const QString& typed);
 
-// Recomputes each line's total; the refund is the sum over the lines with a quantity above 0.
+// Recomputes each line's total: the value of what is returned now less the discount's share,
+// both in paise and both the part of the document line's value and discount that everything
+// returned so far carries less the part earlier returns took; the refund is the sum over the
+// lines with a quantity above 0.
 double refundTotal(QList<ReturnItemUI>& lines);

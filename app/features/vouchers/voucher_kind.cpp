@@ -2,6 +2,7 @@
 
 #include "core/data/reference_resolver.h"
 #include "core/format/formats.h"
+#include "core/format/money.h"
 #include "features/account_head/account_head_kind.h"
 #include "features/customers/customer_kind.h"
 #include "features/supplier/supplier_kind.h"
@@ -104,7 +105,7 @@ Json VoucherKind<T>::pushBody(const Entity& e, const QString& deviceId) {
     j["account_head_id"] = optToJson(linkedServerId(e.accountHead));
     j["supplier_id"] = optToJson(linkedServerId(e.supplier));
     j["customer_id"] = optToJson(linkedServerId(e.customer));
-    j["amount"] = e.amount;
+    j["amount"] = money::json(e.amount);
     j["date"] = jsonio::toJson(formats::localIsoMillis(e.date));
     j["note"] = optToJson(e.note);
     j["updated_at"] = e.updatedAt;

@@ -1,6 +1,7 @@
 #include "features/vouchers/voucher_model.h"
 
 #include "core/format/formats.h"
+#include "core/format/money.h"
 
 #include <QRegularExpression>
 
@@ -74,7 +75,7 @@ Json MoneyVoucher<T>::toJson() const {
     j["account_head_id"] = optToJson(accountHeadId);
     j["supplier_id"] = optToJson(supplierId);
     j["customer_id"] = optToJson(customerId);
-    j["amount"] = amount;
+    j["amount"] = money::json(amount);
     j["date"] = jsonio::toJson(voucherjson::isoText(date));
     j["note"] = optToJson(note);
     j["updated_at"] = updatedAt;

@@ -1,6 +1,7 @@
 #include "features/sales/screens/cart_line_dialog.h"
 
 #include "core/format/formats.h"
+#include "core/format/money.h"
 #include "core/format/typed_number.h"
 #include "core/theme/app_text_styles.h"
 
@@ -139,10 +140,10 @@ void CartLineDialog::_renderTotal() {
     const double qty = formats::readNumberOr(_qty->text(), 0);
     const double price = formats::readNumberOr(_price->text(), 0);
     const double discount = formats::readNumberOr(_discount->text(), 0);
-    double total = qty * price - discount;
+    double total = lineTotal(qty, price, discount).toDouble();
     for (QLabel* error : {_qtyError, _priceError})
         if (error->text() == tooLargeMessage()) showError(error, {});
-    if (!formats::fitsMoney(total)) {
+    if (!formats::fitsMoney(qty * price - discount)) {
         // Said at once under the field that makes it too large; the subtotal counts it as 0.
         showError(formats::fitsMoney(price) ? _qtyError : _priceError, tooLargeMessage());
         total = 0;
@@ -223,8 +224,9 @@ bool CartLineDialog::tryUpdate() {
     else _line.unitName = QString();
     _line.conversionFactor = entry->conversionFactor;
     _line.qty = qty;
-    _line.price = price;
-    _line.discount = discount;
+    // The line keeps the amounts in paise it is worked out with.
+    _line.price = money::rounded(price);
+    _line.discount = money::rounded(discount);
     _line.calculate();
     return true;
 }

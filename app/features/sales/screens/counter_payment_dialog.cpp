@@ -1,6 +1,7 @@
 #include "features/sales/screens/counter_payment_dialog.h"
 
 #include "core/format/formats.h"
+#include "core/format/money.h"
 #include "core/format/typed_number.h"
 #include "core/theme/app_text_styles.h"
 #include "core/widgets/snack_bar.h"
@@ -107,6 +108,6 @@ bool CounterPaymentDialog::tryConfirm() {
     }
     _amountError->setVisible(false);
     _chosenHead = head;
-    _paid = paid;
+    _paid = money::rounded(paid);
     return true;
 }

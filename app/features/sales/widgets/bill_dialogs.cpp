@@ -1,6 +1,7 @@
 #include "features/sales/widgets/bill_dialogs.h"
 
 #include "core/format/formats.h"
+#include "core/format/money.h"
 #include "core/format/typed_number.h"
 #include "core/listkit/form_field.h"
 #include "core/widgets/dialog_result.h"
@@ -117,7 +118,7 @@ void PaymentDetailsDialog::confirm() {
         return;
     }
     if (_head) _chosen = _heads[i];
-    _paidAmount = paid.value;
+    _paidAmount = money::rounded(paid.value);
     accept();
 }
 

@@ -1,6 +1,7 @@
 #include "features/sales/widgets/line_item_dialog.h"
 
 #include "core/format/formats.h"
+#include "core/format/money.h"
 #include "core/listkit/form_field.h"
 #include "core/theme/app_theme.h"
 #include "features/auth/widgets/material_icon.h"
@@ -267,10 +268,10 @@ void LineItemDialog::_updatePreview() {
     const double q = formats::readNumberOr(_qty->lineEdit()->text(), 0);
     const double p = formats::readNumberOr(_price->lineEdit()->text(), 0);
     const double d = formats::readNumberOr(_discount->lineEdit()->text(), 0);
-    _preview = q * p - d;
+    _preview = lineTotal(q, p, d).toDouble();
     for (listkit::FormField* f : {_qty, _price})
         if (f->error() == tooLargeMessage()) f->setError(QString());
-    if (!formats::fitsMoney(_preview)) {
+    if (!formats::fitsMoney(q * p - d)) {
         // Said at once under the field that makes it too large; the subtotal counts it as 0.
         (formats::fitsMoney(p) ? _qty : _price)->setError(tooLargeMessage());
         _preview = 0;
@@ -339,8 +340,9 @@ void LineItemDialog::submit() {
         line.conversionFactor = choice->conversionFactor;
     }
     line.qty = qty.value;
-    line.price = price.value;
-    line.discount = discount.value;
+    // The line keeps the amounts in paise it is worked out with.
+    line.price = money::rounded(price.value);
+    line.discount = money::rounded(discount.value);
     line.calculate();
     _line = line;
     accept();

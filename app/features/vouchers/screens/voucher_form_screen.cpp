@@ -1,6 +1,7 @@
 #include "features/vouchers/screens/voucher_form_screen.h"
 
 #include "core/format/formats.h"
+#include "core/format/money.h"
 #include "core/format/typed_number.h"
 #include "core/listkit/busy_pieces.h"
 #include "core/listkit/date_picking.h"
@@ -393,6 +394,11 @@ QCoro::Task<void> VoucherFormScreen::_lookUp(int serial, std::optional<qint64> c
     _renderBalance();
 }
 
+double afterBalance(double balance, int sign, double amount) {
+    const Money typed = Money::of(amount);
+    return (Money::of(balance) + (sign < 0 ? -typed : typed)).toDouble();
+}
+
 std::optional<double> VoucherFormScreen::_typedAmount() const {
     return formats::readNumber(_amountField->text());
 }
@@ -414,7 +420,7 @@ void VoucherFormScreen::_renderBalance() {
     const std::optional<double> held = _balance;
     _afterLine->setVisible(held.has_value());
     if (held) {
-        const double after = *held + _texts.afterSign * amount;
+        const double after = afterBalance(*held, _texts.afterSign, amount);
         _afterLine->setText(_texts.afterLabel + formats::amount(after));
         colourLine(_afterLine, after);
     }
@@ -458,7 +464,7 @@ QCoro::Task<void> VoucherFormScreen::_save() {
     draft.accountHead = _accountHead;
     draft.customer = _customer;
     draft.supplier = _supplier;
-    draft.amount = *amount;
+    draft.amount = money::rounded(*amount);
     draft.date = _date;
     draft.note = _noteField->text();
 

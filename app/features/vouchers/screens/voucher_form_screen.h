@@ -49,6 +49,10 @@ struct VoucherFormTexts {
     int afterSign = 1;   // the second line shows balance + sign × amount
 };
 
+// The form's second balance line: balance + sign × amount, both taken in paise, so the line
+// shown is the shown balance plus or less the amount shown.
+double afterBalance(double balance, int sign, double amount);
+
 // The fields the form edits, common to both kinds.
 struct VoucherDraft {
     std::optional<qint64> id;

@@ -1,6 +1,6 @@
-// Display rounding works on the exact binary value with exact halves away from zero (not
-// printf's ties-to-even), plain number text is the shortest round-trip form, and typed
-// numbers refuse what is not a finite number.
+// Amounts show rounded to paise on their decimal value, halves away from zero (not printf's
+// ties-to-even); `whole` rounds the exact binary value; plain number text is the shortest
+// round-trip form, and typed numbers refuse what is not a finite number.
 #include <QtTest>
 
 #include "core/format/formats.h"
@@ -16,12 +16,12 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("exact half up") << 0.125 << QStringLiteral("₹0.13");
         QTest::newRow("exact half negative") << -0.125 << QStringLiteral("₹-0.13");
-        QTest::newRow("2.675 is below the half") << 2.675 << QStringLiteral("₹2.67");
-        QTest::newRow("1.005 is below the half") << 1.005 << QStringLiteral("₹1.00");
+        QTest::newRow("2.675 by its decimal value") << 2.675 << QStringLiteral("₹2.68");
+        QTest::newRow("1.005 by its decimal value") << 1.005 << QStringLiteral("₹1.01");
         QTest::newRow("0.375 exact half") << 0.375 << QStringLiteral("₹0.38");
         QTest::newRow("2.5 tie to odd") << 2.5 << QStringLiteral("₹2.50");
         QTest::newRow("99.995 is above the half") << 99.995 << QStringLiteral("₹100.00");
-        QTest::newRow("1.015 is below the half") << 1.015 << QStringLiteral("₹1.01");
+        QTest::newRow("1.015 by its decimal value") << 1.015 << QStringLiteral("₹1.02");
         QTest::newRow("carry through nines") << 9.9999 << QStringLiteral("₹10.00");
         QTest::newRow("99.999") << 99.999 << QStringLiteral("₹100.00");
         QTest::newRow("whole") << 12.5 << QStringLiteral("₹12.50");

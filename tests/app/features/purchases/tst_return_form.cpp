@@ -164,9 +164,10 @@ private slots:
         QCOMPARE(before.quantity(product("wheat", 1), 1), 0.0);
     }
 
-    // A purchase of 10 less 10 discount of which a stored return took 4 (a deleted one and
-    // another purchase's do not count): the balance is 6, more is capped with a message; Save
-    // stores the pro-rated refund, and Save again edits that return instead of adding one.
+    // A purchase of 10 less 10 discount of which a stored return took 4 with 4 of the discount
+    // (a deleted one and another purchase's do not count): the balance is 6, more is capped
+    // with a message; Save stores the pro-rated refund, and Save again edits that return
+    // instead of adding one.
     void purchaseReturnSavedTwice() {
         storeProduct("rice", 1);
         Purchase p;
@@ -183,7 +184,7 @@ private slots:
             PurchaseReturn r;
             r.uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
             r.purchase = source;
-            r.items = {line(product("rice", 1), 1, qty, 10, 0)};
+            r.items = {line(product("rice", 1), 1, qty, 10, qty)}; // with its share of the discount
             returns.createLocal(r);
             if (deleted) returns.deleteLocal(r.uuid);
         }

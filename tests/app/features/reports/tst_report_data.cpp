@@ -4,6 +4,7 @@
 // and stale answers that must not replace newer ones.
 #include <QtTest>
 
+#include "core/api/api_client.h"
 #include "features/auth/user_model.h"
 #include "features/reports/services/report_controller.h"
 #include "support/await_task.h"
@@ -90,6 +91,22 @@ private slots:
         const PurchaseReportModel p = PurchaseReportModel::fromJson(jsonio::parse(row));
         QCOMPARE(p.supplierName, QString("Unknown Supplier")); // no "supplier" in these rows
         QCOMPARE(p.grandTotal, s.grandTotal);
+    }
+
+    // A report of many small amounts: its totals are sums to the paisa, which the screens show
+    // as the server sent them.
+    void manySmallAmountsAddUpToThePaisa() {
+        // One list at a time: taking another kind's list may move the first.
+        Json& sales = testsupport::reportDocuments(server(), QStringLiteral("sales"));
+        sales.clear();
+        for (int i = 0; i < 1000; ++i) sales.push_back(sale(1000 + i, "2024-03-05 10:00:00", 7, 1, 0.1));
+        Json& receipts = testsupport::reportDocuments(server(), QStringLiteral("receipts"));
+        for (int i = 0; i < 1000; ++i) receipts.push_back(Json{{"id", i + 1}, {"date", "2024-03-05"}, {"amount", 0.07}});
+        const Json salesAnswer = awaitTask(ApiClient::instance().get(QStringLiteral("/reports/sales")));
+        QCOMPARE(salesAnswer["summary"]["total_sales"].dump(), std::string("100.0"));
+        QCOMPARE(salesAnswer["summary"]["total_balance"].dump(), std::string("100.0"));
+        const Json receiptAnswer = awaitTask(ApiClient::instance().get(QStringLiteral("/reports/receipts")));
+        QCOMPARE(receiptAnswer["summary"]["total_receipt"].dump(), std::string("70.0"));
     }
 
     void readsVouchersAndEntries() {

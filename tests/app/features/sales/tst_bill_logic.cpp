@@ -1,8 +1,11 @@
 // The arithmetic of a bill being written: line totals, the form's and the counter's totals
 // (bill discount stored never above the subtotal), the merge of a product added twice by
 // UUID, the price a unit choice offers, the one line check, and the return lines' balance.
+// Every amount is in paise: printed lines add up to the printed subtotal and total, and the
+// refunds of a line returned in parts add up to what the line cost.
 #include <QtTest>
 
+#include "core/format/formats.h"
 #include "features/sales/bill_lines.h"
 #include "features/sales_return/sale_return_lines.h"
 
@@ -30,6 +33,12 @@ Product product(const QString& uuid, std::optional<qint64> id, double price = 50
     p.multiUnits = {box, bag};
     return p;
 }
+
+// An amount with at most two decimals: it is its own value in paise.
+bool inPaise(double amount) { return Money::of(amount).toDouble() == amount; }
+
+// The printed amount read back.
+Money printed(double amount) { return Money::of(formats::readNumberOr(formats::amount(amount), 0)); }
 
 DocumentItemUI item(double qty, double price, double discount = 0) {
     DocumentItemUI l;
@@ -60,7 +69,16 @@ private slots:
         QTest::newRow("nan is not a number") << QList{item(1, 100)} << "nan" << 100.0 << 0.0 << 100.0;
         QTest::newRow("empty text") << QList{item(1, 100)} << "" << 100.0 << 0.0 << 100.0;
         QTest::newRow("negative line lowers subtotal") << QList{item(1, 10, 15), item(1, 20)} << "0" << 15.0 << 0.0 << 15.0;
-        QTest::newRow("unrounded") << QList{item(3, 0.1)} << "0" << 3 * 0.1 << 0.0 << 3 * 0.1;
+        QTest::newRow("3 × 0.1 in paise") << QList{item(3, 0.1)} << "0" << 0.3 << 0.0 << 0.3;
+        // 0.5 × 2.01 = 1.005 is ₹1.01 on each line, so three lines are ₹3.03.
+        QTest::newRow("fractional quantities") << QList{item(0.5, 2.01), item(0.5, 2.01), item(0.5, 2.01)} << "0" << 3.03
+                                               << 0.0 << 3.03;
+        QTest::newRow("price with paise, binary product below the half")
+            << QList{item(0.3, 3.35), item(1.1, 1.05, 0.1)} << "" << 2.07 << 0.0 << 2.07;
+        QTest::newRow("typed discount in paise") << QList{item(1, 10)} << "2.005" << 10.0 << 2.01 << 7.99;
+        QTest::newRow("discount capped at a subtotal with paise") << QList{item(0.3, 3.35)} << "1.015" << 1.01 << 1.01
+                                                                  << 0.0;
+        QTest::newRow("stored amounts with three decimals") << QList{item(2, 1.005, 0.015)} << "0" << 2.0 << 0.0 << 2.0;
     }
     void formTotals() {
         QFETCH(QList<DocumentItemUI>, lines);
@@ -72,8 +90,15 @@ private slots:
         QCOMPARE(t.subtotal, subtotal);
         QCOMPARE(t.discount, storedDiscount);
         QCOMPARE(t.total, total);
-        for (const DocumentItemUI& l : lines) QCOMPARE(l.total, l.qty * l.price - l.discount);
-        if (t.subtotal >= 0) QCOMPARE(t.subtotal - t.discount, t.total);
+        Money printedLines;
+        for (const DocumentItemUI& l : lines) {
+            QVERIFY(inPaise(l.total));
+            QCOMPARE(l.total, lineTotal(l.qty, l.price, l.discount).toDouble());
+            printedLines += printed(l.total);
+        }
+        for (double amount : {t.subtotal, t.discount, t.total}) QVERIFY(inPaise(amount));
+        QCOMPARE(printedLines, printed(t.subtotal));
+        if (t.subtotal >= 0) QCOMPARE(printed(t.subtotal) - printed(t.discount), printed(t.total));
     }
 
     void counterTotals() {
@@ -232,6 +257,92 @@ private slots:
         QVERIFY(!setReturnQuantity(lines[1], "abc"));
         QCOMPARE(lines[1].qty, 0.0);
         QCOMPARE(lines[0].toModel().quantity, 3.0);
+    }
+
+    // A discounted line returned in parts, each return counting the ones before it: every
+    // refund is in paise, the discount shares add up to the line's discount and the refunds
+    // to the line's total.
+    void successiveReturns_data() {
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("discount");
+        QTest::addColumn<QList<double>>("parts");
+        QTest::addColumn<QList<double>>("refunds");
+        QTest::newRow("3 × 100 less 10, one at a time") << 3.0 << 100.0 << 10.0 << QList<double>{1, 1, 1}
+                                                         << QList<double>{96.67, 96.66, 96.67};
+        QTest::newRow("two, then one") << 3.0 << 100.0 << 10.0 << QList<double>{2, 1} << QList<double>{193.33, 96.67};
+        QTest::newRow("fractional parts of a price with paise")
+            << 1.5 << 2.01 << 0.05 << QList<double>{0.5, 0.5, 0.5} << QList<double>{0.99, 0.99, 0.99};
+        QTest::newRow("7 in three parts") << 7.0 << 0.99 << 1.0 << QList<double>{3, 3, 1} << QList<double>{2.54, 2.54, 0.85};
+    }
+    void successiveReturns() {
+        QFETCH(double, quantity);
+        QFETCH(double, price);
+        QFETCH(double, discount);
+        QFETCH(QList<double>, parts);
+        QFETCH(QList<double>, refunds);
+        Sale sale;
+        sale.uuid = "sale-1";
+        SaleItem line;
+        line.product = product("rice", 11);
+        line.unitId = 1;
+        line.quantity = quantity;
+        line.price = price;
+        line.discount = discount;
+        sale.items = {line};
+
+        QList<SaleReturn> returns;
+        Money shares, refunded;
+        QList<double> printedRefunds;
+        for (double part : parts) {
+            QList<SaleReturnItemUI> lines = returnLinesForSale(sale, ReturnedBefore::of(returns, "sale-1"));
+            QVERIFY(!setReturnQuantity(lines[0], QString::number(part)));
+            const double refund = refundTotal(lines);
+            const DocumentLine returned = lines[0].toModel();
+            QVERIFY(inPaise(refund));
+            QVERIFY(inPaise(returned.discount));
+            QCOMPARE(returned.total, refund);
+            printedRefunds.append(formats::readNumberOr(formats::amount(refund), 0));
+            shares += Money::of(returned.discount);
+            refunded += printed(refund);
+            SaleReturn r;
+            Sale ref;
+            ref.uuid = sale.uuid;
+            r.sale = ref;
+            r.items = {returned};
+            r.total = refund;
+            returns.append(r);
+        }
+        QCOMPARE(printedRefunds, refunds);
+        QCOMPARE(shares, Money::of(discount));
+        QCOMPARE(refunded, lineTotal(quantity, price, discount));
+    }
+
+    // An earlier return stored unrounded (96.66666666666667 and a share of 3.3333333333333335)
+    // counts as the paise it shows, and the shares still never pass the line's discount.
+    void returnAfterUnroundedOne() {
+        Sale sale;
+        sale.uuid = "sale-1";
+        SaleItem line;
+        line.product = product("rice", 11);
+        line.unitId = 1;
+        line.quantity = 3;
+        line.price = 100;
+        line.discount = 10;
+        sale.items = {line};
+        SaleItem old = line;
+        old.quantity = 1;
+        old.discount = 10.0 / 3;
+        old.total = 100 - 10.0 / 3;
+        SaleReturn earlier;
+        Sale ref;
+        ref.uuid = sale.uuid;
+        earlier.sale = ref;
+        earlier.items = {old, old};
+        QList<SaleReturnItemUI> lines = returnLinesForSale(sale, ReturnedBefore::of(QList{earlier}, "sale-1"));
+        QVERIFY(!setReturnQuantity(lines[0], "1"));
+        QCOMPARE(refundTotal(lines), 96.66);
+        QCOMPARE(lines[0].toModel().discount, 3.34);
     }
 };
 

@@ -336,6 +336,44 @@ private slots:
         QCOMPARE(repo.getNextInvoice(3), QString("INV-B3-00078"));
     }
 
+    // A sale stored with amounts of more than two decimals (as earlier versions wrote them)
+    // reads back unchanged and stays so in the store; its push carries every amount in paise
+    // and the quantities as they are.
+    void amountsArePushedInPaise() {
+        storeBranch("b-main", 3);
+        const ProductEntity rice = storeProduct("p-rice", 11);
+        SaleRepository repo;
+        Sale s;
+        s.uuid = "sale-old";
+        s.branch = BranchKind::toModel(*BranchKind::findByUuid("b-main"));
+        s.invoiceNo = "INV-B3-00001";
+        SaleItem l = line(ProductKind::toModel(rice), 0.5, 2.01);
+        l.discount = 0.0049;
+        s.items = {l, l, l};
+        s.subtotal = 3.015;
+        s.total = 3.015;
+        s.paidAmount = 96.66666666666667;
+        repo.createLocal(s);
+        const auto stored = [] { return SaleKind::toModel(*SaleKind::findByUuid("sale-old")); };
+        QCOMPARE(stored().items.value(0).total, 0.5 * 2.01);
+        QCOMPARE(stored().paidAmount, 96.66666666666667);
+
+        QVERIFY((sync<SaleSyncServiceImpl, SaleService>().ok()));
+        const Json body = FakeSyncRoutes::find(*_server, "sales", "sale-old");
+        QCOMPARE(body["paid_amount"].dump(), std::string("96.67"));
+        QCOMPARE(body["subtotal"].dump(), std::string("3.02"));
+        QCOMPARE(body["total"].dump(), std::string("3.02"));
+        const Json& item = body["items"][0];
+        QCOMPARE(item["quantity"].dump(), std::string("0.5"));
+        QCOMPARE(item["price"].dump(), std::string("2.01"));
+        QCOMPARE(item["discount"].dump(), std::string("0.0"));
+        QCOMPARE(item["total"].dump(), std::string("1.01"));
+        // Sent rounded, kept as written.
+        QCOMPARE(stored().items.value(0).total, 0.5 * 2.01);
+        QCOMPARE(stored().subtotal, 3.015);
+        QCOMPARE(stored().paidAmount, 96.66666666666667);
+    }
+
     // The server's number replaces the return's own when the answer carries one, and only then.
     void returnTakesServerNumber() {
         SaleReturnRepository repo;

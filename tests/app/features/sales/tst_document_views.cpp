@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "features/estimates/services/estimate_invoice_view.h"
+#include "features/sales/bill_lines.h"
 #include "features/sales/services/sale_invoice_view.h"
 #include "features/sales/services/sale_pdf_service.h"
 #include "features/sales_return/services/sale_return_invoice_view.h"
@@ -99,6 +100,34 @@ private slots:
         QVERIFY(text.contains(withParties ? QStringLiteral("Payment: Bank") : QStringLiteral("Payment: Cash")));
         QVERIFY(text.contains(QStringLiteral("Rice 2.0 50.00 5.00 95.00")));
         QVERIFY(text.contains(QStringLiteral("Grand Total: ₹109.00")));
+    }
+
+    // A bill of three lines of 0.5 × ₹2.01 (1.005 each) prints ₹1.01 on every line and a
+    // subtotal and total of ₹3.03, on the A4 page and on the roll.
+    void printedLinesAddUp() {
+        QList<DocumentItemUI> items;
+        for (const QString& name : {QStringLiteral("Salt"), QStringLiteral("Soap"), QStringLiteral("Sugar")}) {
+            items.append(DocumentItemUI::fromModel(line(name, 0.5, 2.01, 0)));
+        }
+        const BillTotals totals = formTotals(items, QString());
+        Sale s;
+        s.saleDate = kDate;
+        for (const DocumentItemUI& item : items) s.items.append(item.toModel());
+        s.subtotal = totals.subtotal;
+        s.total = totals.total;
+        const documents::InvoiceView v = saleInvoiceView(s);
+
+        const QByteArray a4 = testsupport::awaitTask(SalePdfService::generate(v));
+        const QString text = testsupport::pdfText(a4).simplified();
+        for (const char* name : {"Salt", "Soap", "Sugar"})
+            QVERIFY2(text.contains(QLatin1String(name) + QStringLiteral(" 0.5 2.01 0.00 1.01")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("3.03")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Grand Total: ₹3.03")));
+        QVERIFY(!text.contains(QStringLiteral("1.00 ")) && !text.contains(QStringLiteral("3.01")));
+
+        const QString roll = testsupport::pdfText(testsupport::awaitTask(SalePdfService::generateThermal(v))).simplified();
+        QCOMPARE(roll.count(QStringLiteral("0.5 x 2.01 1.01")), 3);
+        QVERIFY2(roll.contains(QStringLiteral("3.03")) && !roll.contains(QStringLiteral("3.01")), qPrintable(roll));
     }
 
     // The return prints its own number, never the returned sale's.

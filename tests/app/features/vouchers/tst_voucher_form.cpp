@@ -155,6 +155,11 @@ private slots:
                                                   << "After Payment: ₹ 0.00" << true;
         QTest::newRow("empty amount counts 0") << false << 40.0 << "" << "Current Balance: ₹ 40.00"
                                                << "After Receipt: ₹ 40.00" << true;
+        // The after line is the shown balance plus the shown amount, to the paisa.
+        QTest::newRow("receipt against -0.005") << false << -0.005 << "0.01" << "Current Balance: ₹ -0.01"
+                                                << "After Receipt: ₹ 0.00" << true;
+        QTest::newRow("amount typed with three decimals") << true << 10.0 << "1.005" << "Current Balance: ₹ 10.00"
+                                                          << "After Payment: ₹ 8.99" << true;
     }
     void balanceLines() {
         QFETCH(bool, payment);

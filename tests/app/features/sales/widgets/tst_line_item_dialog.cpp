@@ -111,6 +111,8 @@ private slots:
         QTest::addColumn<double>("total");    // of the line made
         QTest::newRow("empty qty is 1") << "" << "40" << "0" << "" << "" << 40.0;
         QTest::newRow("abc qty is 1") << "abc" << "40" << "" << "" << "" << 40.0;
+        QTest::newRow("0.5 × 2.01 is 1.01") << "0.5" << "2.01" << "0" << "" << "" << 1.01;
+        QTest::newRow("price and discount in paise") << "2" << "1.005" << "0.015" << "" << "" << 2.0;
         QTest::newRow("zero qty") << "0" << "40" << "0" << "Qty" << "Quantity must be more than 0" << 0.0;
         QTest::newRow("negative qty") << "-2" << "40" << "0" << "Qty" << "Quantity must be more than 0" << 0.0;
         QTest::newRow("nan qty") << "nan" << "40" << "0" << "Qty" << "Enter a valid number" << 0.0;
