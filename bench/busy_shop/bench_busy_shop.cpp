@@ -6,7 +6,8 @@
 //   a keystroke in the sales search to the redrawn list;
 //   a push of 1,000 new sales;
 //   the first pull of 100,000 sales into an empty store, with the peak resident memory.
-// Each figure is printed against its goal.
+// Each figure is printed against its goal. `--only lists,push,pull` measures the sign-in and
+// the parts named.
 //
 // The store is written where users' stores live: a folder under the home folder's .cache, on
 // the disk of the home folder (the line "store on" names the folder and its file system), never
@@ -199,6 +200,14 @@ int serve(const QString& portFile) {
 
 // ---- measures ----
 
+// The parts measured: all, or those named after --only (lists, push, pull), for a profile of
+// one part without waiting for the others.
+QStringList& onlyParts() {
+    static QStringList parts;
+    return parts;
+}
+bool measured(const QString& part) { return onlyParts().isEmpty() || onlyParts().contains(part); }
+
 // Resident memory now and at its peak, in MB.
 double memoryMb(const char* field) {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -248,6 +257,15 @@ Page* current(navigation::Navigator& nav) {
     return qobject_cast<Page*>(nav.currentPage());
 }
 
+// Goes back from the current screen and waits until it is gone (as a user does before the
+// next step), so that nothing of it runs into the next measure.
+void leave(navigation::Navigator& nav) {
+    QPointer<QWidget> page = nav.currentPage();
+    nav.pop();
+    bench::spinUntil([&] { return page.isNull(); });
+    QCoreApplication::processEvents();
+}
+
 // Pushes a list's route and gives the time to its first drawn rows.
 qint64 openList(navigation::Navigator& nav, const QString& route) {
     QElapsedTimer timer;
@@ -269,21 +287,28 @@ void measureList(navigation::Navigator& nav, const QString& route, const char* w
     std::vector<qint64> times;
     for (int round = 0; round < 3; ++round) {
         times.push_back(openList(nav, route));
-        nav.pop();
-        QCoreApplication::processEvents();
+        leave(nav);
     }
     bench::reportTime(what, median(times), 100 * kMs, QStringLiteral("(median of 3)"));
 }
 
+// The user's search: the Sales list opened and looked at for 2 s (the longest the window
+// could not answer meanwhile is printed), then a number typed into its search.
 void measureSearch(navigation::Navigator& nav) {
     if (openList(nav, QStringLiteral("/shop/sales")) < 0) return;
     auto* screen = nav.currentPage()->findChild<listkit::ListScreen*>();
     if (auto* page = current<listkit::ListScreen>(nav)) screen = page;
+    bench::reportTime("longest stall of the Sales list over 2 s", longestStall(2000), 100 * kMs);
     QLineEdit* search = screen->searchField();
     search->setFocus();
     const QString typed = QStringLiteral("inv-b2-0249");
     std::vector<qint64> times;
     int found = 0;
+    if (qEnvironmentVariableIsSet("BENCH_VERBOSE")) {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        std::printf("  search from %ld.%09ld\n", long(now.tv_sec), now.tv_nsec);
+    }
     for (int i = 0; i < typed.size(); ++i) {
         QElapsedTimer timer;
         timer.start();
@@ -293,11 +318,49 @@ void measureSearch(navigation::Navigator& nav) {
         screen->itemView()->viewport()->repaint();
         times.push_back(timer.nsecsElapsed());
         found = screen->binding().count();
+        if (qEnvironmentVariableIsSet("BENCH_VERBOSE")) std::printf("  key %d: %.1f ms, %d rows\n", i, times.back() / 1e6, found);
     }
     bench::reportTime("search keystroke to redrawn sales list, slowest", *std::max_element(times.begin(), times.end()),
                       16 * kMs, QStringLiteral("(median %1 ms; \"%2\": %3 found)").arg(median(times) / 1e6, 0, 'f', 2).arg(typed).arg(found));
-    nav.pop();
+    leave(nav);
+}
+
+// A push of 1,000 new sales.
+void measurePush() {
+    auto repository = state::ProviderContainer::root().read(saleRepositoryProvider);
+    for (int i = 0; i < 1000; ++i) {
+        Sale s = sale(kSales + i, QStringLiteral("bench-new-sale-"));
+        s.id.reset();
+        repository->createLocal(s);
+    }
+    data::SyncEngine<SaleKind> engine(std::make_shared<SaleService>());
+    SyncOutcome outcome;
+    const data::SyncProgress none;
+    QElapsedTimer timer;
+    timer.start();
+    bench::run(engine.pushLocalChanges(none, outcome));
+    bench::reportTime("push of 1,000 sales", timer.nsecsElapsed(), 1000 * kMs,
+                      QStringLiteral("(%1 pushed, %2 failed)").arg(outcome.pushed).arg(outcome.pushFailed));
+}
+
+// The first pull of the year's sales, as Sync All runs it, into an empty store.
+void measurePull() {
+    bench::clearStore();
+    state::Preferences::remove(QStringLiteral("sales_pull_since"));
     QCoreApplication::processEvents();
+    resetPeak();
+    const double before = rssMb();
+    std::shared_ptr<SyncableList> sales = SyncRegistry::instance().obtain(SyncKind::sales);
+    QElapsedTimer timer;
+    timer.start();
+    const SyncOutcome pulled = bench::run(sales->syncOnly());
+    const qint64 pullNanos = timer.nsecsElapsed();
+    bench::reportTime("first pull of 100,000 sales", pullNanos, 0,
+                      QStringLiteral("(%1 stored%2)")
+                          .arg(SaleKind::storedCount())
+                          .arg(pulled.ok() ? QString() : QStringLiteral("; ") + pulled.errors.join(QStringLiteral("; "))));
+    reportMemory("peak resident memory of the pull", peakMb(), 600);
+    std::printf("  (resident before the pull %.1f MB)\n", before);
 }
 
 } // namespace
@@ -318,6 +381,9 @@ int main(int argc, char** argv) {
         QCoreApplication::setApplicationName(QStringLiteral("mondrel"));
         return buildStore();
     }
+
+    if (const qsizetype only = args.indexOf(QStringLiteral("--only")); only >= 0)
+        onlyParts() = args.value(only + 1).split(QLatin1Char(','));
 
     // Where users' stores live: under the home folder, never a memory-backed folder.
     const QString base = QDir::homePath() + QStringLiteral("/.cache/mondrel-bench");
@@ -390,46 +456,16 @@ int main(int argc, char** argv) {
     reportMemory("resident memory 3 s after sign-in", rssMb(), 250);
 
     // The lists and the search.
-    measureList(nav, QStringLiteral("/shop/sales"), "Sales list to its first drawn rows");
-    measureList(nav, QStringLiteral("/shop/products"), "Products list to its first drawn rows");
-    measureSearch(nav);
-    reportMemory("resident memory after the lists", rssMb(), 250);
-
-    // A push of 1,000 new sales.
-    auto repository = state::ProviderContainer::root().read(saleRepositoryProvider);
-    for (int i = 0; i < 1000; ++i) {
-        Sale s = sale(kSales + i, QStringLiteral("bench-new-sale-"));
-        s.id.reset();
-        repository->createLocal(s);
-    }
-    {
-        data::SyncEngine<SaleKind> engine(std::make_shared<SaleService>());
-        SyncOutcome outcome;
-        const data::SyncProgress none;
-        timer.start();
-        bench::run(engine.pushLocalChanges(none, outcome));
-        bench::reportTime("push of 1,000 sales", timer.nsecsElapsed(), 1000 * kMs,
-                          QStringLiteral("(%1 pushed, %2 failed)").arg(outcome.pushed).arg(outcome.pushFailed));
+    if (measured(QStringLiteral("lists"))) {
+        measureList(nav, QStringLiteral("/shop/sales"), "Sales list to its first drawn rows");
+        measureList(nav, QStringLiteral("/shop/products"), "Products list to its first drawn rows");
+        measureSearch(nav);
+        reportMemory("resident memory after the lists", rssMb(), 250);
     }
 
-    // The first pull of the year's sales, as Sync All runs it, into an empty store.
-    bench::clearStore();
-    state::Preferences::remove(QStringLiteral("sales_pull_since"));
-    QCoreApplication::processEvents();
-    resetPeak();
-    const double before = rssMb();
-    std::shared_ptr<SyncableList> sales = SyncRegistry::instance().obtain(SyncKind::sales);
-    timer.start();
-    const SyncOutcome pulled = bench::run(sales->syncOnly());
-    const qint64 pullNanos = timer.nsecsElapsed();
-    bench::reportTime("first pull of 100,000 sales", pullNanos, 0,
-                      QStringLiteral("(%1 stored%2)")
-                          .arg(SaleKind::storedCount())
-                          .arg(pulled.ok() ? QString() : QStringLiteral("; ") + pulled.errors.join(QStringLiteral("; "))));
-    reportMemory("peak resident memory of the pull", peakMb(), 600);
-    std::printf("  (resident before the pull %.1f MB)\n", before);
+    if (measured(QStringLiteral("push"))) measurePush();
+    if (measured(QStringLiteral("pull"))) measurePull();
 
-    sales.reset();
     delete window;
     server.kill();
     server.waitForFinished();

@@ -5,6 +5,7 @@
 // H is the entity's query-property holder (ProductEntity_ and the like) with uuid, serverId,
 // synced, deleted and updatedAt.
 #include "core/objectbox/object_box_store.h"
+#include "core/data/key_members.h"
 #include "core/objectbox/record_binding.h"
 
 #include <QString>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -69,8 +71,9 @@ struct BoxAccess {
     // reading its fields. The records are shared out in id order among up to `threads` parts,
     // each read on a thread of its own with a record of its own: visit(part, record) runs on
     // the part's thread and may only touch what belongs to that part. A failure on any part is
-    // thrown once every part has ended.
-    template <class Visit> static void forEachStoredFields(std::size_t threads, Visit&& visit) {
+    // thrown once every part has ended. With `Only` (KeyMembers), only the fields it lists are
+    // read: the others keep what the reused record held.
+    template <class Only = AllFields, class Visit> static void forEachStoredFields(std::size_t threads, Visit&& visit) {
         objectstore::Store& store = ObjectBoxStore::store();
         const std::uint32_t entity = store.model().template binding<E>().entityId;
         objectstore::detail::ReadContext rc(store);
@@ -90,7 +93,7 @@ struct BoxAccess {
                 const std::size_t from = stored.size() * part / parts, to = stored.size() * (part + 1) / parts;
                 for (std::size_t i = from; i < to; ++i) {
                     const objectstore::RecordView view(stored[i].second.data(), stored[i].second.size());
-                    readFieldsInto(view, record, std::make_index_sequence<std::tuple_size_v<decltype(recordcodec::fieldsOf<E>())>>{});
+                    readFieldsInto<Only>(view, record, std::make_index_sequence<std::tuple_size_v<decltype(recordcodec::fieldsOf<E>())>>{});
                     record.id = static_cast<decltype(record.id)>(stored[i].first);
                     visit(part, static_cast<const E&>(record));
                 }
@@ -138,12 +141,16 @@ struct BoxAccess {
     }
 
 private:
-    template <std::size_t... I>
+    template <class Only, std::size_t... I>
     static void readFieldsInto(const objectstore::RecordView& view, E& record, std::index_sequence<I...>) {
         constexpr auto fields = recordcodec::fieldsOf<E>();
-        (recordcodec::readField(view, std::get<I>(fields).propertyId,
-                                record.*std::tuple_element_t<I, std::decay_t<decltype(fields)>>::member),
-         ...);
+        using Fields = std::decay_t<decltype(fields)>;
+        const auto read = [&]<std::size_t F>(std::integral_constant<std::size_t, F>) {
+            constexpr auto member = std::tuple_element_t<F, Fields>::member;
+            if constexpr (Only::template wants<member>())
+                recordcodec::readField(view, std::get<F>(fields).propertyId, record.*member);
+        };
+        (read(std::integral_constant<std::size_t, I>{}), ...);
     }
 
     // Every entity stores its id under property 1: ties of updatedAt go newest id first, so

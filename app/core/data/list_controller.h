@@ -13,7 +13,9 @@
 //
 //   load(reset)   reads the list for the current search; the previous page stays visible
 //                 until the new one is published (no loading state). A long list publishes
-//                 its first page at once and the whole list when read (see _reload).
+//                 its first page at once and the whole list when read (see _reload); a
+//                 search's keys are read once the whole list without a search is shown, and
+//                 the unsynced count only after a write.
 //   loadMore()    local lists are one page, so after a completed load it does nothing.
 //   search(text)  keeps the text as typed and reloads.
 //   createLocal / updateLocal  write through the repository and recount; the caller refreshes.
@@ -33,6 +35,7 @@
 #include "core/state/state_notifier.h"
 #include "core/sync/syncable_list.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <qcoro/qcorotimer.h>
@@ -262,23 +265,38 @@ private:
                     const std::uint64_t store = repository->storeGeneration();
                     const std::vector<std::uint64_t> ids = repository->listedIds(query);
                     QList<Model> items = repository->modelsOf(ids, 0, kFirstPage);
-                    _unsyncedCount = repository->getUnsyncedCount();
+                    // Counted again only when the store was written since (a keystroke in the
+                    // search changes no count).
+                    if (const auto mark = repository->writeMark(); mark != _countedAt) {
+                        _unsyncedCount = repository->getUnsyncedCount();
+                        _countedAt = mark;
+                    }
                     _hasMore = false;
                     bool restarted = false;
                     if (ids.size() > kFirstPage) {
                         this->setState(Value::data(Page{items, 1, 1}));
-                        for (std::size_t from = kFirstPage; from < ids.size(); from += kChunk) {
+                        for (std::size_t from = kFirstPage; from < ids.size();) {
                             co_await QCoro::sleepFor(std::chrono::milliseconds(0));
                             if (!self || generation != _loadGeneration) co_return std::nullopt;
                             if (repository->storeGeneration() != store) {
                                 restarted = true;
                                 break;
                             }
-                            items.append(repository->modelsOf(ids, from, kChunk));
+                            // A turn reads for a few milliseconds at most, so that a keystroke
+                            // or a scroll waits no longer than that for it.
+                            QElapsedTimer turn;
+                            turn.start();
+                            do {
+                                items.append(repository->modelsOf(ids, from, kChunk));
+                                from += kChunk;
+                            } while (from < ids.size() && turn.elapsed() < kTurnMs);
                         }
                     }
                     if (restarted) continue;
                     this->setState(Value::data(Page{std::move(items), 1, 1}));
+                    // The whole list is shown: the search keys are read now, not at the first
+                    // keystroke.
+                    if (query.trimmed().isEmpty()) repository->prepareSearch();
                     co_return std::nullopt;
                 }
             }
@@ -314,13 +332,16 @@ private:
         }
     }
 
-    // The first page of a list read in steps, and the records read per later step.
+    // The first page of a list read in steps, the records read at a time after it, and how
+    // long a turn of the event loop reads them.
     static constexpr std::size_t kFirstPage = 100;
-    static constexpr std::size_t kChunk = 1000;
+    static constexpr std::size_t kChunk = 200;
+    static constexpr qint64 kTurnMs = 4;
 
     std::shared_ptr<Repository> _repository;
     std::shared_ptr<SyncService> _syncService;
     std::uint64_t _loadGeneration = 0; // moves at every load; an older load stops
+    std::pair<std::uint64_t, std::uint64_t> _countedAt{~0ULL, ~0ULL}; // the store's write mark at the last count
     int _page = 1;
     QString _query;
     bool _hasMore = true;

@@ -12,7 +12,9 @@
 //   Model toModel(const Entity&);
 //   void applyLocal(Entity&, const Model&, bool isNew);   the fields a local write takes
 //   int countUnsynced();                                  synced false, deleted ones included
-// and, optionally, QString searchKey(const Entity&): the lower-cased text a search looks in,
+// and, optionally, QString searchKey(const Entity&): the lower-cased text a search looks in
+// (with `using SearchKeyMembers = KeyMembers<&Entity::a, ...>`, the members it is made from:
+// only those are read when the keys are read from the store),
 // QList<Model> toModels(const std::vector<Entity>&): a list's records converted together, and
 // QList<Model> toRows(const std::vector<Entity>&): the light rows a list shows (what its cards
 // show, without a document's lines), the whole record then read by modelOf(uuid).
@@ -24,6 +26,7 @@
 // past them (a kind whose store access does not report its writes: after every write). A
 // search then reads only the records it finds.
 #include "core/data/device_stamp.h"
+#include "core/data/key_members.h"
 #include "core/data/local_page.h"
 
 #include <QUuid>
@@ -142,6 +145,20 @@ public:
         return K::storeGeneration();
     }
 
+    // Moves whenever the kind's records may have changed (another store opened, or a write
+    // through the store access): a count taken at one mark holds until it moves.
+    std::pair<std::uint64_t, std::uint64_t> writeMark() const
+        requires listsInSteps
+    {
+        return {K::storeGeneration(), K::generation};
+    }
+
+    // Reads the search keys now unless they are current, so that the first keystroke of a
+    // search does not wait for them (a list calls it once it is read whole).
+    void prepareSearch() const {
+        if constexpr (requires(const Entity& e) { K::searchKey(e); }) searchKeys().refresh();
+    }
+
     // A model whose uuid is stored already updates that record (a form saved twice, a retry
     // after an unclear failure): a uuid names one record.
     void createLocal(const Model& model) {
@@ -232,9 +249,17 @@ private:
             if constexpr (requires { K::forEachStoredFields(std::size_t(1), [](std::size_t, const Entity&) {}); }) {
                 const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
                 std::vector<std::vector<Entry>> parts(threads);
-                K::forEachStoredFields(threads, [&parts](std::size_t part, const Entity& e) {
+                const std::size_t stored = static_cast<std::size_t>(K::storedCount());
+                for (auto& part : parts) part.reserve(stored / threads + 1);
+                const auto keep = [&parts](std::size_t part, const Entity& e) {
                     if (!e.deleted) parts[part].push_back({static_cast<std::uint64_t>(e.id), e.updatedAt, K::searchKey(e)});
-                });
+                };
+                if constexpr (requires { typename K::SearchKeyMembers; }) {
+                    using Read = AlsoMembers<typename K::SearchKeyMembers, &Entity::deleted, &Entity::updatedAt>;
+                    K::template forEachStoredFields<Read>(threads, keep);
+                } else {
+                    K::forEachStoredFields(threads, keep);
+                }
                 std::size_t count = 0;
                 for (const auto& part : parts) count += part.size();
                 fresh.reserve(count);

@@ -2,8 +2,8 @@
 // The push-then-pull synchronisation shared by every synchronised kind.
 //
 // Push: every local record whose synced flag is false (deleted ones included) is sent in its
-// own request, progress (done, total) reported before each; a failed record stays unsynced
-// and the others go on. A live record is upserted and takes the server's id from the answer
+// own request, up to four out at once, progress (done, total) reported as each is sent; a
+// failed record stays unsynced and the others go on. A live record is upserted and takes the server's id from the answer
 // (an answer without "id" keeps the id already stored; for a record without one it is a
 // failure); a deleted record the server knows is
 // deleted by UUID, one it never knew needs no request. The answers are stored together, in
@@ -60,6 +60,8 @@
 #include <qcoro/qcorotimer.h>
 #include <algorithm>
 #include <chrono>
+#include <deque>
+#include <optional>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -119,6 +121,60 @@ private:
         std::optional<Model> answer;
     };
 
+    // What became of one record's request: answered, failed (with the error's text), or
+    // stopped because the run no longer belongs to its session and store.
+    struct Sent {
+        std::optional<Answered> answered;
+        QString error;
+        bool stopped = false;
+    };
+
+    // Sends one record: an upsert for a live record, a deletion by uuid for a deleted one the
+    // server knows (none for one it never knew). Takes everything by value: the push may end
+    // while the request is out, and the request then finishes on its own, without holding the
+    // run (a run that ended is not running, whatever of it is still on the wire).
+    static QCoro::Task<Sent> _send(std::shared_ptr<Service> service, Entity sent, std::weak_ptr<const SyncActivity::Run> run) {
+        const auto current = [&run] {
+            const RunPtr held = run.lock();
+            return held && held->isCurrent();
+        };
+        Sent result;
+        try {
+            const QString deviceId = currentDeviceId();
+            std::optional<Model> answer;
+            jsonio::Json body;
+            if (!sent.deleted) {
+                body = K::pushBody(sent, deviceId);
+                QCoro::Task<Model> upsert = service->upsert(body);
+                answer = co_await std::move(upsert);
+                if (!current()) {
+                    result.stopped = true;
+                    co_return result;
+                }
+                if (!answer->uuid.isEmpty() && answer->uuid != sent.uuid)
+                    throw std::runtime_error("the server answered with another record (uuid " +
+                                             answer->uuid.toStdString() + ")");
+                // Without an id the device would never learn how the server knows the
+                // record, and its deletion could not reach the server.
+                if (!answer->id && !sent.serverId) throw std::runtime_error("the server's answer has no id");
+            } else if (sent.serverId) {
+                QCoro::Task<void> deleting = service->deleteByUuid(sent.uuid, deviceId, sent.updatedAt);
+                co_await std::move(deleting);
+                if (!current()) {
+                    result.stopped = true;
+                    co_return result;
+                }
+            }
+            result.answered = Answered{std::move(sent), std::move(body), std::move(answer)};
+        } catch (...) {
+            result.error = currentErrorText();
+        }
+        co_return result;
+    }
+
+    // Up to kInFlight requests are out at once (each record still in a request of its own),
+    // so that the server's answer time is waited for once per few records, not once per
+    // record; the answers are taken in the records' order.
     QCoro::Task<void> _push(SyncProgress onProgress, SyncOutcome& outcome, RunPtr run) {
         auto service = _service; // the engine's owner may go away while a request runs
         std::vector<Entity> records = K::unsynced();
@@ -127,47 +183,37 @@ private:
         // The answers are committed together: every kCommitEvery answers, when the oldest
         // waiting one is kCommitAfterMs old, and at the end. A run stopped meanwhile commits
         // nothing more: its records stay unsynced and the next push sends them again (the
-        // server upserts by uuid).
+        // server upserts by uuid); requests still out finish on their own and change nothing.
         std::vector<Answered> answered;
         QElapsedTimer waiting;
+        std::deque<QCoro::Task<Sent>> inFlight;
+        std::size_t next = 0;
         for (int i = 0; i < total; ++i) {
-            if (!run->isCurrent()) {
+            while (next < records.size() && inFlight.size() < kInFlight && run->isCurrent()) {
+                if (onProgress) onProgress(static_cast<int>(next) + 1, total);
+                Entity sending = std::move(records[next]);
+                ++next;
+                std::weak_ptr<const SyncActivity::Run> sendingFor = run;
+                inFlight.push_back(_send(service, std::move(sending), std::move(sendingFor)));
+            }
+            if (!run->isCurrent() || inFlight.empty()) {
                 _stopped(outcome, K::spec().pushErrorPrefix());
                 co_return;
             }
-            if (onProgress) onProgress(i + 1, total);
-            Entity& sent = records[static_cast<std::size_t>(i)];
-            try {
-                const QString deviceId = currentDeviceId();
-                std::optional<Model> answer;
-                jsonio::Json body;
-                if (!sent.deleted) {
-                    body = K::pushBody(sent, deviceId);
-                    answer = co_await service->upsert(body);
-                    if (!run->isCurrent()) {
-                        _stopped(outcome, K::spec().pushErrorPrefix());
-                        co_return;
-                    }
-                    if (!answer->uuid.isEmpty() && answer->uuid != sent.uuid)
-                        throw std::runtime_error("the server answered with another record (uuid " +
-                                                 answer->uuid.toStdString() + ")");
-                    // Without an id the device would never learn how the server knows the
-                    // record, and its deletion could not reach the server.
-                    if (!answer->id && !sent.serverId) throw std::runtime_error("the server's answer has no id");
-                } else if (sent.serverId) {
-                    co_await service->deleteByUuid(sent.uuid, deviceId, sent.updatedAt);
-                    if (!run->isCurrent()) {
-                        _stopped(outcome, K::spec().pushErrorPrefix());
-                        co_return;
-                    }
-                }
+            QCoro::Task<Sent> first = std::move(inFlight.front());
+            inFlight.pop_front();
+            Sent result = co_await std::move(first);
+            if (result.stopped || !run->isCurrent()) {
+                _stopped(outcome, K::spec().pushErrorPrefix());
+                co_return;
+            }
+            if (result.answered) {
                 if (answered.empty()) waiting.start();
-                answered.push_back(Answered{std::move(sent), std::move(body), std::move(answer)});
-            } catch (...) {
-                const QString error = currentErrorText();
-                logSyncLine(K::spec().pushLogLine(error));
+                answered.push_back(std::move(*result.answered));
+            } else {
+                logSyncLine(K::spec().pushLogLine(result.error));
                 ++outcome.pushFailed;
-                outcome.errors << K::spec().pushErrorPrefix() + error;
+                outcome.errors << K::spec().pushErrorPrefix() + result.error;
             }
             if (answered.size() >= kCommitEvery || (!answered.empty() && waiting.elapsed() >= kCommitAfterMs))
                 _commit(answered, outcome);
@@ -216,6 +262,7 @@ private:
         }
     }
 
+    static constexpr std::size_t kInFlight = 4;
     static constexpr std::size_t kCommitEvery = 100;
     static constexpr qint64 kCommitAfterMs = 250;
 

@@ -5,10 +5,12 @@
 // they show, so a list of 50,000 items costs one row of painting per visible cell.
 #include <QAbstractListModel>
 #include <QList>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <concepts>
 #include <functional>
+#include <utility>
 
 namespace listkit {
 
@@ -48,9 +50,10 @@ public:
             }
         }
         beginResetModel();
-        _items = std::move(items);
+        QList<T> old = std::exchange(_items, std::move(items));
         _spinnerRow = spinnerRow;
         endResetModel();
+        releaseRows(std::move(old));
     }
     bool hasSpinnerRow() const { return _spinnerRow; }
     const QList<T>& items() const { return _items; }
@@ -83,6 +86,15 @@ public:
     }
 
 private:
+    // A long list's rows are freed on a worker thread: a keystroke that narrows 100,000 rows to
+    // a few would otherwise spend most of its frame freeing them. (Their texts are implicitly
+    // shared, which is safe to release from any thread.)
+    static void releaseRows(QList<T>&& rows) {
+        constexpr qsizetype kFreedElsewhere = 2000;
+        if (rows.size() < kFreedElsewhere) return;
+        QThreadPool::globalInstance()->start([rows = std::move(rows)]() mutable { rows = QList<T>(); });
+    }
+
     std::function<QString(const T&)> _describe;
     QList<T> _items;
     bool _spinnerRow = false;

@@ -19,6 +19,7 @@ struct CategoryKind : data::BoxAccess<CategoryEntity, CategoryEntity_> {
     // language that contains it, case ignored.
     // The names in every language, lower-cased, kept apart so a search never spans two.
     static QString searchKey(const CategoryEntity& e);
+    using SearchKeyMembers = data::KeyMembers<&CategoryEntity::translationsJson>;
 
     static Category toModel(const CategoryEntity& e);
     static jsonio::Json pushBody(const CategoryEntity& e, const QString& deviceId);

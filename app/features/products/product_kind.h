@@ -21,6 +21,7 @@ struct ProductKind : data::BoxAccess<ProductEntity, ProductEntity_> {
     static bool matches(const ProductEntity& e, const QString& needleLower);
     // The names in every language, the sku and the barcode, lower-cased, in one text.
     static QString searchKey(const ProductEntity& e);
+    using SearchKeyMembers = data::KeyMembers<&ProductEntity::translationsJson, &ProductEntity::sku, &ProductEntity::barcode>;
 
     static Product toModel(const ProductEntity& e);
     static void applyLocal(ProductEntity& e, const Product& p, bool isNew);

@@ -325,6 +325,7 @@ struct DocumentKind : data::DocumentBoxAccess<typename D::Entity, Holder, LineEn
 
     // The number search looks in the document number, case ignored.
     static QString searchKey(const Entity& e) { return (e.*D::number).value_or(QString()).toLower(); }
+    using SearchKeyMembers = data::KeyMembers<D::number>;
     static std::optional<QString> documentNumber(const Entity& e) { return e.*D::number; }
     // Every stored record's number (none where the record has none), deleted ones included.
     template <class Visit> static void forEachNumber(Visit&& visit) {

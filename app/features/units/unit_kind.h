@@ -18,6 +18,7 @@ struct UnitKind : data::BoxAccess<UnitEntity, UnitEntity_> {
     // contains it, case ignored.
     // The name and the code, lower-cased, kept apart so a search never spans both.
     static QString searchKey(const UnitEntity& e);
+    using SearchKeyMembers = data::KeyMembers<&UnitEntity::name, &UnitEntity::code>;
 
     static Unit toModel(const UnitEntity& e);
     static jsonio::Json pushBody(const UnitEntity& e, const QString& deviceId);

@@ -20,6 +20,7 @@ struct VoucherKind : data::BoxAccess<typename T::Entity, typename T::Query> {
     // contains the search lower-cased.
     // The note, lower-cased ("" without one).
     static QString searchKey(const Entity& e);
+    using SearchKeyMembers = data::KeyMembers<&Entity::note>;
 
     static Model toModel(const Entity& e);
     // The amount, date, note and shop of the value; the parties linked by the embedded

@@ -10,12 +10,13 @@ AccountHeadCard::AccountHeadCard(Shape shape, QObject* parent) : ItemDelegate(sh
     setTapEdits(shape == Shape::tile);
 }
 
-QColor AccountHeadCard::typeColor(const QString& type) {
-    if (type == QLatin1String("income")) return QColor(0x16, 0xA3, 0x4A);
-    if (type == QLatin1String("expense")) return QColor(0xDC, 0x26, 0x26);
-    if (type == QLatin1String("asset")) return QColor(0x25, 0x63, 0xEB);
-    if (type == QLatin1String("liability")) return QColor(0xEA, 0x58, 0x0C);
-    return QColor(0x6B, 0x72, 0x80);
+QColor AccountHeadCard::typeColor(const QString& type, const ThemeData& theme) {
+    const bool dark = theme.dark;
+    if (type == QLatin1String("income")) return dark ? QColor(0x4A, 0xDE, 0x80) : QColor(0x16, 0x65, 0x34);
+    if (type == QLatin1String("expense")) return dark ? QColor(0xF8, 0x71, 0x71) : QColor(0xB9, 0x1C, 0x1C);
+    if (type == QLatin1String("asset")) return dark ? QColor(0x60, 0xA5, 0xFA) : QColor(0x1D, 0x4E, 0xD8);
+    if (type == QLatin1String("liability")) return dark ? QColor(0xFB, 0x92, 0x3C) : QColor(0x9A, 0x34, 0x12);
+    return dark ? QColor(0x9C, 0xA3, 0xAF) : QColor(0x4B, 0x55, 0x63);
 }
 
 void AccountHeadCard::paintContent(QPainter* painter, const QRect& content, const QModelIndex& index,
@@ -32,8 +33,8 @@ void AccountHeadCard::paintContent(QPainter* painter, const QRect& content, cons
     const int nameLines = card ? 3 : 1;
     const int bottom = listkit::paintCardLines(painter, room, {{h->name, fonts.title, fonts.titleColor, nameLines}}, card,
                                                chip.height());
-    QColor ink = typeColor(h->type);
+    QColor ink = typeColor(h->type, AppTheme::current());
     QColor fill = ink;
-    fill.setAlphaF(0.10);
+    fill.setAlphaF(chipTint);
     listkit::paintChip(painter, QPoint(room.left(), bottom), chipText, chipFont, ink, fill);
 }

@@ -74,7 +74,9 @@ int PosProductModel::columnCount(const QModelIndex& parent) const { return paren
 
 QVariant PosProductModel::data(const QModelIndex& index, int role) const {
     const Product* p = productAt(index);
-    if (!p) return {};
+    // The cells after the last product of the last row are named too: a screen reader reads
+    // every cell of the grid.
+    if (!p) return index.isValid() && role == Qt::AccessibleTextRole ? QVariant(QStringLiteral("Empty")) : QVariant();
     switch (role) {
     case Qt::DisplayRole:
         return p->getName(_language);

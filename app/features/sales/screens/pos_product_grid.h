@@ -6,6 +6,9 @@
 // The lower-cased English names are kept beside the products, so a keystroke is one pass of
 // `contains` over them and one reset of the model; only the visible cells are painted.
 //
+// A screen reader reads a product's cell as its name and price, and an empty cell of the last
+// row as "Empty".
+//
 // Keyboard: arrows move between cards, Enter adds the focused product, Up from the first
 // row goes back to the search field, and typed text goes to the search field.
 #include "features/categories/category_model.h"

@@ -468,7 +468,8 @@ private slots:
     }
 
     // The session or the store changes while a request is out (a logout, a login, a restore):
-    // the run stops, writes nothing of the answer and sends nothing more.
+    // the run stops, writes nothing of the answer and sends nothing more (a push has up to four
+    // requests out at once: those sent with the first may still arrive, none after them).
     void changeWhileARequestIsOutStopsTheRun_data() {
         QTest::addColumn<QString>("during"); // the request that is out: "push" or "pull"
         QTest::addColumn<QString>("change");
@@ -483,10 +484,8 @@ private slots:
         QFETCH(QString, change);
         state::Preferences::setInt64("gadgets_pull_since", 10);
         FakeSyncRoutes::put(*_server, kKind, serverGadget("s", "Server", 100));
-        if (during == "push") {
-            addLocal("p1", "First", 1);
-            addLocal("p2", "Second", 2);
-        }
+        if (during == "push")
+            for (int i = 1; i <= 6; ++i) addLocal(QStringLiteral("p%1").arg(i), QStringLiteral("Local %1").arg(i), i);
         const auto change_ = [change] {
             if (change == "token") awaitTask(SecureStorage::saveToken("next-user"));
             else if (change == "clear") awaitTask(SecureStorage::clear());
@@ -502,11 +501,11 @@ private slots:
         const SyncOutcome outcome = sync();
         QVERIFY(!outcome.ok());
         QVERIFY2(outcome.errors.last().contains("stopped"), qPrintable(outcome.errors.join('\n')));
-        QCOMPARE(_server->requests().size(), 1);
+        QVERIFY2(_server->requests().size() <= (during == "push" ? 4 : 1), qPrintable(QString::number(_server->requests().size())));
         QCOMPARE(watermark(), 10);
         if (during == "push") {
             QVERIFY(!local("p1").synced && !local("p1").serverId);
-            QVERIFY(!local("p2").synced);
+            for (int i = 2; i <= 6; ++i) QVERIFY(!local(QStringLiteral("p%1").arg(i)).synced);
         } else {
             QVERIFY(local("s").uuid.isEmpty()); // nothing merged
         }

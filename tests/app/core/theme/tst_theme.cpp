@@ -4,6 +4,7 @@
 #include "core/state/provider.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_controller.h"
+#include "features/account_head/widgets/account_head_card.h"
 #include "main/mondrel_app.h"
 #include "core/navigation/navigator.h"
 #include "support/fake_secure_storage.h"
@@ -173,6 +174,15 @@ private slots:
             row("button text", p.color(QPalette::ButtonText), p.color(QPalette::Button));
             row("tooltip", p.color(QPalette::ToolTipText), p.color(QPalette::ToolTipBase));
             row("link", p.color(QPalette::Link), p.color(QPalette::Base));
+            // The account heads' type chips: the type's colour on its tint over a card.
+            for (const char* type : {"income", "expense", "asset", "liability", "other"}) {
+                const QColor ink = AccountHeadCard::typeColor(QString::fromLatin1(type), *t);
+                const double a = AccountHeadCard::chipTint;
+                const QColor tint = QColor::fromRgbF(float(ink.redF() * a + t->card.redF() * (1 - a)),
+                                                     float(ink.greenF() * a + t->card.greenF() * (1 - a)),
+                                                     float(ink.blueF() * a + t->card.blueF() * (1 - a)));
+                row(QByteArray("account head chip ") + type, ink, tint);
+            }
         }
     }
     void textContrast() {
