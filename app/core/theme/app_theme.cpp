@@ -154,6 +154,18 @@ const ThemeData& AppTheme::darkTheme() {
     return theme;
 }
 
+QColor ThemeData::toneInk(Tone tone) const {
+    switch (tone) {
+    case Tone::green: return dark ? QColor(0x4A, 0xDE, 0x80) : QColor(0x16, 0x65, 0x34);
+    case Tone::red: return dark ? QColor(0xF8, 0x71, 0x71) : QColor(0xB9, 0x1C, 0x1C);
+    case Tone::blue: return dark ? QColor(0x60, 0xA5, 0xFA) : QColor(0x1D, 0x4E, 0xD8);
+    case Tone::orange: return dark ? QColor(0xFB, 0x92, 0x3C) : QColor(0x9A, 0x34, 0x12);
+    case Tone::purple: return dark ? QColor(0xC4, 0xB5, 0xFD) : QColor(0x5B, 0x21, 0xB6);
+    case Tone::grey: break;
+    }
+    return dark ? QColor(0x9C, 0xA3, 0xAF) : QColor(0x4B, 0x55, 0x63);
+}
+
 const ThemeData& AppTheme::current() { return g_current ? *g_current : lightTheme(); }
 
 void AppTheme::apply(const ThemeData& theme) {

@@ -57,6 +57,13 @@ struct ThemeData {
     QString styleSheet() const;
     // The colours of a count badge (white on the error red) as style-sheet entries.
     QString badgeCss() const;
+
+    // Inks of the chips and badges whose colour says what they are (a type, a role, a
+    // status): deep shades on the light theme and light ones on the dark, so that the text
+    // reads at 4.5:1 or more on its own tint (up to `maxChipTint`) over a card.
+    enum class Tone { green, red, blue, orange, purple, grey };
+    QColor toneInk(Tone tone) const;
+    static constexpr double maxChipTint = 0.15;
 };
 
 class AppTheme {

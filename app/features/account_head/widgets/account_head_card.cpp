@@ -11,12 +11,12 @@ AccountHeadCard::AccountHeadCard(Shape shape, QObject* parent) : ItemDelegate(sh
 }
 
 QColor AccountHeadCard::typeColor(const QString& type, const ThemeData& theme) {
-    const bool dark = theme.dark;
-    if (type == QLatin1String("income")) return dark ? QColor(0x4A, 0xDE, 0x80) : QColor(0x16, 0x65, 0x34);
-    if (type == QLatin1String("expense")) return dark ? QColor(0xF8, 0x71, 0x71) : QColor(0xB9, 0x1C, 0x1C);
-    if (type == QLatin1String("asset")) return dark ? QColor(0x60, 0xA5, 0xFA) : QColor(0x1D, 0x4E, 0xD8);
-    if (type == QLatin1String("liability")) return dark ? QColor(0xFB, 0x92, 0x3C) : QColor(0x9A, 0x34, 0x12);
-    return dark ? QColor(0x9C, 0xA3, 0xAF) : QColor(0x4B, 0x55, 0x63);
+    using Tone = ThemeData::Tone;
+    if (type == QLatin1String("income")) return theme.toneInk(Tone::green);
+    if (type == QLatin1String("expense")) return theme.toneInk(Tone::red);
+    if (type == QLatin1String("asset")) return theme.toneInk(Tone::blue);
+    if (type == QLatin1String("liability")) return theme.toneInk(Tone::orange);
+    return theme.toneInk(Tone::grey);
 }
 
 void AccountHeadCard::paintContent(QPainter* painter, const QRect& content, const QModelIndex& index,

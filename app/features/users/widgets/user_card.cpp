@@ -8,22 +8,24 @@
 #include <QPainter>
 #include <QPainterPath>
 
-UserItemDelegate::Badge UserItemDelegate::roleBadge(const QString& role) {
-    if (role == QLatin1String("shop_admin")) return {QStringLiteral("Shop Admin"), QColor(0xEA, 0x58, 0x0C)};
-    if (role == QLatin1String("branch_admin")) return {QStringLiteral("Branch Admin"), QColor(0x25, 0x63, 0xEB)};
-    return {QStringLiteral("Staff"), QColor(0x5E, 0x35, 0xB1)};
+UserItemDelegate::Badge UserItemDelegate::roleBadge(const QString& role, const ThemeData& theme) {
+    using Tone = ThemeData::Tone;
+    if (role == QLatin1String("shop_admin")) return {QStringLiteral("Shop Admin"), theme.toneInk(Tone::orange)};
+    if (role == QLatin1String("branch_admin")) return {QStringLiteral("Branch Admin"), theme.toneInk(Tone::blue)};
+    return {QStringLiteral("Staff"), theme.toneInk(Tone::purple)};
 }
 
-UserItemDelegate::Badge UserItemDelegate::statusBadge(bool status) {
-    return status ? Badge{QStringLiteral("Active"), QColor(0x16, 0xA3, 0x4A)}
-                  : Badge{QStringLiteral("Inactive"), QColor(0xDC, 0x26, 0x26)};
+UserItemDelegate::Badge UserItemDelegate::statusBadge(bool status, const ThemeData& theme) {
+    using Tone = ThemeData::Tone;
+    return status ? Badge{QStringLiteral("Active"), theme.toneInk(Tone::green)}
+                  : Badge{QStringLiteral("Inactive"), theme.toneInk(Tone::red)};
 }
 
 QRect paintBadge(QPainter* painter, QPoint topLeft, const QString& text, const QColor& color, const QFont& font) {
     const QFontMetrics fm(font);
     const QRect rect(topLeft, QSize(fm.horizontalAdvance(text) + 16, fm.height() + 6));
     QColor ground = color;
-    ground.setAlphaF(0.15);
+    ground.setAlphaF(ThemeData::maxChipTint);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);

@@ -3,6 +3,7 @@
 // branch administrator, else a person), the name and e-mail, and the role and status badges.
 // The kit adds the "Edit" and red "Delete" buttons.
 #include "core/listkit/item_delegate.h"
+#include "core/theme/app_theme.h"
 
 #include <QColor>
 
@@ -16,10 +17,11 @@ public:
         QString text;
         QColor color;
     };
-    // "Shop Admin" orange, "Branch Admin" blue, anything else "Staff" deep purple.
-    static Badge roleBadge(const QString& role);
+    // "Shop Admin" orange, "Branch Admin" blue, anything else "Staff" purple, in the theme's
+    // chip shades.
+    static Badge roleBadge(const QString& role, const ThemeData& theme = AppTheme::current());
     // "Active" green or "Inactive" red.
-    static Badge statusBadge(bool status);
+    static Badge statusBadge(bool status, const ThemeData& theme = AppTheme::current());
 
 protected:
     void paintContent(QPainter* painter, const QRect& content, const QModelIndex& index,

@@ -5,6 +5,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_controller.h"
 #include "features/account_head/widgets/account_head_card.h"
+#include "features/users/widgets/user_card.h"
 #include "main/mondrel_app.h"
 #include "core/navigation/navigator.h"
 #include "support/fake_secure_storage.h"
@@ -174,15 +175,23 @@ private slots:
             row("button text", p.color(QPalette::ButtonText), p.color(QPalette::Button));
             row("tooltip", p.color(QPalette::ToolTipText), p.color(QPalette::ToolTipBase));
             row("link", p.color(QPalette::Link), p.color(QPalette::Base));
-            // The account heads' type chips: the type's colour on its tint over a card.
-            for (const char* type : {"income", "expense", "asset", "liability", "other"}) {
-                const QColor ink = AccountHeadCard::typeColor(QString::fromLatin1(type), *t);
-                const double a = AccountHeadCard::chipTint;
+            // The coloured chips and badges (account head types, user roles and states): the
+            // ink on its tint over a card.
+            const auto chip = [&](const QByteArray& name, const QColor& ink, double a) {
                 const QColor tint = QColor::fromRgbF(float(ink.redF() * a + t->card.redF() * (1 - a)),
                                                      float(ink.greenF() * a + t->card.greenF() * (1 - a)),
                                                      float(ink.blueF() * a + t->card.blueF() * (1 - a)));
-                row(QByteArray("account head chip ") + type, ink, tint);
-            }
+                row(name, ink, tint);
+            };
+            for (const char* type : {"income", "expense", "asset", "liability", "other"})
+                chip(QByteArray("account head chip ") + type, AccountHeadCard::typeColor(QString::fromLatin1(type), *t),
+                     AccountHeadCard::chipTint);
+            for (const char* role : {"shop_admin", "branch_admin", "staff"})
+                chip(QByteArray("user role badge ") + role, UserItemDelegate::roleBadge(QString::fromLatin1(role), *t).color,
+                     ThemeData::maxChipTint);
+            for (const bool status : {true, false})
+                chip(QByteArray("user status badge ") + (status ? "active" : "inactive"),
+                     UserItemDelegate::statusBadge(status, *t).color, ThemeData::maxChipTint);
         }
     }
     void textContrast() {
