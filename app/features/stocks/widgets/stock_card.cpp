@@ -11,10 +11,11 @@ StockItemDelegate::StockItemDelegate(Shape shape, std::shared_ptr<listkit::Selec
     setButtons(false); // stock is read here, never changed
 }
 
-QColor StockItemDelegate::levelColor(double quantity) {
-    if (quantity <= 0) return QColor(0xDC, 0x26, 0x26);
-    if (quantity < 5) return QColor(0xEA, 0x58, 0x0C);
-    return QColor(0x16, 0xA3, 0x4A);
+QColor StockItemDelegate::levelColor(double quantity, const ThemeData& theme) {
+    using Tone = ThemeData::Tone;
+    if (quantity <= 0) return theme.toneInk(Tone::red);
+    if (quantity < 5) return theme.toneInk(Tone::orange);
+    return theme.toneInk(Tone::green);
 }
 
 QString StockItemDelegate::_getStockLabel(double quantity, const QString& code) {

@@ -4,6 +4,7 @@
 // decimals over its label, both in the colour of the stock level.
 #include "core/listkit/item_delegate.h"
 #include "core/listkit/language_menu_button.h"
+#include "core/theme/app_theme.h"
 
 #include <QColor>
 
@@ -13,8 +14,8 @@ class StockItemDelegate : public listkit::ItemDelegate {
 public:
     StockItemDelegate(Shape shape, std::shared_ptr<listkit::SelectedLanguage> language);
 
-    // Red at 0 or less, orange below 5, green from 5.
-    static QColor levelColor(double quantity);
+    // Red at 0 or less, orange below 5, green from 5, in the theme's shades for text.
+    static QColor levelColor(double quantity, const ThemeData& theme = AppTheme::current());
     // "Out", "Low", "Available", or their Malayalam texts when `code` is "ml".
     static QString _getStockLabel(double quantity, const QString& code);
 

@@ -5,6 +5,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_controller.h"
 #include "features/account_head/widgets/account_head_card.h"
+#include "features/stocks/widgets/stock_card.h"
 #include "features/users/widgets/user_card.h"
 #include "main/mondrel_app.h"
 #include "core/navigation/navigator.h"
@@ -189,6 +190,8 @@ private slots:
             for (const char* role : {"shop_admin", "branch_admin", "staff"})
                 chip(QByteArray("user role badge ") + role, UserItemDelegate::roleBadge(QString::fromLatin1(role), *t).color,
                      ThemeData::maxChipTint);
+            for (const double stock : {0.0, 3.0, 9.0})
+                row(QByteArray("stock level ") + QByteArray::number(stock), StockItemDelegate::levelColor(stock, *t), t->card);
             for (const bool status : {true, false})
                 chip(QByteArray("user status badge ") + (status ? "active" : "inactive"),
                      UserItemDelegate::statusBadge(status, *t).color, ThemeData::maxChipTint);

@@ -32,7 +32,9 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QColor>("color");
-        const QColor red(0xDC, 0x26, 0x26), orange(0xEA, 0x58, 0x0C), green(0x16, 0xA3, 0x4A);
+        const ThemeData& light = AppTheme::lightTheme();
+        const QColor red = light.toneInk(ThemeData::Tone::red), orange = light.toneInk(ThemeData::Tone::orange),
+                     green = light.toneInk(ThemeData::Tone::green);
         QTest::newRow("0") << 0.0 << "en" << "Out" << red;
         QTest::newRow("-2") << -2.0 << "en" << "Out" << red;
         QTest::newRow("4.99") << 4.99 << "en" << "Low" << orange;
@@ -46,7 +48,7 @@ private slots:
         QFETCH(double, quantity);
         QFETCH(QString, code);
         QTEST(StockItemDelegate::_getStockLabel(quantity, code), "label");
-        QTEST(StockItemDelegate::levelColor(quantity), "color");
+        QTEST(StockItemDelegate::levelColor(quantity, AppTheme::lightTheme()), "color");
     }
 
     void asksForTheUsersBranchOnceTheUserIsKnown() {
