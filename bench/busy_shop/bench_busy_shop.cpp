@@ -127,6 +127,25 @@ Json serverSale(int i) {
 
 // ---- the two helper processes ----
 
+// `count` records of a kind, made by `make(i)`, stored as a pull stores them: synced, with
+// their server ids, in one transaction.
+template <class Kind, class Entity, class Make>
+void putPulled(int count, Make make) {
+    std::vector<Entity> entities;
+    entities.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const auto m = make(i);
+        Entity e;
+        e.uuid = m.uuid;
+        Kind::applyLocal(e, m, true);
+        e.serverId = m.id;
+        e.synced = true;
+        e.updatedAt = 1690000000000LL + i;
+        entities.push_back(std::move(e));
+    }
+    Kind::putMany(entities);
+}
+
 // The store of the year, written as a pull would (a few thousand records a transaction).
 int buildStore() {
     bench::run(ObjectBoxStore::init());
@@ -138,31 +157,8 @@ int buildStore() {
     unit.serverId = 9;
     unit.synced = true;
     UnitKind::put(unit);
-    std::vector<ProductEntity> products;
-    for (int i = 0; i < kProducts; ++i) {
-        const Product p = product(i);
-        ProductEntity e;
-        e.uuid = p.uuid;
-        ProductKind::applyLocal(e, p, true);
-        e.serverId = p.id;
-        e.synced = true;
-        e.updatedAt = 1690000000000LL + i;
-        products.push_back(std::move(e));
-    }
-    ProductKind::putMany(products);
-    products.clear();
-    std::vector<CustomerEntity> customers;
-    for (int i = 0; i < kCustomers; ++i) {
-        const Customer c = customer(i);
-        CustomerEntity e;
-        e.uuid = c.uuid;
-        CustomerKind::applyLocal(e, c, true);
-        e.serverId = c.id;
-        e.synced = true;
-        e.updatedAt = 1690000000000LL + i;
-        customers.push_back(std::move(e));
-    }
-    CustomerKind::putMany(customers);
+    putPulled<ProductKind, ProductEntity>(kProducts, product);
+    putPulled<CustomerKind, CustomerEntity>(kCustomers, customer);
     for (int start = 0; start < kSales; start += 5000) {
         std::vector<SaleEntity> batch;
         batch.reserve(5000);
