@@ -13,7 +13,7 @@
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/material_icon.h"
 #include "features/categories/category_provider.h"
-#include "features/languages/language_service.h"
+#include "core/languages/language_service.h"
 #include "features/products/product_provider.h"
 #include "features/units/unit_provider.h"
 

@@ -18,7 +18,7 @@
 #include "features/branches/branch_provider.h"
 #include "features/categories/category_provider.h"
 #include "features/customers/customer_provider.h"
-#include "features/languages/language_service.h"
+#include "core/languages/language_service.h"
 #include "features/products/product_provider.h"
 #include "features/sales/screens/cart_line_dialog.h"
 #include "features/sales/screens/counter_payment_dialog.h"
