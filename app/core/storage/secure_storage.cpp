@@ -1,5 +1,7 @@
 #include "core/storage/secure_storage.h"
 
+#include "core/sync/sync_activity.h"
+
 #include <engine/plugin_registrar.h>
 #include <plugins/secure_storage.h>
 
@@ -23,6 +25,7 @@ std::uint64_t SecureStorage::sessionGeneration() { return g_sessionGeneration; }
 
 QCoro::Task<void> SecureStorage::saveToken(QString token) {
     ++g_sessionGeneration;
+    SyncActivity::instance().sessionOrStoreChanged();
     auto b = backend();
     co_await b->write(QString::fromLatin1(kTokenKey), std::move(token));
 }
@@ -65,6 +68,7 @@ QCoro::Task<std::optional<UserModel>> SecureStorage::getUser() {
 
 QCoro::Task<void> SecureStorage::clear() {
     ++g_sessionGeneration;
+    SyncActivity::instance().sessionOrStoreChanged();
     auto b = backend();
     co_await b->removeAll();
 }
