@@ -1,5 +1,6 @@
 #include "core/api/api_client.h"
 
+#include "core/json/json_readers.h"
 #include "core/state/preferences.h"
 #include "core/storage/secure_storage.h"
 
@@ -260,9 +261,10 @@ QCoro::Task<ApiClient::Answer> ApiClient::_exchange(QByteArray method, QString p
 
 QCoro::Task<void> ApiClient::_expireSession() {
     try {
-        const std::optional<UserModel> user = co_await SecureStorage::getUser();
+        const std::optional<nlohmann::ordered_json> user = co_await SecureStorage::getUserJson();
         if (user) {
-            state::Preferences::setBool(QStringLiteral("has_backup_%1").arg(user->id), true);
+            const qint64 id = jsonio::lenientInt(*user, "id").value_or(0);
+            state::Preferences::setBool(QStringLiteral("has_backup_%1").arg(id), true);
         }
         co_await SecureStorage::clear();
         if (const auto& hook = navigationHook()) hook();

@@ -1,7 +1,5 @@
 #include "core/auth/permission_provider.h"
 
-#include "features/auth/auth_controller.h"
-
 #include <cstdio>
 
 namespace {
@@ -12,7 +10,7 @@ void logLine(const QString& line) {
 QString boolText(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
 }  // namespace
 
-Permission permissionFromAuthState(const AuthState& auth) {
+Permission permissionFromSession(const SessionState& auth) {
     logLine(QStringLiteral("AUTH STATE: ") + boolText(auth.isLoading) + QStringLiteral(" | ") + boolText(auth.initialized));
     if (!auth.initialized || auth.isLoading) {
         logLine(QStringLiteral("PERMISSION: LOADING..."));
@@ -26,12 +24,12 @@ Permission permissionFromAuthState(const AuthState& auth) {
     return Permission(userRoleFromText(auth.user->role), auth.user->permissions);
 }
 
-PermissionController::PermissionController(std::shared_ptr<AuthController> auth)
-    : StateNotifier(permissionFromAuthState(auth->state())), _auth(std::move(auth)) {
-    connect(_auth.get(), &state::StateNotifierBase::stateChanged, this,
-            [this] { setState(permissionFromAuthState(_auth->state())); });
+PermissionController::PermissionController(std::shared_ptr<Session> auth)
+    : StateNotifier(permissionFromSession(auth->sessionState())), _auth(std::move(auth)) {
+    connect(&_auth->sessionNotifier(), &state::StateNotifierBase::stateChanged, this,
+            [this] { setState(permissionFromSession(_auth->sessionState())); });
 }
 
 const state::Provider<PermissionController> permissionProvider = state::Provider<PermissionController>::keepAlive(
-    [](state::ProviderContainer& c) { return std::make_shared<PermissionController>(c.read(authControllerProvider)); },
+    [](state::ProviderContainer& c) { return std::make_shared<PermissionController>(session::read(c)); },
     "permissionProvider");

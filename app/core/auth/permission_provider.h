@@ -3,24 +3,22 @@
 // While the session loads (or has not been looked at yet), and with nobody signed in, it is
 // staff without keys, so guarded routes stay closed until the user is known.
 #include "core/auth/permission.h"
+#include "core/auth/session.h"
 #include "core/state/provider.h"
 #include "core/state/state_notifier.h"
 
 #include <memory>
 
-struct AuthState;
-class AuthController;
-
 // The permission of a session state (writes the diagnostic lines of the derivation).
-Permission permissionFromAuthState(const AuthState& auth);
+Permission permissionFromSession(const SessionState& auth);
 
 class PermissionController : public state::StateNotifier<Permission> {
     Q_OBJECT
 public:
-    explicit PermissionController(std::shared_ptr<AuthController> auth);
+    explicit PermissionController(std::shared_ptr<Session> auth);
 
 private:
-    std::shared_ptr<AuthController> _auth;
+    std::shared_ptr<Session> _auth;
 };
 
 extern const state::Provider<PermissionController> permissionProvider;

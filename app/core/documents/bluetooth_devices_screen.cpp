@@ -4,8 +4,8 @@
 #include "core/navigation/navigator.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/snack_bar.h"
-#include "features/auth/widgets/material_icon.h"
-#include "features/auth/widgets/spinner.h"
+#include "core/widgets/material_icon.h"
+#include "core/widgets/spinner.h"
 
 #include <QDialog>
 #include <QKeyEvent>

@@ -3,7 +3,7 @@
 #include "core/documents/pdf_renderer.h"
 #include "core/format/formats.h"
 #include "core/state/provider.h"
-#include "features/auth/auth_controller.h"
+#include "core/auth/session.h"
 
 #include <QLocale>
 
@@ -44,9 +44,9 @@ QString headOrCash(const std::optional<QString>& head) {
     return head && !head->isEmpty() ? *head : QStringLiteral("Cash");
 }
 
-std::optional<UserModel> signedInUser() {
+std::optional<SessionUser> signedInUser() {
     try {
-        return state::ProviderContainer::root().read(authControllerProvider)->state().user;
+        return session::read(state::ProviderContainer::root())->sessionState().user;
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -67,14 +67,14 @@ QString voucherPartyName(const VoucherView& v, const VoucherKind& kind) {
 QString voucherMode(const VoucherView& v) { return headOrCash(v.headName); }
 
 ShopFields resolveShop(const ShopFields& given, bool roll) {
-    const std::optional<UserModel> user = signedInUser();
-    const auto pick = [&](const QString& arg, const std::optional<QString> UserModel::*field) {
+    const std::optional<SessionUser> user = signedInUser();
+    const auto pick = [&](const QString& arg, const std::optional<QString> SessionUser::*field) {
         if (!arg.isEmpty()) return arg;
         if (user && (*user).*field) return *((*user).*field);
         return QString();
     };
-    ShopFields shop{pick(given.name, &UserModel::shopName), pick(given.phone, &UserModel::shopPhone),
-                    pick(given.email, &UserModel::shopEmail), pick(given.address, &UserModel::shopAddress)};
+    ShopFields shop{pick(given.name, &SessionUser::shopName), pick(given.phone, &SessionUser::shopPhone),
+                    pick(given.email, &SessionUser::shopEmail), pick(given.address, &SessionUser::shopAddress)};
     if (roll && shop.name.isEmpty()) shop.name = QStringLiteral("My Shop");
     return shop;
 }

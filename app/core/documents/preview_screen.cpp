@@ -6,8 +6,8 @@
 #include "core/navigation/navigator.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/snack_bar.h"
-#include "features/auth/widgets/material_icon.h"
-#include "features/languages/language_service.h"
+#include "core/widgets/material_icon.h"
+#include "core/languages/language_service.h"
 
 #include <QCoroTimer>
 #include <QMenu>

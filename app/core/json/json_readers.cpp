@@ -93,6 +93,17 @@ std::optional<double> optLenientNumber(const Json& obj, const char* key) {
     return lenientNumber(v);
 }
 
+std::optional<qint64> lenientInt(const Json* value) {
+    if (!value || value->is_null()) return std::nullopt;
+    if (value->is_number_integer()) return value->get<qint64>();
+    if (value->is_number_float()) return std::nullopt;
+    bool ok = false;
+    const qint64 n = anyText(value).trimmed().toLongLong(&ok, 10);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
+std::optional<qint64> lenientInt(const Json& obj, const char* key) { return lenientInt(member(obj, key)); }
+
 bool trueOrOne(const Json& obj, const char* key) {
     const Json* v = member(obj, key);
     if (!v) return false;

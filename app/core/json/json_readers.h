@@ -48,6 +48,12 @@ double lenientNumber(const Json& obj, const char* key);
 // As lenientNumber, but absent or null gives none.
 std::optional<double> optLenientNumber(const Json& obj, const char* key);
 
+// Lenient integers: a JSON integer as it is, a real (5.0 too) none, anything else read as
+// decimal text (surrounding blanks allowed); absent, null or text that does not parse gives
+// none. Never throws.
+std::optional<qint64> lenientInt(const Json* value);
+std::optional<qint64> lenientInt(const Json& obj, const char* key);
+
 // Flags where true or the number 1 mean true; everything else (the text "1" included) false.
 bool trueOrOne(const Json& obj, const char* key);
 // Strict booleans: absent or null gives `absent`; anything but a boolean throws.

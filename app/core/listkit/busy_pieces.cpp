@@ -1,7 +1,7 @@
 #include "core/listkit/busy_pieces.h"
 
 #include "core/theme/app_text_styles.h"
-#include "features/auth/widgets/spinner.h"
+#include "core/widgets/spinner.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -7,7 +7,7 @@
 #include "core/navigation/navigator.h"
 #include "core/state/async_value.h"
 #include "core/widgets/snack_bar.h"
-#include "features/auth/widgets/material_icon.h"
+#include "core/widgets/material_icon.h"
 
 #include <QDebug>
 #include <QMenu>

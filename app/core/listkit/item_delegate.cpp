@@ -2,7 +2,7 @@
 #include "core/listkit/item_list_model.h"
 
 #include "core/theme/app_theme.h"
-#include "features/auth/widgets/material_icon.h"
+#include "core/widgets/material_icon.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>

@@ -12,7 +12,7 @@
 // request fails. Choosing a language makes it the program's document language
 // (LanguageService::setLanguage), reads it back and puts it into the list's choice.
 #include "core/state/state_notifier.h"
-#include "features/languages/language_service.h"
+#include "core/languages/language_service.h"
 
 #include <QToolButton>
 

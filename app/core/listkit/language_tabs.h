@@ -11,7 +11,7 @@
 // read. names() keeps the record's names in languages that are not shown, so a form that
 // shows fewer languages never wipes a name; a shown input that was cleared removes its name.
 #include "core/json/translations.h"
-#include "features/languages/language_service.h"
+#include "core/languages/language_service.h"
 
 #include <QMap>
 #include <QWidget>

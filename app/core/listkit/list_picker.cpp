@@ -1,7 +1,7 @@
 #include "core/listkit/list_picker.h"
 
 #include "core/theme/app_text_styles.h"
-#include "features/auth/widgets/spinner.h"
+#include "core/widgets/spinner.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -11,8 +11,8 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/snack_bar.h"
-#include "features/auth/widgets/material_icon.h"
-#include "features/auth/widgets/spinner.h"
+#include "core/widgets/material_icon.h"
+#include "core/widgets/spinner.h"
 
 #include <QAction>
 #include <QDebug>

@@ -3,7 +3,7 @@
 #include "core/format/formats.h"
 #include "core/navigation/navigator.h"
 #include "core/theme/app_theme.h"
-#include "features/auth/widgets/material_icon.h"
+#include "core/widgets/material_icon.h"
 
 #include <QLabel>
 #include "core/widgets/text_label.h"

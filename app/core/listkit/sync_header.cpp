@@ -1,7 +1,7 @@
 #include "core/listkit/sync_header.h"
 
 #include "core/theme/app_text_styles.h"
-#include "features/auth/widgets/material_icon.h"
+#include "core/widgets/material_icon.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

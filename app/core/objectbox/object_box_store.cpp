@@ -52,6 +52,7 @@ void claimStoreFolder(const QString& dir) {
 QCoro::Task<std::unique_ptr<objectstore::Store>> openFolder(QString dir) {
     if (dir == ObjectBoxStore::dbDirectory()) claimStoreFolder(dir);
     ++g_openGeneration;
+    SyncActivity::instance().sessionOrStoreChanged();
     if (g_opener) co_return co_await g_opener(dir);
     co_return co_await openStore(dir);
 }
@@ -73,6 +74,7 @@ public:
 void closeStore() {
     if (!g_store) return;
     ++g_openGeneration;
+    SyncActivity::instance().sessionOrStoreChanged();
     g_store->close();
     g_store.reset();
 }

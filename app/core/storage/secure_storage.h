@@ -3,11 +3,11 @@
 // (the secure-storage plug-in found in the plug-in registry). Keys: "token" and "user".
 #include <QCoroTask>
 #include <QString>
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <exception>
 #include <optional>
-
-#include "features/auth/user_model.h"
 
 class SecureStorage {
 public:
@@ -17,9 +17,16 @@ public:
     // plug-in is registered).
     static QCoro::Task<void> saveToken(QString token);
     static QCoro::Task<std::optional<QString>> getToken();
-    // Never fail: a failure is logged and the user treated as not stored.
-    static QCoro::Task<void> saveUser(UserModel user);
-    static QCoro::Task<std::optional<UserModel>> getUser();
+    // The signed-in user, kept as the JSON text of its toJson() and read back with its type's
+    // fromJson() (the auth feature's UserModel). Never fail: a failure is logged and the user
+    // treated as not stored.
+    template <class User>
+    static QCoro::Task<void> saveUser(User user);
+    template <class User>
+    static QCoro::Task<std::optional<User>> getUser();
+    // The stored user as its JSON object, for readers that need a field of it only.
+    static QCoro::Task<void> saveUserJson(nlohmann::ordered_json user);
+    static QCoro::Task<std::optional<nlohmann::ordered_json>> getUserJson();
     // Deletes every key of the program's secure store.
     static QCoro::Task<void> clear();
 
@@ -29,4 +36,31 @@ public:
 
     static constexpr const char* kTokenKey = "token";
     static constexpr const char* kUserKey = "user";
+
+private:
+    static void _logUserFailure(const char* marker, const std::exception& e);
 };
+
+template <class User>
+QCoro::Task<void> SecureStorage::saveUser(User user) {
+    std::optional<nlohmann::ordered_json> json;
+    try {
+        json = user.toJson();
+    } catch (const std::exception& e) {
+        _logUserFailure("❌ ERROR SAVING USER: ", e);
+        co_return;
+    }
+    co_await saveUserJson(std::move(*json));
+}
+
+template <class User>
+QCoro::Task<std::optional<User>> SecureStorage::getUser() {
+    const std::optional<nlohmann::ordered_json> json = co_await getUserJson();
+    if (!json) co_return std::nullopt;
+    try {
+        co_return User::fromJson(*json);
+    } catch (const std::exception& e) {
+        _logUserFailure("❌ ERROR LOADING USER: ", e);
+    }
+    co_return std::nullopt;
+}

@@ -1,8 +1,5 @@
 #include "core/sync/sync_activity.h"
 
-#include "core/objectbox/object_box_store.h"
-#include "core/storage/secure_storage.h"
-
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -16,26 +13,20 @@ SyncActivity& SyncActivity::instance() {
     return *activity;
 }
 
-SyncActivity::Run::Run()
-    : _cancel(instance()._cancelGeneration),
-      _session(SecureStorage::sessionGeneration()),
-      _store(ObjectBoxStore::openGeneration()) {
+SyncActivity::Run::Run() : _cancel(instance()._cancelGeneration) {
     ++instance()._running;
 }
 
 SyncActivity::Run::Run(Run&& other) noexcept
     : _counted(std::exchange(other._counted, false)),
-      _cancel(other._cancel),
-      _session(other._session),
-      _store(other._store) {}
+      _cancel(other._cancel) {}
 
 SyncActivity::Run::~Run() {
     if (_counted) instance()._ended();
 }
 
 bool SyncActivity::Run::isCurrent() const {
-    return _cancel == instance()._cancelGeneration && _session == SecureStorage::sessionGeneration() &&
-           _store == ObjectBoxStore::openGeneration();
+    return _cancel == instance()._cancelGeneration;
 }
 
 SyncActivity::Run SyncActivity::begin() { return Run(); }

@@ -7,7 +7,8 @@
 // store that were in place when it began; it stays current while neither changed (no token
 // saved or cleared, no store opened or closed) and it was not cancelled. After every request
 // a run checks isCurrent() and, when it is not, stops and writes nothing more: the answer it
-// holds belongs to a session or a store that is gone.
+// holds belongs to a session or a store that is gone. The secure store and the store holder
+// call sessionOrStoreChanged() at each such change; this class reads neither of them.
 //
 // waitForIdle() is what the session and the store holder call first: it completes when no run
 // is left, or after the cap (30 seconds), when it cancels the runs still going and completes.
@@ -30,7 +31,7 @@ public:
         Run& operator=(Run&&) = delete;
         Run(const Run&) = delete;
         ~Run();
-        // Not cancelled, and the session and the open store are those of the start.
+        // Not cancelled, and no session or store change since the start.
         bool isCurrent() const;
 
     private:
@@ -38,8 +39,6 @@ public:
         Run();
         bool _counted = true;
         std::uint64_t _cancel = 0;
-        std::uint64_t _session = 0;
-        std::uint64_t _store = 0;
     };
 
     Run begin();
@@ -50,6 +49,9 @@ public:
     QCoro::Task<bool> waitForIdle();
     // Makes every run begun so far stop at its next step.
     void cancelAll() { ++_cancelGeneration; }
+    // The token was saved or cleared, or a store opened or closed: every run begun so far
+    // belongs to what is gone and stops at its next step.
+    void sessionOrStoreChanged() { cancelAll(); }
 
     std::chrono::milliseconds cap() const { return _cap; }
     // Tests shorten the cap.

@@ -36,6 +36,14 @@ const state::Provider<AuthController> authControllerProvider = state::Provider<A
     },
     "authControllerProvider");
 
+namespace {
+// Core reads the session through this controller.
+[[maybe_unused]] const bool kSessionNamed = (session::setSource([](state::ProviderContainer& c) -> std::shared_ptr<Session> {
+                                                 return c.read(authControllerProvider);
+                                             }),
+                                             true);
+} // namespace
+
 AuthController::AuthController() : StateNotifier(AuthState::start()) {
     _chooser = [this](QWidget* screen, Backups backups) { return _showBackupDialog(screen, std::move(backups)); };
 }
@@ -66,7 +74,7 @@ void AuthController::_setStoreOwner(std::optional<qint64> userId) {
 QCoro::Task<void> AuthController::_restoreUser() {
     QPointer<AuthController> self(this);
     try {
-        const std::optional<UserModel> user = co_await SecureStorage::getUser();
+        const std::optional<UserModel> user = co_await SecureStorage::getUser<UserModel>();
         if (!self) co_return;
         if (!user) {
             setState(AuthState::signedOut());

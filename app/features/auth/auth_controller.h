@@ -7,6 +7,7 @@
 // wrote them, remembered in the preference "store_owner_id". A login by somebody else first
 // backs the store up for its owner and clears it, so that the new session never pushes another
 // user's records; a logout whose backup failed keeps the store (and its owner) in place.
+#include "core/auth/session.h"
 #include "core/state/provider.h"
 #include "core/state/state_notifier.h"
 #include "features/auth/auth_service.h"
@@ -22,7 +23,7 @@
 #include <functional>
 #include <optional>
 
-class AuthController : public state::StateNotifier<AuthState> {
+class AuthController : public state::StateNotifier<AuthState>, public Session {
     Q_OBJECT
 public:
     using Backups = QList<QMap<QString, QString>>;
@@ -63,6 +64,10 @@ public:
 
     // The id of the user whose records the local store holds, if known.
     static std::optional<qint64> storeOwner();
+
+    // The session as core reads it (this controller is the program's Session).
+    SessionState sessionState() const override { return state().toSession(); }
+    state::StateNotifierBase& sessionNotifier() override { return *this; }
 
 private:
     QCoro::Task<void> _restoreUser();

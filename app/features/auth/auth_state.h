@@ -1,6 +1,7 @@
 #pragma once
 // The session as every screen sees it: whether a restore or login runs, whether the stored
 // session has been looked at, the signed-in user and the failure text of the last login.
+#include "core/auth/session.h"
 #include "features/auth/user_model.h"
 
 #include <QString>
@@ -33,5 +34,14 @@ struct AuthState {
         if (changes.user) next.user = changes.user;
         next.error = changes.error;
         return next;
+    }
+
+    // What core reads of the session (core/auth/session.h).
+    SessionState toSession() const {
+        SessionState s{isLoading, initialized, std::nullopt};
+        if (user)
+            s.user = SessionUser{user->id,        user->role,      user->permissions, user->shopName,
+                                 user->shopPhone, user->shopEmail, user->shopAddress};
+        return s;
     }
 };

@@ -1,5 +1,7 @@
 #include "features/auth/user_model.h"
 
+#include "core/json/json_readers.h"
+
 #include <stdexcept>
 
 namespace {
@@ -16,16 +18,7 @@ QString textOf(const Json& v) {
     return QString::fromStdString(v.dump());
 }
 
-// A JSON integer as it is; any other value through its text form as a decimal integer.
-// A real such as 5.0 and text that does not parse give none.
-std::optional<qint64> integerOf(const Json& v) {
-    if (v.is_null()) return std::nullopt;
-    if (v.is_number_integer()) return v.get<qint64>();
-    if (v.is_number_float()) return std::nullopt;
-    bool ok = false;
-    const qint64 n = textOf(v).trimmed().toLongLong(&ok, 10);
-    return ok ? std::optional<qint64>(n) : std::nullopt;
-}
+std::optional<qint64> integerOf(const Json& v) { return jsonio::lenientInt(&v); }
 
 std::optional<qint64> readInteger(const Json& obj, const char* key) {
     return present(obj, key) ? integerOf(obj[key]) : std::nullopt;

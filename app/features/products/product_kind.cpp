@@ -1,7 +1,7 @@
 #include "features/products/product_kind.h"
 
 #include "core/data/reference_resolver.h"
-#include "core/objectbox/product_entity_conversion.h"
+#include "features/products/product_entity_conversion.h"
 #include "features/categories/category_kind.h"
 #include "features/units/unit_kind.h"
 

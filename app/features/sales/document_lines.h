@@ -3,7 +3,7 @@
 // by every document kind. A local write links a line's product by UUID, then server id
 // (findReference); a server record's line adopts its nested product (adoptReference).
 #include "core/data/reference_resolver.h"
-#include "core/objectbox/product_entity_conversion.h"
+#include "features/products/product_entity_conversion.h"
 #include "features/products/product_kind.h"
 #include "features/sales/document_line.h"
 

@@ -4,7 +4,7 @@
 // be announced by its font ligature.
 #include "app/features/form_test_support.h"
 #include "core/listkit/list_screen.h"
-#include "features/auth/widgets/spinner.h"
+#include "core/widgets/spinner.h"
 #include "main/route_table.h"
 #include "support/accessibility_audit.h"
 

@@ -6,8 +6,8 @@
 #include "core/widgets/app_card.h"
 #include "core/widgets/snack_bar.h"
 #include "features/auth/auth_controller.h"
-#include "features/auth/widgets/material_icon.h"
-#include "features/auth/widgets/spinner.h"
+#include "core/widgets/material_icon.h"
+#include "core/widgets/spinner.h"
 #include "features/auth/widgets/theme_menu_button.h"
 
 #include <QAction>

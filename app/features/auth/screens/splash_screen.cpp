@@ -2,7 +2,7 @@
 
 #include "core/navigation/navigator.h"
 #include "features/auth/auth_controller.h"
-#include "features/auth/widgets/spinner.h"
+#include "core/widgets/spinner.h"
 
 #include <QVBoxLayout>
 

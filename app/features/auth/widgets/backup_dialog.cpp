@@ -1,7 +1,7 @@
 #include "features/auth/widgets/backup_dialog.h"
 
 #include "core/theme/app_theme.h"
-#include "features/auth/widgets/material_icon.h"
+#include "core/widgets/material_icon.h"
 
 #include <QCoroSignal>
 #include <QDialogButtonBox>

@@ -3,7 +3,7 @@
 #include "core/state/provider.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_controller.h"
-#include "features/auth/widgets/material_icon.h"
+#include "core/widgets/material_icon.h"
 
 #include <QMenu>
 

@@ -9,7 +9,7 @@
 #include "core/widgets/app_card.h"
 #include "core/widgets/snack_bar.h"
 #include "features/categories/category_provider.h"
-#include "features/languages/language_service.h"
+#include "core/languages/language_service.h"
 
 #include <QCheckBox>
 #include <QDebug>

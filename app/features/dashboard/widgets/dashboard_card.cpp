@@ -2,7 +2,7 @@
 
 #include "core/navigation/navigator.h"
 #include "core/theme/app_text_styles.h"
-#include "features/auth/widgets/material_icon.h"
+#include "core/widgets/material_icon.h"
 #include "core/format/formats.h"
 #include "features/dashboard/dashboard_menus.h"
 

@@ -11,9 +11,9 @@
 #include "core/widgets/app_bar.h"
 #include "core/widgets/app_card.h"
 #include "core/widgets/snack_bar.h"
-#include "features/auth/widgets/material_icon.h"
+#include "core/widgets/material_icon.h"
 #include "features/categories/category_provider.h"
-#include "features/languages/language_service.h"
+#include "core/languages/language_service.h"
 #include "features/products/product_provider.h"
 #include "features/units/unit_provider.h"
 

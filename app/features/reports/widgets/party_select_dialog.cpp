@@ -2,8 +2,8 @@
 
 #include "core/theme/app_text_styles.h"
 #include "core/widgets/dialog_result.h"
-#include "features/auth/widgets/material_icon.h"
-#include "features/auth/widgets/spinner.h"
+#include "core/widgets/material_icon.h"
+#include "core/widgets/spinner.h"
 #include "features/customers/customer_provider.h"
 #include "features/supplier/supplier_provider.h"
 

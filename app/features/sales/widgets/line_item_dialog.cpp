@@ -4,7 +4,7 @@
 #include "core/format/money.h"
 #include "core/listkit/form_field.h"
 #include "core/theme/app_theme.h"
-#include "features/auth/widgets/material_icon.h"
+#include "core/widgets/material_icon.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -4,8 +4,8 @@
 #include "core/state/async_value.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/snack_bar.h"
-#include "features/auth/widgets/material_icon.h"
-#include "features/auth/widgets/spinner.h"
+#include "core/widgets/material_icon.h"
+#include "core/widgets/spinner.h"
 #include "features/settings/widgets/flow_layout.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "core/state/async_value.h"
 #include "core/theme/app_text_styles.h"
 #include "core/widgets/app_card.h"
-#include "features/auth/widgets/material_icon.h"
+#include "core/widgets/material_icon.h"
 
 #include <QAction>
 #include <QHBoxLayout>

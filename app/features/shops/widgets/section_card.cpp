@@ -2,7 +2,7 @@
 
 #include "core/theme/app_text_styles.h"
 #include "core/widgets/app_card.h"
-#include "features/auth/widgets/material_icon.h"
+#include "core/widgets/material_icon.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

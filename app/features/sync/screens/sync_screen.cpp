@@ -5,7 +5,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/snack_bar.h"
-#include "features/auth/widgets/material_icon.h"
+#include "core/widgets/material_icon.h"
 #include "features/sync/sync_all_runner.h"
 
 #include <QHBoxLayout>

@@ -76,7 +76,7 @@ private slots:
         QFETCH(QString, role);
         QFETCH(QStringList, keys);
         QFETCH(QString, expected);
-        QCOMPARE(permissionFromAuthState(stateFor(session, role, keys)).toString(), expected);
+        QCOMPARE(permissionFromSession(stateFor(session, role, keys).toSession()).toString(), expected);
     }
 
     // The real route table with the guard installed: each route opens its screen or the

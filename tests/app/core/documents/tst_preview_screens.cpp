@@ -4,7 +4,7 @@
 #include "core/navigation/navigator.h"
 #include "core/widgets/snack_bar.h"
 #include "document_fixtures.h"
-#include "features/languages/language_service.h"
+#include "core/languages/language_service.h"
 #include "features/estimates/services/estimate_preview_screen.h"
 #include "features/purchases/services/purchase_preview_screen.h"
 #include "features/sales/services/sale_preview_screen.h"

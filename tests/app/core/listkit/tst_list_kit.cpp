@@ -14,7 +14,7 @@
 #include "core/listkit/sync_header.h"
 #include "core/navigation/navigator.h"
 #include "core/widgets/snack_bar.h"
-#include "features/auth/widgets/spinner.h"
+#include "core/widgets/spinner.h"
 #include "support/test_environment.h"
 
 #include <QAccessible>

@@ -2,6 +2,7 @@
 
 #include "support/await_task.h"
 #include "core/storage/secure_storage.h"
+#include "features/auth/user_model.h"
 #include "support/fake_secure_storage.h"
 #include "support/test_environment.h"
 
@@ -45,7 +46,7 @@ private slots:
         testsupport::FakePluginRegistry plugins;
         plugins.secureStorage().values().insert("user", stored);
         CapturedOutput out;
-        QCOMPARE(awaitTask(SecureStorage::getUser()), std::nullopt);
+        QCOMPARE(awaitTask(SecureStorage::getUser<UserModel>()), std::nullopt);
         QCOMPARE(out.text().contains("❌ ERROR LOADING USER: "), logsError);
         QCOMPARE(plugins.secureStorage().values().value("user"), stored); // not deleted
     }
@@ -60,7 +61,7 @@ private slots:
         CapturedOutput out;
         awaitTask(SecureStorage::saveUser(user));
         awaitTask(SecureStorage::saveToken("7|secret-token"));
-        const std::optional<UserModel> back = awaitTask(SecureStorage::getUser());
+        const std::optional<UserModel> back = awaitTask(SecureStorage::getUser<UserModel>());
         QVERIFY(back);
         QCOMPARE(back->toJson(), user.toJson());
         QCOMPARE(awaitTask(SecureStorage::getToken()), std::optional<QString>("7|secret-token"));
@@ -72,7 +73,7 @@ private slots:
         plugins.secureStorage().values().insert("other", "x");
         awaitTask(SecureStorage::clear());
         QCOMPARE(awaitTask(SecureStorage::getToken()), std::nullopt);
-        QCOMPARE(awaitTask(SecureStorage::getUser()), std::nullopt);
+        QCOMPARE(awaitTask(SecureStorage::getUser<UserModel>()), std::nullopt);
         QVERIFY(plugins.secureStorage().values().isEmpty());
     }
 
@@ -84,7 +85,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::exception, awaitTask(SecureStorage::clear()));
         CapturedOutput out;
         awaitTask(SecureStorage::saveUser(UserModel{}));
-        QCOMPARE(awaitTask(SecureStorage::getUser()), std::nullopt);
+        QCOMPARE(awaitTask(SecureStorage::getUser<UserModel>()), std::nullopt);
         QVERIFY(out.text().contains("❌ ERROR SAVING USER: "));
         QVERIFY(out.text().contains("❌ ERROR LOADING USER: "));
     }

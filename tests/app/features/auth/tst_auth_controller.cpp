@@ -142,7 +142,7 @@ private slots:
         QTRY_COMPARE(c->state().user->permissions, permissions);
         QCOMPARE(c->state().user->shopId, std::optional<qint64>(1)); // kept: the server gave none
         QCOMPARE(c->state().user->name, serverUp ? QString("Asha R.") : QString("Asha"));
-        const auto saved = awaitTask(SecureStorage::getUser());
+        const auto saved = awaitTask(SecureStorage::getUser<UserModel>());
         QCOMPARE(saved->permissions, permissions);
         QCOMPARE(_server->requestsTo("GET", "/me").first().header("authorization"), QByteArray("Bearer stale"));
     }
@@ -281,7 +281,7 @@ private slots:
         QTest::qWait(400); // let the delayed answer arrive (the fake's timer)
         QCOMPARE(c->state().user, staff);
         QCOMPARE(c->state().user->role, QString("staff"));
-        QCOMPARE(awaitTask(SecureStorage::getUser())->role, QString("staff"));
+        QCOMPARE(awaitTask(SecureStorage::getUser<UserModel>())->role, QString("staff"));
     }
 
     void unauthorizedAnswerEndsTheStoredSessionOnly() {

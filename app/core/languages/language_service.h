@@ -1,5 +1,7 @@
 #pragma once
-// Document languages: the list the server offers and the user's current choice.
+// Document languages: the list the server offers and the user's current choice, a value of
+// the whole process that the list kit, the previews and the feature forms all read (so it
+// lives in core).
 //
 // The choice is kept in the preference "app_language" ("en" when none is stored) and, for the
 // current run, in LanguageService::currentLanguage(), which setLanguage() sets together with

@@ -1,4 +1,4 @@
-#include "core/objectbox/product_entity_conversion.h"
+#include "features/products/product_entity_conversion.h"
 
 Product toModel(const ProductEntity& entity) {
     Product p;

@@ -1,4 +1,4 @@
-#include "features/languages/language_service.h"
+#include "core/languages/language_service.h"
 
 #include "core/api/api_client.h"
 #include "core/state/preferences.h"

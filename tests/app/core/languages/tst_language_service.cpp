@@ -3,7 +3,7 @@
 #include "core/api/api_client.h"
 #include "core/state/preferences.h"
 #include "core/state/provider.h"
-#include "features/languages/language_service.h"
+#include "core/languages/language_service.h"
 #include "support/fake_console_routes.h"
 #include "support/fake_server.h"
 #include "support/server_fixture.h"

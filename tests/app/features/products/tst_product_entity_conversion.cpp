@@ -1,6 +1,6 @@
 // A stored product becomes the catalogue's Product for document lines: names decoded leniently
 // in stored order, no category, unit or extra units, the server's id as its id.
-#include "core/objectbox/product_entity_conversion.h"
+#include "features/products/product_entity_conversion.h"
 #include "support/test_environment.h"
 
 #include <QtTest>

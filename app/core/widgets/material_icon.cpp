@@ -1,4 +1,4 @@
-#include "features/auth/widgets/material_icon.h"
+#include "core/widgets/material_icon.h"
 
 #include <QCoreApplication>
 #include <QFile>

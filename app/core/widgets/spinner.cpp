@@ -1,4 +1,4 @@
-#include "features/auth/widgets/spinner.h"
+#include "core/widgets/spinner.h"
 
 #include "core/theme/app_theme.h"
 
