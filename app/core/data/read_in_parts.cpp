@@ -64,10 +64,20 @@ void readInParts(std::size_t parts, const std::function<void(std::size_t)>& read
         QThreadPool& pool = readPool();
         std::vector<QFuture<void>> helpers;
         helpers.reserve(parts - 1);
-        for (std::size_t part = 1; part < parts; ++part)
-            helpers.push_back(QtConcurrent::run(&pool, [&read, &failures, part] { runPart(read, part, failures[part]); }));
+        const auto waitForHelpers = [&helpers] {
+            for (QFuture<void>& helper : helpers) helper.waitForFinished();
+        };
+        try {
+            for (std::size_t part = 1; part < parts; ++part)
+                helpers.push_back(QtConcurrent::run(&pool, [&read, &failures, part] { runPart(read, part, failures[part]); }));
+        } catch (...) {
+            waitForHelpers(); // the parts started look at this frame
+            throw;
+        }
         runPart(read, 0, failures[0]);
-        for (QFuture<void>& helper : helpers) helper.waitForFinished();
+        // A part the pool has not started by now is taken back and read on this thread
+        // (QFuture::waitForFinished), so a read never waits for a free thread.
+        waitForHelpers();
     } else {
         runPart(read, 0, failures[0]);
     }
