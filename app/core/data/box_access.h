@@ -6,14 +6,13 @@
 // synced, deleted and updatedAt.
 #include "core/objectbox/object_box_store.h"
 #include "core/data/key_members.h"
+#include "core/data/kind_writes.h"
+#include "core/data/read_in_parts.h"
 #include "core/objectbox/record_binding.h"
 
 #include <QString>
 #include <algorithm>
-#include <exception>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -35,22 +34,19 @@ struct BoxAccess {
         return box().query(H::serverId.equals(serverId)).build().findFirst();
     }
     static void put(E& e) {
-        box().put(e);
-        ++generation;
-        if (onWritten) onWritten(&e, 1);
+        written(&e, 1, [&e] { box().put(e); });
     }
     // Runs `work` in one write transaction: every put it makes, of any kind, joins it (a pull's
     // part and the nested records it adopts are one commit, not one each). `work` may run again
     // when the store grows its map.
     template <class Work> static void inOneWrite(Work&& work) {
+        refuseWriteWhileReadingParts();
         ObjectBoxStore::store().write([&work](objectstore::detail::WriteContext&) { work(); });
     }
     // Stores every record in one transaction: all or none.
     static void putMany(std::vector<E>& records) {
         if (records.empty()) return;
-        box().putMany(records);
-        ++generation;
-        if (onWritten) onWritten(records.data(), records.size());
+        written(records.data(), records.size(), [&records] { box().putMany(records); });
     }
     // Visits every stored record, deleted ones included, in id order, as its stored bytes: for
     // derived data that needs a field or two of every record (a numbering index) without
@@ -68,12 +64,21 @@ struct BoxAccess {
     // one to the next: its stored fields are read from the bytes (links hold their target ids,
     // lists stay unread). For derived data made from a record's own fields (the in-memory search
     // keys): building, attaching and dropping a record per stored one costs many times more than
-    // reading its fields. The records are shared out in id order among up to `threads` parts,
-    // each read on a thread of its own with a record of its own: visit(part, record) runs on
-    // the part's thread and may only touch what belongs to that part. A failure on any part is
-    // thrown once every part has ended. With `Only` (KeyMembers), only the fields it lists are
-    // read: the others keep what the reused record held.
-    template <class Only = AllFields, class Visit> static void forEachStoredFields(std::size_t threads, Visit&& visit) {
+    // reading its fields. The records are shared out in id order among at most `parts` parts
+    // (partsFor: one per 5,000 records, at most readers()), read together by the calling thread
+    // and the program's read pool (readInParts), each with a record of its own. A failure on any
+    // part is thrown once every part has ended. With `Only` (KeyMembers), only the fields it
+    // lists are read: the others keep what the reused record held.
+    //
+    // What the parts rely on (see read_in_parts.h):
+    // - the stored bytes are spans into the read transaction this function holds until every
+    //   part has ended; the record handed to `visit` is valid for that call only, its fields
+    //   copies;
+    // - no write while the parts run: this thread waits for them, and a store access refuses a
+    //   write on a thread reading a part;
+    // - visit(part, record) runs on the part's thread: it is made from the record alone (a pure
+    //   key function, no store, no shared cache) and touches only what belongs to that part.
+    template <class Only = AllFields, class Visit> static void forEachStoredFields(std::size_t parts, Visit&& visit) {
         objectstore::Store& store = ObjectBoxStore::store();
         const std::uint32_t entity = store.model().template binding<E>().entityId;
         objectstore::detail::ReadContext rc(store);
@@ -84,35 +89,17 @@ struct BoxAccess {
             stored.emplace_back(id, bytes);
             return true;
         });
-        constexpr std::size_t kLeastPerPart = 5000; // fewer are read sooner than a thread starts
-        const std::size_t parts = std::clamp<std::size_t>(stored.size() / kLeastPerPart, 1, std::max<std::size_t>(threads, 1));
-        std::vector<std::exception_ptr> failures(parts);
-        const auto readPart = [&](std::size_t part) {
-            try {
-                E record{};
-                const std::size_t from = stored.size() * part / parts, to = stored.size() * (part + 1) / parts;
-                for (std::size_t i = from; i < to; ++i) {
-                    const objectstore::RecordView view(stored[i].second.data(), stored[i].second.size());
-                    readFieldsInto<Only>(view, record, std::make_index_sequence<std::tuple_size_v<decltype(recordcodec::fieldsOf<E>())>>{});
-                    record.id = static_cast<decltype(record.id)>(stored[i].first);
-                    visit(part, static_cast<const E&>(record));
-                }
-            } catch (...) {
-                failures[part] = std::current_exception();
+        parts = std::clamp<std::size_t>(partsFor(stored.size()), 1, std::max<std::size_t>(parts, 1));
+        readInParts(parts, [&](std::size_t part) {
+            E record{};
+            const std::size_t from = stored.size() * part / parts, to = stored.size() * (part + 1) / parts;
+            for (std::size_t i = from; i < to; ++i) {
+                const objectstore::RecordView view(stored[i].second.data(), stored[i].second.size());
+                readFieldsInto<Only>(view, record, std::make_index_sequence<std::tuple_size_v<decltype(recordcodec::fieldsOf<E>())>>{});
+                record.id = static_cast<decltype(record.id)>(stored[i].first);
+                visit(part, static_cast<const E&>(record));
             }
-        };
-        std::vector<std::thread> helpers;
-        for (std::size_t part = 1; part < parts; ++part) {
-            try {
-                helpers.emplace_back(readPart, part);
-            } catch (const std::system_error&) {
-                readPart(part); // no thread to be had: read it here
-            }
-        }
-        readPart(0);
-        for (std::thread& helper : helpers) helper.join();
-        for (const std::exception_ptr& failure : failures)
-            if (failure) std::rethrow_exception(failure);
+        });
     }
     static std::vector<std::optional<E>> getMany(const std::vector<std::uint64_t>& ids) { return box().getMany(ids); }
     static std::uint64_t storedCount() { return box().count(); }
@@ -120,11 +107,18 @@ struct BoxAccess {
     // from one store is never used with another.
     static std::uint64_t storeGeneration() { return ObjectBoxStore::openGeneration(); }
 
-    // Counts the writes made through this access; caches of derived data compare it.
-    static inline std::uint64_t generation = 0;
-    // Called with the records just stored through put or putMany (with their ids), so that
-    // derived data (the in-memory search keys) follows every write at the cost of that write.
-    static inline void (*onWritten)(const E* records, std::size_t count) = nullptr;
+    // Counts the writes made through this access to the open store (none when no store is
+    // open); caches of derived data compare it together with storeGeneration().
+    static std::uint64_t generation() {
+        return ObjectBoxStore::isOpen() ? ObjectBoxStore::beside<KindWrites<E>>().generation() : 0;
+    }
+    // `follower` is told of the records stored through put or putMany (with their ids) in the
+    // open store from now on, while it lives, so that derived data (the in-memory search keys)
+    // follows every write at the cost of that write. Another store's writes it is not told of:
+    // it follows again once it has read that store.
+    static void follow(const std::shared_ptr<WriteFollower<E>>& follower) {
+        ObjectBoxStore::beside<KindWrites<E>>().follow(follower);
+    }
     // Records not deleted, newest updatedAt first; records written within the same millisecond
     // come newest id first, so that the order does not depend on the clock's resolution.
     static std::vector<E> liveNewestFirst() { return newestFirst(box().query(H::deleted.equals(false))); }
@@ -138,6 +132,15 @@ struct BoxAccess {
     // whole: the store orders their stored bytes.
     static std::vector<std::uint64_t> liveIdsNewestFirst() {
         return newestFirstQuery(box().query(H::deleted.equals(false))).findIds();
+    }
+
+protected:
+    // Runs `write`, which stores records[0, count) (giving new ones their ids), then counts the
+    // write and tells the kind's followers: every write of the kind's records comes here.
+    template <class Write> static void written(const E* records, std::size_t count, Write&& write) {
+        refuseWriteWhileReadingParts();
+        std::forward<Write>(write)();
+        ObjectBoxStore::beside<KindWrites<E>>().written(records, count);
     }
 
 private:

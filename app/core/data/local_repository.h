@@ -19,22 +19,28 @@
 // QList<Model> toRows(const std::vector<Entity>&): the light rows a list shows (what its cards
 // show, without a document's lines), the whole record then read by modelOf(uuid).
 // A kind with a search key is searched in memory: the keys of the live records are kept,
-// newest first, one index per kind. Every write through the kind's store access updates the
-// keys of the records it wrote (onWritten, see BoxAccess): a write of n records makes n keys and
-// moves them into place in one pass, instead of reading every record again. The keys are read
-// again from the store only when another store was opened (storeGeneration) or a write went
-// past them (a kind whose store access does not report its writes: after every write). A
-// search then reads only the records it finds.
+// newest first, by the repository (each repository its own, made at its first search). Every
+// write through the kind's store access updates the keys of the records it wrote (the keys
+// follow the kind's writes in the open store, BoxAccess::follow): a write of n records makes n
+// keys and moves them into place in one pass, instead of reading every record again. The keys
+// are read again from the store only when another store was opened (storeGeneration) or a write
+// went past them (a kind whose store access does not report its writes: after every write). A
+// search then reads only the records it finds. The keys are read on the program's read pool
+// (BoxAccess::forEachStoredFields): searchKey is made from the record alone, touching nothing
+// shared, since it runs on several threads at once.
 #include "core/data/device_stamp.h"
 #include "core/data/key_members.h"
+#include "core/data/kind_writes.h"
 #include "core/data/local_page.h"
+#include "core/data/read_in_parts.h"
 
 #include <QUuid>
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <optional>
-#include <thread>
+#include <type_traits>
 #include <unordered_set>
 #include <vector>
 #include <qcoro/qcorotask.h>
@@ -48,7 +54,11 @@ public:
     using Entity = typename K::Entity;
     using Page = LocalPage<Model>;
 
+    LocalRepository() = default;
     virtual ~LocalRepository() = default;
+    // Its search keys are its own: a copy would share them.
+    LocalRepository(const LocalRepository&) = delete;
+    LocalRepository& operator=(const LocalRepository&) = delete;
 
     // Whether the kind's records can be listed as ids and read by id (every kind on the store
     // access, BoxAccess): its list is then read in steps (see listedIds, ListController).
@@ -150,7 +160,7 @@ public:
     std::pair<std::uint64_t, std::uint64_t> writeMark() const
         requires listsInSteps
     {
-        return {K::storeGeneration(), K::generation};
+        return {K::storeGeneration(), K::generation()};
     }
 
     // Reads the search keys now unless they are current, so that the first keystroke of a
@@ -216,8 +226,14 @@ public:
     }
 
 private:
-    // The search keys of the kind's live records, newest first; one per kind.
-    struct SearchKeys {
+    static constexpr bool keysFollowWrites =
+        requires(const std::shared_ptr<WriteFollower<Entity>>& follower) { K::follow(follower); };
+    // What the search keys derive from when the kind's store access reports no writes.
+    struct NoWrites {};
+    using Followed = std::conditional_t<keysFollowWrites, WriteFollower<Entity>, NoWrites>;
+
+    // The search keys of the kind's live records in the open store, newest first.
+    struct SearchKeys final : Followed, std::enable_shared_from_this<SearchKeys> {
         struct Entry {
             std::uint64_t id = 0;
             qint64 updatedAt = 0;
@@ -226,12 +242,11 @@ private:
         bool built = false;
         std::uint64_t store = 0;      // the store they were read from
         std::uint64_t generation = 0; // the last write they follow
+        std::uint64_t following = 0;  // the store whose writes they follow (0: none)
         std::vector<Entry> entries;
 
-        static constexpr bool followsWrites = requires { K::onWritten; };
-
         // Whether they describe the open store and follow every write made to it.
-        bool current() const { return built && store == K::storeGeneration() && generation == K::generation; }
+        bool current() const { return built && store == K::storeGeneration() && generation == K::generation(); }
 
         // The store's order: newest updatedAt first, ties newest id first.
         static bool newestFirst(const Entry& a, const Entry& b) {
@@ -239,26 +254,27 @@ private:
         }
 
         // Reads the keys again unless they still describe the open store. A kind on the store
-        // access reads only the records' fields, from the stored bytes, on a few threads (a
-        // key is made from its record alone), and orders the keys itself; others read their
-        // live records whole, in order.
+        // access reads only the records' fields, from the stored bytes, in parts on the read
+        // pool (a key is made from its record alone), and orders the keys itself; others read
+        // their live records whole, in order.
         void refresh() {
             const std::uint64_t openStore = K::storeGeneration();
             if (current()) return;
             std::vector<Entry> fresh;
             if constexpr (requires { K::forEachStoredFields(std::size_t(1), [](std::size_t, const Entity&) {}); }) {
-                const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
-                std::vector<std::vector<Entry>> parts(threads);
+                const std::size_t most = readers();
+                std::vector<std::vector<Entry>> parts(most);
                 const std::size_t stored = static_cast<std::size_t>(K::storedCount());
-                for (auto& part : parts) part.reserve(stored / threads + 1);
+                for (auto& part : parts) part.reserve(stored / most + 1);
+                // Each part writes its own list only.
                 const auto keep = [&parts](std::size_t part, const Entity& e) {
                     if (!e.deleted) parts[part].push_back({static_cast<std::uint64_t>(e.id), e.updatedAt, K::searchKey(e)});
                 };
                 if constexpr (requires { typename K::SearchKeyMembers; }) {
                     using Read = AlsoMembers<typename K::SearchKeyMembers, &Entity::deleted, &Entity::updatedAt>;
-                    K::template forEachStoredFields<Read>(threads, keep);
+                    K::template forEachStoredFields<Read>(most, keep);
                 } else {
-                    K::forEachStoredFields(threads, keep);
+                    K::forEachStoredFields(most, keep);
                 }
                 std::size_t count = 0;
                 for (const auto& part : parts) count += part.size();
@@ -271,19 +287,23 @@ private:
             }
             entries = std::move(fresh);
             store = openStore;
-            generation = K::generation;
+            generation = K::generation();
             built = true;
-            if constexpr (followsWrites) K::onWritten = &SearchKeys::written;
+            if constexpr (keysFollowWrites) {
+                if (following != openStore) {
+                    K::follow(this->shared_from_this());
+                    following = openStore;
+                }
+            }
         }
 
         // Records were just stored: their keys move to their places by updatedAt, or go when
         // they were deleted. One pass over the keys, whatever the number of records written.
-        static void written(const Entity* records, std::size_t count) {
-            SearchKeys& keys = searchKeys();
+        void written(const Entity* records, std::size_t count) {
             // Keys that missed an earlier write, or describe another store, are read again at
             // the next search.
-            if (!keys.built || keys.store != K::storeGeneration() || keys.generation + 1 != K::generation) {
-                keys.built = false;
+            if (!built || store != K::storeGeneration() || generation + 1 != K::generation()) {
+                built = false;
                 return;
             }
             std::unordered_set<std::uint64_t> ids;
@@ -293,7 +313,6 @@ private:
                 ids.insert(static_cast<std::uint64_t>(e.id));
                 if (!e.deleted) added.push_back(Entry{static_cast<std::uint64_t>(e.id), e.updatedAt, K::searchKey(e)});
             }
-            std::vector<Entry>& entries = keys.entries;
             entries.erase(std::remove_if(entries.begin(), entries.end(),
                                          [&ids](const Entry& entry) { return ids.contains(entry.id); }),
                           entries.end());
@@ -309,14 +328,16 @@ private:
                            std::back_inserter(merged), newestFirst);
                 entries = std::move(merged);
             }
-            keys.generation = K::generation;
+            generation = K::generation();
         }
     };
 
-    static SearchKeys& searchKeys() {
-        static SearchKeys keys;
-        return keys;
+    // This repository's search keys, made at the first search.
+    SearchKeys& searchKeys() const {
+        if (!_keys) _keys = std::make_shared<SearchKeys>();
+        return *_keys;
     }
+    mutable std::shared_ptr<SearchKeys> _keys;
 };
 
 } // namespace data

@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <typeindex>
+#include <unordered_map>
 
 namespace {
 
@@ -22,6 +24,9 @@ std::unique_ptr<objectstore::Store> g_store;
 QString g_directory;
 ObjectBoxStore::Opener g_opener;
 std::uint64_t g_openGeneration = 0;
+// What is kept beside the open store (ObjectBoxStore::beside), and the store it was kept for.
+std::unordered_map<std::type_index, std::shared_ptr<void>> g_beside;
+std::uint64_t g_besideFor = 0;
 
 // One running copy of the program per store folder. The lock file lies beside the folder, never
 // in it (backups and restores carry the store's files only, and a restore swaps the folder),
@@ -75,6 +80,7 @@ void closeStore() {
     if (!g_store) return;
     ++g_openGeneration;
     SyncActivity::instance().sessionOrStoreChanged();
+    g_beside.clear();
     g_store->close();
     g_store.reset();
 }
@@ -205,6 +211,15 @@ QCoro::Task<void> ObjectBoxStore::init() {
 objectstore::Store& ObjectBoxStore::store() {
     if (!g_store) throw objectstore::StoreException(objectstore::StoreError::Closed, "ObjectBoxStore not initialized");
     return *g_store;
+}
+
+std::shared_ptr<void>& ObjectBoxStore::besideSlot(const std::type_info& type) {
+    store(); // none without an open store
+    if (g_besideFor != g_openGeneration) {
+        g_beside.clear();
+        g_besideFor = g_openGeneration;
+    }
+    return g_beside[std::type_index(type)];
 }
 
 void ObjectBoxStore::setOpenerForTests(Opener opener) {

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <typeinfo>
 
 class ObjectBoxStore {
 public:
@@ -36,6 +37,15 @@ public:
     // store (a search index, a synchronisation's records) is never taken for another's. The
     // address of the store cannot serve: a reopened store often lands at the same address.
     static std::uint64_t openGeneration();
+    // What the program keeps beside the open store (each kind's write count and the derived
+    // data that follows its writes): one T per open store, made at first use and dropped when
+    // the store closes, so that nothing kept for one store is taken for another's. Throws as
+    // store() does when none is open. On the store's thread only.
+    template <class T> static T& beside() {
+        std::shared_ptr<void>& slot = besideSlot(typeid(T));
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
 
     // Copies the store's files into a new backup of the user and gives the backup's folder, or
     // none when no backup was made. The store is open again when it returns.
@@ -71,4 +81,7 @@ public:
     // The display label of a backup name: "07/03/2025  09:05"; the name itself when it is no
     // date and time.
     static QString backupLabel(const QString& name);
+
+private:
+    static std::shared_ptr<void>& besideSlot(const std::type_info& type);
 };

@@ -1,7 +1,8 @@
 #pragma once
 // The store access of a document kind: BoxAccess, plus line records that an update or a
 // pulled copy replaces are removed in the same transaction instead of being left detached.
-// Like BoxAccess it reports every write (onWritten), so that the search keys follow it.
+// Like BoxAccess it counts every write and tells those that follow the kind's writes (the
+// search keys).
 #include "core/data/box_access.h"
 
 #include <unordered_set>
@@ -13,27 +14,26 @@ struct DocumentBoxAccess : BoxAccess<E, H> {
     using Base = BoxAccess<E, H>;
 
     static void put(E& e) {
-        auto store = &ObjectBoxStore::store();
-        store->write([&](auto&) {
-            const std::vector<std::uint64_t> before = storedLineIds(e);
-            Base::box().put(e);
-            removeDetached(before, e);
+        Base::written(&e, 1, [&e] {
+            ObjectBoxStore::store().write([&](auto&) {
+                const std::vector<std::uint64_t> before = storedLineIds(e);
+                Base::box().put(e);
+                removeDetached(before, e);
+            });
         });
-        ++Base::generation;
-        if (Base::onWritten) Base::onWritten(&e, 1);
     }
 
     static void putMany(std::vector<E>& records) {
         if (records.empty()) return;
-        ObjectBoxStore::store().write([&](auto&) {
-            std::vector<std::vector<std::uint64_t>> before;
-            before.reserve(records.size());
-            for (const E& e : records) before.push_back(storedLineIds(e));
-            Base::box().putMany(records);
-            for (std::size_t i = 0; i < records.size(); ++i) removeDetached(before[i], records[i]);
+        Base::written(records.data(), records.size(), [&records] {
+            ObjectBoxStore::store().write([&](auto&) {
+                std::vector<std::vector<std::uint64_t>> before;
+                before.reserve(records.size());
+                for (const E& e : records) before.push_back(storedLineIds(e));
+                Base::box().putMany(records);
+                for (std::size_t i = 0; i < records.size(); ++i) removeDetached(before[i], records[i]);
+            });
         });
-        ++Base::generation;
-        if (Base::onWritten) Base::onWritten(records.data(), records.size());
     }
 
 private:

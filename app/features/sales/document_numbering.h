@@ -39,7 +39,7 @@ std::optional<NumberEntry> readDocumentNumber(const QString& number, const Numbe
 // "<prefix><branchId>-" and the sequence padded to five digits.
 QString formatDocumentNumber(const NumberingRule& rule, qint64 branchId, qint64 sequence);
 
-// The index of one kind. K gives Entity, generation, storedCount(), storeGeneration(),
+// The index of one kind. K gives Entity, generation(), storedCount(), storeGeneration(),
 // numberingRule(), documentNumber(const Entity&) -> std::optional<QString> and
 // forEachNumber(visit(record id, number)): every stored record's number, read from the stored
 // bytes without reading the records whole.
@@ -76,13 +76,13 @@ public:
     static void noted(const Entity& e, std::uint64_t generationBefore) {
         if (!s.built || s.generation != generationBefore || s.store != K::storeGeneration()) return;
         set(static_cast<qint64>(e.id), K::documentNumber(e));
-        s.generation = K::generation;
+        s.generation = K::generation();
     }
     // The same for records stored together in one write.
     static void notedAll(const std::vector<Entity>& records, std::uint64_t generationBefore) {
         if (!s.built || s.generation != generationBefore || s.store != K::storeGeneration()) return;
         for (const Entity& e : records) set(static_cast<qint64>(e.id), K::documentNumber(e));
-        s.generation = K::generation;
+        s.generation = K::generation();
     }
 
     static void forget() { s = State{}; }
@@ -99,12 +99,12 @@ private:
 
     static void ensureCurrent() {
         const std::uint64_t store = K::storeGeneration();
-        if (s.built && s.store == store && s.generation == K::generation &&
+        if (s.built && s.store == store && s.generation == K::generation() &&
             static_cast<std::uint64_t>(s.byRecord.size()) == K::storedCount())
             return;
         State fresh;
         fresh.store = store;
-        fresh.generation = K::generation;
+        fresh.generation = K::generation();
         s = std::move(fresh);
         K::forEachNumber([](std::uint64_t id, const std::optional<QString>& number) { set(static_cast<qint64>(id), number); });
         s.built = true;
