@@ -254,11 +254,16 @@ Page* current(navigation::Navigator& nav) {
 }
 
 // Goes back from the current screen and waits until it is gone (as a user does before the
-// next step), so that nothing of it runs into the next measure.
+// next step), so that nothing of it runs into the next measure. The page is deleted later,
+// which outside a running event loop only an explicit call delivers: without it every screen
+// left stayed, watching its list, and each wait ran out after 30 s.
 void leave(navigation::Navigator& nav) {
     QPointer<QWidget> page = nav.currentPage();
     nav.pop();
-    bench::spinUntil([&] { return page.isNull(); });
+    bench::spinUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return page.isNull();
+    });
     QCoreApplication::processEvents();
 }
 

@@ -28,6 +28,7 @@
 // bool, getUnsyncedCount), SyncService (sync(SyncProgress) -> Task<SyncOutcome>), and
 // static SyncKind kind().
 #include "core/data/device_stamp.h"
+#include "core/data/give_back_memory.h"
 #include "core/data/local_page.h"
 #include "core/data/sync_engine.h"
 #include "core/state/preferences.h"
@@ -77,7 +78,13 @@ public:
         QTimer::singleShot(0, this, [this] {
             if (_watched) return;
             ++_loadGeneration; // a read in steps stops
-            if (!_isSyncing) this->setState(Value::loading());
+            if (_isSyncing) return;
+            const Page* shown = this->state().valueOrNull();
+            const bool wasLong = shown && shown->items.size() >= kGiveBack;
+            this->setState(Value::loading());
+            // The allocator keeps what a long list freed for later use; it goes back to the
+            // system, so that a list once looked at does not stay in the memory of the program.
+            if (wasLong) giveBackFreedMemory();
         });
     }
     bool isWatched() const { return _watched; }
@@ -264,7 +271,10 @@ private:
                 for (;;) {
                     const std::uint64_t store = repository->storeGeneration();
                     const std::vector<std::uint64_t> ids = repository->listedIds(query);
-                    QList<Model> items = repository->modelsOf(ids, 0, kFirstPage);
+                    // The linked records the rows name, read once for the whole list.
+                    typename Repository::RowMemo memo;
+                    QList<Model> items;
+                    repository->appendRows(items, ids, 0, kFirstPage, memo);
                     // Counted again only when the store was written since (a keystroke in the
                     // search changes no count).
                     if (const auto mark = repository->writeMark(); mark != _countedAt) {
@@ -275,6 +285,9 @@ private:
                     bool restarted = false;
                     if (ids.size() > kFirstPage) {
                         this->setState(Value::data(Page{items, 1, 1}));
+                        // Room for the whole list at once: growing it step by step moved every
+                        // row read so far at each step (most of the time of reading a long list).
+                        items.reserve(static_cast<qsizetype>(ids.size()));
                         for (std::size_t from = kFirstPage; from < ids.size();) {
                             co_await QCoro::sleepFor(std::chrono::milliseconds(0));
                             if (!self || generation != _loadGeneration) co_return std::nullopt;
@@ -287,7 +300,7 @@ private:
                             QElapsedTimer turn;
                             turn.start();
                             do {
-                                items.append(repository->modelsOf(ids, from, kChunk));
+                                repository->appendRows(items, ids, from, kChunk, memo);
                                 from += kChunk;
                             } while (from < ids.size() && turn.elapsed() < kTurnMs);
                         }
@@ -337,6 +350,8 @@ private:
     static constexpr std::size_t kFirstPage = 100;
     static constexpr std::size_t kChunk = 200;
     static constexpr qint64 kTurnMs = 4;
+    // The rows of a list let go from which the freed memory is given back to the system.
+    static constexpr qsizetype kGiveBack = 5000;
 
     std::shared_ptr<Repository> _repository;
     std::shared_ptr<SyncService> _syncService;

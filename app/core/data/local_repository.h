@@ -16,8 +16,10 @@
 // (with `using SearchKeyMembers = KeyMembers<&Entity::a, ...>`, the members it is made from:
 // only those are read when the keys are read from the store),
 // QList<Model> toModels(const std::vector<Entity>&): a list's records converted together, and
-// QList<Model> toRows(const std::vector<Entity>&): the light rows a list shows (what its cards
-// show, without a document's lines), the whole record then read by modelOf(uuid).
+// void toRows(const std::vector<Entity>&, QList<Model>& into, RowMemo&): the light rows a list
+// shows (what its cards show, without a document's lines), appended to `into`, with the
+// kind's RowMemo (what one step of a list's read keeps for the next); the whole record then
+// read by modelOf(uuid).
 // A kind with a search key is searched in memory: the keys of the live records are kept,
 // newest first, by the repository (each repository its own, made at its first search). Every
 // write through the kind's store access updates the keys of the records it wrote (the keys
@@ -42,6 +44,7 @@
 #include <optional>
 #include <type_traits>
 #include <unordered_set>
+#include <variant>
 #include <vector>
 #include <qcoro/qcorotask.h>
 
@@ -123,9 +126,18 @@ public:
         return K::toModel(*e);
     }
 
-    // The rows of the records ids[from, from + count), in that order (light rows where the
-    // kind has them); a record deleted or gone since the ids were taken is left out.
-    QList<Model> modelsOf(const std::vector<std::uint64_t>& ids, std::size_t from, std::size_t count) const
+    // What a kind's light rows keep from one step of a list's read to the next (the linked
+    // records already read); nothing for other kinds.
+    using RowMemo = decltype([] {
+        if constexpr (requires { typename K::RowMemo; }) return typename K::RowMemo{};
+        else return std::monostate{};
+    }());
+
+    // Appends the rows of the records ids[from, from + count) to `into`, in that order (light
+    // rows where the kind has them, made in place); a record deleted or gone since the ids
+    // were taken is left out. One `memo` serves every step of one list's read.
+    void appendRows(QList<Model>& into, const std::vector<std::uint64_t>& ids, std::size_t from, std::size_t count,
+                    RowMemo& memo) const
         requires listsInSteps
     {
         from = std::min(from, ids.size());
@@ -136,16 +148,26 @@ public:
         records.reserve(slice.size());
         for (auto& e : K::getMany(slice))
             if (e && !e->deleted) records.push_back(std::move(*e));
-        if constexpr (requires { K::toRows(records); }) {
-            return K::toRows(records);
+        // Room for them, growing by half at least, so that appending step by step stays linear.
+        const qsizetype needed = into.size() + static_cast<qsizetype>(records.size());
+        if (into.capacity() < needed) into.reserve(std::max(needed, into.size() + into.size() / 2));
+        if constexpr (requires { K::toRows(records, into, memo); }) {
+            K::toRows(records, into, memo);
         } else if constexpr (requires { K::toModels(records); }) {
-            return K::toModels(records);
+            into.append(K::toModels(records));
         } else {
-            QList<Model> models;
-            models.reserve(static_cast<qsizetype>(records.size()));
-            for (const Entity& e : records) models.append(K::toModel(e));
-            return models;
+            for (const Entity& e : records) into.append(K::toModel(e));
         }
+    }
+
+    // The rows of the records ids[from, from + count), as appendRows makes them.
+    QList<Model> modelsOf(const std::vector<std::uint64_t>& ids, std::size_t from, std::size_t count) const
+        requires listsInSteps
+    {
+        QList<Model> rows;
+        RowMemo memo;
+        appendRows(rows, ids, from, count, memo);
+        return rows;
     }
 
     // Which store is open (ids taken from one store name other records in another).

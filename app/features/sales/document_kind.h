@@ -24,7 +24,12 @@
 #include "features/sales/document_lines.h"
 #include "features/sales/document_numbering.h"
 
+#include <cstdint>
+#include <optional>
 #include <tuple>
+#include <unordered_map>
+#include <utility>
+#include <variant>
 
 namespace doc {
 
@@ -99,6 +104,8 @@ struct DeviceIdField {
     template <class M> void write(const M& m, Json& j) const { j["device_id"] = jsonio::optToJson(m.deviceId); }
     template <class E> void push(const E&, Json& j, const QString& deviceId) const { j["device_id"] = jsonio::toJson(deviceId); }
     template <class M, class E> void load(M& m, const E& e) const { m.deviceId = e.deviceId; }
+    // A list row leaves it out: no card shows it (a text of its own in every row).
+    template <class M, class E> void loadRow(M&, const E&) const {}
     template <class E, class M> void store(E& e, const M& m, Origin origin, bool) const {
         if (origin == Origin::server)
             e.deviceId = m.deviceId && !m.deviceId->isEmpty() ? *m.deviceId : QStringLiteral("server");
@@ -172,6 +179,10 @@ struct DateField {
     void write(const M& m, Json& j) const { j[key] = jsonio::toJson(formats::isoDateTime(m.*model)); }
     void push(const E& e, Json& j, const QString&) const { j[key] = jsonio::toJson(formats::localIsoMillis(e.*entity)); }
     void load(M& m, const E& e) const { m.*model = QDateTime::fromMSecsSinceEpoch(e.*entity, Qt::LocalTime); }
+    // A list row's date: the same instant in UTC. A card shows it as local time when it is
+    // painted (formats::dayMonthYear), so only the rows in view are converted, not every row
+    // read (a local time is a lookup in the time zone's rules, several microseconds each).
+    void loadRow(M& m, const E& e) const { m.*model = QDateTime::fromMSecsSinceEpoch(e.*entity, Qt::UTC); }
     void store(E& e, const M& m, Origin, bool) const { e.*entity = (m.*model).toMSecsSinceEpoch(); }
 };
 
@@ -236,15 +247,28 @@ struct LinkField {
     void read(M& m, const Json& j) const { m.*model = docjson::nested<RefModel>(j, nestedKey); }
     void write(const M& m, Json& j) const { j[idKey] = docjson::idOf(m.*model); }
     void push(const E& e, Json& j, const QString&) const { j[idKey] = data::linkedServerId(e.*entity); }
-    void load(M& m, const E& e) const {
-        const auto target = (e.*entity).target();
-        if (!target) return;
-        if constexpr (requires { RK::toReference(*target); }) m.*model = RK::toReference(*target);
-        else m.*model = RK::toModel(*target);
+    void load(M& m, const E& e) const { m.*model = linked(e); }
+    // The linked records of a list's rows by their ids: rows name a few parties many times,
+    // so each is read and converted once, and the rows share its texts.
+    using Seen = std::unordered_map<std::uint64_t, std::optional<RefModel>>;
+    void loadRow(M& m, const E& e, Seen& seen) const {
+        const std::uint64_t id = (e.*entity).targetId();
+        if (id == 0) return load(m, e);
+        auto [at, fresh] = seen.try_emplace(id);
+        if (fresh) at->second = linked(e);
+        m.*model = at->second;
     }
     void store(E& e, const M& m, Origin origin, bool) const {
         data::linkTo(e.*entity, origin == Origin::server ? data::adoptReference<RK>(m.*model)
                                                          : data::findReference<RK>(m.*model));
+    }
+
+private:
+    std::optional<RefModel> linked(const E& e) const {
+        const auto target = (e.*entity).target();
+        if (!target) return std::nullopt;
+        if constexpr (requires { RK::toReference(*target); }) return RK::toReference(*target);
+        else return RK::toModel(*target);
     }
 };
 
@@ -296,6 +320,34 @@ template <class F>
 constexpr bool isStructural = requires { F::structural; };
 template <class F>
 constexpr bool isLines = requires { F::lines; };
+
+// What a field keeps from one row to the next of a list's rows: a link, the records it has
+// read; other fields nothing. RowMemos: those of a table's fields, in its order.
+template <class F>
+struct FieldMemo {
+    using type = std::monostate;
+};
+template <class F>
+    requires requires { typename F::Seen; }
+struct FieldMemo<F> {
+    using type = typename F::Seen;
+};
+template <class Fields>
+struct RowMemos;
+template <class... F>
+struct RowMemos<std::tuple<F...>> {
+    using type = std::tuple<typename FieldMemo<F>::type...>;
+};
+
+// A field of a list row: no lines; a link through the records the list has read; a date as its
+// instant (see DateField::loadRow); other fields as toModel loads them.
+template <class F, class M, class E, class Memo>
+void loadRowField(const F& f, M& m, const E& e, Memo& memo) {
+    if constexpr (isLines<F>) return;
+    else if constexpr (requires { f.loadRow(m, e, memo); }) f.loadRow(m, e, memo);
+    else if constexpr (requires { f.loadRow(m, e); }) f.loadRow(m, e);
+    else f.load(m, e);
+}
 
 // ---- the model reader and writer ----
 
@@ -363,18 +415,23 @@ struct DocumentKind : data::DocumentBoxAccess<typename D::Entity, Holder, LineEn
 
     // Rows of a list: what a card shows (number, party, date, payment, total), without the
     // lines and their products; the whole document is read when it is opened, edited,
-    // printed or pushed.
-    static QList<Model> toRows(const std::vector<Entity>& records) {
-        QList<Model> rows;
-        rows.reserve(static_cast<qsizetype>(records.size()));
-        for (const Entity& e : records) {
-            Model m;
-            each(D::fields, [&](const auto& f) {
-                if constexpr (!isLines<std::decay_t<decltype(f)>>) f.load(m, e);
-            });
-            rows.append(std::move(m));
-        }
-        return rows;
+    // printed or pushed. The rows are made in place at the end of `into`; `memo` keeps the
+    // parties, branches and account heads read for earlier rows of the same list, so that
+    // each is read once and the rows share its texts.
+    using RowMemo = typename RowMemos<std::remove_cvref_t<decltype(D::fields)>>::type;
+    static void toRows(const std::vector<Entity>& records, QList<Model>& into, RowMemo& memo) {
+        using Fields = std::remove_cvref_t<decltype(D::fields)>;
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            for (const Entity& e : records) {
+                Model& m = into.emplaceBack();
+                try {
+                    (loadRowField(std::get<I>(D::fields), m, e, std::get<I>(memo)), ...);
+                } catch (...) {
+                    into.removeLast();
+                    throw;
+                }
+            }
+        }(std::make_index_sequence<std::tuple_size_v<Fields>>{});
     }
 
     // The document as another record refers to it: its own fields, no links, no lines.

@@ -424,6 +424,49 @@ private slots:
         _nav->pop();
     }
 
+    // Rows read in steps share the parties they name across steps; each row names its own
+    // party (or none), and its card and screen-reader text show the local day of the stored
+    // date, also where that day differs from the UTC one (half past midnight at +05:30).
+    void rowsNameTheirPartiesAndLocalDays() {
+        const QByteArray oldTz = qgetenv("TZ");
+        qputenv("TZ", "Asia/Kolkata");
+        const auto restore = qScopeGuard([&oldTz] {
+            if (oldTz.isEmpty()) qunsetenv("TZ");
+            else qputenv("TZ", oldTz);
+        });
+        const QDateTime early(QDate(2025, 3, 5), QTime(0, 30));
+        QCOMPARE(early.toUTC().date(), QDate(2025, 3, 4));
+        auto repository = state::ProviderContainer::root().read(saleRepositoryProvider);
+        const QStringList names{"Asha", "Ravi", "Meena"};
+        for (const QString& name : names) { // stored first: a sale links to a stored customer
+            CustomerEntity e;
+            CustomerKind::applyLocal(e, customer(name), true);
+            e.uuid = customer(name).uuid;
+            CustomerKind::put(e);
+        }
+        const int count = 250; // more than the first page and a step of the read
+        for (int i = 0; i < count; ++i) {
+            Sale s;
+            s.uuid = QStringLiteral("u-%1").arg(i);
+            s.invoiceNo = QStringLiteral("INV-B1-%1").arg(i, 5, 10, QLatin1Char('0'));
+            if (i % 4 != 3) s.customer = customer(names[i % 3]);
+            s.saleDate = early.addDays(i % 2);
+            s.total = 10 + i;
+            repository->createLocal(s);
+        }
+        auto* screen = open("sale");
+        const auto& rows = static_cast<listkit::ControllerBinding<SaleController>&>(screen->binding()).itemModel();
+        QCOMPARE(rows.items().size(), count);
+        for (int row = 0; row < count; ++row) {
+            const Sale& s = rows.item(row);
+            const int i = s.uuid.mid(2).toInt();
+            QCOMPARE(saleSummary(s).partyText(), i % 4 == 3 ? QStringLiteral("-") : names[i % 3]);
+            QCOMPARE(s.saleDate, early.addDays(i % 2));
+            const QString day = i % 2 ? QStringLiteral("6/3/2025") : QStringLiteral("5/3/2025");
+            QVERIFY2(rows.index(row).data(Qt::DisplayRole).toString().contains(day), qPrintable(s.uuid));
+        }
+    }
+
     // The returns list outlives its screen (the dashboard watches it): a screen opened again
     // shows the text the list is still narrowed by.
     void searchTextKept() {
