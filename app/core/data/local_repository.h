@@ -113,6 +113,18 @@ public:
         return K::toModel(*e);
     }
 
+    // The whole model of the live record a reference names (a held bill's line): by uuid when
+    // a live record has it, else by server id; none when neither names a live record.
+    std::optional<Model> liveModelOf(std::optional<qint64> serverId, const QString& uuid) const
+        requires requires(qint64 id) { K::findByServerId(id); }
+    {
+        std::optional<Entity> e;
+        if (!uuid.isEmpty()) e = K::findByUuid(uuid);
+        if ((!e || e->deleted) && serverId) e = K::findByServerId(*serverId);
+        if (!e || e->deleted) return std::nullopt;
+        return K::toModel(*e);
+    }
+
     // The rows of the records ids[from, from + count), in that order (light rows where the
     // kind has them); a record deleted or gone since the ids were taken is left out.
     QList<Model> modelsOf(const std::vector<std::uint64_t>& ids, std::size_t from, std::size_t count) const
