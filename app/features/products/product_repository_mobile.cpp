@@ -10,7 +10,7 @@ ProductRepository::Pages ProductRepository::pagesOf(const QString& text, const s
     std::vector<std::uint64_t> ids;
     if (category) {
         const std::optional<qint64> stored = data::findReference<CategoryKind>(category);
-        if (!stored) return Pages();
+        if (!stored) return Pages(std::vector<std::uint64_t>{}); // taken now, so that it knows the writes it follows
         ids = ProductKind::liveIdsNewestFirst(ProductEntity_::category.equals(*stored));
     } else {
         ids = ProductKind::liveIdsNewestFirst();
