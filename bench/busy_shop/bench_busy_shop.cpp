@@ -4,10 +4,11 @@
 //   sign-in to a usable dashboard, and the resident memory a few seconds later;
 //   the Sales and Products lists to their first drawn rows (median of 3);
 //   a keystroke in the sales search to the redrawn list;
+//   the counter to its first drawn product grid (median of 3);
 //   a push of 1,000 new sales;
 //   the first pull of 100,000 sales into an empty store, with the peak resident memory.
-// Each figure is printed against its goal. `--only lists,push,pull` measures the sign-in and
-// the parts named.
+// Each figure is printed against its goal. `--only lists,counter,push,pull` measures the
+// sign-in and the parts named.
 //
 // The store is written where users' stores live: a folder under the home folder's .cache, on
 // the disk of the home folder (the line "store on" names the folder and its file system), never
@@ -31,6 +32,8 @@
 #include "features/sales/sale_kind.h"
 #include "features/sales/sale_repository_mobile.h"
 #include "features/sales/sale_service.h"
+#include "features/sales/screens/counter_screen.h"
+#include "features/sales/screens/pos_product_grid.h"
 #include "features/units/unit_kind.h"
 #include "main/mondrel_app.h"
 
@@ -196,7 +199,7 @@ int serve(const QString& portFile) {
 
 // ---- measures ----
 
-// The parts measured: all, or those named after --only (lists, push, pull), for a profile of
+// The parts measured: all, or those named after --only (lists, counter, push, pull), for a profile of
 // one part without waiting for the others.
 QStringList& onlyParts() {
     static QStringList parts;
@@ -324,6 +327,34 @@ void measureSearch(navigation::Navigator& nav) {
     bench::reportTime("search keystroke to redrawn sales list, slowest", *std::max_element(times.begin(), times.end()),
                       16 * kMs, QStringLiteral("(median %1 ms; \"%2\": %3 found)").arg(median(times) / 1e6, 0, 'f', 2).arg(typed).arg(found));
     leave(nav);
+}
+
+// The counter: its route pushed to its product grid drawn with the first products (median
+// of 3), and the resident memory it added while open.
+void measureCounter(navigation::Navigator& nav) {
+    std::vector<qint64> times;
+    const double before = rssMb();
+    double open = before;
+    int shown = 0;
+    for (int round = 0; round < 3; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        QWidget* page = nav.pushNamed(QStringLiteral("/shop/billing"));
+        auto* screen = qobject_cast<CounterScreen*>(page);
+        if (!screen && page) screen = page->findChild<CounterScreen*>(); // behind the route's guard
+        if (!screen || !bench::spinUntil([&] { return screen->bodyState().isEmpty() && screen->productModel()->rowCount() > 0; })) {
+            std::printf("the counter did not show its products\n");
+            return;
+        }
+        screen->productGrid()->viewport()->repaint();
+        times.push_back(timer.nsecsElapsed());
+        shown = screen->productModel()->shownCount();
+        open = std::max(open, rssMb());
+        leave(nav);
+    }
+    bench::reportTime("the counter open to its first drawn grid", median(times), 200 * kMs,
+                      QStringLiteral("(median of 3; %1 products read; resident %2 MB before, %3 MB open)")
+                          .arg(shown).arg(before, 0, 'f', 1).arg(open, 0, 'f', 1));
 }
 
 // A push of 1,000 new sales.
@@ -464,6 +495,7 @@ int main(int argc, char** argv) {
         reportMemory("resident memory after the lists", rssMb(), 250);
     }
 
+    if (measured(QStringLiteral("counter"))) measureCounter(nav);
     if (measured(QStringLiteral("push"))) measurePush();
     if (measured(QStringLiteral("pull"))) measurePull();
 

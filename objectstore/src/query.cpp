@@ -126,6 +126,52 @@ struct SortKey {
     std::string_view s;
 };
 
+// Orders the found rows by up to two integer keys (Long, Relation, Bool: a list's "newest
+// first, then newest id first"), ties in id order, into `rows`; false when the keys are of
+// other types. Each row's keys sit beside its position, so the sort reads contiguous memory
+// instead of reaching into a table of keys for every comparison.
+bool orderByIntegers(const EntityRt& e, const QuerySpec& spec, const std::vector<std::pair<uint64_t, Bytes>>& found,
+                     size_t limit, std::vector<std::pair<uint64_t, Bytes>>* rows)
+{
+    constexpr size_t kMaxKeys = 2;
+    const size_t keys = spec.order.size();
+    if (keys > kMaxKeys || found.size() > UINT32_MAX) return false;
+    bool descending[kMaxKeys] = {};
+    bool flag[kMaxKeys] = {};
+    for (size_t k = 0; k < keys; ++k) {
+        const PropertyType type = e.def->property(spec.order[k].propertyId)->type;
+        if (type != PropertyType::Long && type != PropertyType::Relation && type != PropertyType::Bool) return false;
+        descending[k] = spec.order[k].descending;
+        flag[k] = type == PropertyType::Bool;
+    }
+    struct Row {
+        int64_t key[kMaxKeys];
+        uint32_t at;   // position in found: ties keep it, which is id order
+    };
+    std::vector<Row> sorted(found.size());
+    for (size_t r = 0; r < found.size(); ++r) {
+        RecordView view(found[r].second.data(), found[r].second.size());
+        Row& row = sorted[r];
+        row.at = static_cast<uint32_t>(r);
+        for (size_t k = 0; k < kMaxKeys; ++k) {
+            if (k >= keys) row.key[k] = 0;
+            else if (flag[k]) row.key[k] = view.getBool(spec.order[k].propertyId) ? 1 : 0;
+            else row.key[k] = view.getLong(spec.order[k].propertyId);
+        }
+    }
+    const auto before = [&descending](const Row& a, const Row& b) {
+        for (size_t k = 0; k < kMaxKeys; ++k)
+            if (a.key[k] != b.key[k]) return descending[k] ? a.key[k] > b.key[k] : a.key[k] < b.key[k];
+        return a.at < b.at;
+    };
+    const size_t n = limit ? std::min(limit, sorted.size()) : sorted.size();
+    if (n < sorted.size()) std::partial_sort(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(n), sorted.end(), before);
+    else std::sort(sorted.begin(), sorted.end(), before);
+    rows->reserve(n);
+    for (size_t i = 0; i < n; ++i) rows->push_back(found[sorted[i].at]);
+    return true;
+}
+
 } // namespace
 
 void StoreCore::runQuery(MDB_txn* txn, const QuerySpec& spec, size_t limit, bool countOnly,
@@ -182,6 +228,7 @@ void StoreCore::runQuery(MDB_txn* txn, const QuerySpec& spec, size_t limit, bool
         *count = matched;
         return;
     }
+    if (ordered && !found.empty() && orderByIntegers(e, spec, found, limit, rows)) return;
     if (ordered && !found.empty()) {
         const size_t keys = spec.order.size();
         std::vector<SortKey> sortKeys(found.size() * keys);

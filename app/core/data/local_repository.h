@@ -126,6 +126,18 @@ public:
         return K::toModel(*e);
     }
 
+    // The whole model of the live record a reference names (a held bill's line): by uuid when
+    // a live record has it, else by server id; none when neither names a live record.
+    std::optional<Model> liveModelOf(std::optional<qint64> serverId, const QString& uuid) const
+        requires requires(qint64 id) { K::findByServerId(id); }
+    {
+        std::optional<Entity> e;
+        if (!uuid.isEmpty()) e = K::findByUuid(uuid);
+        if ((!e || e->deleted) && serverId) e = K::findByServerId(*serverId);
+        if (!e || e->deleted) return std::nullopt;
+        return K::toModel(*e);
+    }
+
     // What a kind's light rows keep from one step of a list's read to the next (the linked
     // records already read); nothing for other kinds.
     using RowMemo = decltype([] {

@@ -38,6 +38,10 @@ bool ProductKind::matches(const ProductEntity& e, const QString& needleLower) {
     return searchKey(e).contains(needleLower);
 }
 
+bool ProductKind::englishNameContains(const ProductEntity& e, const QString& needleLower) {
+    return Translations::fromStoredText(e.translationsJson).getName(QStringLiteral("en")).toLower().contains(needleLower);
+}
+
 Product ProductKind::toModel(const ProductEntity& e) {
     // Identity, codes, prices and names (decoded leniently) as the store's own conversion gives
     // them; then the category, base unit and extra units, which a catalogue list shows.

@@ -23,6 +23,11 @@ struct ProductKind : data::BoxAccess<ProductEntity, ProductEntity_> {
     static QString searchKey(const ProductEntity& e);
     using SearchKeyMembers = data::KeyMembers<&ProductEntity::translationsJson, &ProductEntity::sku, &ProductEntity::barcode>;
 
+    // Whether the product's English name (as Product::getName("en") gives it: else its first
+    // name) contains `needleLower`, case ignored: the counter's search. Reads only the names.
+    static bool englishNameContains(const ProductEntity& e, const QString& needleLower);
+    using EnglishNameMembers = data::KeyMembers<&ProductEntity::translationsJson>;
+
     static Product toModel(const ProductEntity& e);
     static void applyLocal(ProductEntity& e, const Product& p, bool isNew);
 

@@ -64,6 +64,7 @@ struct EntityBinding<ProductEntity> {
 struct ProductEntity_ {
     static constexpr QueryStringProperty<ProductEntity> uuid{2};
     static constexpr QueryIntegerProperty<ProductEntity> serverId{3};
+    static constexpr QueryIntegerProperty<ProductEntity> category{11}; // the link's target id (indexed)
     static constexpr QueryBooleanProperty<ProductEntity> synced{15};
     static constexpr QueryBooleanProperty<ProductEntity> deleted{16};
     static constexpr QueryIntegerProperty<ProductEntity> updatedAt{17};

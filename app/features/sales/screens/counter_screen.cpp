@@ -19,7 +19,7 @@
 #include "features/categories/category_provider.h"
 #include "features/customers/customer_provider.h"
 #include "core/languages/language_service.h"
-#include "features/products/product_provider.h"
+#include "features/products/product_repository_mobile.h"
 #include "features/sales/screens/cart_line_dialog.h"
 #include "features/sales/screens/counter_payment_dialog.h"
 #include "features/sales/screens/pos_cart.h"
@@ -247,7 +247,10 @@ QPushButton* payButtonMade() {
 } // namespace
 
 struct CounterScreen::Lists {
-    std::shared_ptr<ProductController> products;
+    // The products shown: read through the product store a page at a time as the grid
+    // scrolls, never the whole catalogue. Failed: the first page could not be read.
+    std::shared_ptr<ProductRepository::Pages> products;
+    bool productsFailed = false;
     std::shared_ptr<CategoryController> categories;
     std::shared_ptr<CustomerController> customers;
     std::shared_ptr<BranchController> branches;
@@ -274,10 +277,6 @@ CounterScreen::CounterScreen(CounterKind kind, QWidget* parent)
     _build();
 
     auto& container = state::ProviderContainer::root();
-    _lists->products = container.watch(productProvider, this, [this] {
-        _takeProducts();
-        _renderBody();
-    });
     _lists->categories = container.watch(categoryProvider, this, [this] { _renderCategories(); });
     _lists->customers = container.watch(customerProvider, this, [this] { _renderBody(); });
     _lists->branches = container.watch(branchProvider, this, [this] { _renderBody(); });
@@ -292,7 +291,7 @@ CounterScreen::CounterScreen(CounterKind kind, QWidget* parent)
     }(this);
     Q_UNUSED(languages);
 
-    _takeProducts();
+    _readProducts();
     _renderBody();
     _renderCategories();
     _renderTopBar();
@@ -314,12 +313,10 @@ void CounterScreen::_build() {
     _body = new QStackedWidget;
     auto* waiting = new QWidget;
     auto* waitingColumn = new QVBoxLayout(waiting);
-    _bodySpinner = new Spinner(36);
     _bodyMessage = new widgets::TextLabel;
     _bodyMessage->setAlignment(Qt::AlignCenter);
     AppTextStyles::bind(_bodyMessage, AppTextStyles::Kind::error);
     waitingColumn->addStretch();
-    waitingColumn->addWidget(_bodySpinner, 0, Qt::AlignCenter);
     waitingColumn->addWidget(_bodyMessage);
     waitingColumn->addStretch();
     _body->addWidget(waiting);
@@ -448,7 +445,10 @@ void CounterScreen::_build() {
     setTabOrder(_cartView, _payButton);
     setTabOrder(_payButton, _cartButton);
 
-    connect(_search, &QLineEdit::textChanged, this, [this](const QString& text) { _products->setFilter(text, _category); });
+    connect(_search, &QLineEdit::textChanged, this, [this] {
+        _readProducts();
+        _renderBody();
+    });
     connect(_grid, &PosProductGrid::productChosen, this, &CounterScreen::addProduct);
     connect(_grid, &PosProductGrid::textTyped, this, [this](const QString& text) {
         _search->setFocus();
@@ -501,11 +501,12 @@ bool CounterScreen::eventFilter(QObject* watched, QEvent* event) {
 QList<AccountHead> CounterScreen::_heads() const { return loadedItems(_lists->heads); }
 QList<Customer> CounterScreen::_customers() const { return loadedItems(_lists->customers); }
 QList<Branch> CounterScreen::_branches() const { return loadedItems(_lists->branches); }
-QList<Product> CounterScreen::_productList() const { return loadedItems(_lists->products); }
-
-BillDirectory CounterScreen::_directory() const {
+BillDirectory CounterScreen::_directory(const HeldBill& bill) const {
     BillDirectory directory;
-    directory.products = _productList();
+    // The held lines' products, read by uuid (else server id) from the store.
+    auto products = state::ProviderContainer::root().read(productRepositoryProvider);
+    for (const HeldLine& line : bill.items)
+        if (std::optional<Product> p = products->liveModelOf(line.productId, line.productUuid)) directory.products.append(*p);
     directory.customers = _customers();
     directory.branches = _branches();
     return directory;
@@ -519,17 +520,15 @@ bool CounterScreen::_isShopAdmin() const {
 
 QString CounterScreen::bodyState() const {
     if (_body->currentIndex() == 1) return QString();
-    if (_bodySpinner->isVisibleTo(_body->widget(0))) return QStringLiteral("loading");
     return _bodyMessage->text().isEmpty() ? QStringLiteral("empty") : _bodyMessage->text();
 }
 
+// The products are read on the spot (no loading step): the body waits only for the customers
+// and branches.
 void CounterScreen::_renderBody() {
-    const auto& products = _lists->products->state();
     QString message;
-    bool spinner = false;
-    if (!hasItems(_lists->products)) {
-        spinner = !products.hasError();
-        message = products.hasError() ? QStringLiteral("Error") : QString();
+    if (_lists->productsFailed) {
+        message = QStringLiteral("Error");
     } else if (!hasItems(_lists->customers) || !hasItems(_lists->branches)) {
         // The customer or branch list loads or failed: an empty body.
     } else {
@@ -537,15 +536,24 @@ void CounterScreen::_renderBody() {
         _placeCartButton();
         return;
     }
-    _bodySpinner->setVisible(spinner);
     _bodyMessage->setText(message);
     _body->setCurrentIndex(0);
 }
 
-void CounterScreen::_takeProducts() {
-    // Only a published product list reaches the grid (not a redraw for another list).
-    const auto& products = _lists->products->state();
-    if (products.isData()) _products->setProducts(products.value().items);
+void CounterScreen::_readProducts() {
+    // The search text and the category are the store read's: a keystroke or a chip reads the
+    // first page of the new list.
+    try {
+        auto repository = state::ProviderContainer::root().read(productRepositoryProvider);
+        auto pages = std::make_shared<ProductRepository::Pages>(repository->pagesOf(_search->text(), _category));
+        _lists->products = pages;
+        _products->setPages([pages](int count) { return pages->next(static_cast<std::size_t>(count)); });
+        _lists->productsFailed = false;
+    } catch (...) {
+        std::cout << "❌ Products not read: " << state::exceptionMessage(std::current_exception()).toStdString() << std::endl;
+        _lists->products.reset();
+        _lists->productsFailed = true;
+    }
 }
 
 void CounterScreen::_renderCategories() {
@@ -569,7 +577,8 @@ void CounterScreen::_renderCategories() {
 
 void CounterScreen::chooseCategory(const std::optional<Category>& category) {
     _category = category;
-    _products->setFilter(_search->text(), _category);
+    _readProducts();
+    _renderBody();
     _renderCategories();
 }
 
@@ -593,6 +602,11 @@ void CounterScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     _cartPane->setVisible(isWide());
     _placeCartButton();
+    // Back from another screen: products written meanwhile are read afresh.
+    if (!_lists->products || _lists->products->outdated()) {
+        _readProducts();
+        _renderBody();
+    }
     if (!_firstShow) return;
     _firstShow = false;
     QTimer::singleShot(0, this, [self = QPointer<CounterScreen>(this)] {
@@ -869,7 +883,8 @@ void CounterScreen::loadHeldSale(const HeldEntry& entry) {
 
 QCoro::Task<void> CounterScreen::_resumeRun(HeldEntry entry) {
     QPointer<CounterScreen> self(this);
-    QCoro::Task<bool> resuming = _bill->resume(std::move(entry), _directory());
+    BillDirectory directory = _directory(entry.bill);
+    QCoro::Task<bool> resuming = _bill->resume(std::move(entry), std::move(directory));
     const bool taken = co_await resuming;
     if (!self || !taken) co_return;
     // The restored branch numbers the bill afresh.

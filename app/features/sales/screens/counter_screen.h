@@ -118,8 +118,8 @@ public:
     QString selectedLang() const { return _lang; }
     bool saving() const { return _bill->saving(); }
     bool isWide() const;
-    // What stands in place of the screen's body: "" with the body, "loading", "Error", or
-    // "empty" while the customers or branches are not loaded.
+    // What stands in place of the screen's body: "" with the body, "Error" when the products
+    // could not be read, or "empty" while the customers or branches are not loaded.
     QString bodyState() const;
 
     // Widgets, for tests and the keyboard.
@@ -186,7 +186,7 @@ private:
     QCoro::Task<void> _backRun();
     QCoro::Task<void> _resumeRun(HeldEntry entry);
     void _build();
-    void _takeProducts();
+    void _readProducts();
     void _renderBody();
     void _renderCategories();
     void _renderTotals();
@@ -197,10 +197,9 @@ private:
     QList<AccountHead> _heads() const;
     QList<Customer> _customers() const;
     QList<Branch> _branches() const;
-    QList<Product> _productList() const;
     bool _isShopAdmin() const;
 
-    BillDirectory _directory() const;
+    BillDirectory _directory(const HeldBill& bill) const;
 
     CounterKind _kind;
     BillSession* _bill;
@@ -216,7 +215,6 @@ private:
     widgets::AppBar* _bar;
     QStackedWidget* _body;
     QLabel* _bodyMessage;
-    QWidget* _bodySpinner;
     QWidget* _content;
     QWidget* _cartPane;
     QPushButton* _customerButton;

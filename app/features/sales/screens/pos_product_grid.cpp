@@ -15,23 +15,19 @@ constexpr int kGap = 8; // between cards and around the grid
 
 PosProductModel::PosProductModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void PosProductModel::setProducts(const QList<Product>& products) {
+void PosProductModel::setPages(Pages pages) {
     beginResetModel();
-    _products = products;
-    _lowerNames.clear();
-    _lowerNames.reserve(_products.size());
-    for (const Product& p : _products) _lowerNames.append(p.getName(QStringLiteral("en")).toLower());
-    _shown.clear();
-    _shown.reserve(_products.size());
-    for (int i = 0; i < _products.size(); ++i)
-        if (_passes(i)) _shown.push_back(i);
+    _pages = std::move(pages);
+    _products.clear();
+    _atEnd = true;
     endResetModel();
-}
-
-void PosProductModel::setFilter(const QString& text, const std::optional<Category>& category) {
-    _needle = text.toLower();
-    _category = category;
-    _refilter();
+    if (!_pages) return;
+    QList<Product> first = _pages(pageSize); // a failure leaves the grid empty, and is the caller's
+    _atEnd = first.size() < pageSize;
+    if (first.isEmpty()) return;
+    beginInsertRows(QModelIndex(), 0, static_cast<int>((first.size() + columns - 1) / columns) - 1);
+    _products = std::move(first);
+    endInsertRows();
 }
 
 void PosProductModel::setLanguage(const QString& code) {
@@ -40,30 +36,31 @@ void PosProductModel::setLanguage(const QString& code) {
     if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columns - 1));
 }
 
-bool PosProductModel::_passes(int i) const {
-    if (!_needle.isEmpty() && !_lowerNames.at(i).contains(_needle)) return false;
-    if (!_category) return true;
-    const Product& p = _products.at(i);
-    // The same category: by uuid when both sides know it (records not yet on the server
-    // have no id), else by server id when both have one.
-    if (p.category && !p.category->uuid.isEmpty() && !_category->uuid.isEmpty())
-        return p.category->uuid == _category->uuid;
-    return _category->id && p.categoryId && *p.categoryId == *_category->id;
-}
+bool PosProductModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && !_atEnd; }
 
-void PosProductModel::_refilter() {
-    beginResetModel();
-    _shown.clear();
-    for (int i = 0; i < _products.size(); ++i)
-        if (_passes(i)) _shown.push_back(i);
-    endResetModel();
+void PosProductModel::fetchMore(const QModelIndex& parent) {
+    if (!canFetchMore(parent)) return;
+    QList<Product> more;
+    try {
+        more = _pages(pageSize);
+    } catch (...) {
+        _atEnd = true;
+        return;
+    }
+    _atEnd = more.size() < pageSize;
+    if (more.isEmpty()) return;
+    // The list holds whole rows until its end: the new products start a row of their own.
+    const int from = rowCount();
+    beginInsertRows(QModelIndex(), from, from + static_cast<int>((more.size() + columns - 1) / columns) - 1);
+    _products.append(std::move(more));
+    endInsertRows();
 }
 
 const Product* PosProductModel::productAt(const QModelIndex& index) const {
     if (!index.isValid()) return nullptr;
     const int i = index.row() * columns + index.column();
     if (i < 0 || i >= shownCount()) return nullptr;
-    return &_products.at(_shown.at(i));
+    return &_products.at(i);
 }
 
 int PosProductModel::rowCount(const QModelIndex& parent) const {
@@ -159,6 +156,13 @@ void PosProductGrid::keyPressEvent(QKeyEvent* event) {
         emit leftAtTop();
         event->accept();
         return;
+    }
+    // Moving down towards the last rows read reads the next page first, so that the cursor
+    // goes on into it.
+    if ((key == Qt::Key_Down || key == Qt::Key_PageDown) && _model->canFetchMore(QModelIndex())) {
+        const int rowsInSight = std::max(1, viewport()->height() / std::max(1, rowHeight(0)));
+        if (currentIndex().row() + (key == Qt::Key_Down ? 1 : rowsInSight) >= _model->rowCount())
+            _model->fetchMore(QModelIndex());
     }
     const QString text = event->text();
     if (!text.isEmpty() && text.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {

@@ -1,42 +1,45 @@
 #pragma once
-// The counter's product grid: one table model of four columns over the products that pass
-// the search text (English name, case ignored) and the chosen category, one delegate that
-// paints a card per cell, and a view that keeps its cells square.
-//
-// The lower-cased English names are kept beside the products, so a keystroke is one pass of
-// `contains` over them and one reset of the model; only the visible cells are painted.
+// The counter's product grid: one table model of four columns over the products the screen
+// hands it a page at a time (those that pass its search text and category, read from the
+// store as the grid scrolls), one delegate that paints a card per cell, and a view that keeps
+// its cells square. The model holds the products read so far, never the whole catalogue;
+// only the visible cells are painted.
 //
 // A screen reader reads a product's cell as its name and price, and an empty cell of the last
 // row as "Empty".
 //
 // Keyboard: arrows move between cards, Enter adds the focused product, Up from the first
 // row goes back to the search field, and typed text goes to the search field.
-#include "features/categories/category_model.h"
 #include "features/products/product_model.h"
 
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
-#include <optional>
-#include <vector>
+#include <functional>
 
 class PosProductModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     static constexpr int columns = 4;
+    // Products read at a time: whole rows, so that only the list's end leaves cells empty.
+    static constexpr int pageSize = 25 * columns;
+    static_assert(pageSize % columns == 0);
+
+    // The products to show in their order: each call gives the next `count`, fewer only at the
+    // end of the list. It may throw (the store failed).
+    using Pages = std::function<QList<Product>(int count)>;
 
     explicit PosProductModel(QObject* parent = nullptr);
 
-    // The product list in its order (newest first); the filter is applied again.
-    void setProducts(const QList<Product>& products);
-    // The search text as typed and the chosen category (none: "All").
-    void setFilter(const QString& text, const std::optional<Category>& category);
+    // Shows another list: its first page is read at once (a failure is thrown, and the grid is
+    // then empty), the rest as the view asks for more.
+    void setPages(Pages pages);
     void setLanguage(const QString& code);
 
-    int shownCount() const { return static_cast<int>(_shown.size()); }
-    // The product shown at position `i` of the filtered list, in list order.
-    const Product& shownAt(int i) const { return _products.at(_shown.at(i)); }
+    int shownCount() const { return static_cast<int>(_products.size()); }
+    // The product shown at position `i`, in list order.
+    const Product& shownAt(int i) const { return _products.at(i); }
     const Product* productAt(const QModelIndex& index) const;
     QModelIndex indexOfShown(int i) const { return index(i / columns, i % columns); }
 
@@ -44,18 +47,16 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // The next page, read when the view reaches the last rows read. A failure ends the list.
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
 
     enum Role { PriceRole = Qt::UserRole + 1 };
 
 private:
-    bool _passes(int i) const;
-    void _refilter();
-
+    Pages _pages;
+    bool _atEnd = true;
     QList<Product> _products;
-    QStringList _lowerNames;
-    std::vector<int> _shown;
-    QString _needle;
-    std::optional<Category> _category;
     QString _language = QStringLiteral("en");
 };
 

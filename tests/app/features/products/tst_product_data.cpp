@@ -1,6 +1,7 @@
 // Products on the real store and the fake server: the repository (conversion with category,
 // unit, extra units and names, search, writes), the push body, the pull with nested references
-// that are not stored yet, and the controller in the console's products slot.
+// that are not stored yet, the controller in the console's products slot, and the counter's reads
+// (pages by English name and category, a held line's product by reference).
 #include <QtTest>
 
 #include "support/await_task.h"
@@ -73,6 +74,54 @@ Product riceProduct(const Unit& base, const Unit& bag, const Category& category)
 }
 
 ProductEntity stored(const QString& uuid) { return *ProductKind::findByUuid(uuid); }
+
+// The products the counter reads, oldest first: names in English and other languages, a sku,
+// categories known by uuid, by server id only and not on the server yet, one deleted.
+void storeCounterProducts() {
+    const auto localIdOf = [](const QString& uuid) { return CategoryKind::findByUuid(uuid)->id; };
+    storeCategory("c-spices", R"({"en":"Spices"})", 6);
+    storeCategory("c-new", R"({"en":"New"})", std::nullopt);
+    struct Row {
+        const char* uuid;
+        const char* names;
+        const char* category;
+        std::optional<qint64> serverId;
+        bool deleted;
+    };
+    const Row rows[] = {
+        {"basmati", R"({"en":"Basmati Rice","ml":"അരി"})", "c-grains", 41, false},
+        {"flour", R"({"en":"Rice Flour"})", "c-grains", 42, false},
+        {"chilli", R"({"en":"Chilli","ml":"ricepodi"})", "c-spices", 43, false},
+        {"cake", R"({"ml":"Rice Cake"})", nullptr, 44, false}, // no English name: the first name stands in
+        {"brown", R"({"en":"Brown Rice"})", "c-grains", 45, true},
+        {"sugar", R"({"en":"Sugar"})", nullptr, 46, false},
+        {"jeera", R"({"en":"Jeera Rice"})", "c-new", std::nullopt, false},
+    };
+    qint64 at = 100;
+    for (const Row& r : rows) {
+        ProductEntity e;
+        e.uuid = r.uuid;
+        e.translationsJson = r.names;
+        e.sku = QStringLiteral("RICE-%1").arg(at); // the counter does not search codes
+        if (r.category) e.category.setTargetId(static_cast<std::uint64_t>(localIdOf(r.category)));
+        e.serverId = r.serverId;
+        e.deleted = r.deleted;
+        e.synced = true;
+        e.updatedAt = at++;
+        ProductKind::put(e);
+    }
+}
+
+// Every page of `pages`, `size` at a time, as the uuids read; each page but the last full.
+QStringList readAll(ProductRepository::Pages pages, int size) {
+    QStringList read;
+    while (!pages.atEnd()) {
+        const QList<Product> page = pages.next(size);
+        for (const Product& p : page) read << p.uuid;
+        if (page.size() < size && !pages.atEnd()) return {"a page came short before the end"};
+    }
+    return read;
+}
 
 } // namespace
 
@@ -394,6 +443,71 @@ private slots:
         QStringList found;
         for (const Product& p : awaitTask(_repository.loadProducts("s3")).items) found << p.uuid;
         QCOMPARE(found, expected);
+    }
+
+    // The counter's grid reads the live products newest first a page at a time: by English
+    // name (case ignored; other names and codes are not searched) and by category, read
+    // through the store's index of the link.
+    void counterPages_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("categoryUuid"); // "": all; "server:N": known by server id only
+        QTest::addColumn<QStringList>("read");
+        const QStringList all{"jeera", "sugar", "cake", "chilli", "flour", "basmati"};
+        QTest::newRow("all") << "" << "" << all;
+        QTest::newRow("english name, case ignored") << "RICE" << "" << QStringList{"jeera", "cake", "flour", "basmati"};
+        QTest::newRow("another language's name is not searched") << "അരി" << "" << QStringList{};
+        QTest::newRow("a blank is text") << " " << "" << QStringList{"jeera", "cake", "flour", "basmati"};
+        QTest::newRow("nothing") << "salt" << "" << QStringList{};
+        QTest::newRow("category") << "" << "c-grains" << QStringList{"flour", "basmati"};
+        QTest::newRow("category and text") << "basm" << "c-grains" << QStringList{"basmati"};
+        QTest::newRow("category known by server id") << "" << "server:6" << QStringList{"chilli"};
+        QTest::newRow("category not on the server yet") << "" << "c-new" << QStringList{"jeera"};
+        QTest::newRow("category not stored") << "" << "c-gone" << QStringList{};
+    }
+    void counterPages() {
+        QFETCH(QString, text);
+        QFETCH(QString, categoryUuid);
+        QFETCH(QStringList, read);
+        storeCounterProducts();
+        std::optional<Category> category;
+        if (categoryUuid.startsWith("server:")) category = Category{categoryUuid.mid(7).toLongLong()};
+        else if (!categoryUuid.isEmpty()) category = Category{std::nullopt, categoryUuid};
+        for (int size : {1, 2, 4, 100}) QCOMPARE(readAll(_repository.pagesOf(text, category), size), read);
+        // The products come whole: a cart line takes their units.
+        if (!read.isEmpty()) QCOMPARE(_repository.pagesOf(text, category).next(1).first(), *_repository.liveModelOf(std::nullopt, read.first()));
+    }
+
+    // A product deleted after the list was taken is left out and the page is still full; the
+    // pages know the list is outdated.
+    void counterPagesLeaveOutWhatIsDeletedMeanwhile() {
+        storeCounterProducts();
+        ProductRepository::Pages pages = _repository.pagesOf("rice", std::nullopt);
+        QVERIFY(!pages.outdated());
+        QVERIFY(_repository.deleteLocal("cake"));
+        QVERIFY(pages.outdated());
+        QCOMPARE(readAll(std::move(pages), 2), (QStringList{"jeera", "flour", "basmati"}));
+    }
+
+    // A held line's product read from the store: by uuid, else by server id; never deleted.
+    void liveModelOfAReference_data() {
+        QTest::addColumn<std::optional<qint64>>("serverId");
+        QTest::addColumn<QString>("uuid");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("uuid") << std::optional<qint64>() << "flour" << "flour";
+        QTest::newRow("uuid before server id") << std::optional<qint64>(41) << "flour" << "flour";
+        QTest::newRow("server id") << std::optional<qint64>(46) << "" << "sugar";
+        QTest::newRow("unknown uuid, then server id") << std::optional<qint64>(46) << "gone" << "sugar";
+        QTest::newRow("no server id yet") << std::optional<qint64>() << "jeera" << "jeera";
+        QTest::newRow("deleted") << std::optional<qint64>(45) << "brown" << "";
+        QTest::newRow("neither") << std::optional<qint64>() << "" << "";
+    }
+    void liveModelOfAReference() {
+        QFETCH(std::optional<qint64>, serverId);
+        QFETCH(QString, uuid);
+        QFETCH(QString, found);
+        storeCounterProducts();
+        const std::optional<Product> p = _repository.liveModelOf(serverId, uuid);
+        QCOMPARE(p ? p->uuid : QString(), found);
     }
 
     void controllerFillsTheProductsSlot() {

@@ -31,6 +31,7 @@
 #include "features/estimates/services/estimate_preview_screen.h"
 #include "features/units/unit_kind.h"
 #include "app/features/form_test_support.h"
+#include "features/sales/held_bills.h"
 #include "support/await_task.h"
 #include "support/server_fixture.h"
 
@@ -49,7 +50,7 @@ using namespace formtests;
 namespace {
 
 void storeProduct(const QString& uuid, const QString& en, double price, qint64 serverId, qint64 at,
-                  bool withBox = false) {
+                  bool withBox = false, const QString& categoryUuid = QString()) {
     UnitEntity pc;
     if (auto found = UnitKind::findByUuid("unit-pc")) pc = *found;
     else {
@@ -87,6 +88,16 @@ void storeProduct(const QString& uuid, const QString& en, double price, qint64 s
         box.unit = u;
         box.conversionFactor = 12;
         p.multiUnits.append(box);
+    }
+    if (!categoryUuid.isEmpty()) {
+        if (!CategoryKind::findByUuid(categoryUuid)) {
+            CategoryEntity c;
+            c.uuid = categoryUuid;
+            c.translationsJson = QStringLiteral(R"({"en":"%1"})").arg(categoryUuid.mid(2));
+            c.synced = true;
+            CategoryKind::put(c);
+        }
+        p.category = CategoryKind::toModel(*CategoryKind::findByUuid(categoryUuid));
     }
     ProductEntity e;
     e.uuid = uuid;
@@ -695,6 +706,86 @@ private slots:
         QCOMPARE(screen->invoiceText(), QString("INV-B2-00001"));
         QCOMPARE(screen->items().first().qty, 2.0);
         QVERIFY(HeldBills::read(HeldBillKind::sales()).isEmpty());
+    }
+
+    // The grid reads a page of products, the search by English name and the chips by category
+    // reading the store afresh; Down from the search enters the grid, Enter adds.
+    void gridReadsBySearchAndCategory() {
+        storeProduct("p-basmati", "Basmati Rice", 60, 103, 3, false, "c-Grains");
+        storeProduct("p-chilli", "Chilli", 30, 104, 4, false, "c-Spices");
+        for (int i = 0; i < 120; ++i) storeProduct(QString("p-tea-%1").arg(i), QString("Tea %1").arg(i), 5, 200 + i, 10 + i);
+        ProductEntity chilli = *ProductKind::findByUuid("p-chilli");
+        chilli.translationsJson = R"({"en":"Chilli","ml":"ricepodi"})"; // found by its English name only
+        ProductKind::put(chilli);
+        signIn("shop_admin", std::nullopt);
+        auto* screen = open(new SalePosScreen);
+        const auto shownNames = [screen] {
+            QStringList names;
+            for (int i = 0; i < screen->productModel()->shownCount(); ++i) names << screen->productModel()->shownAt(i).name();
+            return names;
+        };
+        QCOMPARE(screen->productModel()->shownCount(), PosProductModel::pageSize); // of 124
+        QVERIFY(screen->productModel()->canFetchMore({}));
+
+        QTest::keyClicks(screen->searchField(), "RICE");
+        QCOMPARE(shownNames(), (QStringList{"Basmati Rice", "Rice"}));
+        auto* chips = screen->categoryChips();
+        QTRY_COMPARE(chips->model()->rowCount(), 3);
+        const auto chip = [chips](const QString& label) {
+            for (int row = 0; row < chips->model()->rowCount(); ++row)
+                if (chips->model()->index(row, 0).data().toString() == label) emit chips->clicked(chips->model()->index(row, 0));
+        };
+        chip("Grains");
+        QCOMPARE(screen->selectedCategory()->uuid, QString("c-Grains"));
+        QCOMPARE(shownNames(), QStringList{"Basmati Rice"});
+        screen->searchField()->clear();
+        QCOMPARE(shownNames(), QStringList{"Basmati Rice"});
+        chip("Spices");
+        QCOMPARE(shownNames(), QStringList{"Chilli"});
+        chip("All");
+        QVERIFY(!screen->selectedCategory());
+        QCOMPARE(screen->productModel()->shownCount(), PosProductModel::pageSize);
+
+        screen->searchField()->setFocus();
+        QTest::keyClicks(screen->searchField(), "chil");
+        QCOMPARE(shownNames(), QStringList{"Chilli"});
+        press(Qt::Key_Down);
+        press(Qt::Key_Return);
+        QCOMPARE(screen->items().size(), 1);
+        QCOMPARE(screen->items().first().product->uuid, QString("p-chilli"));
+    }
+
+    // A held bill is resumed with its products read from the store, also those the grid has
+    // not read (beyond its first page), at once after the counter opens.
+    void resumeReadsProductsTheGridHasNotRead() {
+        for (int i = 0; i < 150; ++i) storeProduct(QString("p-tea-%1").arg(i), QString("Tea %1").arg(i), 5, 200 + i, 10 + i);
+        HeldBill bill;
+        bill.partyId = 11;
+        bill.partyUuid = "c-meena";
+        bill.partyName = "Meena Stores";
+        bill.branchId = 1;
+        bill.branchUuid = "b-main";
+        for (const QString& uuid : {QString("p-sugar"), QString("p-tea-0")}) {
+            HeldLine line;
+            line.productUuid = uuid;
+            line.qty = 2;
+            line.price = 5;
+            bill.items << line;
+        }
+        HeldLine byServerId; // an entry written before uuids were kept
+        byServerId.productId = 201;
+        bill.items << byServerId;
+        HeldBills::append(HeldBillKind::sales(), bill);
+        signIn("shop_admin", std::nullopt);
+        auto* screen = new SalePosScreen;
+        _nav->push(screen);
+        screen->loadHeldSale(HeldBills::read(HeldBillKind::sales()).first());
+        QTRY_COMPARE(screen->items().size(), 3);
+        QVERIFY(screen->productModel()->shownCount() < 150);
+        QStringList products;
+        for (const DocumentItemUI& line : screen->items()) products << (line.product ? line.product->uuid : QString("none"));
+        QCOMPARE(products, (QStringList{"p-sugar", "p-tea-0", "p-tea-1"}));
+        QCOMPARE(screen->items().at(1).product->unit->name, QString("Piece"));
     }
 
     // Below 700 px the cart pane gives way to the floating total button with its badge.

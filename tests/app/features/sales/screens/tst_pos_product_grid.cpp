@@ -1,9 +1,38 @@
 // The counter's product grid as a screen reader reads it: every cell has a name, a product's
-// its name and price, the cells after the last product "Empty".
+// its name and price, the cells after the last product "Empty"; and its reading a page at a
+// time as it scrolls.
 #include "features/sales/screens/pos_product_grid.h"
 
 #include <QAccessible>
+#include <QScrollBar>
 #include <QTest>
+
+namespace {
+
+QList<Product> someProducts(int count) {
+    QList<Product> list;
+    for (int i = 0; i < count; ++i) {
+        Product p;
+        p.uuid = QStringLiteral("p%1").arg(i);
+        p.salePrice = 10 + i;
+        p.translations.insert("en", QStringLiteral("Item %1").arg(i));
+        list << p;
+    }
+    return list;
+}
+
+// The list handed out a page at a time, as the store's read does; counts the products asked.
+PosProductModel::Pages pagesOf(QList<Product> list, int* asked = nullptr) {
+    auto at = std::make_shared<qsizetype>(0);
+    return [list, at, asked](int count) {
+        if (asked) *asked += count;
+        const QList<Product> page = list.mid(*at, count);
+        *at += page.size();
+        return page;
+    };
+}
+
+} // namespace
 
 class TestPosProductGrid : public QObject {
     Q_OBJECT
@@ -16,16 +45,8 @@ private slots:
     }
     void everyCellIsNamed() {
         QFETCH(int, products);
-        QList<Product> list;
-        for (int i = 0; i < products; ++i) {
-            Product p;
-            p.uuid = QStringLiteral("p%1").arg(i);
-            p.salePrice = 10 + i;
-            p.translations.insert("en", QStringLiteral("Item %1").arg(i));
-            list << p;
-        }
         PosProductModel model;
-        model.setProducts(list);
+        model.setPages(pagesOf(someProducts(products)));
         PosProductGrid grid(&model);
         grid.resize(480, 480);
         grid.show();
@@ -45,6 +66,48 @@ private slots:
             if (name == QLatin1String("Empty")) ++empty;
         }
         QCOMPARE(empty, cells - products);
+    }
+
+    // The grid reads a page when it opens and the next one only when the view reaches the
+    // last rows read, by scrolling or by the keyboard; cells are "Empty" only at the list's end.
+    void readsAPageAtATime() {
+        const int total = 2 * PosProductModel::pageSize + 6;
+        int asked = 0;
+        PosProductModel model;
+        model.setPages(pagesOf(someProducts(total), &asked));
+        QCOMPARE(model.shownCount(), PosProductModel::pageSize);
+        QCOMPARE(asked, PosProductModel::pageSize);
+        QVERIFY(model.canFetchMore({}));
+        PosProductGrid grid(&model);
+        grid.resize(480, 480);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QCoreApplication::processEvents();
+        QCOMPARE(model.shownCount(), PosProductModel::pageSize); // the first rows fill the view
+        const auto lastCellName = [&] {
+            return model.index(model.rowCount() - 1, PosProductModel::columns - 1).data(Qt::AccessibleTextRole).toString();
+        };
+        QVERIFY(lastCellName() != QLatin1String("Empty"));
+
+        grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
+        QTRY_COMPARE(model.shownCount(), 2 * PosProductModel::pageSize);
+        QVERIFY(lastCellName() != QLatin1String("Empty"));
+
+        // Down from the last row read goes on into the next page.
+        grid.setFocus();
+        grid.setCurrentIndex(model.indexOfShown(model.shownCount() - 1));
+        QTest::keyClick(&grid, Qt::Key_Down);
+        QCOMPARE(model.shownCount(), total);
+        QVERIFY(!model.canFetchMore({}));
+        QCOMPARE(model.productAt(grid.currentIndex())->uuid, QStringLiteral("p%1").arg(2 * PosProductModel::pageSize + 3));
+        QCOMPARE(lastCellName(), QString("Empty"));
+        QCOMPARE(model.shownAt(PosProductModel::pageSize).uuid, QStringLiteral("p%1").arg(PosProductModel::pageSize));
+
+        // Another list starts over from its first page.
+        asked = 0;
+        model.setPages(pagesOf(someProducts(3), &asked));
+        QCOMPARE(model.shownCount(), 3);
+        QVERIFY(!model.canFetchMore({}));
     }
 };
 
