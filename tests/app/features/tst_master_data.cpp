@@ -404,8 +404,8 @@ private slots:
             << R"({"id":5,"uuid":"u-1","shop_id":2,"code":"KG","name":"Kilogram","status":true,"updated_at":1700000000000,"deleted":false,"device_id":"till-2"})"
             << R"({"id":5,"uuid":"u-1","shop_id":2,"code":"KG","name":"Kilogram","status":true,"updated_at":1700000000000,"deleted":false,"device_id":"tablet"})";
         QTest::newRow("category") << "category"
-            << R"({"id":8,"uuid":"g-1","shop_id":2,"status":true,"translations":{"en":"Rice","kn":"Akki"},"updated_at":1700000000000,"deleted":false,"device_id":"till-2"})"
-            << R"({"id":8,"uuid":"g-1","shop_id":2,"status":true,"translations":{"en":"Rice","kn":"Akki"},"updated_at":1700000000000,"deleted":false,"device_id":"tablet"})";
+            << R"({"id":8,"uuid":"g-1","shop_id":2,"status":true,"translations":{"en":{"name":"Rice"},"kn":{"name":"Akki"}},"updated_at":1700000000000,"deleted":false,"device_id":"till-2"})"
+            << R"({"id":8,"uuid":"g-1","shop_id":2,"status":true,"translations":{"en":{"name":"Rice"},"kn":{"name":"Akki"}},"updated_at":1700000000000,"deleted":false,"device_id":"tablet"})";
     }
     void tableKindsWriteTheirFixtures() {
         QFETCH(QString, kind);
