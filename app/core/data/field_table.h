@@ -189,23 +189,24 @@ constexpr TranslationsField<M, E> translations(jsonio::Translations M::*model, Q
 
 // ---- the kind's store moves, made from its table ----
 
-template <class D>
+// (M and E name the model and stored record where D cannot yet: a kind that is its own table.)
+template <class D, class M = typename D::Model, class E = typename D::Entity>
 struct FieldKind {
-    static typename D::Model toModel(const typename D::Entity& e) {
-        typename D::Model m;
+    static M toModel(const E& e) {
+        M m;
         field::each(D::fields, [&](const auto& f) { f.load(m, e); });
         return m;
     }
 
-    static void applyLocal(typename D::Entity& e, const typename D::Model& m, bool isNew) {
+    static void applyLocal(E& e, const M& m, bool isNew) {
         field::each(D::fields, [&](const auto& f) { f.store(e, m, field::Origin::local, isNew); });
     }
 
-    static void applyServer(typename D::Entity& e, const typename D::Model& m, bool isNew) {
+    static void applyServer(E& e, const M& m, bool isNew) {
         field::each(D::fields, [&](const auto& f) { f.store(e, m, field::Origin::server, isNew); });
     }
 
-    static jsonio::Json pushBody(const typename D::Entity& e, const QString& deviceId) {
+    static jsonio::Json pushBody(const E& e, const QString& deviceId) {
         jsonio::Json j = jsonio::Json::object();
         field::each(pushFields(), [&](const auto& f) { f.push(e, j, deviceId); });
         return j;
