@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <tuple>
@@ -50,44 +51,67 @@ struct DocumentRecord {
         objectstore::ToMany<Line>::backlink(2, [](Line& line) -> objectstore::ToOneBase& { return line.*parent; });
 };
 
-namespace documentlayout {
+// A record type's name as a template argument ("SaleEntity").
+template <std::size_t N>
+struct EntityName {
+    char text[N]{};
+    constexpr EntityName(const char (&name)[N]) {
+        for (std::size_t i = 0; i < N; ++i) text[i] = name[i];
+    }
+};
 
-using recordcodec::field;
+// The binding of a document line: the layout of the lines of sales, sale returns, estimates and
+// purchase returns, the same properties at the same ids, the link to the document at property
+// 2. One layout means one writer, so equal lines encode to equal bytes.
+template <class Line, auto parent, std::uint32_t id, EntityName name, int slotTotal = 13>
+struct DocumentLineBinding {
+    static constexpr std::uint32_t entityId = id;
+    static constexpr const char* entityName = name.text;
+    static constexpr int slotCount = slotTotal;
+    static constexpr auto fields() {
+        using recordcodec::field;
+        return recordcodec::layout(field<&Line::id>(1), field<parent>(2), field<&Line::product>(3),
+                                   field<&Line::unitId>(4), field<&Line::unitName>(5), field<&Line::conversionFactor>(6),
+                                   field<&Line::quantity>(7), field<&Line::price>(8), field<&Line::taxPercent>(9),
+                                   field<&Line::taxAmount>(10), field<&Line::discount>(11), field<&Line::total>(12));
+    }
+};
 
-// The layout of the lines of sales, sale returns, estimates and purchase returns: the same
-// properties at the same ids, the link to the document at property 2. One layout means one
-// writer, so equal lines encode to equal bytes.
-template <class Line, auto parentLink>
-constexpr auto lines() {
-    return recordcodec::layout(field<&Line::id>(1), field<parentLink>(2), field<&Line::product>(3),
-                               field<&Line::unitId>(4), field<&Line::unitName>(5), field<&Line::conversionFactor>(6),
-                               field<&Line::quantity>(7), field<&Line::price>(8), field<&Line::taxPercent>(9),
-                               field<&Line::taxAmount>(10), field<&Line::discount>(11), field<&Line::total>(12));
-}
+// The binding of a document: its id, name, slot count and lines, and the parts of its layout
+// every document has; the kind's fields() joins them with its own fields (`own`), each part at
+// the property ids it has always had, in ascending order.
+template <class E, std::uint32_t id, EntityName name, int slotTotal>
+struct DocumentBinding {
+    static constexpr std::uint32_t entityId = id;
+    static constexpr const char* entityName = name.text;
+    static constexpr int slotCount = slotTotal;
+    static constexpr auto lists() { return std::tuple{&E::items}; }
 
-// Every document's first properties: id, uuid, server id, shop and branch at 1 to 5.
-template <class E>
-constexpr auto head() {
-    return recordcodec::layout(field<&E::id>(1), field<&E::uuid>(2), field<&E::serverId>(3), field<&E::shopId>(4),
-                               field<&E::branch>(5));
-}
-
-// Subtotal, discount, tax, total and notes, at `first` and the four ids after it.
-template <class E>
-constexpr auto amounts(std::uint32_t first) {
-    return recordcodec::layout(field<&E::subtotal>(first), field<&E::discount>(first + 1), field<&E::tax>(first + 2),
-                               field<&E::total>(first + 3), field<&E::notes>(first + 4));
-}
-
-// The synced flag, the deletion flag, the update time and the device, at `first` and the
-// three ids after it.
-template <class E>
-constexpr auto state(std::uint32_t first) {
-    return recordcodec::layout(field<&E::synced>(first), field<&E::deleted>(first + 1), field<&E::updatedAt>(first + 2),
-                               field<&E::deviceId>(first + 3));
-}
-
-} // namespace documentlayout
+    template <auto member>
+    static constexpr auto field(std::uint32_t propertyId) {
+        return recordcodec::field<member>(propertyId);
+    }
+    template <class... F>
+    static constexpr auto own(F... fields) {
+        return recordcodec::layout(fields...);
+    }
+    // Id, uuid, server id, shop and branch at 1 to 5.
+    static constexpr auto head() {
+        return own(field<&E::id>(1), field<&E::uuid>(2), field<&E::serverId>(3), field<&E::shopId>(4),
+                   field<&E::branch>(5));
+    }
+    // Subtotal, discount, tax, total and notes, at `first` and the four ids after it.
+    static constexpr auto amounts(std::uint32_t first) {
+        return own(field<&E::subtotal>(first), field<&E::discount>(first + 1), field<&E::tax>(first + 2),
+                   field<&E::total>(first + 3), field<&E::notes>(first + 4));
+    }
+    // The synced flag, the deletion flag, the update time and the device, at `first` and the
+    // three ids after it.
+    static constexpr auto state(std::uint32_t first) {
+        return own(field<&E::synced>(first), field<&E::deleted>(first + 1), field<&E::updatedAt>(first + 2),
+                   field<&E::deviceId>(first + 3));
+    }
+};
 
 // The query properties every document's holder has (`syncedId` the synced flag's property id,
 // the deletion flag and the update time the two after it).

@@ -18,28 +18,19 @@ struct EstimateEntity : DocumentRecord<EstimateItemEntity, &EstimateItemEntity::
 };
 
 template <>
-struct EntityBinding<EstimateItemEntity> {
-    static constexpr std::uint32_t entityId = 25;
-    static constexpr const char* entityName = "EstimateItemEntity";
-    static constexpr int slotCount = 13;
-    static constexpr auto fields() { return documentlayout::lines<EstimateItemEntity, &EstimateItemEntity::estimate>(); }
-};
+struct EntityBinding<EstimateItemEntity>
+    : DocumentLineBinding<EstimateItemEntity, &EstimateItemEntity::estimate, 25, "EstimateItemEntity"> {};
 
 template <>
-struct EntityBinding<EstimateEntity> {
-    static constexpr std::uint32_t entityId = 24;
-    static constexpr const char* entityName = "EstimateEntity";
-    static constexpr int slotCount = 20;
+struct EntityBinding<EstimateEntity> : DocumentBinding<EstimateEntity, 24, "EstimateEntity", 20> {
     static constexpr auto fields() {
-        using E = EstimateEntity;
-        using recordcodec::field;
-        return std::tuple_cat(documentlayout::head<E>(),
-                              recordcodec::layout(field<&E::customer>(6), field<&E::estimateNo>(7), field<&E::estimateDate>(8)),
-                              documentlayout::amounts<E>(9),
-                              recordcodec::layout(field<&E::isConverted>(14), field<&E::convertedSaleId>(15)),
-                              documentlayout::state<E>(16));
+        return std::tuple_cat(head(),
+                              own(field<&EstimateEntity::customer>(6), field<&EstimateEntity::estimateNo>(7),
+                                  field<&EstimateEntity::estimateDate>(8)),
+                              amounts(9),
+                              own(field<&EstimateEntity::isConverted>(14), field<&EstimateEntity::convertedSaleId>(15)),
+                              state(16));
     }
-    static constexpr auto lists() { return std::tuple{&EstimateEntity::items}; }
 };
 
 struct EstimateEntity_ : DocumentProperties<EstimateEntity, 16> {};

@@ -33,19 +33,12 @@ struct EntityBinding<PurchaseItemEntity> {
 };
 
 template <>
-struct EntityBinding<PurchaseEntity> {
-    static constexpr std::uint32_t entityId = 10;
-    static constexpr const char* entityName = "PurchaseEntity";
-    static constexpr int slotCount = 21;
+struct EntityBinding<PurchaseEntity> : DocumentBinding<PurchaseEntity, 10, "PurchaseEntity", 21> {
     static constexpr auto fields() {
-        using E = PurchaseEntity;
-        using recordcodec::field;
-        return std::tuple_cat(documentlayout::head<E>(),
-                              recordcodec::layout(field<&E::supplier>(6), field<&E::invoiceNo>(7), field<&E::purchaseDate>(8)),
-                              documentlayout::amounts<E>(9), documentlayout::state<E>(14),
-                              recordcodec::layout(field<&E::paid>(20)));
+        return std::tuple_cat(head(), own(field<&PurchaseEntity::supplier>(6), field<&PurchaseEntity::invoiceNo>(7),
+                                      field<&PurchaseEntity::purchaseDate>(8)),
+                              amounts(9), state(14), own(field<&PurchaseEntity::paid>(20)));
     }
-    static constexpr auto lists() { return std::tuple{&PurchaseEntity::items}; }
 };
 
 struct PurchaseEntity_ : DocumentProperties<PurchaseEntity, 14> {};

@@ -19,29 +19,20 @@ struct PurchaseReturnEntity : DocumentRecord<PurchaseReturnItemEntity, &Purchase
 };
 
 template <>
-struct EntityBinding<PurchaseReturnItemEntity> {
-    static constexpr std::uint32_t entityId = 23;
-    static constexpr const char* entityName = "PurchaseReturnItemEntity";
-    static constexpr int slotCount = 13;
-    static constexpr auto fields() {
-        return documentlayout::lines<PurchaseReturnItemEntity, &PurchaseReturnItemEntity::purchaseReturn>();
-    }
-};
+struct EntityBinding<PurchaseReturnItemEntity>
+    : DocumentLineBinding<PurchaseReturnItemEntity, &PurchaseReturnItemEntity::purchaseReturn, 23,
+                          "PurchaseReturnItemEntity"> {};
 
 template <>
-struct EntityBinding<PurchaseReturnEntity> {
-    static constexpr std::uint32_t entityId = 22;
-    static constexpr const char* entityName = "PurchaseReturnEntity";
-    static constexpr int slotCount = 21;
+struct EntityBinding<PurchaseReturnEntity> : DocumentBinding<PurchaseReturnEntity, 22, "PurchaseReturnEntity", 21> {
     static constexpr auto fields() {
-        using E = PurchaseReturnEntity;
-        using recordcodec::field;
-        return std::tuple_cat(documentlayout::head<E>(),
-                              recordcodec::layout(field<&E::supplier>(6), field<&E::accountHead>(7), field<&E::purchase>(8),
-                                                  field<&E::invoiceNo>(9), field<&E::returnDate>(10), field<&E::paidAmount>(11)),
-                              documentlayout::amounts<E>(12), documentlayout::state<E>(17));
+        return std::tuple_cat(head(),
+                              own(field<&PurchaseReturnEntity::supplier>(6), field<&PurchaseReturnEntity::accountHead>(7),
+                                  field<&PurchaseReturnEntity::purchase>(8), field<&PurchaseReturnEntity::invoiceNo>(9),
+                                  field<&PurchaseReturnEntity::returnDate>(10),
+                                  field<&PurchaseReturnEntity::paidAmount>(11)),
+                              amounts(12), state(17));
     }
-    static constexpr auto lists() { return std::tuple{&PurchaseReturnEntity::items}; }
 };
 
 struct PurchaseReturnEntity_ : DocumentProperties<PurchaseReturnEntity, 17> {};

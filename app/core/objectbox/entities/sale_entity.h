@@ -20,27 +20,18 @@ struct SaleEntity : DocumentRecord<SaleItemEntity, &SaleItemEntity::sale> {
 };
 
 template <>
-struct EntityBinding<SaleItemEntity> {
-    static constexpr std::uint32_t entityId = 19;
-    static constexpr const char* entityName = "SaleItemEntity";
-    static constexpr int slotCount = 13;
-    static constexpr auto fields() { return documentlayout::lines<SaleItemEntity, &SaleItemEntity::sale>(); }
-};
+struct EntityBinding<SaleItemEntity>
+    : DocumentLineBinding<SaleItemEntity, &SaleItemEntity::sale, 19, "SaleItemEntity"> {};
 
 template <>
-struct EntityBinding<SaleEntity> {
-    static constexpr std::uint32_t entityId = 18;
-    static constexpr const char* entityName = "SaleEntity";
-    static constexpr int slotCount = 23;
+struct EntityBinding<SaleEntity> : DocumentBinding<SaleEntity, 18, "SaleEntity", 23> {
     static constexpr auto fields() {
-        using E = SaleEntity;
-        using recordcodec::field;
-        return std::tuple_cat(documentlayout::head<E>(),
-                              recordcodec::layout(field<&E::customer>(6), field<&E::invoiceNo>(9), field<&E::saleDate>(10),
-                                                  field<&E::accountHead>(11), field<&E::paidAmount>(13)),
-                              documentlayout::amounts<E>(14), documentlayout::state<E>(19));
+        return std::tuple_cat(head(),
+                              own(field<&SaleEntity::customer>(6), field<&SaleEntity::invoiceNo>(9),
+                                  field<&SaleEntity::saleDate>(10), field<&SaleEntity::accountHead>(11),
+                                  field<&SaleEntity::paidAmount>(13)),
+                              amounts(14), state(19));
     }
-    static constexpr auto lists() { return std::tuple{&SaleEntity::items}; }
 };
 
 struct SaleEntity_ : DocumentProperties<SaleEntity, 19> {};

@@ -18,30 +18,17 @@ struct SaleReturnEntity : DocumentRecord<SaleReturnItemEntity, &SaleReturnItemEn
 };
 
 template <>
-struct EntityBinding<SaleReturnItemEntity> {
-    static constexpr std::uint32_t entityId = 21;
-    static constexpr const char* entityName = "SaleReturnItemEntity";
-    static constexpr int slotCount = 16;
-    static constexpr auto fields() {
-        return documentlayout::lines<SaleReturnItemEntity, &SaleReturnItemEntity::saleReturn>();
-    }
-};
+struct EntityBinding<SaleReturnItemEntity>
+    : DocumentLineBinding<SaleReturnItemEntity, &SaleReturnItemEntity::saleReturn, 21, "SaleReturnItemEntity", 16> {};
 
 template <>
-struct EntityBinding<SaleReturnEntity> {
-    static constexpr std::uint32_t entityId = 20;
-    static constexpr const char* entityName = "SaleReturnEntity";
-    static constexpr int slotCount = 25;
+struct EntityBinding<SaleReturnEntity> : DocumentBinding<SaleReturnEntity, 20, "SaleReturnEntity", 25> {
     static constexpr auto fields() {
-        using E = SaleReturnEntity;
-        using recordcodec::field;
-        return std::tuple_cat(documentlayout::head<E>(),
-                              recordcodec::layout(field<&E::returnDate>(8), field<&E::accountHead>(9)),
-                              documentlayout::amounts<E>(12), documentlayout::state<E>(17),
-                              recordcodec::layout(field<&E::customer>(21), field<&E::invoiceNo>(22),
-                                                  field<&E::paidAmount>(23), field<&E::sale>(24)));
+        return std::tuple_cat(head(), own(field<&SaleReturnEntity::returnDate>(8), field<&SaleReturnEntity::accountHead>(9)),
+                              amounts(12), state(17),
+                              own(field<&SaleReturnEntity::customer>(21), field<&SaleReturnEntity::invoiceNo>(22),
+                                  field<&SaleReturnEntity::paidAmount>(23), field<&SaleReturnEntity::sale>(24)));
     }
-    static constexpr auto lists() { return std::tuple{&SaleReturnEntity::items}; }
 };
 
 struct SaleReturnEntity_ : DocumentProperties<SaleReturnEntity, 17> {};
