@@ -2,25 +2,17 @@
 // Branches as a synchronised kind: stored record and Branch, the search by name (inside the
 // store query), the fields a local write takes, the push body and the merge of a server
 // branch. Documents resolve their branch through it.
-#include "core/data/box_access.h"
-#include "core/data/sync_kind_spec.h"
+#include "core/data/master_kind.h"
 #include "core/objectbox/entities/branch_entity.h"
-#include "core/sync/sync_kind.h"
 #include "features/branches/branch_model.h"
 
-struct BranchKind : data::BoxAccess<BranchEntity, BranchEntity_> {
-    using Model = Branch;
-    using Entity = BranchEntity;
-
-    static SyncKind kind() { return SyncKind::branches; }
+// The fields of a branch, in the push body's key order.
+struct BranchKind : data::MasterKind<BranchKind, Branch, BranchEntity, BranchEntity_,
+                                     SyncKind::branches, data::Search::name> {
+    static constexpr auto fields = data::field::master(
+        data::field::value(&Branch::name, &BranchEntity::name, "name"),
+        data::field::value(&Branch::address, &BranchEntity::address, "address"),
+        data::field::value(&Branch::phone, &BranchEntity::phone, "phone"),
+        data::field::value(&Branch::status, &BranchEntity::status, "status"));
     static const data::SyncKindSpec& spec();
-
-    // Live branches newest first; with a search, those whose name contains it, case ignored.
-    static std::vector<BranchEntity> liveNewestFirst(const QString& search);
-
-    static Branch toModel(const BranchEntity& e);
-    // A new record takes the shop; an edit keeps the stored one.
-    static void applyLocal(BranchEntity& e, const Branch& b, bool isNew);
-    static jsonio::Json pushBody(const BranchEntity& e, const QString& deviceId);
-    static void applyServer(BranchEntity& e, const Branch& b, bool isNew);
 };

@@ -10,13 +10,15 @@
 //   optionally static const data::NumberingRule& numberingRule();  per-branch numbering
 //
 // and the template gives the model reader and writer (readModel, writeModel) and the kind's
-// store traits (DocumentKind: toModel, the reference form of a linked document, applyLocal,
-// applyServer, pushBody, the number search and the numbering index).
+// store traits (DocumentKind: toModel, applyLocal, applyServer and pushBody as every table
+// gives them (core/data/field_table.h), the reference form of a linked document, the number
+// search and the numbering index).
 //
 // A field descriptor knows the model member, the stored member and the JSON key(s), and does
 // the five moves: read (server JSON into the model), write (model to JSON), push (stored
 // record to the push body), load (stored record into the model) and store (model into the
 // stored record, from a local write or from the server).
+#include "core/data/field_table.h"
 #include "core/data/reference_resolver.h"
 #include "core/format/formats.h"
 #include "features/sales/document_box_access.h"
@@ -35,12 +37,8 @@ namespace doc {
 
 using jsonio::Json;
 
-enum class Origin { local, server };
-
-template <class Tuple, class F>
-void each(const Tuple& fields, F&& f) {
-    std::apply([&](const auto&... field) { (f(field), ...); }, fields);
-}
+using data::field::each;
+using data::field::Origin;
 
 // The key a value is read from, and the key read when the first is absent or null.
 struct ReadKeys {
@@ -52,64 +50,36 @@ inline std::optional<qint64> toModelId(const std::optional<std::int64_t>& v) {
     return v ? std::optional<qint64>(*v) : std::nullopt;
 }
 
-// ---- the fields every document has ----
+// ---- the fields every document has: the record's common fields, with their readers ----
 
-struct IdField {
+struct IdField : data::field::IdField {
     template <class M> void read(M& m, const Json& j) const { m.id = jsonio::optInt(j, "id"); }
-    template <class M> void write(const M& m, Json& j) const { j["id"] = jsonio::optToJson(m.id); }
-    template <class E> void push(const E& e, Json& j, const QString&) const { j["id"] = jsonio::optToJson(toModelId(e.serverId)); }
-    template <class M, class E> void load(M& m, const E& e) const { m.id = toModelId(e.serverId); }
-    template <class E, class M> void store(E&, const M&, Origin, bool) const {} // the repository and the engine own it
 };
 
-struct UuidField {
+struct UuidField : data::field::UuidField {
     template <class M> void read(M& m, const Json& j) const { m.uuid = jsonio::stringOrEmpty(j, "uuid"); }
-    template <class M> void write(const M& m, Json& j) const { j["uuid"] = jsonio::toJson(m.uuid); }
-    template <class E> void push(const E& e, Json& j, const QString&) const { j["uuid"] = jsonio::toJson(e.uuid); }
-    template <class M, class E> void load(M& m, const E& e) const { m.uuid = e.uuid; }
-    template <class E, class M> void store(E&, const M&, Origin, bool) const {}
 };
 
 // A local edit keeps the stored shop; a new record and a server copy take the document's.
-struct ShopIdField {
+struct ShopIdField : data::field::ShopIdField<data::field::ShopOnEdit::kept> {
     template <class M> void read(M& m, const Json& j) const { m.shopId = jsonio::optInt(j, "shop_id"); }
-    template <class M> void write(const M& m, Json& j) const { j["shop_id"] = jsonio::optToJson(m.shopId); }
-    template <class E> void push(const E& e, Json& j, const QString&) const { j["shop_id"] = jsonio::optToJson(toModelId(e.shopId)); }
-    template <class M, class E> void load(M& m, const E& e) const { m.shopId = toModelId(e.shopId); }
-    template <class E, class M> void store(E& e, const M& m, Origin origin, bool isNew) const {
-        if (origin == Origin::server || isNew) e.shopId = m.shopId;
+};
+
+struct UpdatedAtField : data::field::UpdatedAtField {
+    template <class M> void read(M& m, const Json& j) const {
+        m.updatedAt = docjson::parseUpdatedAt(jsonio::member(j, "updated_at"));
     }
 };
 
-struct UpdatedAtField {
-    template <class M> void read(M& m, const Json& j) const { m.updatedAt = docjson::parseUpdatedAt(jsonio::member(j, "updated_at")); }
-    template <class M> void write(const M& m, Json& j) const { j["updated_at"] = m.updatedAt; }
-    template <class E> void push(const E& e, Json& j, const QString&) const { j["updated_at"] = e.updatedAt; }
-    template <class M, class E> void load(M& m, const E& e) const { m.updatedAt = e.updatedAt; }
-    template <class E, class M> void store(E&, const M&, Origin, bool) const {}
-};
-
-// A pushed document is live: a deletion travels as its own request.
-struct DeletedField {
+struct DeletedField : data::field::DeletedField {
     template <class M> void read(M& m, const Json& j) const { m.deleted = jsonio::trueOrOne(j, "deleted"); }
-    template <class M> void write(const M& m, Json& j) const { j["deleted"] = m.deleted; }
-    template <class E> void push(const E&, Json& j, const QString&) const { j["deleted"] = false; }
-    template <class M, class E> void load(M& m, const E& e) const { m.deleted = e.deleted; }
-    template <class E, class M> void store(E&, const M&, Origin, bool) const {}
 };
 
-// The push sends this device; a server copy keeps the server's device, "server" without one.
-struct DeviceIdField {
+// A server copy keeps the server's device, "server" without one or with an empty one.
+struct DeviceIdField : data::field::DeviceIdField<data::field::ServerDevice::namedOrServer> {
     template <class M> void read(M& m, const Json& j) const { m.deviceId = jsonio::optString(j, "device_id"); }
-    template <class M> void write(const M& m, Json& j) const { j["device_id"] = jsonio::optToJson(m.deviceId); }
-    template <class E> void push(const E&, Json& j, const QString& deviceId) const { j["device_id"] = jsonio::toJson(deviceId); }
-    template <class M, class E> void load(M& m, const E& e) const { m.deviceId = e.deviceId; }
     // A list row leaves it out: no card shows it (a text of its own in every row).
     template <class M, class E> void loadRow(M&, const E&) const {}
-    template <class E, class M> void store(E& e, const M& m, Origin origin, bool) const {
-        if (origin == Origin::server)
-            e.deviceId = m.deviceId && !m.deviceId->isEmpty() ? *m.deviceId : QStringLiteral("server");
-    }
 };
 
 inline constexpr IdField id{};
@@ -369,7 +339,7 @@ Json writeModel(const typename D::Model& m) {
 // ---- the store traits of a kind ----
 
 template <class D, class Holder, class LineEntity>
-struct DocumentKind : data::DocumentBoxAccess<typename D::Entity, Holder, LineEntity> {
+struct DocumentKind : data::DocumentBoxAccess<typename D::Entity, Holder, LineEntity>, data::FieldKind<D> {
     using Model = typename D::Model;
     using Entity = typename D::Entity;
     using Access = data::DocumentBoxAccess<Entity, Holder, LineEntity>;
@@ -390,11 +360,7 @@ struct DocumentKind : data::DocumentBoxAccess<typename D::Entity, Holder, LineEn
         });
     }
 
-    static Model toModel(const Entity& e) {
-        Model m;
-        each(D::fields, [&](const auto& f) { f.load(m, e); });
-        return m;
-    }
+    using data::FieldKind<D>::toModel;
 
     // Many records read together (a list): each product is read and converted once.
     static QList<Model> toModels(const std::vector<Entity>& records) {
@@ -441,20 +407,6 @@ struct DocumentKind : data::DocumentBoxAccess<typename D::Entity, Holder, LineEn
             if constexpr (!isStructural<std::decay_t<decltype(f)>>) f.load(m, e);
         });
         return m;
-    }
-
-    static void applyLocal(Entity& e, const Model& m, bool isNew) {
-        each(D::fields, [&](const auto& f) { f.store(e, m, Origin::local, isNew); });
-    }
-
-    static void applyServer(Entity& e, const Model& m, bool isNew) {
-        each(D::fields, [&](const auto& f) { f.store(e, m, Origin::server, isNew); });
-    }
-
-    static Json pushBody(const Entity& e, const QString& deviceId) {
-        Json j = Json::object();
-        each(D::pushOrder, [&](const auto& f) { f.push(e, j, deviceId); });
-        return j;
     }
 
     // Numbering ("<prefix><branch>-00001"), for kinds that number their documents.

@@ -48,13 +48,6 @@ struct DocumentLine {
 
 using SaleItem = DocumentLine;
 
-// The quantity of a stored line record ("quantity", or "qty" in purchase lines).
-template <class LineEntity>
-auto& storedQuantity(LineEntity& line) {
-    if constexpr (requires { line.quantity; }) return line.quantity;
-    else return line.qty;
-}
-
 // The line object of a pushed document, written from a stored line record: "unit_id" first,
 // then "product_id" (the linked product's server id), the amounts (rounded to paise). Every
 // document kind's push uses it.
@@ -65,7 +58,7 @@ jsonio::Json pushLineJson(const LineEntity& line, const LineKeys& keys = kSaleLi
     const auto product = line.product.target();
     j["product_id"] = jsonio::optToJson(product ? std::optional<qint64>(product->serverId) : std::nullopt);
     j["conversion_factor"] = line.conversionFactor;
-    j[keys.quantity] = storedQuantity(line);
+    j[keys.quantity] = line.quantity;
     j["price"] = money::json(line.price);
     j["tax_percent"] = line.taxPercent;
     j["tax_amount"] = money::json(line.taxAmount);

@@ -40,7 +40,7 @@ DocumentLine lineToModel(const LineEntity& l, ProductCache* cache = nullptr) {
     line.unitId = l.unitId ? std::optional<qint64>(*l.unitId) : std::nullopt;
     line.unitName = l.unitName;
     line.conversionFactor = l.conversionFactor;
-    line.quantity = storedQuantity(l);
+    line.quantity = l.quantity;
     line.price = l.price;
     line.taxPercent = l.taxPercent;
     line.taxAmount = l.taxAmount;
@@ -60,7 +60,7 @@ void replaceLines(Entity& e, const QList<DocumentLine>& lines, bool fromServer) 
         l.unitId = line.unitId ? std::optional<std::int64_t>(*line.unitId) : std::nullopt;
         l.unitName = line.unitName;
         l.conversionFactor = line.conversionFactor;
-        storedQuantity(l) = line.quantity;
+        l.quantity = line.quantity;
         l.price = line.price;
         l.taxPercent = line.taxPercent;
         l.taxAmount = line.taxAmount;

@@ -5,12 +5,7 @@
 #include "features/estimates/estimate_controller.h"
 #include "features/sales/screens/document_list_kind.h"
 
-class EstimateListScreen : public listkit::DocumentListScreen {
-    Q_OBJECT
-public:
-    explicit EstimateListScreen(QWidget* parent = nullptr);
-    static DocumentListKind<EstimateController> kind();
-};
+DocumentListKind<EstimateController> estimateListKind();
 
 // The estimate form for an estimate, or for a new one; null while no form is available.
 QWidget* estimateFormPage(std::optional<Estimate> estimate);

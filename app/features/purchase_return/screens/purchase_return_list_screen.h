@@ -5,12 +5,7 @@
 #include "features/purchase_return/purchase_return_controller.h"
 #include "features/sales/screens/document_list_kind.h"
 
-class PurchaseReturnListScreen : public listkit::DocumentListScreen {
-    Q_OBJECT
-public:
-    explicit PurchaseReturnListScreen(QWidget* parent = nullptr);
-    static DocumentListKind<PurchaseReturnController> kind();
-};
+DocumentListKind<PurchaseReturnController> purchaseReturnListKind();
 
 // The return form for a return, or for a new one; null while no form is available.
 QWidget* purchaseReturnFormPage(std::optional<PurchaseReturn> purchaseReturn);

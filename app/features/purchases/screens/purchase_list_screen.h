@@ -5,12 +5,7 @@
 #include "features/purchases/purchase_controller.h"
 #include "features/sales/screens/document_list_kind.h"
 
-class PurchaseListScreen : public listkit::DocumentListScreen {
-    Q_OBJECT
-public:
-    explicit PurchaseListScreen(QWidget* parent = nullptr);
-    static DocumentListKind<PurchaseController> kind();
-};
+DocumentListKind<PurchaseController> purchaseListKind();
 
 // The purchase form for a purchase, or for a new one; null while no form is available.
 QWidget* purchaseFormPage(std::optional<Purchase> purchase);

@@ -2,8 +2,11 @@
 // One parameter set of the document list (sales, sale returns, estimates, purchases,
 // purchase returns): the texts, the cards' look, the delete questions, and what the list
 // does with one record (its card summary, form, preview and A4 document). documentListParts
-// turns it into the parts of listkit::DocumentListScreen for the kind's controller.
+// turns it into the parts of listkit::DocumentListScreen for the kind's controller;
+// documentListKind makes the set from the kind's names and pieces, and documentListScreen is
+// the route's builder of the one list screen over it.
 #include "core/documents/document_output.h"
+#include "core/documents/document_views.h"
 #include "core/listkit/document_list_screen.h"
 #include "core/listkit/item_list_model.h"
 #include "core/navigation/navigator.h"
@@ -16,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 template <class Controller>
 struct DocumentListKind {
@@ -99,4 +103,59 @@ listkit::DocumentListScreen::Parts documentListParts(const DocumentListKind<Cont
     };
     parts.cardAspect = 3.2;
     return parts;
+}
+
+// What a document list's texts and files are made from.
+struct DocumentListNames {
+    const char* title;          // "Sales"
+    const char* noun;           // "Sale": "Search sale", "Add Sale", "Delete Sale"
+    const char* plural;         // "sales": "Failed to load sales", "No sales found"
+    const char* addIcon;        // "point_of_sale"
+    const char* filePrefix;     // "sale_"
+    const char* deletedPrefix;  // "Invoice "
+    bool nounInProgress = true; // "Syncing 2 / 5 sales"; false: the line ends with the numbers
+    bool askAgain = false;      // a second delete question
+    bool animateSyncProgress = true;
+};
+
+// The parameter set of a kind whose preview page and A4 document (Pdf::generate) are made from
+// its invoice view, and whose card and tile are Card and Tile.
+template <class Preview, class Pdf, class Card, class Tile, class Controller>
+DocumentListKind<Controller> documentListKind(
+    const DocumentListNames& names, DocumentCardStyle card, const state::Provider<Controller>& provider,
+    DocumentSummary (*summary)(const std::type_identity_t<typename Controller::Model>&),
+    documents::InvoiceView (*view)(const std::type_identity_t<typename Controller::Model>&),
+    QWidget* (*form)(std::optional<typename Controller::Model>)) {
+    using Model = typename Controller::Model;
+    const QString noun = QString::fromUtf8(names.noun);
+    const QString plural = QString::fromUtf8(names.plural);
+    DocumentListKind<Controller> k;
+    listkit::ListDescriptor& d = k.descriptor;
+    d.title = QString::fromUtf8(names.title);
+    d.searchHint = QStringLiteral("Search ") + noun.toLower();
+    d.addLabel = QStringLiteral("Add ") + noun;
+    d.addIcon = QString::fromUtf8(names.addIcon);
+    d.errorText = QStringLiteral("Failed to load ") + plural;
+    d.emptyText = QStringLiteral("No ") + plural + QStringLiteral(" found");
+    if (names.nounInProgress) d.headerNoun = plural;
+    d.animateSyncProgress = names.animateSyncProgress;
+    d.deleteTitle = QStringLiteral("Delete ") + noun;
+    k.card = card;
+    k.filePrefix = QString::fromUtf8(names.filePrefix);
+    k.askAgain = names.askAgain;
+    k.deletedPrefix = QString::fromUtf8(names.deletedPrefix);
+    k.provider = &provider;
+    k.summary = summary;
+    k.preview = [view](const Model& m) -> QWidget* { return new Preview(view(m)); };
+    k.pdf = [view](Model m) { return Pdf::generate(view(m)); };
+    k.form = form;
+    k.makeCard = [] { return new Card; };
+    k.makeTile = [] { return new Tile; };
+    return k;
+}
+
+// The route's builder of a kind's document list: {"/shop/sales", …, documentListScreen<&saleListKind>}.
+template <auto kindOf>
+QWidget* documentListScreen() {
+    return new listkit::DocumentListScreen(documentListParts(kindOf()));
 }

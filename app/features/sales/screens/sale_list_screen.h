@@ -4,12 +4,7 @@
 #include "features/sales/sale_controller.h"
 #include "features/sales/screens/document_list_kind.h"
 
-class SaleListScreen : public listkit::DocumentListScreen {
-    Q_OBJECT
-public:
-    explicit SaleListScreen(QWidget* parent = nullptr);
-    static DocumentListKind<SaleController> kind();
-};
+DocumentListKind<SaleController> saleListKind();
 
 // The sale form for a sale, or for a new one ("Add Sale"); null while no form is available.
 QWidget* saleFormPage(std::optional<Sale> sale);

@@ -6,12 +6,7 @@
 #include "features/sales/screens/document_list_kind.h"
 #include "features/sales_return/sale_return_controller.h"
 
-class SaleReturnListScreen : public listkit::DocumentListScreen {
-    Q_OBJECT
-public:
-    explicit SaleReturnListScreen(QWidget* parent = nullptr);
-    static DocumentListKind<SaleReturnController> kind();
-};
+DocumentListKind<SaleReturnController> saleReturnListKind();
 
 // The return form for a return, or for a new one; null while no form is available.
 QWidget* saleReturnFormPage(std::optional<SaleReturn> saleReturn);

@@ -128,6 +128,137 @@ void documentLines(objectstore::ToOne<Doc> Line::*parent) {
     QCOMPARE((replaced.*parent).targetId(), std::uint64_t(0));
 }
 
+
+// The stored bytes of a record as its layout writes them, in hex.
+template <class T>
+QByteArray encoded(const T& record) {
+    flatbuffers::FlatBufferBuilder fbb;
+    fbb.ForceDefaults(true);
+    writeRecord(record, fbb);
+    return QByteArray(reinterpret_cast<const char*>(fbb.GetBufferPointer()), qsizetype(fbb.GetSize())).toHex();
+}
+
+// A document and one of its lines with a distinct value in every member, named member by
+// member (not from the layout), so a member bound to another property changes the bytes.
+template <class D>
+void fillDocument(D& d, int k) {
+    d.id = 11 + k;
+    d.uuid = "u" + QString::number(k);
+    d.serverId = 21 + k;
+    d.shopId = 31 + k;
+    d.branch.setTargetId(41 + k);
+    d.subtotal = 1.25 + k;
+    d.discount = 2.5 + k;
+    d.tax = 3.75 + k;
+    d.total = 4.5 + k;
+    d.notes = "n" + QString::number(k);
+    d.synced = true;
+    d.deleted = true;
+    d.updatedAt = 99 + k;
+    d.deviceId = "dev";
+}
+template <class L>
+void fillLine(L& l, int k, double quantity) {
+    l.id = 5 + k;
+    l.product.setTargetId(6 + k);
+    l.unitId = 7 + k;
+    l.unitName = "kg";
+    l.conversionFactor = 1.5;
+    l.quantity = quantity;
+    l.price = 8.25;
+    l.taxPercent = 5;
+    l.taxAmount = 0.4;
+    l.discount = 0.1;
+    l.total = 9.9;
+}
+
+const std::map<QString, std::function<QByteArray()>>& documentRecords() {
+    static const std::map<QString, std::function<QByteArray()>> all = {
+        {"SaleEntity", [] {
+             SaleEntity s;
+             fillDocument(s, 1);
+             s.customer.setTargetId(71);
+             s.invoiceNo = "INV";
+             s.saleDate = 123;
+             s.accountHead.setTargetId(72);
+             s.paidAmount = 6.5;
+             return encoded(s);
+         }},
+        {"SaleItemEntity", [] {
+             SaleItemEntity l;
+             fillLine(l, 1, 2);
+             l.sale.setTargetId(3);
+             return encoded(l);
+         }},
+        {"EstimateEntity", [] {
+             EstimateEntity e;
+             fillDocument(e, 2);
+             e.customer.setTargetId(73);
+             e.estimateNo = "EST";
+             e.estimateDate = 124;
+             e.isConverted = true;
+             e.convertedSaleId = 77;
+             return encoded(e);
+         }},
+        {"EstimateItemEntity", [] {
+             EstimateItemEntity l;
+             fillLine(l, 2, 3);
+             l.estimate.setTargetId(3);
+             return encoded(l);
+         }},
+        {"PurchaseEntity", [] {
+             PurchaseEntity p;
+             fillDocument(p, 3);
+             p.supplier.setTargetId(74);
+             p.invoiceNo = "P";
+             p.purchaseDate = 125;
+             p.paid = 7.5;
+             return encoded(p);
+         }},
+        {"PurchaseItemEntity", [] {
+             PurchaseItemEntity l;
+             fillLine(l, 3, 4);
+             l.purchase.setTargetId(3);
+             return encoded(l);
+         }},
+        {"PurchaseReturnEntity", [] {
+             PurchaseReturnEntity r;
+             fillDocument(r, 4);
+             r.supplier.setTargetId(75);
+             r.accountHead.setTargetId(76);
+             r.purchase.setTargetId(77);
+             r.invoiceNo = "PR";
+             r.returnDate = 126;
+             r.paidAmount = 8.5;
+             return encoded(r);
+         }},
+        {"PurchaseReturnItemEntity", [] {
+             PurchaseReturnItemEntity l;
+             fillLine(l, 4, 5);
+             l.purchaseReturn.setTargetId(3);
+             return encoded(l);
+         }},
+        {"SaleReturnEntity", [] {
+             SaleReturnEntity r;
+             fillDocument(r, 5);
+             r.returnDate = 127;
+             r.accountHead.setTargetId(78);
+             r.customer.setTargetId(79);
+             r.invoiceNo = "SR";
+             r.paidAmount = 9.5;
+             r.sale.setTargetId(80);
+             return encoded(r);
+         }},
+        {"SaleReturnItemEntity", [] {
+             SaleReturnItemEntity l;
+             fillLine(l, 5, 6);
+             l.saleReturn.setTargetId(3);
+             return encoded(l);
+         }},
+    };
+    return all;
+}
+
 } // namespace
 
 class TestEntityRecords : public QObject {
@@ -154,6 +285,38 @@ private slots:
     void purchaseRoundTrip() { runRoundTrip(); }
     void voucherRoundTrip_data() { addRows({"PaymentEntity", "ReceiptEntity"}); }
     void voucherRoundTrip() { runRoundTrip(); }
+
+    // The documents and their lines keep the bytes stores hold: each member at the property
+    // it has always had (a store written before reads the same after).
+    void documentRecordsKeepTheirStoredBytes_data() {
+        QTest::addColumn<QString>("entity");
+        QTest::addColumn<QString>("bytes");
+        QTest::newRow("SaleEntity") << "SaleEntity"
+                                 << "38000000000000003000880080007c007000680060005800000000005400480040000000380030002800200018001400130012000800040030000000840000006400000000000000000001017c000000000000000000164000000000000013400000000000000c4000000000000002400000000000001a4048000000000000007b00000000000000000000004400000047000000000000002a000000000000002000000000000000160000000000000000000000240000000c000000000000000300000064657600020000006e31000003000000494e56000200000075310000";
+        QTest::newRow("SaleItemEntity") << "SaleItemEntity"
+                                 << "24000000000000001c0064005c0054004c004400400034002c0024001c0014000c0004001c000000cdcccccccccc23409a9999999999b93f9a9999999999d93f000000000000144000000000008020400000000000000040000000000000f83f00000000240000000800000000000000070000000000000003000000000000000600000000000000020000006b670000";
+        QTest::newRow("EstimateEntity") << "EstimateEntity"
+                                 << "3000000000002a00880080007c00700068006000580054004800400038003000280024002300180017001600080004002a00000084000000650000000000000000000000000001014d00000000000000000000016c0000000000000000001a40000000000000174000000000000012400000000000000a407c00000000000000000000004400000049000000000000002b000000000000002100000000000000170000000000000000000000240000000d000000000000000300000064657600020000006e32000003000000455354000200000075320000";
+        QTest::newRow("EstimateItemEntity") << "EstimateItemEntity"
+                                 << "24000000000000001c0064005c0054004c004400400034002c0024001c0014000c0004001c000000cdcccccccccc23409a9999999999b93f9a9999999999d93f000000000000144000000000008020400000000000000840000000000000f83f00000000240000000900000000000000080000000000000003000000000000000700000000000000020000006b670000";
+        QTest::newRow("PurchaseEntity") << "PurchaseEntity"
+                                 << "34000000000000002c0084007c0078006c0064005c005400500044003c0034002c00240020001f001e00140010000000000004002c0000000000000000001e4000000000740000006600000000000000000001016c0000000000000000001e400000000000001b40000000000000164000000000000011407d0000000000000000000000440000004a000000000000002c000000000000002200000000000000180000000000000000000000240000000e000000000000000300000064657600020000006e33000001000000500000000200000075330000";
+        QTest::newRow("PurchaseItemEntity") << "PurchaseItemEntity"
+                                 << "280000000000000000001e00600058005000480040003800300028002000180010000800000004001e0000005c000000cdcccccccccc23409a9999999999b93f9a9999999999d93f000000000000144000000000008020400000000000001040000000000000f83f0a00000000000000090000000000000003000000000000000800000000000000020000006b670000";
+        QTest::newRow("PurchaseReturnEntity") << "PurchaseReturnEntity"
+                                 << "300000002c009000880084007800700068006000580050004c00400038003000280020001800140013001200080004002c0000008c0000006700000000000000000001018400000000000000000021400000000000001f400000000000001a40000000000000154000000000000021407e0000000000000000000000540000004d000000000000004c000000000000004b000000000000002d000000000000002300000000000000190000000000000000000000240000000f000000000000000300000064657600020000006e34000002000000505200000200000075340000";
+        QTest::newRow("PurchaseReturnItemEntity") << "PurchaseReturnItemEntity"
+                                 << "24000000000000001c0064005c0054004c004400400034002c0024001c0014000c0004001c000000cdcccccccccc23409a9999999999b93f9a9999999999d93f000000000000144000000000008020400000000000001440000000000000f83f00000000240000000b000000000000000a0000000000000003000000000000000900000000000000020000006b670000";
+        QTest::newRow("SaleReturnEntity") << "SaleReturnEntity"
+                                 << "3c00000000000000340094008c0088007c0074006c000000000064005c000000000054004c0044003c003800370036002c0028001c0018000c0004003400000050000000000000000000000000002340000000007c0000004f0000000000000000000000740000006800000000000000000001016c000000000000000000234000000000008021400000000000001e4000000000000019404e000000000000007f000000000000002e0000000000000024000000000000001a000000000000000000000024000000100000000000000002000000535200000300000064657600020000006e3500000200000075350000";
+        QTest::newRow("SaleReturnItemEntity") << "SaleReturnItemEntity"
+                                 << "24000000000000001c0064005c0054004c004400400034002c0024001c0014000c0004001c000000cdcccccccccc23409a9999999999b93f9a9999999999d93f000000000000144000000000008020400000000000001840000000000000f83f00000000240000000c000000000000000b0000000000000003000000000000000a00000000000000020000006b670000";
+    }
+    void documentRecordsKeepTheirStoredBytes() {
+        QFETCH(QString, entity);
+        QFETCH(QString, bytes);
+        QCOMPARE(QString::fromLatin1(documentRecords().at(entity)()), bytes);
+    }
 
     // Lines of sales, estimates and purchase returns share one layout; so do payments and
     // receipts. Equal values give equal stored bytes, and each reads back as its own kind.

@@ -97,10 +97,15 @@ private slots:
     // Records read before a backup closed and reopened the store still load their links and lines.
     void recordsStayUsableAcrossReopen() {
         auto& store = ObjectBoxStore::store();
-        SaleEntity sale{.uuid = "s-reopen", .total = 30};
+        SaleEntity sale;
+        sale.uuid = "s-reopen";
+        sale.total = 30;
         sale.branch.setTarget(BranchEntity{.uuid = "br-reopen", .name = "Main"});
-        sale.items.add(SaleItemEntity{.quantity = 1});
-        sale.items.add(SaleItemEntity{.quantity = 2});
+        for (const double quantity : {1.0, 2.0}) {
+            SaleItemEntity line;
+            line.quantity = quantity;
+            sale.items.add(std::move(line));
+        }
         store.box<SaleEntity>().put(sale);
         const SaleEntity read = *store.box<SaleEntity>().get(sale.id); // lines not loaded yet
 

@@ -62,6 +62,12 @@ Customer customer(const QString& name) {
 // uuid.
 using Store = std::function<void(const QString& uuid, const QString& number, qint64 at)>;
 
+// A kind's document list as its route builds it.
+template <auto kindOf>
+listkit::DocumentListScreen* listScreen() {
+    return static_cast<listkit::DocumentListScreen*>(documentListScreen<kindOf>());
+}
+
 void storeSale(const QString& uuid, const QString& number, qint64 at) {
     Sale s;
     s.uuid = uuid;
@@ -130,11 +136,11 @@ struct Kind {
 
 const QMap<QString, Kind>& kindTable() {
     static const QMap<QString, Kind> table{
-        {"sale", {[] { return new SaleListScreen; }, &storeSale}},
-        {"saleReturn", {[] { return new SaleReturnListScreen; }, &storeReturn}},
-        {"estimate", {[] { return new EstimateListScreen; }, &storeEstimate}},
-        {"purchase", {[] { return new PurchaseListScreen; }, &storePurchase}},
-        {"purchaseReturn", {[] { return new PurchaseReturnListScreen; }, &storePurchaseReturn}},
+        {"sale", {[] { return listScreen<&saleListKind>(); }, &storeSale}},
+        {"saleReturn", {[] { return listScreen<&saleReturnListKind>(); }, &storeReturn}},
+        {"estimate", {[] { return listScreen<&estimateListKind>(); }, &storeEstimate}},
+        {"purchase", {[] { return listScreen<&purchaseListKind>(); }, &storePurchase}},
+        {"purchaseReturn", {[] { return listScreen<&purchaseReturnListKind>(); }, &storePurchaseReturn}},
         {"receipt",
          {[] { return new ReceiptListScreen; },
           [](const QString& u, const QString& n, qint64 at) { storeVoucher<Receipt>(receiptRepositoryProvider, u, n, at); }}},
