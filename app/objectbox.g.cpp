@@ -15,7 +15,7 @@ const std::vector<EntitySpec>& entitySpecs() {
         {"CustomerEntity", 4, 3245287210101677540ULL, {11, 8243639728169532173ULL},
          {
              {1, 3390316216943872833ULL, "id", PropertyType::Long, 1, {}, nullptr},
-             {2, 7198128816048532395ULL, "serverId", PropertyType::Long, 0, {}, nullptr},
+             {2, 7198128816048532395ULL, "serverId", PropertyType::Long, 520, {58, 342696135246391892ULL}, nullptr},
              {3, 7463900480056759720ULL, "name", PropertyType::String, 0, {}, nullptr},
              {4, 7686439549956425061ULL, "phone", PropertyType::String, 0, {}, nullptr},
              {5, 6255071074927727758ULL, "email", PropertyType::String, 0, {}, nullptr},
@@ -32,7 +32,7 @@ const std::vector<EntitySpec>& entitySpecs() {
          {
              {1, 3007839409652258073ULL, "id", PropertyType::Long, 1, {}, nullptr},
              {2, 2826824363094349274ULL, "uuid", PropertyType::String, 2048, {3, 5397390726120207009ULL}, nullptr},
-             {3, 2906739319386648052ULL, "serverId", PropertyType::Long, 0, {}, nullptr},
+             {3, 2906739319386648052ULL, "serverId", PropertyType::Long, 520, {59, 2941699154415178480ULL}, nullptr},
              {5, 1458333052595181208ULL, "status", PropertyType::Bool, 0, {}, nullptr},
              {6, 9189270332544565437ULL, "translationsJson", PropertyType::String, 0, {}, nullptr},
              {7, 7883045456038924538ULL, "synced", PropertyType::Bool, 0, {}, nullptr},
@@ -47,7 +47,7 @@ const std::vector<EntitySpec>& entitySpecs() {
          {
              {1, 3577300901087103784ULL, "id", PropertyType::Long, 1, {}, nullptr},
              {2, 6414235215195686906ULL, "uuid", PropertyType::String, 2048, {4, 4717117714911382906ULL}, nullptr},
-             {3, 945972585469464807ULL, "serverId", PropertyType::Long, 0, {}, nullptr},
+             {3, 945972585469464807ULL, "serverId", PropertyType::Long, 520, {60, 4198231282354015436ULL}, nullptr},
              {4, 1604689396728190398ULL, "shopId", PropertyType::Long, 0, {}, nullptr},
              {5, 7160919885420573819ULL, "code", PropertyType::String, 0, {}, nullptr},
              {6, 5063624453763614244ULL, "name", PropertyType::String, 0, {}, nullptr},
@@ -74,7 +74,7 @@ const std::vector<EntitySpec>& entitySpecs() {
          {
              {1, 9148346882485883973ULL, "id", PropertyType::Long, 1, {}, nullptr},
              {2, 6837060676729888475ULL, "uuid", PropertyType::String, 2080, {5, 1776976385966888800ULL}, nullptr},
-             {3, 6878525245753731340ULL, "serverId", PropertyType::Long, 0, {}, nullptr},
+             {3, 6878525245753731340ULL, "serverId", PropertyType::Long, 520, {61, 5773326090736254896ULL}, nullptr},
              {4, 1327266189053724131ULL, "shopId", PropertyType::Long, 0, {}, nullptr},
              {5, 6246100852785997472ULL, "name", PropertyType::String, 0, {}, nullptr},
              {6, 8298495593267725869ULL, "phone", PropertyType::String, 0, {}, nullptr},
@@ -92,7 +92,7 @@ const std::vector<EntitySpec>& entitySpecs() {
          {
              {1, 1852755777304309378ULL, "id", PropertyType::Long, 1, {}, nullptr},
              {2, 3916896597024822514ULL, "uuid", PropertyType::String, 2080, {6, 357912504537719610ULL}, nullptr},
-             {3, 7418193969612737037ULL, "serverId", PropertyType::Long, 0, {}, nullptr},
+             {3, 7418193969612737037ULL, "serverId", PropertyType::Long, 520, {62, 5738897066944233495ULL}, nullptr},
              {4, 3897962204800437787ULL, "name", PropertyType::String, 0, {}, nullptr},
              {5, 4459169894964508543ULL, "address", PropertyType::String, 0, {}, nullptr},
              {6, 5657008399123938775ULL, "phone", PropertyType::String, 0, {}, nullptr},
@@ -109,7 +109,7 @@ const std::vector<EntitySpec>& entitySpecs() {
          {
              {1, 7107456808833526861ULL, "id", PropertyType::Long, 1, {}, nullptr},
              {2, 7733266348767412059ULL, "uuid", PropertyType::String, 2048, {7, 996807278663909003ULL}, nullptr},
-             {3, 7411845044598190155ULL, "serverId", PropertyType::Long, 0, {}, nullptr},
+             {3, 7411845044598190155ULL, "serverId", PropertyType::Long, 520, {63, 742023016828497186ULL}, nullptr},
              {4, 957523861415748369ULL, "shopId", PropertyType::Long, 0, {}, nullptr},
              {5, 2090419166315680440ULL, "branchId", PropertyType::Relation, 520, {38, 3830482819094546873ULL}, "BranchEntity"},
              {6, 7404925719562666402ULL, "supplierId", PropertyType::Relation, 520, {39, 7099515362852372351ULL}, "SupplierEntity"},
@@ -149,7 +149,7 @@ const std::vector<EntitySpec>& entitySpecs() {
          {
              {1, 2615906081932958421ULL, "id", PropertyType::Long, 1, {}, nullptr},
              {2, 4211429583738066524ULL, "uuid", PropertyType::String, 2048, {13, 705215861409180435ULL}, nullptr},
-             {3, 632980179587968015ULL, "serverId", PropertyType::Long, 0, {}, nullptr},
+             {3, 632980179587968015ULL, "serverId", PropertyType::Long, 520, {64, 5527114024291114458ULL}, nullptr},
              {4, 4068995189734631584ULL, "shopId", PropertyType::Long, 0, {}, nullptr},
              {5, 5894873591096872056ULL, "sku", PropertyType::String, 0, {}, nullptr},
              {6, 7892738726414353030ULL, "barcode", PropertyType::String, 0, {}, nullptr},
@@ -189,7 +189,7 @@ const std::vector<EntitySpec>& entitySpecs() {
          {
              {1, 5268306808492531718ULL, "id", PropertyType::Long, 1, {}, nullptr},
              {2, 52232843140807041ULL, "uuid", PropertyType::String, 2080, {19, 2692080198515400629ULL}, nullptr},
-             {3, 5878759154027410323ULL, "serverId", PropertyType::Long, 0, {}, nullptr},
+             {3, 5878759154027410323ULL, "serverId", PropertyType::Long, 520, {65, 3821062406990222202ULL}, nullptr},
              {4, 6953458814438799475ULL, "shopId", PropertyType::Long, 0, {}, nullptr},
              {5, 5689201326490147495ULL, "name", PropertyType::String, 0, {}, nullptr},
              {6, 6299130913055562387ULL, "type", PropertyType::String, 0, {}, nullptr},
@@ -205,7 +205,7 @@ const std::vector<EntitySpec>& entitySpecs() {
          {
              {1, 9105916061553631089ULL, "id", PropertyType::Long, 1, {}, nullptr},
              {2, 6548384321844167715ULL, "uuid", PropertyType::String, 2048, {20, 8384615354760510369ULL}, nullptr},
-             {3, 7452505456852737518ULL, "serverId", PropertyType::Long, 0, {}, nullptr},
+             {3, 7452505456852737518ULL, "serverId", PropertyType::Long, 520, {66, 1271293215192500424ULL}, nullptr},
              {4, 8286315225835343789ULL, "shopId", PropertyType::Long, 0, {}, nullptr},
              {5, 3919027973274010922ULL, "accountHeadId", PropertyType::Relation, 520, {21, 5854496725595951919ULL}, "AccountHeadEntity"},
              {6, 5457684416158779535ULL, "supplierId", PropertyType::Relation, 520, {22, 3007546718280214604ULL}, "SupplierEntity"},
@@ -224,7 +224,7 @@ const std::vector<EntitySpec>& entitySpecs() {
          {
              {1, 8584160425066625096ULL, "id", PropertyType::Long, 1, {}, nullptr},
              {2, 7522205116520549839ULL, "uuid", PropertyType::String, 2048, {24, 2927978924859339451ULL}, nullptr},
-             {3, 4038647636859089309ULL, "serverId", PropertyType::Long, 0, {}, nullptr},
+             {3, 4038647636859089309ULL, "serverId", PropertyType::Long, 520, {67, 5023827547634983047ULL}, nullptr},
              {4, 1455431234124052074ULL, "shopId", PropertyType::Long, 0, {}, nullptr},
              {5, 7782701107022062619ULL, "accountHeadId", PropertyType::Relation, 520, {25, 295839035846611678ULL}, "AccountHeadEntity"},
              {6, 1480841908449393539ULL, "supplierId", PropertyType::Relation, 520, {26, 6986103648883403767ULL}, "SupplierEntity"},
@@ -243,7 +243,7 @@ const std::vector<EntitySpec>& entitySpecs() {
          {
              {1, 392915869587048032ULL, "id", PropertyType::Long, 1, {}, nullptr},
              {2, 171672173102925114ULL, "uuid", PropertyType::String, 2048, {28, 1704453319787527926ULL}, nullptr},
-             {3, 4659225346921630683ULL, "serverId", PropertyType::Long, 0, {}, nullptr},
+             {3, 4659225346921630683ULL, "serverId", PropertyType::Long, 520, {68, 1970040108762953559ULL}, nullptr},
              {4, 8448129456897777594ULL, "shopId", PropertyType::Long, 0, {}, nullptr},
              {5, 2489272139619372965ULL, "branchId", PropertyType::Relation, 520, {40, 6437237898347556346ULL}, "BranchEntity"},
              {6, 2876877128476115362ULL, "customerId", PropertyType::Relation, 520, {41, 7422120711078541627ULL}, "CustomerEntity"},
@@ -284,7 +284,7 @@ const std::vector<EntitySpec>& entitySpecs() {
          {
              {1, 8517044697521028050ULL, "id", PropertyType::Long, 1, {}, nullptr},
              {2, 958444829367093205ULL, "uuid", PropertyType::String, 2048, {31, 8267149972099101492ULL}, nullptr},
-             {3, 7445175890142585185ULL, "serverId", PropertyType::Long, 0, {}, nullptr},
+             {3, 7445175890142585185ULL, "serverId", PropertyType::Long, 520, {69, 755471392907106092ULL}, nullptr},
              {4, 1879518330690143888ULL, "shopId", PropertyType::Long, 0, {}, nullptr},
              {5, 79783113350085916ULL, "branchId", PropertyType::Relation, 520, {34, 8522525331213554066ULL}, "BranchEntity"},
              {8, 92326733154482805ULL, "returnDate", PropertyType::Long, 0, {}, nullptr},
@@ -326,7 +326,7 @@ const std::vector<EntitySpec>& entitySpecs() {
          {
              {1, 4161794366544809428ULL, "id", PropertyType::Long, 1, {}, nullptr},
              {2, 8291320290880767399ULL, "uuid", PropertyType::String, 2048, {46, 6661294370499739109ULL}, nullptr},
-             {3, 6727884786688451342ULL, "serverId", PropertyType::Long, 0, {}, nullptr},
+             {3, 6727884786688451342ULL, "serverId", PropertyType::Long, 520, {70, 1539364928695297214ULL}, nullptr},
              {4, 4734929846015556332ULL, "shopId", PropertyType::Long, 0, {}, nullptr},
              {5, 9217427921771980949ULL, "branchId", PropertyType::Relation, 520, {47, 3887452909815890211ULL}, "BranchEntity"},
              {6, 5882739854578896855ULL, "supplierId", PropertyType::Relation, 520, {48, 2592341702642662633ULL}, "SupplierEntity"},
@@ -368,7 +368,7 @@ const std::vector<EntitySpec>& entitySpecs() {
          {
              {1, 3748504874202708911ULL, "id", PropertyType::Long, 1, {}, nullptr},
              {2, 7031338405333955487ULL, "uuid", PropertyType::String, 2048, {53, 1991173903902873009ULL}, nullptr},
-             {3, 403642266551859451ULL, "serverId", PropertyType::Long, 0, {}, nullptr},
+             {3, 403642266551859451ULL, "serverId", PropertyType::Long, 520, {71, 89595592479762074ULL}, nullptr},
              {4, 6734297941973634946ULL, "shopId", PropertyType::Long, 0, {}, nullptr},
              {5, 1520714185569265614ULL, "branchId", PropertyType::Relation, 520, {54, 2169006988551848791ULL}, "BranchEntity"},
              {6, 3507172044143108382ULL, "customerId", PropertyType::Relation, 520, {55, 620157956933942155ULL}, "CustomerEntity"},

@@ -47,7 +47,7 @@ struct EntitySpec {
 const std::vector<EntitySpec>& entitySpecs();
 
 inline constexpr objectstore::IdUid lastEntityId{25, 352114499085401736ULL};
-inline constexpr objectstore::IdUid lastIndexId{57, 400308776292466936ULL};
+inline constexpr objectstore::IdUid lastIndexId{71, 89595592479762074ULL};
 inline constexpr objectstore::IdUid lastRelationId{3, 4251222451592220600ULL};
 
 // Ids given once and retired: never to be given again.

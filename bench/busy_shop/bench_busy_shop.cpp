@@ -368,6 +368,21 @@ void measurePush() {
     data::SyncEngine<SaleKind> engine(std::make_shared<SaleService>());
     SyncOutcome outcome;
     const data::SyncProgress none;
+    if (qEnvironmentVariableIsSet("BENCH_VERBOSE")) {
+        // What the transport costs: one request alone, and requests six at once (the client's
+        // connections to one server), so that the push's time can be told from the server's.
+        QElapsedTimer probe;
+        probe.start();
+        for (int i = 0; i < 60; ++i) bench::run(ApiClient::instance().get(QStringLiteral("/me")));
+        std::printf("  one request alone: %.2f ms\n", probe.nsecsElapsed() / 60e6);
+        probe.start();
+        for (int i = 0; i < 10; ++i) {
+            std::vector<QCoro::Task<Json>> out;
+            for (int k = 0; k < 6; ++k) out.push_back(ApiClient::instance().get(QStringLiteral("/me")));
+            for (auto& t : out) bench::run(std::move(t));
+        }
+        std::printf("  six at once: %.2f ms a request\n", probe.nsecsElapsed() / 60e6);
+    }
     QElapsedTimer timer;
     timer.start();
     bench::run(engine.pushLocalChanges(none, outcome));

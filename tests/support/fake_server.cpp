@@ -138,6 +138,8 @@ void FakeServer::_onNewConnection() {
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { _onReadable(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             _buffers.remove(socket);
+            _early.remove(socket);
+            _keepOpen.remove(socket);
             socket->deleteLater();
         });
         _buffers.insert(socket, {});
@@ -179,7 +181,11 @@ void FakeServer::_onReadable(QTcpSocket* socket) {
     }
     if (buffer.size() < headerEnd + 4 + length) return; // body still arriving
     request.body = buffer.mid(headerEnd + 4, length);
+    // What came after this request (the next one on the same connection) waits until it is
+    // answered: the connection is read again once the answer is written.
+    const QByteArray next = buffer.mid(headerEnd + 4 + length);
     _buffers.remove(socket);
+    if (!next.isEmpty()) _early.insert(socket, next);
 
     const QUrl target(QString::fromLatin1(requestLine[1]));
     request.path = target.path(QUrl::FullyDecoded);
@@ -198,6 +204,7 @@ void FakeServer::_onReadable(QTcpSocket* socket) {
 }
 
 void FakeServer::_handle(QTcpSocket* socket, FakeRequest request) {
+    if (request.header("connection").toLower() != "close") _keepOpen.insert(socket);
     _requests << request;
     emit requestReceived(request);
 
@@ -209,6 +216,8 @@ void FakeServer::_handle(QTcpSocket* socket, FakeRequest request) {
         break;
     }
 
+    // A staged fault ends its connection, as a misbehaving server would.
+    if (fault) _keepOpen.remove(socket);
     FakeResponse response;
     if (fault && fault->status) {
         response = FakeResponse::failure(*fault->status, QStringLiteral("Staged failure"));
@@ -256,9 +265,19 @@ void FakeServer::_write(QTcpSocket* socket, const FakeResponse& response) {
     head += "Content-Type: " + response.contentType + "\r\n";
     if (!response.location.isEmpty()) head += "Location: " + response.location + "\r\n";
     head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
-    head += "Connection: close\r\n\r\n";
-    socket->write(head + body);
-    socket->disconnectFromHost();
+    // The connection stays open for the client's next request (as a web server keeps it),
+    // unless the request asked to close it or was malformed.
+    const bool keepOpen = _keepOpen.remove(socket);
+    head += keepOpen ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
+    socket->write(head);
+    socket->write(body);
+    if (!keepOpen) {
+        _early.remove(socket);
+        socket->disconnectFromHost();
+        return;
+    }
+    _buffers.insert(socket, _early.take(socket));
+    if (!_buffers.value(socket).isEmpty() || socket->bytesAvailable() > 0) _onReadable(socket);
 }
 
 // ---- users and sessions -------------------------------------------------------------------

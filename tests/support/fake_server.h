@@ -5,12 +5,15 @@
 // Other features add their endpoints from their own files, either per server with addRoute or
 // for every server with MONDREL_FAKE_SERVER_ROUTES (see the end of this file).
 //
-// Built on QTcpServer with a small HTTP/1.1 parser (Content-Length bodies, one request per
-// connection, "Connection: close"), so that faults such as a dropped connection can be staged.
+// Built on QTcpServer with a small HTTP/1.1 parser (Content-Length bodies; a connection stays
+// open for the next request unless the client asks to close it, and its requests are answered
+// one after another; an answer with a staged fault closes it), so that faults such as a
+// dropped connection can be staged.
 #include <QByteArray>
 #include <QHostAddress>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -173,7 +176,9 @@ private:
     std::vector<Route> _routes;
     std::vector<StagedFault> _faults;
     QList<FakeRequest> _requests;
-    QMap<QTcpSocket*, QByteArray> _buffers;
+    QMap<QTcpSocket*, QByteArray> _buffers;   // connections reading a request
+    QMap<QTcpSocket*, QByteArray> _early;     // what came after a request not answered yet
+    QSet<QTcpSocket*> _keepOpen;              // connections to keep open after their answer
     Shop _shop;
     std::vector<User> _users;
     QMap<QString, qint64> _tokens;

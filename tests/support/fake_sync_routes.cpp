@@ -127,10 +127,16 @@ void FakeSyncRoutes::install(FakeServer& server) {
                 if (at > since) changed.emplace_back(at, &element);
             std::stable_sort(changed.begin(), changed.end(),
                              [](const auto& a, const auto& b) { return a.first < b.first; });
-            Json list = Json::array();
+            // Written record by record: a large answer is never copied whole as a JSON tree.
             const bool shapedKind = shapers().count(kind) > 0;
-            for (const auto& [at, record] : changed) list.push_back(shapedKind ? shaped(*guard, kind, *record) : *record);
-            return FakeResponse::json(Json{{"status", true}, {"data", std::move(list)}});
+            QByteArray text = R"({"status":true,"data":[)";
+            for (const auto& [at, record] : changed) {
+                if (text.back() != '[') text += ',';
+                const std::string element = shapedKind ? shaped(*guard, kind, *record).dump() : record->dump();
+                text.append(element.data(), qsizetype(element.size()));
+            }
+            text += "]}";
+            return FakeResponse::bytes(std::move(text), 200, "application/json");
         });
     }
 }

@@ -16,7 +16,6 @@
 #include <QCoroNetworkReply>
 
 #include <iostream>
-#include <limits>
 
 namespace {
 
@@ -121,19 +120,19 @@ QCoro::Task<ApiClient::Json> ApiClient::del(QString path, Json body, QUrlQuery q
     co_return co_await send("DELETE", std::move(path), std::move(body), std::move(query));
 }
 
-QCoro::Task<QByteArray> ApiClient::getRaw(QString path, QUrlQuery query) {
+QCoro::Task<void> ApiClient::getInto(QString path, QUrlQuery query, std::shared_ptr<QIODevice> sink) {
     const QByteArray method = "GET"; // named: see send
-    Answer answer = co_await _exchange(method, std::move(path), nullptr, std::move(query), false);
-    co_return std::move(answer.raw);
+    Json none;
+    co_await _exchange(method, std::move(path), std::move(none), std::move(query), std::move(sink));
 }
 
 QCoro::Task<ApiClient::Json> ApiClient::send(QByteArray method, QString path, Json body, QUrlQuery query) {
-    Answer answer = co_await _exchange(std::move(method), std::move(path), std::move(body), std::move(query), true);
-    co_return std::move(answer.decoded);
+    std::shared_ptr<QIODevice> decoded; // named: a coroutine takes named values only
+    co_return co_await _exchange(std::move(method), std::move(path), std::move(body), std::move(query), std::move(decoded));
 }
 
-QCoro::Task<ApiClient::Answer> ApiClient::_exchange(QByteArray method, QString path, Json body, QUrlQuery query,
-                                                    bool decodeSuccess) {
+QCoro::Task<ApiClient::Json> ApiClient::_exchange(QByteArray method, QString path, Json body, QUrlQuery query,
+                                                  std::shared_ptr<QIODevice> sink) {
     // Base address + path: the base keeps its own path prefix, the path is appended as given
     // (already encoded by the caller).
     QString base = _baseUrl.toString(QUrl::FullyEncoded);
@@ -173,24 +172,21 @@ QCoro::Task<ApiClient::Answer> ApiClient::_exchange(QByteArray method, QString p
 
     QNetworkReply* reply = hasBody ? _network->sendCustomRequest(request, method, payload)
                                    : _network->sendCustomRequest(request, method);
-    // An answer given as it came is taken from the reply as it arrives, into room made for its
-    // announced length: the reply never holds a large answer whole beside its copy.
-    QByteArray streamed;
+    // A 2xx answer for a sink is written to it as it arrives: neither the reply nor this client
+    // holds a large answer whole. Another answer (an error's) is kept to be read.
+    QByteArray kept;
+    QString sinkError;
+    const auto take = [reply, &kept, &sinkError, device = sink.get()] {
+        const QByteArray part = reply->readAll();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (!device || status < 200 || status > 299) kept.append(part);
+        else if (sinkError.isEmpty() && device->write(part) != part.size()) sinkError = device->errorString();
+    };
     struct Disconnect {
-        QList<QMetaObject::Connection> connections;
-        ~Disconnect() {
-            for (const auto& c : connections) QObject::disconnect(c);
-        }
+        QMetaObject::Connection connection;
+        ~Disconnect() { QObject::disconnect(connection); }
     } streaming;
-    if (!decodeSuccess) {
-        streaming.connections << connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, &streamed] {
-            const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-            if (length > streamed.capacity() && length < std::numeric_limits<int>::max())
-                streamed.reserve(static_cast<qsizetype>(length));
-        });
-        streaming.connections << connect(reply, &QNetworkReply::readyRead, reply,
-                                         [reply, &streamed] { streamed.append(reply->readAll()); });
-    }
+    if (sink) streaming.connection = connect(reply, &QNetworkReply::readyRead, reply, take);
     co_await reply;
     reply->deleteLater();
 
@@ -209,15 +205,18 @@ QCoro::Task<ApiClient::Answer> ApiClient::_exchange(QByteArray method, QString p
         throw ApiException(0, text);
     }
     const int status = statusAttr.toInt();
-    streamed.append(reply->readAll());
-    QByteArray raw = std::move(streamed);
+    take();
+    const QByteArray raw = std::move(kept);
     const bool success = status >= 200 && status <= 299;
     // A transfer cut short after the status came (the time-out between two parts of a long
     // answer, a dropped connection) leaves a part of the answer, often none at all: it is a
     // failure of its own, never an answer.
     if (success && reply->error() != QNetworkReply::NoError)
         throw ApiException(0, QStringLiteral("The server's answer was cut off (%1)").arg(reply->errorString()));
-    if (success && !decodeSuccess) co_return Answer{nullptr, std::move(raw)};
+    if (success && sink) {
+        if (!sinkError.isEmpty()) throw ApiException(0, QStringLiteral("The server's answer could not be kept (%1)").arg(sinkError));
+        co_return Json();
+    }
 
     Json decoded = nullptr;
     bool decodedOk = true;
@@ -231,7 +230,7 @@ QCoro::Task<ApiClient::Answer> ApiClient::_exchange(QByteArray method, QString p
 
     if (success) {
         if (!decodedOk) throw ApiException(status, QStringLiteral("The server's answer is not JSON"));
-        co_return Answer{std::move(decoded), {}};
+        co_return decoded;
     }
 
     QString message;

@@ -19,9 +19,11 @@
 #include <chrono>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
+class QIODevice;
 class QNetworkAccessManager;
 
 // A failed request. `statusCode` is the HTTP status of the server's answer, or 0 when no
@@ -62,9 +64,10 @@ public:
     QCoro::Task<Json> patch(QString path, Json body = nullptr, QUrlQuery query = {});
     QCoro::Task<Json> del(QString path, Json body = nullptr, QUrlQuery query = {});
     QCoro::Task<Json> send(QByteArray method, QString path, Json body, QUrlQuery query);
-    // A GET whose 2xx answer is given as it came, not decoded (a large answer is read in
-    // parts by its caller); failures as for get.
-    QCoro::Task<QByteArray> getRaw(QString path, QUrlQuery query = {});
+    // A GET whose 2xx answer is written to `sink` as it arrives, not decoded nor held whole in
+    // memory (a large answer is read back in parts by its caller); failures as for get, and an
+    // answer that cannot be written to `sink` fails with a message saying so.
+    QCoro::Task<void> getInto(QString path, QUrlQuery query, std::shared_ptr<QIODevice> sink);
 
     // Percent-encodes one path segment ("a b/c" -> "a%20b%2Fc").
     static QString encodeSegment(const QString& segment);
@@ -100,11 +103,9 @@ signals:
     void sessionExpired();
 
 private:
-    struct Answer {
-        Json decoded;   // the decoded body (null when not decoded)
-        QByteArray raw; // the body of a 2xx answer left undecoded
-    };
-    QCoro::Task<Answer> _exchange(QByteArray method, QString path, Json body, QUrlQuery query, bool decodeSuccess);
+    // Gives the decoded body of a 2xx answer, or null when `sink` took it.
+    QCoro::Task<Json> _exchange(QByteArray method, QString path, Json body, QUrlQuery query,
+                                std::shared_ptr<QIODevice> sink);
 
     ApiClient();
     QCoro::Task<void> _expireSession();

@@ -2,6 +2,16 @@
 
 #include "core/state/async_value.h"
 
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+#ifdef Q_OS_UNIX
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+#include <algorithm>
 #include <stdexcept>
 #include <string_view>
 
@@ -91,14 +101,26 @@ private:
 
 } // namespace
 
-ChangedAnswer ChangedAnswer::locate(QByteArray raw) {
-    ChangedAnswer answer;
-    const char* const text = raw.constData();
-    JsonScan scan(text, text + raw.size());
+ChangedAnswer::ChangedAnswer(ChangedAnswer&&) noexcept = default;
+ChangedAnswer& ChangedAnswer::operator=(ChangedAnswer&&) noexcept = default;
+ChangedAnswer::~ChangedAnswer() = default; // the spill file is unmapped and removed with its QTemporaryFile
+
+namespace {
+
+// The spilled text read before is let go in steps of this many bytes.
+constexpr qsizetype kReleaseStep = 8 * 1024 * 1024;
+
+// Finds the records of `text` into `records`; `passed(offset)` is told, every so often, that
+// the text before `offset` will not be read again by the scan.
+template <class Passed>
+void locateRecords(const char* text, qsizetype length, std::vector<std::pair<qsizetype, qsizetype>>& records,
+                   Passed passed) {
+    JsonScan scan(text, text + length);
     if (scan.done()) throw std::runtime_error("The server sent an empty answer");
     if (scan.peek('[')) throw std::runtime_error("The server's answer is not a JSON object");
     if (!scan.take('{')) JsonScan::unreadable();
     bool listed = false;
+    qsizetype passedAt = 0;
     if (!scan.take('}')) {
         do {
             const std::string_view key = scan.string();
@@ -108,7 +130,7 @@ ChangedAnswer ChangedAnswer::locate(QByteArray raw) {
                 continue;
             }
             // The last "data" counts, as when the answer is read whole.
-            answer.records.clear();
+            records.clear();
             listed = scan.take('[');
             if (!listed) {
                 const char* begin = scan.at();
@@ -121,7 +143,8 @@ ChangedAnswer ChangedAnswer::locate(QByteArray raw) {
                     scan.skipBlanks();
                     const char* begin = scan.at();
                     scan.value();
-                    answer.records.emplace_back(begin - text, scan.at() - text);
+                    records.emplace_back(begin - text, scan.at() - text);
+                    if (scan.at() - text - passedAt >= kReleaseStep) passed(passedAt = scan.at() - text);
                 } while (scan.take(','));
                 if (!scan.take(']')) scan.done() ? JsonScan::cutOff() : JsonScan::unreadable();
             }
@@ -130,8 +153,77 @@ ChangedAnswer ChangedAnswer::locate(QByteArray raw) {
     }
     if (!scan.done()) JsonScan::unreadable();
     if (!listed) jsonio::fail("data", "a list", nullptr);
-    answer.raw = std::move(raw);
+}
+
+} // namespace
+
+ChangedAnswer ChangedAnswer::locate(QByteArray raw) {
+    ChangedAnswer answer;
+    answer._raw = std::move(raw);
+    answer._text = answer._raw.constData();
+    answer._length = answer._raw.size();
+    locateRecords(answer._text, answer._length, answer._records, [](qsizetype) {});
     return answer;
+}
+
+ChangedAnswer ChangedAnswer::locate(std::shared_ptr<QFile> spill) {
+    ChangedAnswer answer;
+    if (!spill->flush()) throw std::runtime_error("The server's answer could not be kept: " + spill->errorString().toStdString());
+    answer._length = spill->size();
+    static const char nothing = 0;
+    answer._text = &nothing;
+    if (answer._length > 0) {
+        const uchar* mapped = spill->map(0, answer._length, QFileDevice::MapPrivateOption);
+        if (!mapped) throw std::runtime_error("The server's answer could not be read back: " + spill->errorString().toStdString());
+        answer._text = reinterpret_cast<const char*>(mapped);
+    }
+    answer._spill = std::move(spill);
+    locateRecords(answer._text, answer._length, answer._records,
+                  [&answer](qsizetype offset) { answer._releaseBefore(offset); });
+    // What the scan read leaves memory; the parts are read back as they are decoded.
+    answer._released = 0;
+    answer._releaseBefore(answer._length);
+    answer._released = 0;
+    return answer;
+}
+
+std::shared_ptr<QFile> ChangedAnswer::makeSpill() {
+    // Beside the store, on the disk that holds the user's data (a temporary folder may be
+    // memory-backed), and never within the store's own folder.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(folder);
+    auto spill = std::make_shared<QTemporaryFile>(QDir(folder).filePath(QStringLiteral("pull-XXXXXX.part")));
+    if (!spill->open())
+        throw std::runtime_error("The server's answer could not be kept: " + spill->errorString().toStdString());
+    return spill;
+}
+
+void ChangedAnswer::release(std::size_t i) {
+    if (i < _records.size()) _releaseBefore(_records[i].second);
+}
+
+void ChangedAnswer::_releaseBefore(qsizetype offset) {
+#ifdef Q_OS_UNIX
+    if (!_spill || _length == 0) return;
+    static const qsizetype page = sysconf(_SC_PAGESIZE);
+    const qsizetype end = std::min(offset, _length) / page * page;
+    if (end <= _released) return;
+    // The mapping starts at a page; its pages before `end` are dropped from memory and read
+    // again from the file should they be touched.
+    madvise(const_cast<char*>(_text) + _released, static_cast<std::size_t>(end - _released), MADV_DONTNEED);
+    _released = end;
+#else
+    (void)offset;
+#endif
+}
+
+QCoro::Task<ChangedAnswer> fetchChangedAnswerAt(QString path, qint64 since) {
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("since"), QString::number(since));
+    std::shared_ptr<QFile> spill = ChangedAnswer::makeSpill();
+    std::shared_ptr<QIODevice> sink = spill; // named: a coroutine takes named values only
+    co_await ApiClient::instance().getInto(path, query, sink);
+    co_return ChangedAnswer::locate(std::move(spill));
 }
 
 } // namespace data

@@ -8,13 +8,16 @@
 #include "core/data/sync_kind_spec.h"
 #include "core/json/json_readers.h"
 
+#include <QFile>
 #include <QStringList>
 #include <QUrlQuery>
 #include <qcoro/qcorotask.h>
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -37,16 +40,47 @@ struct ChangedBatch {
 
 // A changes answer as it came, with where each record of its "data" list lies in it: the
 // records are decoded a part at a time (decodePart), so that a large answer never stands in
-// memory as a whole JSON tree nor as a whole list of models.
-struct ChangedAnswer {
-    QByteArray raw;
-    std::vector<std::pair<qsizetype, qsizetype>> records; // begin and end of each element
+// memory as a whole JSON tree nor as a whole list of models. A fetched answer is written to a
+// spill file beside the store as it arrives and read back through a mapping whose pages are
+// let go behind the reading (release), so that not even its text stands whole in memory.
+class ChangedAnswer {
+public:
+    ChangedAnswer() = default;
+    ChangedAnswer(ChangedAnswer&&) noexcept;
+    ChangedAnswer& operator=(ChangedAnswer&&) noexcept;
+    ~ChangedAnswer();
 
-    // Finds the records of `raw`; throws with a plain message when the answer is not an
-    // object holding a "data" list, or ends before it is complete.
+    // Finds the records of the answer `raw`, or of the answer written to `spill`; throws with a
+    // plain message when the answer is not an object holding a "data" list, or ends before it
+    // is complete.
     static ChangedAnswer locate(QByteArray raw);
-    std::size_t size() const { return records.size(); }
+    static ChangedAnswer locate(std::shared_ptr<QFile> spill);
+    // A new spill file, open for writing, in the folder beside the store (removed with the
+    // answer); throws when none can be made.
+    static std::shared_ptr<QFile> makeSpill();
+
+    std::size_t size() const { return _records.size(); }
+    // The text of record i.
+    std::string_view record(std::size_t i) const {
+        const auto [begin, end] = _records[i];
+        return std::string_view(_text + begin, static_cast<std::size_t>(end - begin));
+    }
+    // The text before record i's end is read no more: its pages leave memory (a spilled answer).
+    void release(std::size_t i);
+
+private:
+    void _releaseBefore(qsizetype offset);
+
+    QByteArray _raw;
+    std::shared_ptr<QFile> _spill;
+    const char* _text = nullptr;
+    qsizetype _length = 0;
+    qsizetype _released = 0; // the spilled text before this has left memory
+    std::vector<std::pair<qsizetype, qsizetype>> _records; // begin and end of each element
 };
+
+// The changes of the kind at `path` since `since`, spilled and located but not decoded.
+QCoro::Task<ChangedAnswer> fetchChangedAnswerAt(QString path, qint64 since);
 
 template <class Model>
 class RestSyncService {
@@ -72,24 +106,20 @@ public:
 
     // The changes since `since`, located but not decoded.
     QCoro::Task<ChangedAnswer> fetchChangedAnswer(qint64 since) {
-        QUrlQuery query;
-        query.addQueryItem(QStringLiteral("since"), QString::number(since));
-        const QString path = _spec.changedPath();
-        QByteArray raw = co_await ApiClient::instance().getRaw(path, query);
-        co_return ChangedAnswer::locate(std::move(raw));
+        const QString path = _spec.changedPath(); // named: see ListController::syncOnly
+        co_return co_await fetchChangedAnswerAt(path, since);
     }
 
-    // The records [from, from + count) of an answer, decoded.
-    static ChangedBatch<Model> decodePart(const ChangedAnswer& answer, std::size_t from, std::size_t count) {
+    // The records [from, from + count) of an answer, decoded; their text is then let go.
+    static ChangedBatch<Model> decodePart(ChangedAnswer& answer, std::size_t from, std::size_t count) {
         ChangedBatch<Model> batch;
         from = std::min(from, answer.size());
         const std::size_t to = from + std::min(count, answer.size() - from);
         batch.items.reserve(to - from);
         for (std::size_t i = from; i < to; ++i) {
             try {
-                const auto [begin, end] = answer.records[i];
-                const char* text = answer.raw.constData();
-                const jsonio::Json element = jsonio::Json::parse(text + begin, text + end, nullptr, false);
+                const std::string_view text = answer.record(i);
+                const jsonio::Json element = jsonio::Json::parse(text.begin(), text.end(), nullptr, false);
                 if (element.is_discarded()) throw std::runtime_error("a record of the answer is not JSON");
                 Model model = Model::fromJson(element);
                 (void)jsonio::requireTime(element, "updated_at");
@@ -98,12 +128,13 @@ public:
                 batch.failures << currentErrorText();
             }
         }
+        if (to > from) answer.release(to - 1);
         return batch;
     }
 
     // The changes since `since`, all decoded.
     QCoro::Task<ChangedBatch<Model>> fetchChanged(qint64 since) {
-        const ChangedAnswer answer = co_await fetchChangedAnswer(since);
+        ChangedAnswer answer = co_await fetchChangedAnswer(since);
         co_return decodePart(answer, 0, answer.size());
     }
 

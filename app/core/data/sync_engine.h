@@ -2,7 +2,8 @@
 // The push-then-pull synchronisation shared by every synchronised kind.
 //
 // Push: every local record whose synced flag is false (deleted ones included) is sent in its
-// own request, up to four out at once, progress (done, total) reported as each is sent; a
+// own request, up to six out at once (as many as the network layer opens connections to one
+// server), progress (done, total) reported as each is sent; a
 // failed record stays unsynced and the others go on. A live record is upserted and takes the server's id from the answer
 // (an answer without "id" keeps the id already stored; for a record without one it is a
 // failure); a deleted record the server knows is
@@ -18,9 +19,10 @@
 // changes other devices made before a local edit are still fetched; it is only ever a time the
 // server sent (a record whose updated_at is no time counts as not decoded). Each server record is
 // merged by UUID: a new one is stored synced; a stored one is replaced only when the server's
-// updatedAt is strictly newer. The answer is decoded and merged 1,000 records at a time, each
-// part in one transaction, a turn of the event loop between parts, progress (merged, total)
-// reported after each; a large answer is never held whole as JSON or as models. A record
+// updatedAt is strictly newer. The answer is written to a spill file as it arrives, then
+// decoded and merged 1,000 records at a time, each part in one transaction, a turn of the
+// event loop between parts, progress (merged, total) reported after each; a large answer is
+// never held whole in memory, as text, as JSON or as models. A record
 // that does not decode is logged and skipped while the others are merged; the pull then
 // counts as failed and the watermark stays where it was, so the record is asked for again
 // (the merge by uuid makes a part merged twice harmless).
@@ -262,20 +264,20 @@ private:
         }
     }
 
-    static constexpr std::size_t kInFlight = 4;
+    static constexpr std::size_t kInFlight = 6;
     static constexpr std::size_t kCommitEvery = 100;
     static constexpr qint64 kCommitAfterMs = 250;
 
     // The records of a pull are decoded and merged kMergePart at a time, a turn of the event
-    // loop between two parts (progress: records merged of the answer's records); only the
-    // answer's text and one part of it are held at once.
+    // loop between two parts (progress: records merged of the answer's records); only one
+    // part of the answer is in memory at once (see ChangedAnswer).
     QCoro::Task<void> _pull(SyncOutcome& outcome, RunPtr run, SyncProgress onProgress = {}) {
         auto service = _service;
         const SyncKindSpec spec = K::spec();
         outcome.pullOk = false;
         try {
             const qint64 since = state::Preferences::getInt64(spec.pullSinceKey()).value_or(0);
-            const ChangedAnswer answer = co_await service->fetchChangedAnswer(since);
+            ChangedAnswer answer = co_await service->fetchChangedAnswer(since);
             if (!run->isCurrent()) {
                 _stopped(outcome, spec.pullErrorPrefix());
                 co_return;

@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <QBuffer>
 #include <QCoroTask>
 #include <QSettings>
 #include <QTcpServer>
@@ -192,8 +193,11 @@ private slots:
         api().setBaseUrl(QUrl(QString("http://127.0.0.1:%1/api").arg(stalling.serverPort())));
         for (const bool raw : {false, true}) {
             e = failureOf(raw ? []() -> QCoro::Task<Json> {
-                const QByteArray body = co_await ApiClient::instance().getRaw("/sales-changed");
-                co_return Json(body.size());
+                std::shared_ptr<QIODevice> sink = std::make_shared<QBuffer>();
+                sink->open(QIODevice::WriteOnly);
+                const QUrlQuery none;
+                co_await ApiClient::instance().getInto("/sales-changed", none, sink);
+                co_return Json(sink->size());
             }()
                               : api().get("/sales-changed"));
             QCOMPARE(e.statusCode, 0);

@@ -3,6 +3,8 @@
 // a push is on the wire, the pull watermark, merging and every pull failure.
 #include <QtTest>
 #include <QCoroTask>
+#include <QDir>
+#include <QStandardPaths>
 
 #include "support/await_task.h"
 using testsupport::awaitTask;
@@ -67,6 +69,11 @@ class TestSyncEngine : public QObject {
             if (progress) progress->append({done, total});
         };
         return awaitTask(_engine->sync(onProgress));
+    }
+    // The spill files of pulls left in the folder beside the store.
+    static QStringList spills() {
+        return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+            .entryList({QStringLiteral("pull-*")}, QDir::Files);
     }
     std::optional<qint64> watermark() { return state::Preferences::getInt64(QStringLiteral("gadgets_pull_since")); }
     QList<qint64> sinceAsked() {
@@ -332,6 +339,28 @@ private slots:
         QCOMPARE(GadgetKind::records.size(), std::size_t(2500));
         QCOMPARE(GadgetKind::manyPuts, 3);
         QCOMPARE(watermark(), 2599);
+        QCOMPARE(spills(), QStringList()); // the answer's spill file goes with the pull
+    }
+
+    // An answer that cannot be kept for reading (no room for its spill file) fails the pull
+    // with a message that says so; nothing is merged and the watermark stays.
+    void answerThatCannotBeKeptFailsThePull() {
+        state::Preferences::setInt64("gadgets_pull_since", 10);
+        FakeSyncRoutes::put(*_server, kKind, serverGadget("s", "Server", 100));
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        QVERIFY(QDir(folder).removeRecursively());
+        QVERIFY(QDir().mkpath(QFileInfo(folder).absolutePath()));
+        QFile blocking(folder); // a file where the folder should be
+        QVERIFY(blocking.open(QIODevice::WriteOnly));
+        blocking.close();
+        const SyncOutcome outcome = sync();
+        QVERIFY(!outcome.pullOk);
+        QCOMPARE(outcome.errors.size(), 1);
+        QVERIFY2(outcome.errors.first().startsWith("Gadget PULL error: The server's answer could not be kept"),
+                 qPrintable(outcome.errors.first()));
+        QVERIFY(GadgetKind::records.empty());
+        QCOMPARE(watermark(), 10);
+        QVERIFY(QFile::remove(folder));
     }
 
     // An answer that cannot be read fails the pull with a message that says why; nothing is
@@ -360,6 +389,7 @@ private slots:
         QCOMPARE(outcome.errors, QStringList{"Gadget PULL error: " + message});
         QVERIFY(GadgetKind::records.empty());
         QCOMPARE(watermark(), 10);
+        QCOMPARE(spills(), QStringList());
     }
 
     // A record whose updated_at is no time is skipped like one that does not decode, though the
@@ -468,7 +498,7 @@ private slots:
     }
 
     // The session or the store changes while a request is out (a logout, a login, a restore):
-    // the run stops, writes nothing of the answer and sends nothing more (a push has up to four
+    // the run stops, writes nothing of the answer and sends nothing more (a push has up to six
     // requests out at once: those sent with the first may still arrive, none after them).
     void changeWhileARequestIsOutStopsTheRun_data() {
         QTest::addColumn<QString>("during"); // the request that is out: "push" or "pull"
@@ -485,7 +515,7 @@ private slots:
         state::Preferences::setInt64("gadgets_pull_since", 10);
         FakeSyncRoutes::put(*_server, kKind, serverGadget("s", "Server", 100));
         if (during == "push")
-            for (int i = 1; i <= 6; ++i) addLocal(QStringLiteral("p%1").arg(i), QStringLiteral("Local %1").arg(i), i);
+            for (int i = 1; i <= 9; ++i) addLocal(QStringLiteral("p%1").arg(i), QStringLiteral("Local %1").arg(i), i);
         const auto change_ = [change] {
             if (change == "token") awaitTask(SecureStorage::saveToken("next-user"));
             else if (change == "clear") awaitTask(SecureStorage::clear());
@@ -501,13 +531,14 @@ private slots:
         const SyncOutcome outcome = sync();
         QVERIFY(!outcome.ok());
         QVERIFY2(outcome.errors.last().contains("stopped"), qPrintable(outcome.errors.join('\n')));
-        QVERIFY2(_server->requests().size() <= (during == "push" ? 4 : 1), qPrintable(QString::number(_server->requests().size())));
+        QVERIFY2(_server->requests().size() <= (during == "push" ? 6 : 1), qPrintable(QString::number(_server->requests().size())));
         QCOMPARE(watermark(), 10);
         if (during == "push") {
             QVERIFY(!local("p1").synced && !local("p1").serverId);
-            for (int i = 2; i <= 6; ++i) QVERIFY(!local(QStringLiteral("p%1").arg(i)).synced);
+            for (int i = 2; i <= 9; ++i) QVERIFY(!local(QStringLiteral("p%1").arg(i)).synced);
         } else {
             QVERIFY(local("s").uuid.isEmpty()); // nothing merged
+            QCOMPARE(spills(), QStringList());
         }
         QCOMPARE(SyncActivity::instance().running(), 0);
     }

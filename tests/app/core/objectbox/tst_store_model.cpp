@@ -104,7 +104,7 @@ private slots:
                                      "EstimateEntity", "EstimateItemEntity"}));
         QCOMPARE(properties, std::size_t(288));
         QCOMPARE(model.lastEntity, (objectstore::IdUid{25, 352114499085401736ULL}));
-        QCOMPARE(model.lastIndex, (objectstore::IdUid{57, 400308776292466936ULL}));
+        QCOMPARE(model.lastIndex, (objectstore::IdUid{71, 89595592479762074ULL}));
         QCOMPARE(model.lastRelation, (objectstore::IdUid{3, 4251222451592220600ULL}));
         const objectstore::EntityDef* owner = nullptr;
         const objectstore::RelationDef* units = model.relation(3, &owner);
