@@ -45,6 +45,9 @@ struct Master {
     using Service = Svc;
     static const auto& provider() { return list; }
     static constexpr auto removeThrough = remove;
+    // Whether the controller has a delete of its own (a type test: a sanitized build does not
+    // compare member pointers at compile time).
+    static constexpr bool removes = !std::is_null_pointer_v<decltype(remove)>;
 };
 
 using Customers = Master<CustomerKind, CustomerRepository, CustomerSyncServiceImpl, CustomerService, customerProvider, nullptr>;
@@ -373,7 +376,7 @@ private slots:
         QFETCH(QString, kind);
         withKind(kind, [&](auto m) {
             using M = decltype(m);
-            if constexpr (M::removeThrough != nullptr) {
+            if constexpr (M::removes) {
                 storeRecord<M>(kind, Json::parse(R"({"uuid": "a", "updated_at": 1})"));
                 QObject watcher;
                 auto controller = state::ProviderContainer::root().watch(M::provider(), &watcher);
