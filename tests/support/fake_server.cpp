@@ -216,8 +216,8 @@ void FakeServer::_handle(QTcpSocket* socket, FakeRequest request) {
         break;
     }
 
-    // A staged fault ends its connection, as a misbehaving server would.
-    if (fault) _keepOpen.remove(socket);
+    // A staged failure or redirect is an answer like any other: its connection stays open for
+    // the next request (a dropped or unanswered one does not).
     FakeResponse response;
     if (fault && fault->status) {
         response = FakeResponse::failure(*fault->status, QStringLiteral("Staged failure"));
@@ -235,7 +235,7 @@ void FakeServer::_handle(QTcpSocket* socket, FakeRequest request) {
             guard->abort();
             return;
         }
-        _write(guard, response);
+        _write(guard, response, fault ? fault->parts : 1, fault ? fault->partMs : 0);
     };
     if (fault && fault->delayMs > 0) QTimer::singleShot(fault->delayMs, this, finish);
     else finish();
@@ -259,7 +259,7 @@ FakeResponse FakeServer::_dispatch(FakeRequest& request) {
                      : FakeResponse::failure(404, QStringLiteral("Not found"));
 }
 
-void FakeServer::_write(QTcpSocket* socket, const FakeResponse& response) {
+void FakeServer::_write(QTcpSocket* socket, const FakeResponse& response, int parts, int partMs) {
     const QByteArray body = response.raw ? *response.raw : QByteArray::fromStdString(response.body.dump());
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
     head += "Content-Type: " + response.contentType + "\r\n";
@@ -270,7 +270,29 @@ void FakeServer::_write(QTcpSocket* socket, const FakeResponse& response) {
     const bool keepOpen = _keepOpen.remove(socket);
     head += keepOpen ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
     socket->write(head);
-    socket->write(body);
+    if (parts <= 1 || partMs <= 0 || body.size() < parts) {
+        socket->write(body);
+        _answered(socket, keepOpen);
+        return;
+    }
+    // A slow link: the body in parts, one now and the others a timer's step apart.
+    const qsizetype size = (body.size() + parts - 1) / parts;
+    socket->write(body.left(size));
+    auto* timer = new QTimer(socket);
+    timer->setInterval(partMs);
+    connect(timer, &QTimer::timeout, socket, [this, socket, timer, body, size, keepOpen, at = size]() mutable {
+        if (socket->state() != QAbstractSocket::ConnectedState) return timer->stop(); // the client gave up
+        socket->write(body.mid(at, size));
+        at += size;
+        if (at < body.size()) return;
+        timer->stop();
+        timer->deleteLater();
+        _answered(socket, keepOpen);
+    });
+    timer->start();
+}
+
+void FakeServer::_answered(QTcpSocket* socket, bool keepOpen) {
     if (!keepOpen) {
         _early.remove(socket);
         socket->disconnectFromHost();

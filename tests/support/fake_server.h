@@ -7,8 +7,7 @@
 //
 // Built on QTcpServer with a small HTTP/1.1 parser (Content-Length bodies; a connection stays
 // open for the next request unless the client asks to close it, and its requests are answered
-// one after another; an answer with a staged fault closes it), so that faults such as a
-// dropped connection can be staged.
+// one after another), so that faults such as a dropped connection can be staged.
 #include <QByteArray>
 #include <QHostAddress>
 #include <QList>
@@ -71,6 +70,8 @@ struct FakeFault {
     int delayMs = 0;            // answer after this delay (a QTimer; nothing blocks)
     bool dropConnection = false; // close the connection without answering
     bool noAnswer = false;      // never answer (the client's time-out fires)
+    int parts = 0;              // with partMs: the answer's body in this many parts, the first
+    int partMs = 0;             // with the head and each next one this many ms later (a slow link)
     int times = -1;             // how many matching requests it affects; -1 = all
 };
 
@@ -165,7 +166,8 @@ private:
     void _onReadable(QTcpSocket* socket);
     void _handle(QTcpSocket* socket, FakeRequest request);
     FakeResponse _dispatch(FakeRequest& request);
-    void _write(QTcpSocket* socket, const FakeResponse& response);
+    void _write(QTcpSocket* socket, const FakeResponse& response, int parts = 1, int partMs = 0);
+    void _answered(QTcpSocket* socket, bool keepOpen);
     static bool _match(const QByteArray& method, const QString& pattern, const FakeRequest& request,
                        QStringList* params);
     void _installSessionRoutes();

@@ -26,6 +26,24 @@ std::function<void()>& navigationHook() {
 
 QString describe(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
+// Where a redirect answer points, resolved against the address it answered; empty when the
+// answer is no redirect or names no place.
+QUrl redirectTarget(const QNetworkReply& reply) {
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status != 301 && status != 302 && status != 303 && status != 307 && status != 308) return {};
+    const QByteArray location = reply.rawHeader("Location").trimmed();
+    if (location.isEmpty()) return {};
+    const QUrl target = reply.url().resolved(QUrl::fromEncoded(location));
+    return target.isValid() ? target : QUrl();
+}
+
+bool sameOrigin(const QUrl& a, const QUrl& b) {
+    const QString scheme = a.scheme().toLower();
+    const int defaultPort = scheme == QLatin1String("https") ? 443 : 80;
+    return scheme == b.scheme().toLower() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+           a.port(defaultPort) == b.port(defaultPort);
+}
+
 } // namespace
 
 ApiException::ApiException(int status, QString text, nlohmann::ordered_json answer)
@@ -35,9 +53,10 @@ ApiException::ApiException(int status, QString text, nlohmann::ordered_json answ
 }
 
 ApiClient::ApiClient() : _network(new QNetworkAccessManager(this)), _baseUrl(configuredBaseUrl()) {
-    // A redirect carries the "Authorization" header (and, with 307 and 308, the body) to where
-    // it points: only one within the same scheme, host and port is followed.
-    _network->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+    // Redirects are followed by _exchange, not by the network layer: one followed there over a
+    // connection the server keeps open sends the first request again on that connection, and
+    // the answer to the followed request comes with an error ("cut off").
+    _network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 
 ApiClient& ApiClient::instance() {
@@ -164,19 +183,18 @@ QCoro::Task<ApiClient::Json> ApiClient::_exchange(QByteArray method, QString pat
     if (carriesToken) request.setRawHeader("Authorization", "Bearer " + token->toUtf8());
 
     QByteArray payload;
-    const bool hasBody = !body.is_null();
+    bool hasBody = !body.is_null();
     if (hasBody) {
         payload = QByteArray::fromStdString(body.dump());
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     }
 
-    QNetworkReply* reply = hasBody ? _network->sendCustomRequest(request, method, payload)
-                                   : _network->sendCustomRequest(request, method);
     // A 2xx answer for a sink is written to it as it arrives: neither the reply nor this client
-    // holds a large answer whole. Another answer (an error's) is kept to be read.
+    // holds a large answer whole. Another answer (an error's, a redirect's) is kept to be read.
     QByteArray kept;
     QString sinkError;
-    const auto take = [reply, &kept, &sinkError, device = sink.get()] {
+    QNetworkReply* reply = nullptr;
+    const auto take = [&reply, &kept, &sinkError, device = sink.get()] {
         const QByteArray part = reply->readAll();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (!device || status < 200 || status > 299) kept.append(part);
@@ -186,17 +204,34 @@ QCoro::Task<ApiClient::Json> ApiClient::_exchange(QByteArray method, QString pat
         QMetaObject::Connection connection;
         ~Disconnect() { QObject::disconnect(connection); }
     } streaming;
-    if (sink) streaming.connection = connect(reply, &QNetworkReply::readyRead, reply, take);
-    co_await reply;
-    reply->deleteLater();
+    QVariant statusAttr;
+    for (int redirects = 0;; ++redirects) {
+        reply = hasBody ? _network->sendCustomRequest(request, method, payload) : _network->sendCustomRequest(request, method);
+        kept.clear();
+        if (sink) streaming.connection = connect(reply, &QNetworkReply::readyRead, reply, take);
+        co_await reply;
+        QObject::disconnect(streaming.connection);
+        reply->deleteLater();
+        statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        // A redirect carries the "Authorization" header (and, with 307 and 308, the body) to
+        // where it points: only one within the same scheme, host and port is followed, as many
+        // times as the network layer would. Another (other origin, too many, no "Location")
+        // fails the request below, whatever its body says.
+        const QUrl target = redirectTarget(*reply);
+        if (target.isEmpty() || !sameOrigin(target, url) || redirects >= request.maximumRedirectsAllowed()) break;
+        const int moved = statusAttr.toInt();
+        if (moved != 307 && moved != 308 && method != "HEAD") {
+            // As a browser does: the request that follows 301, 302 and 303 is a GET without a body.
+            method = "GET";
+            hasBody = false;
+            payload.clear();
+            request.setHeader(QNetworkRequest::ContentTypeHeader, QVariant());
+        }
+        request.setUrl(target);
+    }
 
-    const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int answered = statusAttr.toInt();
-    // A redirect that was not followed (another origin, or too many): the answer is not the
-    // one asked for, whatever its body says.
-    if (reply->error() == QNetworkReply::InsecureRedirectError ||
-        reply->error() == QNetworkReply::TooManyRedirectsError || (answered >= 300 && answered <= 399))
-        throw ApiException(answered, QString::fromLatin1(kRedirectRefusedText));
+    if (answered >= 300 && answered <= 399) throw ApiException(answered, QString::fromLatin1(kRedirectRefusedText));
     if (!statusAttr.isValid()) {
         const auto err = reply->error();
         const QString text = (err == QNetworkReply::OperationCanceledError || err == QNetworkReply::TimeoutError)

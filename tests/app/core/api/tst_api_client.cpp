@@ -213,6 +213,25 @@ private slots:
         QCOMPARE(e.statusCode, 0);
     }
 
+    // The time-out limits silence, not the whole transfer: an answer that keeps coming for
+    // longer than the time-out, each part well within it, is waited for to its end.
+    void aSlowAnswerThatKeepsComingIsWaitedFor() {
+        Json rows = Json::array();
+        for (int i = 0; i < 500; ++i) rows.push_back({{"uuid", "s-" + std::to_string(i)}});
+        _server->addRoute("GET", "/echo/long", [rows](const FakeRequest&) { return FakeResponse::json({{"data", rows}}); });
+        _server->setFault("GET", "/echo/long", FakeFault{.parts = 10, .partMs = 50});
+        api().setTimeout(std::chrono::milliseconds(300));
+        QElapsedTimer took;
+        took.start();
+        QCOMPARE(await(api().get("/echo/long")), Json({{"data", rows}}));
+        auto buffer = std::make_shared<QBuffer>();
+        buffer->open(QIODevice::WriteOnly);
+        std::shared_ptr<QIODevice> sink = buffer;
+        testsupport::awaitTask(api().getInto("/echo/long", {}, sink));
+        QCOMPARE(Json::parse(buffer->data().toStdString()), Json({{"data", rows}}));
+        QVERIFY(took.elapsed() > 2 * 300); // each answer took longer than the time-out
+    }
+
     void unauthorizedEndsTheSessionItWasSentUnder_data() {
         QTest::addColumn<bool>("userStored");
         QTest::addColumn<bool>("tokenReplacedMeanwhile");
@@ -305,6 +324,59 @@ private slots:
         QVERIFY(other.requests().isEmpty());
         QCOMPARE(_server->requests().size(), 1);
         QCOMPARE(_navigations, 0);
+    }
+
+    // A redirect within the server, answered over a connection the server keeps open for the
+    // next request: the followed request's answer is the request's answer, whole, whether it is
+    // decoded or written to a sink.
+    void redirectsOverAKeptConnection_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("intoSink");
+        QTest::newRow("GET 307") << QByteArray("GET") << 307 << false;
+        QTest::newRow("POST 307") << QByteArray("POST") << 307 << false;
+        QTest::newRow("GET 308") << QByteArray("GET") << 308 << false;
+        QTest::newRow("PUT 308") << QByteArray("PUT") << 308 << false;
+        QTest::newRow("GET 307 into a sink") << QByteArray("GET") << 307 << true;
+        QTest::newRow("GET 308 into a sink") << QByteArray("GET") << 308 << true;
+    }
+    void redirectsOverAKeptConnection() {
+        QFETCH(QByteArray, method);
+        QFETCH(int, status);
+        QFETCH(bool, intoSink);
+        _plugins->secureStorage().values().insert("token", "7|secret");
+        const QByteArray there = _server->baseUrl().toEncoded() + "/echo/there";
+        // The redirect's own body is longer than the answer it points to, and the answer is
+        // large enough to come in parts.
+        _server->addRoute("", "/moved/*", [there, status](const FakeRequest&) {
+            FakeResponse moved = FakeResponse::json({{"message", std::string(4000, 'm')}}, status);
+            moved.location = there;
+            return moved;
+        });
+        Json big = Json::array();
+        for (int i = 0; i < 2000; ++i) big.push_back({{"uuid", "s-" + std::to_string(i)}, {"name", "A line of text"}});
+        _server->addRoute("", "/echo/there", [big](const FakeRequest&) { return FakeResponse::json({{"data", big}}); });
+
+        for (int round = 0; round < 2; ++round) { // the second finds the connection in use before
+            const Json body = method == "GET" ? Json(nullptr) : Json{{"uuid", "s-1"}};
+            Json answer;
+            if (intoSink) {
+                auto buffer = std::make_shared<QBuffer>();
+                buffer->open(QIODevice::WriteOnly);
+                std::shared_ptr<QIODevice> sink = buffer;
+                testsupport::awaitTask(api().getInto("/moved/x", {}, sink));
+                answer = Json::parse(buffer->data().toStdString());
+            } else {
+                answer = await(api().send(method, "/moved/x", body, {}));
+            }
+            QCOMPARE(answer, Json({{"data", big}}));
+            const FakeRequest followed = _server->requests().last();
+            QCOMPARE(followed.path, QString("/echo/there"));
+            QCOMPARE(followed.method, method);
+            QCOMPARE(followed.json(), body);
+            QCOMPARE(followed.bearerToken(), QString("7|secret"));
+        }
+        QCOMPARE(_server->requests().size(), 4);
     }
 
     // Every request carries the token or a password: plain http only to this computer.
