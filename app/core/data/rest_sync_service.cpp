@@ -1,5 +1,6 @@
 #include "core/data/rest_sync_service.h"
 
+#include "core/objectbox/object_box_store.h"
 #include "core/state/async_value.h"
 
 #include <QDir>
@@ -192,7 +193,9 @@ std::shared_ptr<QFile> ChangedAnswer::makeSpill() {
     // memory-backed), and never within the store's own folder.
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(folder);
-    auto spill = std::make_shared<QTemporaryFile>(QDir(folder).filePath(QStringLiteral("pull-XXXXXX.part")));
+    // Named so that one left by a run that ended while writing it is found and removed when the
+    // next run opens the store.
+    auto spill = std::make_shared<QTemporaryFile>(QDir(folder).filePath(QString::fromLatin1(ObjectBoxStore::kSpillFileTemplate)));
     if (!spill->open())
         throw std::runtime_error("The server's answer could not be kept: " + spill->errorString().toStdString());
     return spill;

@@ -28,6 +28,31 @@ std::uint64_t g_openGeneration = 0;
 std::unordered_map<std::type_index, std::shared_ptr<void>> g_beside;
 std::uint64_t g_besideFor = 0;
 
+void logLine(const QString& line) {
+    std::fprintf(stdout, "%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+// Removes the spill files in `folder` (named as ObjectBoxStore::kSpillFileTemplate, its X's any
+// letters or digits) that an ended run left behind; only when the store folder is claimed.
+void removeLeftoverSpills(const QString& folder) {
+    const QString name = QString::fromLatin1(ObjectBoxStore::kSpillFileTemplate);
+    const qsizetype at = name.indexOf(QStringLiteral("XXXXXX"));
+    const QString prefix = name.left(at);
+    const QString suffix = name.mid(at + 6);
+    const auto isOurs = [&](const QString& file) {
+        if (file.size() != name.size() || !file.startsWith(prefix) || !file.endsWith(suffix)) return false;
+        for (qsizetype i = at; i < at + 6; ++i)
+            if (file[i] > QLatin1Char('z') || !file[i].isLetterOrNumber()) return false;
+        return true;
+    };
+    for (const QFileInfo& entry : QDir(folder).entryInfoList({prefix + QLatin1Char('*') + suffix}, QDir::Files | QDir::Hidden)) {
+        if (!entry.isFile() || entry.isSymLink() || !isOurs(entry.fileName())) continue;
+        if (QFile::remove(entry.absoluteFilePath()))
+            logLine(QStringLiteral("🗑 Removed a pull's leftover answer: ") + entry.absoluteFilePath());
+    }
+}
+
 // One running copy of the program per store folder. The lock file lies beside the folder, never
 // in it (backups and restores carry the store's files only, and a restore swaps the folder),
 // and is held from the first open of the store to the end of the program. A lock left by a
@@ -52,6 +77,7 @@ void claimStoreFolder(const QString& dir) {
     }
     held = std::move(lock);
     heldFor = dir;
+    removeLeftoverSpills(QFileInfo(dir).absolutePath());
 }
 
 QCoro::Task<std::unique_ptr<objectstore::Store>> openFolder(QString dir) {
@@ -60,11 +86,6 @@ QCoro::Task<std::unique_ptr<objectstore::Store>> openFolder(QString dir) {
     SyncActivity::instance().sessionOrStoreChanged();
     if (g_opener) co_return co_await g_opener(dir);
     co_return co_await openStore(dir);
-}
-
-void logLine(const QString& line) {
-    std::fprintf(stdout, "%s\n", line.toUtf8().constData());
-    std::fflush(stdout);
 }
 
 QString describe(const std::exception& e) {

@@ -67,6 +67,11 @@ public:
 
     // The store folder: the application-support folder followed by "/objectbox".
     static QString dbDirectory();
+    // The name (a QTemporaryFile template) of the file a pull spills its answer to while it
+    // reads it, in the folder that holds the store folder. One left there by a run that ended
+    // while writing it (a crash) is removed when this run first claims the store folder: no
+    // other copy of the program can be writing one then, and this run has made none yet.
+    static constexpr const char* kSpillFileTemplate = "pull-XXXXXX.part";
     // The user's backup root: the documents folder followed by "/Mondrel/user_<id>".
     static QString backupBaseDir(qint64 userId);
     // Deletes all but the newest five backup folders of the user.
