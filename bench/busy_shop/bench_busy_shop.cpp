@@ -442,6 +442,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     testsupport::TestEnvironment env;
     testsupport::FakePluginRegistry plugins;
+    // The store and its folder's lock go before the temporary home that holds them, however
+    // the run ends.
+    struct CloseStoreFirst {
+        ~CloseStoreFirst() { ObjectBoxStore::close(); }
+    } closeStoreFirst;
     std::printf("store on %s (%s)\n", qPrintable(env.home()), memoryBacked ? "tmpfs: memory-backed!" : "disk, not memory-backed");
 
     // The server, seeded in its own process.

@@ -57,10 +57,11 @@ void removeLeftoverSpills(const QString& folder) {
 // in it (backups and restores carry the store's files only, and a restore swaps the folder),
 // and is held from the first open of the store to the end of the program. A lock left by a
 // copy that ended without letting go (a crash) is taken over: its process no longer runs.
+std::unique_ptr<QLockFile> g_held;
+QString g_heldFor;
+
 void claimStoreFolder(const QString& dir) {
-    static std::unique_ptr<QLockFile> held;
-    static QString heldFor;
-    if (held && heldFor == dir) return;
+    if (g_held && g_heldFor == dir) return;
     QDir().mkpath(QFileInfo(dir).absolutePath());
     auto lock = std::make_unique<QLockFile>(dir + QStringLiteral(".lock"));
     lock->setStaleLockTime(0); // held for the whole run: only a lock whose process ended is stale
@@ -75,8 +76,8 @@ void claimStoreFolder(const QString& dir) {
         throw objectstore::StoreException(objectstore::StoreError::Storage,
             QStringLiteral("Cannot lock the store folder %1 (%2.lock)").arg(folder, folder).toStdString());
     }
-    held = std::move(lock);
-    heldFor = dir;
+    g_held = std::move(lock);
+    g_heldFor = dir;
     removeLeftoverSpills(QFileInfo(dir).absolutePath());
 }
 
@@ -248,6 +249,12 @@ void ObjectBoxStore::setOpenerForTests(Opener opener) {
 }
 
 std::uint64_t ObjectBoxStore::openGeneration() { return g_openGeneration; }
+
+void ObjectBoxStore::close() {
+    closeStore();
+    g_held.reset(); // removes the lock file
+    g_heldFor.clear();
+}
 
 bool ObjectBoxStore::isOpen() {
     return g_store != nullptr;

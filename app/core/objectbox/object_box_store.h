@@ -33,6 +33,10 @@ public:
     // none is open. Take it at each use; never keep it.
     static objectstore::Store& store();
     static bool isOpen();
+    // Closes the store and lets go of its folder (the lock that keeps other copies of the
+    // program out), as the end of the run does. For a run that removes the folder itself
+    // before it ends (a benchmark's temporary home): the store and its lock go first.
+    static void close();
     // Moves at every open and close of a store, so that what was read from or derived from one
     // store (a search index, a synchronisation's records) is never taken for another's. The
     // address of the store cannot serve: a reopened store often lands at the same address.

@@ -1,4 +1,5 @@
-// What a run that ended while writing leaves beside the store folder, and when it goes.
+// The store folder's claim: what a run that ended while writing left beside it goes at the
+// first open, and a closed store lets go of the folder.
 #include "core/objectbox/object_box_store.h"
 #include "support/await_task.h"
 #include "support/test_environment.h"
@@ -49,6 +50,21 @@ private slots:
         for (const QString& name : others) QVERIFY2(kept.contains(name), qPrintable(name));
         QVERIFY(kept.contains("pull-Folder.part"));
         QVERIFY(kept.contains("objectbox"));
+    }
+
+    // Closing lets go of the store folder: another copy may claim it, and so may this run.
+    void closeLetsGoOfTheFolder() {
+        testsupport::awaitTask(ObjectBoxStore::init());
+        ObjectBoxStore::close();
+        QVERIFY(!ObjectBoxStore::isOpen());
+        QVERIFY(!QFile::exists(ObjectBoxStore::dbDirectory() + ".lock"));
+        {
+            QLockFile otherCopy(ObjectBoxStore::dbDirectory() + ".lock");
+            QVERIFY(otherCopy.tryLock(0));
+        }
+        testsupport::awaitTask(ObjectBoxStore::init());
+        QVERIFY(ObjectBoxStore::isOpen());
+        ObjectBoxStore::close(); // before the temporary home goes
     }
 };
 
