@@ -1,18 +1,22 @@
 #include "core/objectbox/object_box_store.h"
 
-#include "core/objectbox/entities/entities.h"
 #include "core/sync/sync_activity.h"
 #include "objectbox.g.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFuture>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <stdexcept>
 #include <typeindex>
@@ -190,15 +194,38 @@ QFileInfoList backupEntries(qint64 userId) {
     return entries;
 }
 
-// Reads every record of every entity of a store, so that a damaged record fails here.
-void readEverything(objectstore::Store& store) {
-    auto all = [&store]<class... T>() { (static_cast<void>(store.box<T>().getAll()), ...); };
-    all.template operator()<CustomerEntity, CategoryEntity, UnitEntity, ProductMultiUnitEntity, SupplierEntity,
-                            BranchEntity, PurchaseEntity, PurchaseItemEntity, ProductEntity, StockEntity,
-                            AccountHeadEntity, PaymentEntity, ReceiptEntity, SaleEntity, SaleItemEntity,
-                            SaleReturnEntity, SaleReturnItemEntity, PurchaseReturnEntity, PurchaseReturnItemEntity,
-                            EstimateEntity, EstimateItemEntity>();
+// Copies the backup's store files from `path` into `staging` (made afresh) and proves the copy:
+// it opens on the program's model and every record of every kind reads. Throws on any failure.
+// Runs on a worker thread, so that a large store's copy and check leave the window answering:
+// it touches the files of the two folders only and a store of its own on `staging`, which no
+// other thread uses until the restore swaps it in. It writes no log line.
+void stageBackup(const QString& path, const QString& staging) {
+    removeFolder(staging);
+    makeFolder(staging);
+    bool hasData = false;
+    for (const QFileInfo& file : filesIn(path)) {
+        if (file.fileName().endsWith(QStringLiteral("meta.txt"))) continue;
+        copyFileInto(file, staging);
+        // An empty data file would open as a new, empty store: it is no backup.
+        hasData = hasData || (file.fileName() == QStringLiteral("data.mdb") && file.size() > 0);
+    }
+    if (!hasData) throw FileStepError(QStringLiteral("Backup holds no store files: %1").arg(path));
+    // Each record's bytes are read as a read of it would, one at a time: the check's memory
+    // stays flat whatever the store's size.
+    const std::unique_ptr<objectstore::Store> check = openStoreNow(staging);
+    check->verifyRecords();
+    check->close();
 }
+
+// Marks a restore as running while it lives: the restore owns the staging folder until it
+// ends, so a second one meanwhile is refused.
+bool g_restoring = false;
+struct RestoreRunning {
+    RestoreRunning() { g_restoring = true; }
+    ~RestoreRunning() { g_restoring = false; }
+    RestoreRunning(const RestoreRunning&) = delete;
+    RestoreRunning& operator=(const RestoreRunning&) = delete;
+};
 
 } // namespace
 
@@ -366,6 +393,11 @@ QCoro::Task<QList<QMap<QString, QString>>> ObjectBoxStore::getLast3Backups(qint6
 }
 
 QCoro::Task<bool> ObjectBoxStore::restore(QString path) {
+    if (g_restoring) {
+        logLine(QStringLiteral("❌ Restore error: ") + QStringLiteral("Another restore is running"));
+        co_return false;
+    }
+    const RestoreRunning running;
     co_await SyncActivity::instance().waitForIdle();
     const QString dir = dbDirectory();
     const QString staging = dir + QStringLiteral(".restore");
@@ -377,22 +409,21 @@ QCoro::Task<bool> ObjectBoxStore::restore(QString path) {
     try {
         if (!QFileInfo(path).isDir()) throw FileStepError(QStringLiteral("Backup folder not found"));
 
-        // 1. Copy the backup beside the store folder and prove it opens and reads there.
-        removeFolder(staging);
-        makeFolder(staging);
-        bool hasData = false;
-        for (const QFileInfo& file : filesIn(path)) {
-            if (file.fileName().endsWith(QStringLiteral("meta.txt"))) continue;
-            copyFileInto(file, staging);
-            // An empty data file would open as a new, empty store: it is no backup.
-            hasData = hasData || (file.fileName() == QStringLiteral("data.mdb") && file.size() > 0);
-        }
-        if (!hasData) throw FileStepError(QStringLiteral("Backup holds no store files: %1").arg(path));
-        {
-            std::unique_ptr<objectstore::Store> check = co_await openFolder(staging);
-            readEverything(*check);
-            check->close();
-        }
+        // 1. Copy the backup beside the store folder and prove it opens and reads there, on a
+        //    worker: the window goes on answering meanwhile.
+        QFuture<std::exception_ptr> staged = QtConcurrent::run([path, staging]() -> std::exception_ptr {
+            try {
+                stageBackup(path, staging);
+                return nullptr;
+            } catch (...) {
+                return std::current_exception();
+            }
+        });
+        const std::exception_ptr stagingFailure = co_await staged;
+        if (stagingFailure) std::rethrow_exception(stagingFailure);
+        // The event loop turned meanwhile: a synchronisation begun since ends before the store
+        // it writes is replaced.
+        co_await SyncActivity::instance().waitForIdle();
 
         // 2. Swap it in; the old store folder is kept until the new one is open.
         closeStore();
