@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <typeindex>
@@ -217,6 +218,21 @@ void stageBackup(const QString& path, const QString& staging) {
     check->close();
 }
 
+// Runs `work` on a worker thread and completes on the calling thread once it has ended; a
+// failure of `work` is thrown there. The event loop goes on turning meanwhile.
+QCoro::Task<void> onWorker(std::function<void()> work) {
+    QFuture<std::exception_ptr> running = QtConcurrent::run([work = std::move(work)]() -> std::exception_ptr {
+        try {
+            work();
+            return nullptr;
+        } catch (...) {
+            return std::current_exception();
+        }
+    });
+    const std::exception_ptr failure = co_await running;
+    if (failure) std::rethrow_exception(failure);
+}
+
 // Marks a restore as running while it lives: the restore owns the staging folder until it
 // ends, so a second one meanwhile is refused.
 bool g_restoring = false;
@@ -411,16 +427,9 @@ QCoro::Task<bool> ObjectBoxStore::restore(QString path) {
 
         // 1. Copy the backup beside the store folder and prove it opens and reads there, on a
         //    worker: the window goes on answering meanwhile.
-        QFuture<std::exception_ptr> staged = QtConcurrent::run([path, staging]() -> std::exception_ptr {
-            try {
-                stageBackup(path, staging);
-                return nullptr;
-            } catch (...) {
-                return std::current_exception();
-            }
-        });
-        const std::exception_ptr stagingFailure = co_await staged;
-        if (stagingFailure) std::rethrow_exception(stagingFailure);
+        // Named: GCC 12 destroys temporaries built in a co_await expression twice.
+        QCoro::Task<void> staged = onWorker([path, staging] { stageBackup(path, staging); });
+        co_await std::move(staged);
         // The event loop turned meanwhile: a synchronisation begun since ends before the store
         // it writes is replaced.
         co_await SyncActivity::instance().waitForIdle();
@@ -440,7 +449,9 @@ QCoro::Task<bool> ObjectBoxStore::restore(QString path) {
             QDir().rename(previous, dir);
             throw;
         }
-        QDir(previous).removeRecursively();
+        // Deleting a large store's files takes a while: on a worker too.
+        QCoro::Task<void> removed = onWorker([previous] { QDir(previous).removeRecursively(); });
+        co_await std::move(removed);
         logLine(QStringLiteral("✅ Restore completed from: ") + path);
         co_return true;
     } catch (const std::exception& e) {
@@ -449,8 +460,9 @@ QCoro::Task<bool> ObjectBoxStore::restore(QString path) {
         failure = QStringLiteral("unknown error");
     }
     logLine(QStringLiteral("❌ Restore error: ") + failure);
-    QDir(staging).removeRecursively();
     if (!g_store) co_await reopenAfterFailure();
+    QCoro::Task<void> removed = onWorker([staging] { QDir(staging).removeRecursively(); });
+    co_await std::move(removed);
     co_return false;
 }
 

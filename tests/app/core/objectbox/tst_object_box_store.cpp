@@ -50,7 +50,8 @@ void failNextOpens(int failures) {
 // Restores the backup at `path` and gives how often `ticks` had moved by the time the restore
 // ended (-1 when it failed).
 QCoro::Task<int> ticksWhileRestoring(QString path, std::shared_ptr<int> ticks) {
-    const bool restored = co_await ObjectBoxStore::restore(path);
+    QCoro::Task<bool> restoring = ObjectBoxStore::restore(path);
+    const bool restored = co_await std::move(restoring);
     co_return restored ? *ticks : -1;
 }
 
