@@ -471,6 +471,10 @@ objectstore::Model getObjectBoxModel() {
     return model;
 }
 
+std::unique_ptr<objectstore::Store> openStoreNow(const QString& directory) {
+    return objectstore::Store::open(std::filesystem::path(directory.toStdU16String()), getObjectBoxModel());
+}
+
 QCoro::Task<std::unique_ptr<objectstore::Store>> openStore(QString directory) {
-    co_return objectstore::Store::open(std::filesystem::path(directory.toStdU16String()), getObjectBoxModel());
+    co_return openStoreNow(directory);
 }

@@ -67,3 +67,6 @@ objectstore::Model getObjectBoxModel();
 // objectstore::StoreException, for example when this process has the directory open already or
 // when the files there were written with other identifiers.
 QCoro::Task<std::unique_ptr<objectstore::Store>> openStore(QString directory);
+// The same, done at once on the calling thread (a worker may open a store that no other thread
+// uses, for example a copy being checked).
+std::unique_ptr<objectstore::Store> openStoreNow(const QString& directory);

@@ -5,9 +5,10 @@
 //   the Sales and Products lists to their first drawn rows (median of 3);
 //   a keystroke in the sales search to the redrawn list;
 //   the counter to its first drawn product grid (median of 3);
+//   the restore of a backup of the year's store, with the window's longest stall;
 //   a push of 1,000 new sales;
 //   the first pull of 100,000 sales into an empty store, with the peak resident memory.
-// Each figure is printed against its goal. `--only lists,counter,push,pull` measures the
+// Each figure is printed against its goal. `--only lists,counter,restore,push,pull` measures the
 // sign-in and the parts named.
 //
 // The store is written where users' stores live: a folder under the home folder's .cache, on
@@ -52,6 +53,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 using jsonio::Json;
 
@@ -199,7 +201,7 @@ int serve(const QString& portFile) {
 
 // ---- measures ----
 
-// The parts measured: all, or those named after --only (lists, counter, push, pull), for a profile of
+// The parts measured: all, or those named after --only (lists, counter, restore, push, pull), for a profile of
 // one part without waiting for the others.
 QStringList& onlyParts() {
     static QStringList parts;
@@ -233,22 +235,34 @@ qint64 median(std::vector<qint64> values) {
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-// The longest wait of the event loop for a 5 ms timer over `ms`: how long the window could
-// not answer.
+// The longest wait of the event loop for a 5 ms timer from its making to longest(): how long
+// the window could not answer. `sample` runs at each tick.
+class StallWatch {
+public:
+    explicit StallWatch(std::function<void()> sample = {}) {
+        _since.start();
+        QObject::connect(&_tick, &QTimer::timeout, [this, sample = std::move(sample)] {
+            _longest = std::max(_longest, _since.nsecsElapsed());
+            _since.start();
+            if (sample) sample();
+        });
+        _tick.start(5);
+    }
+    qint64 longest() const { return std::max(_longest, _since.nsecsElapsed()); }
+
+private:
+    QTimer _tick;
+    QElapsedTimer _since;
+    qint64 _longest = 0;
+};
+
+// The longest stall of the window over `ms`.
 qint64 longestStall(int ms) {
-    QElapsedTimer total, since;
+    QElapsedTimer total;
     total.start();
-    since.start();
-    qint64 longest = 0;
-    QTimer tick;
-    tick.setInterval(5);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        longest = std::max(longest, since.nsecsElapsed());
-        since.start();
-    });
-    tick.start();
+    const StallWatch watch;
     while (total.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return longest;
+    return watch.longest();
 }
 
 template <class Page>
@@ -390,6 +404,36 @@ void measurePush() {
                       QStringLiteral("(%1 pushed, %2 failed)").arg(outcome.pushed).arg(outcome.pushFailed));
 }
 
+// The restore of the year's backup, as the "Restore Backup" choice at sign-in runs it: its
+// time, the longest the window could not answer meanwhile and how much the program's own memory
+// grew. The backup is made first (not measured).
+void measureRestore() {
+    constexpr qint64 kUser = 1;
+    const std::optional<QString> backup = bench::run(ObjectBoxStore::backup(kUser));
+    if (!backup) {
+        std::printf("no backup of the year's store was made\n");
+        return;
+    }
+    QCoreApplication::processEvents();
+    resetPeak();
+    const double before = rssMb();
+    // The program's own memory (the store files' mapped pages, which the system may drop at
+    // will, not counted), sampled at each tick.
+    const double anonBefore = memoryMb("RssAnon:");
+    double anonPeak = anonBefore;
+    QElapsedTimer timer;
+    timer.start();
+    const StallWatch watch([&] { anonPeak = std::max(anonPeak, memoryMb("RssAnon:")); });
+    const bool restored = bench::run(ObjectBoxStore::restore(*backup));
+    const qint64 took = timer.nsecsElapsed();
+    const qint64 longest = watch.longest();
+    bench::reportTime("restore of the year's backup", took, 0,
+                      QStringLiteral("(%1; %2 sales after it)").arg(restored ? "restored" : "FAILED").arg(SaleKind::storedCount()));
+    bench::reportTime("longest stall of the window during the restore", longest, 100 * kMs);
+    reportMemory("growth of the program's own memory in the restore", anonPeak - anonBefore, 50);
+    std::printf("  (resident %.1f MB before the restore, peak %.1f MB with the mapped store files)\n", before, peakMb());
+}
+
 // The first pull of the year's sales, as Sync All runs it, into an empty store.
 void measurePull() {
     bench::clearStore();
@@ -516,6 +560,7 @@ int main(int argc, char** argv) {
     }
 
     if (measured(QStringLiteral("counter"))) measureCounter(nav);
+    if (measured(QStringLiteral("restore"))) measureRestore();
     if (measured(QStringLiteral("push"))) measurePush();
     if (measured(QStringLiteral("pull"))) measurePull();
 

@@ -998,6 +998,36 @@ void Store::close()
 
 bool Store::isOpen() const { return _core != nullptr; }
 
+void Store::verifyRecords()
+{
+    detail::StoreCore& c = core();
+    MDB_txn* txn = nullptr;
+    int rc = mdb_txn_begin(c.env, nullptr, MDB_RDONLY, &txn);
+    if (rc == MDB_MAP_RESIZED) {
+        c.adoptMapSize();
+        rc = mdb_txn_begin(c.env, nullptr, MDB_RDONLY, &txn);
+    }
+    detail::check(rc, "Cannot begin a read transaction");
+    MDB_cursor* cur = nullptr;
+    try {
+        for (const EntityDef& e : _model.entities) {
+            detail::check(mdb_cursor_open(txn, c.entity(e.id.id).dbi, &cur), "Cannot open a cursor");
+            MDB_val k, v;
+            for (rc = mdb_cursor_get(cur, &k, &v, MDB_FIRST); rc == MDB_SUCCESS; rc = mdb_cursor_get(cur, &k, &v, MDB_NEXT))
+                detail::verifyRecord(e, valU64(k), detail::Bytes(static_cast<const uint8_t*>(v.mv_data), v.mv_size));
+            // A walk that stops before the last record (a damaged page) is no proof.
+            if (rc != MDB_NOTFOUND) detail::check(rc, ("Cannot read the records of " + e.name).c_str());
+            mdb_cursor_close(cur);
+            cur = nullptr;
+        }
+    } catch (...) {
+        if (cur) mdb_cursor_close(cur);
+        mdb_txn_abort(txn);
+        throw;
+    }
+    mdb_txn_abort(txn);
+}
+
 detail::StoreCore& Store::core()
 {
     if (!_core) throw StoreException(StoreError::Closed, "The store in " + *_key + " is closed");

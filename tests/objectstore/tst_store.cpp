@@ -368,12 +368,16 @@ private slots:
         QVERIFY2(err.contains(why) && err.contains("Shop 1"), qPrintable(err));
         QCOMPARE((errorOf([&] { box.getAll(); }, &code), code), StoreError::DamagedRecord);
         QCOMPARE((errorOf([&] { box.query(Shop_::name.contains("x")).build().find(); }, &code), code), StoreError::DamagedRecord);
+        const QString verified = errorOf([&] { store->verifyRecords(); }, &code);
+        QCOMPARE(code, StoreError::DamagedRecord);
+        QVERIFY2(verified.contains("Shop 1"), qPrintable(verified));
         QCOMPARE(box.count(), uint64_t(1));
         // The damaged record can be replaced and removed.
         Shop fix = shop("ok", "new");
         fix.id = 1;
         box.put(fix);
         QCOMPARE(box.get(1)->name, std::string("new"));
+        store->verifyRecords();
         QVERIFY(box.remove(1));
     }
 

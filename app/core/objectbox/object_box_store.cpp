@@ -1,18 +1,23 @@
 #include "core/objectbox/object_box_store.h"
 
-#include "core/objectbox/entities/entities.h"
 #include "core/sync/sync_activity.h"
 #include "objectbox.g.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFuture>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <typeindex>
@@ -212,15 +217,53 @@ QFileInfoList backupEntries(qint64 userId) {
     return entries;
 }
 
-// Reads every record of every entity of a store, so that a damaged record fails here.
-void readEverything(objectstore::Store& store) {
-    auto all = [&store]<class... T>() { (static_cast<void>(store.box<T>().getAll()), ...); };
-    all.template operator()<CustomerEntity, CategoryEntity, UnitEntity, ProductMultiUnitEntity, SupplierEntity,
-                            BranchEntity, PurchaseEntity, PurchaseItemEntity, ProductEntity, StockEntity,
-                            AccountHeadEntity, PaymentEntity, ReceiptEntity, SaleEntity, SaleItemEntity,
-                            SaleReturnEntity, SaleReturnItemEntity, PurchaseReturnEntity, PurchaseReturnItemEntity,
-                            EstimateEntity, EstimateItemEntity>();
+// Copies the backup's store files from `path` into `staging` (made afresh) and proves the copy:
+// it opens on the program's model and every record of every kind reads. Throws on any failure.
+// Runs on a worker thread, so that a large store's copy and check leave the window answering:
+// it touches the files of the two folders only and a store of its own on `staging`, which no
+// other thread uses until the restore swaps it in. It writes no log line.
+void stageBackup(const QString& path, const QString& staging) {
+    removeFolder(staging);
+    makeFolder(staging);
+    bool hasData = false;
+    for (const QFileInfo& file : filesIn(path)) {
+        if (file.fileName().endsWith(QStringLiteral("meta.txt"))) continue;
+        copyFileInto(file, staging);
+        // An empty data file would open as a new, empty store: it is no backup.
+        hasData = hasData || (file.fileName() == QStringLiteral("data.mdb") && file.size() > 0);
+    }
+    if (!hasData) throw FileStepError(QStringLiteral("Backup holds no store files: %1").arg(path));
+    // Each record's bytes are read as a read of it would, one at a time: the check's memory
+    // stays flat whatever the store's size.
+    const std::unique_ptr<objectstore::Store> check = openStoreNow(staging);
+    check->verifyRecords();
+    check->close();
 }
+
+// Runs `work` on a worker thread and completes on the calling thread once it has ended; a
+// failure of `work` is thrown there. The event loop goes on turning meanwhile.
+QCoro::Task<void> onWorker(std::function<void()> work) {
+    QFuture<std::exception_ptr> running = QtConcurrent::run([work = std::move(work)]() -> std::exception_ptr {
+        try {
+            work();
+            return nullptr;
+        } catch (...) {
+            return std::current_exception();
+        }
+    });
+    const std::exception_ptr failure = co_await running;
+    if (failure) std::rethrow_exception(failure);
+}
+
+// Marks a restore as running while it lives: the restore owns the staging folder until it
+// ends, so a second one meanwhile is refused.
+bool g_restoring = false;
+struct RestoreRunning {
+    RestoreRunning() { g_restoring = true; }
+    ~RestoreRunning() { g_restoring = false; }
+    RestoreRunning(const RestoreRunning&) = delete;
+    RestoreRunning& operator=(const RestoreRunning&) = delete;
+};
 
 } // namespace
 
@@ -394,6 +437,11 @@ QCoro::Task<QList<QMap<QString, QString>>> ObjectBoxStore::getLast3Backups(qint6
 }
 
 QCoro::Task<bool> ObjectBoxStore::restore(QString path) {
+    if (g_restoring) {
+        logLine(QStringLiteral("❌ Restore error: ") + QStringLiteral("Another restore is running"));
+        co_return false;
+    }
+    const RestoreRunning running;
     co_await SyncActivity::instance().waitForIdle();
     const QString dir = dbDirectory();
     const QString staging = dir + QStringLiteral(".restore");
@@ -405,22 +453,14 @@ QCoro::Task<bool> ObjectBoxStore::restore(QString path) {
     try {
         if (!QFileInfo(path).isDir()) throw FileStepError(QStringLiteral("Backup folder not found"));
 
-        // 1. Copy the backup beside the store folder and prove it opens and reads there.
-        removeFolder(staging);
-        makeFolder(staging);
-        bool hasData = false;
-        for (const QFileInfo& file : filesIn(path)) {
-            if (file.fileName().endsWith(QStringLiteral("meta.txt"))) continue;
-            copyFileInto(file, staging);
-            // An empty data file would open as a new, empty store: it is no backup.
-            hasData = hasData || (file.fileName() == QStringLiteral("data.mdb") && file.size() > 0);
-        }
-        if (!hasData) throw FileStepError(QStringLiteral("Backup holds no store files: %1").arg(path));
-        {
-            std::unique_ptr<objectstore::Store> check = co_await openFolder(staging);
-            readEverything(*check);
-            check->close();
-        }
+        // 1. Copy the backup beside the store folder and prove it opens and reads there, on a
+        //    worker: the window goes on answering meanwhile.
+        // Named: GCC 12 destroys temporaries built in a co_await expression twice.
+        QCoro::Task<void> staged = onWorker([path, staging] { stageBackup(path, staging); });
+        co_await std::move(staged);
+        // The event loop turned meanwhile: a synchronisation begun since ends before the store
+        // it writes is replaced.
+        co_await SyncActivity::instance().waitForIdle();
 
         // 2. Swap it in; the old store folder is kept until the new one is open.
         closeStore();
@@ -437,7 +477,9 @@ QCoro::Task<bool> ObjectBoxStore::restore(QString path) {
             QDir().rename(previous, dir);
             throw;
         }
-        QDir(previous).removeRecursively();
+        // Deleting a large store's files takes a while: on a worker too.
+        QCoro::Task<void> removed = onWorker([previous] { QDir(previous).removeRecursively(); });
+        co_await std::move(removed);
         logLine(QStringLiteral("✅ Restore completed from: ") + path);
         co_return true;
     } catch (const std::exception& e) {
@@ -446,8 +488,9 @@ QCoro::Task<bool> ObjectBoxStore::restore(QString path) {
         failure = QStringLiteral("unknown error");
     }
     logLine(QStringLiteral("❌ Restore error: ") + failure);
-    QDir(staging).removeRecursively();
     if (!g_store) co_await reopenAfterFailure();
+    QCoro::Task<void> removed = onWorker([staging] { QDir(staging).removeRecursively(); });
+    co_await std::move(removed);
     co_return false;
 }
 

@@ -62,6 +62,9 @@ public:
     // Replaces the store's content by the backup at `path` and reopens it. The backup is
     // copied beside the store folder and opened and read there first; only a sound copy is
     // swapped in. On any failure the previous store stays in place and open. True on success.
+    // The copy, its check and the removal of the replaced files run on a worker thread, so the
+    // event loop goes on turning; the current store stays open until the swap, which replaces
+    // whatever was written to it meanwhile. A restore asked for while one runs fails.
     static QCoro::Task<bool> restore(QString path);
 
     // Deletes the store's files and opens a new empty store in the same folder. True on

@@ -161,6 +161,11 @@ public:
     void write(const std::function<void(detail::WriteContext&)>& fn);
     // The model as it is kept in the store's files (for checks and tools).
     Model storedModel() const;
+    // Reads every stored record of every entity of the model through the verifier, as a read
+    // of the record would, without building records: one record's bytes at a time, so memory
+    // stays flat whatever the store's size. Throws StoreException(DamagedRecord) naming the first
+    // damaged record, or StoreException(Storage) when LMDB finds its pages damaged.
+    void verifyRecords();
 
     detail::StoreCore& core();
 

@@ -226,7 +226,9 @@ void LoginScreen::_render() {
     _banner->setText(banner);
     _banner->setAccessibleName(banner);
     _fitBanner();
-    const bool busy = s.isLoading;
+    // The session shows no loading while a chosen backup is restored after the login; the
+    // button stays busy through it all the same.
+    const bool busy = s.isLoading || _signingIn;
     _button->setEnabled(!busy);
     _button->setText(busy ? QString() : QStringLiteral("LOGIN"));
     if (auto* spinner = _button->findChild<Spinner*>(QStringLiteral("LoginSpinner"))) spinner->setVisible(busy);
@@ -253,9 +255,13 @@ QCoro::Task<void> LoginScreen::_submit() {
         _notice.clear();
         setFocus();
         std::shared_ptr<AuthController> auth = _auth;
+        _signingIn = true;
+        _render();
         // The e-mail without surrounding blanks; the password exactly as typed.
         co_await auth->login(QPointer<QWidget>(this), _email->text().trimmed(), _password->text());
         if (!self) co_return;
+        _signingIn = false;
+        _render();
         const QStringList notices = auth->takeNotices();
         if (!notices.isEmpty()) widgets::showSnackBar(this, notices.join('\n'));
         if (auth->state().error) {
@@ -271,6 +277,10 @@ QCoro::Task<void> LoginScreen::_submit() {
         std::cout << "❌ LOGIN ERROR: " << e.what() << std::endl;
     } catch (...) {
         std::cout << "❌ LOGIN ERROR: unknown" << std::endl;
+    }
+    if (self && _signingIn) {
+        _signingIn = false;
+        _render();
     }
 }
 

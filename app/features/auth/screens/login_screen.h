@@ -38,7 +38,9 @@ public:
     static QString sessionExpiredText();
 
 public slots:
-    // The login button and the Enter key of the password field.
+    // The login button and the Enter key of the password field. The button stays busy until
+    // the sign-in has ended, with any restore of a backup it brought; a submit meanwhile is
+    // ignored.
     void submit();
 
 protected:
@@ -72,4 +74,7 @@ private:
     widgets::AppCard* _card = nullptr;
     bool _passwordHidden = true;
     QString _notice;
+    // A sign-in started here runs: the login, the backup dialog and the restore of a chosen
+    // backup (which may take a while with a large store).
+    bool _signingIn = false;
 };

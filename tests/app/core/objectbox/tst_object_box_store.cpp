@@ -47,6 +47,14 @@ void failNextOpens(int failures) {
     });
 }
 
+// Restores the backup at `path` and gives how often `ticks` had moved by the time the restore
+// ended (-1 when it failed).
+QCoro::Task<int> ticksWhileRestoring(QString path, std::shared_ptr<int> ticks) {
+    QCoro::Task<bool> restoring = ObjectBoxStore::restore(path);
+    const bool restored = co_await std::move(restoring);
+    co_return restored ? *ticks : -1;
+}
+
 } // namespace
 
 class TestObjectBoxStore : public QObject {
@@ -208,6 +216,36 @@ private slots:
         QVERIFY(dir.dir().entryList({dir.fileName() + ".previous*"}, QDir::Dirs).isEmpty());
         putCustomer("r-3"); // the restored store takes writes
         QCOMPARE(customerUuids(), (QStringList{"r-1", "r-3"}));
+    }
+
+    // The backup is copied and read back off the event loop's thread: the loop goes on turning
+    // until the restore ends, and a second restore meanwhile is refused.
+    void restoreLeavesTheEventLoopTurning() {
+        QVERIFY(QCoro::waitFor(ObjectBoxStore::clearAndReinit()));
+        std::vector<CustomerEntity> many;
+        for (int i = 0; i < 4000; ++i)
+            many.push_back({.uuid = QString("t-%1").arg(i), .name = "Customer " + QString(40, 'n'), .deviceId = "dev"});
+        ObjectBoxStore::store().box<CustomerEntity>().putMany(many);
+        const auto path = QCoro::waitFor(ObjectBoxStore::backup(70));
+        QVERIFY(path.has_value());
+        putCustomer("t-after");
+
+        auto ticks = std::make_shared<int>(0);
+        QTimer turn;
+        turn.setInterval(0);
+        connect(&turn, &QTimer::timeout, this, [ticks] { ++*ticks; });
+        turn.start();
+        QCoro::Task<int> restoring = ticksWhileRestoring(*path, ticks);
+        bool second = true;
+        QString log;
+        {
+            StdoutCapture out;
+            second = QCoro::waitFor(ObjectBoxStore::restore(*path));
+            log = out.text();
+        }
+        QVERIFY2(!second && log.contains(QString::fromUtf8("❌ Restore error: Another restore is running")), qPrintable(log));
+        QVERIFY(QCoro::waitFor(std::move(restoring)) > 0);
+        QCOMPARE(ObjectBoxStore::store().box<CustomerEntity>().count(), std::uint64_t(4000));
     }
 
     // A backup that cannot be opened or read is refused; the store in place keeps its records.

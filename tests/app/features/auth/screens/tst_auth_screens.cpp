@@ -5,6 +5,7 @@
 #include "support/await_task.h"
 #include "core/api/api_client.h"
 #include "core/navigation/navigator.h"
+#include "core/objectbox/entities/entities.h"
 #include "core/objectbox/object_box_store.h"
 #include "core/state/preferences.h"
 #include "core/state/provider.h"
@@ -84,6 +85,7 @@ private slots:
         _navigator.reset();
         state::ProviderContainer::root().clear();
         _server.reset();
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Mondrel").removeRecursively();
     }
 
     void splashGoesOnOnceTheSessionIsLookedAt_data() {
@@ -232,6 +234,48 @@ private slots:
         QTest::keyClick(s->passwordField(), Qt::Key_Return);
         QTRY_COMPARE(nav().routeNames(), QStringList{"/dashboard"});
         QCOMPARE(_server->requestsTo("POST", "/login").size(), 1);
+    }
+
+    // A backup chosen at sign-in is restored while the window keeps answering; the button
+    // stays busy until the restore has ended and a submit meanwhile starts nothing.
+    void restoreChosenAtSignInKeepsTheButtonBusy() {
+        const qint64 staff = _server->userByEmail("staff@demo.test")->id;
+        std::vector<CustomerEntity> customers;
+        for (int i = 0; i < 3000; ++i)
+            customers.push_back({.uuid = QString("bk-%1").arg(i), .name = QString("Customer %1").arg(i), .deviceId = "dev"});
+        ObjectBoxStore::store().box<CustomerEntity>().putMany(customers);
+        QVERIFY(testsupport::awaitTask(ObjectBoxStore::backup(staff)).has_value());
+        QVERIFY(testsupport::awaitTask(ObjectBoxStore::clearAndReinit()));
+
+        LoginScreen* s = openLogin();
+        auto auth = state::ProviderContainer::root().read(authControllerProvider);
+        type(s->emailField(), "staff@demo.test");
+        type(s->passwordField(), "staff-pass-1");
+        QPointer<LoginScreen> screen(s);
+        bool dialogShown = false, lookedIdle = false;
+        int turnsAfterChoice = 0;
+        QTimer watch;
+        watch.setInterval(0);
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (!screen || !auth->isLoginRunning()) return;
+            if (screen->loginButton()->isEnabled() || !screen->loginButton()->findChild<QWidget*>("LoginSpinner")->isVisible())
+                lookedIdle = true;
+            if (nav().findChild<BackupDialog*>()) dialogShown = true;
+            else if (dialogShown && ++turnsAfterChoice == 1) {
+                QTest::keyClick(screen->passwordField(), Qt::Key_Return);
+                QTest::mouseClick(screen->loginButton(), Qt::LeftButton);
+            }
+        });
+        watch.start();
+        QTest::mouseClick(s->loginButton(), Qt::LeftButton);
+        BackupDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = nav().findChild<BackupDialog*>()) != nullptr);
+        emit dialog->list()->itemClicked(dialog->list()->item(0));
+        QTRY_COMPARE(nav().routeNames(), QStringList{"/dashboard"});
+        QVERIFY(turnsAfterChoice > 0);
+        QVERIFY(!lookedIdle);
+        QCOMPARE(_server->requestsTo("POST", "/login").size(), 1);
+        QCOMPARE(ObjectBoxStore::store().box<CustomerEntity>().count(), std::uint64_t(3000));
     }
 
     void eyeButtonShowsAndHidesThePassword() {
