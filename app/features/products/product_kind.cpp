@@ -38,8 +38,8 @@ bool ProductKind::matches(const ProductEntity& e, const QString& needleLower) {
     return searchKey(e).contains(needleLower);
 }
 
-bool ProductKind::englishNameContains(const ProductEntity& e, const QString& needleLower) {
-    return Translations::fromStoredText(e.translationsJson).getName(QStringLiteral("en")).toLower().contains(needleLower);
+bool ProductKind::nameContains(const ProductEntity& e, const QString& needleLower, const QString& language) {
+    return Translations::fromStoredText(e.translationsJson).getName(language).toLower().contains(needleLower);
 }
 
 Product ProductKind::toModel(const ProductEntity& e) {

@@ -6,7 +6,8 @@
 const state::Provider<ProductRepository> productRepositoryProvider = state::Provider<ProductRepository>::keepAlive(
     [](state::ProviderContainer&) { return std::make_shared<ProductRepository>(); }, "productRepositoryProvider");
 
-ProductRepository::Pages ProductRepository::pagesOf(const QString& text, const std::optional<Category>& category) const {
+ProductRepository::Pages ProductRepository::pagesOf(const QString& text, const std::optional<Category>& category,
+                                                    const QString& language) const {
     std::vector<std::uint64_t> ids;
     if (category) {
         const std::optional<qint64> stored = data::findReference<CategoryKind>(category);
@@ -16,7 +17,7 @@ ProductRepository::Pages ProductRepository::pagesOf(const QString& text, const s
         ids = ProductKind::liveIdsNewestFirst();
     }
     if (text.isEmpty()) return Pages(std::move(ids));
-    return Pages(std::move(ids), [needle = text.toLower()](const ProductEntity& e) {
-        return ProductKind::englishNameContains(e, needle);
+    return Pages(std::move(ids), [needle = text.toLower(), language](const ProductEntity& e) {
+        return ProductKind::nameContains(e, needle, language);
     });
 }

@@ -445,36 +445,42 @@ private slots:
         QCOMPARE(found, expected);
     }
 
-    // The counter's grid reads the live products newest first a page at a time: by English
-    // name (case ignored; other names and codes are not searched) and by category, read
-    // through the store's index of the link.
+    // The counter's grid and the line dialog read the live products newest first a page at a
+    // time: by name in a language (the English name when the product has none in it; case
+    // ignored; other names and codes are not searched) and by category, read through the
+    // store's index of the link.
     void counterPages_data() {
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("categoryUuid"); // "": all; "server:N": known by server id only
         QTest::addColumn<QStringList>("read");
         const QStringList all{"jeera", "sugar", "cake", "chilli", "flour", "basmati"};
-        QTest::newRow("all") << "" << "" << all;
-        QTest::newRow("english name, case ignored") << "RICE" << "" << QStringList{"jeera", "cake", "flour", "basmati"};
-        QTest::newRow("another language's name is not searched") << "അരി" << "" << QStringList{};
-        QTest::newRow("a blank is text") << " " << "" << QStringList{"jeera", "cake", "flour", "basmati"};
-        QTest::newRow("nothing") << "salt" << "" << QStringList{};
-        QTest::newRow("category") << "" << "c-grains" << QStringList{"flour", "basmati"};
-        QTest::newRow("category and text") << "basm" << "c-grains" << QStringList{"basmati"};
-        QTest::newRow("category known by server id") << "" << "server:6" << QStringList{"chilli"};
-        QTest::newRow("category not on the server yet") << "" << "c-new" << QStringList{"jeera"};
-        QTest::newRow("category not stored") << "" << "c-gone" << QStringList{};
+        QTest::newRow("all") << "" << "en" << "" << all;
+        QTest::newRow("english name, case ignored") << "RICE" << "en" << "" << QStringList{"jeera", "cake", "flour", "basmati"};
+        QTest::newRow("another language's name is not searched") << "അരി" << "en" << "" << QStringList{};
+        QTest::newRow("a blank is text") << " " << "en" << "" << QStringList{"jeera", "cake", "flour", "basmati"};
+        QTest::newRow("nothing") << "salt" << "en" << "" << QStringList{};
+        QTest::newRow("category") << "" << "en" << "c-grains" << QStringList{"flour", "basmati"};
+        QTest::newRow("category and text") << "basm" << "en" << "c-grains" << QStringList{"basmati"};
+        QTest::newRow("category known by server id") << "" << "en" << "server:6" << QStringList{"chilli"};
+        QTest::newRow("category not on the server yet") << "" << "en" << "c-new" << QStringList{"jeera"};
+        QTest::newRow("category not stored") << "" << "en" << "c-gone" << QStringList{};
+        QTest::newRow("name in the language") << "അരി" << "ml" << "" << QStringList{"basmati"};
+        QTest::newRow("the language's name before the English one") << "rice" << "ml" << "" << QStringList{"jeera", "cake", "chilli", "flour"};
+        QTest::newRow("all in a language") << "" << "ml" << "" << all;
     }
     void counterPages() {
         QFETCH(QString, text);
+        QFETCH(QString, language);
         QFETCH(QString, categoryUuid);
         QFETCH(QStringList, read);
         storeCounterProducts();
         std::optional<Category> category;
         if (categoryUuid.startsWith("server:")) category = Category{categoryUuid.mid(7).toLongLong()};
         else if (!categoryUuid.isEmpty()) category = Category{std::nullopt, categoryUuid};
-        for (int size : {1, 2, 4, 100}) QCOMPARE(readAll(_repository.pagesOf(text, category), size), read);
+        for (int size : {1, 2, 4, 100}) QCOMPARE(readAll(_repository.pagesOf(text, category, language), size), read);
         // The products come whole: a cart line takes their units.
-        if (!read.isEmpty()) QCOMPARE(_repository.pagesOf(text, category).next(1).first(), *_repository.liveModelOf(std::nullopt, read.first()));
+        if (!read.isEmpty()) QCOMPARE(_repository.pagesOf(text, category, language).next(1).first(), *_repository.liveModelOf(std::nullopt, read.first()));
     }
 
     // A product deleted after the list was taken is left out and the page is still full; the
