@@ -253,7 +253,6 @@ void LineItemDialog::_readMoreSuggestions() {
     const int row = popup->currentIndex().row();
     const int scrolled = popup->verticalScrollBar()->value();
     if (_suggestionModel->readMore() == 0) return;
-    popup->doItemsLayout();
     if (row >= 0) popup->setCurrentIndex(_completer->completionModel()->index(row, 0));
     popup->verticalScrollBar()->setValue(scrolled);
 }

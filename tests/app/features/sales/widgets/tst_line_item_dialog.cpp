@@ -80,7 +80,7 @@ private slots:
     // from the last row or the list is scrolled to its end; names in the form's language.
     void suggestionsReadAPageAtATime() {
         QList<Product> products{rice()};
-        for (int i = 1; i <= 44; ++i) products.append(named(QStringLiteral("Item %1").arg(i), i));
+        for (int i = 1; i <= 74; ++i) products.append(named(QStringLiteral("Item %1").arg(i), i));
         QStringList asked;
         int pages = 0;
         LineItemDialog dialog(searchOf(products, &asked, &pages), "ml");
@@ -111,11 +111,14 @@ private slots:
         QCOMPARE(dialog.searchField()->text(), QString("Item 21"));
 
         popup->verticalScrollBar()->setValue(popup->verticalScrollBar()->maximum());
-        QCOMPARE(pages, 2);
-        QCOMPARE(dialog.suggestions().size(), 44); // the end of the list
+        QCOMPARE(pages, 2); // one page for one scroll to the end
+        QCOMPARE(dialog.suggestions().size(), 3 * LineItemDialog::maxSuggestions);
         QCOMPARE(popup->currentIndex().row(), LineItemDialog::maxSuggestions);
+        QVERIFY(popup->verticalScrollBar()->value() < popup->verticalScrollBar()->maximum()); // in place, above the new rows
         popup->verticalScrollBar()->setValue(popup->verticalScrollBar()->maximum());
-        QCOMPARE(pages, 2);
+        QCOMPARE(dialog.suggestions().size(), 74); // the end of the list
+        popup->verticalScrollBar()->setValue(popup->verticalScrollBar()->maximum());
+        QCOMPARE(pages, 3);
 
         // A row picked after more were read is that row's product.
         QTest::keyClick(popup, Qt::Key_Return);
