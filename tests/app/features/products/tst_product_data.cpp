@@ -483,6 +483,33 @@ private slots:
         if (!read.isEmpty()) QCOMPARE(_repository.pagesOf(text, category, language).next(1).first(), *_repository.liveModelOf(std::nullopt, read.first()));
     }
 
+    // A name the stored text escapes is found as it reads, and a text only the escapes or the
+    // language keys hold finds nothing.
+    void counterPagesReadEscapedNames_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("read");
+        QTest::newRow("an escaped quote") << "tea \"gold" << "en" << QStringList{"gold"};
+        QTest::newRow("a name written as escapes") << "ചായ" << "ml" << QStringList{"gold"};
+        QTest::newRow("the escape itself") << "u0022" << "en" << QStringList{};
+        QTest::newRow("a language key") << "ml" << "en" << QStringList{};
+        QTest::newRow("a name in another language") << "plain" << "ml" << QStringList{};
+    }
+    void counterPagesReadEscapedNames() {
+        QFETCH(QString, text);
+        QFETCH(QString, language);
+        QFETCH(QStringList, read);
+        for (const auto& [uuid, names] : {std::pair{"gold", R"({"en":"Tea \u0022Gold\u0022","ml":"\u0d1a\u0d3e\u0d2f"})"},
+                                          std::pair{"plain", R"({"ml":"x","en":"Plain Tea"})"}}) {
+            ProductEntity e;
+            e.uuid = uuid;
+            e.translationsJson = names;
+            e.synced = true;
+            ProductKind::put(e);
+        }
+        QCOMPARE(readAll(_repository.pagesOf(text, std::nullopt, language), 5), read);
+    }
+
     // A product deleted after the list was taken is left out and the page is still full; the
     // pages know the list is outdated.
     void counterPagesLeaveOutWhatIsDeletedMeanwhile() {
