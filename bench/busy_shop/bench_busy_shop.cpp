@@ -31,6 +31,7 @@
 #include "features/customers/customer_kind.h"
 #include "features/dashboard/screens/dashboard_screen.h"
 #include "features/products/product_kind.h"
+#include "features/products/product_repository_mobile.h"
 #include "features/sales/sale_kind.h"
 #include "features/sales/sale_repository_mobile.h"
 #include "features/sales/sale_service.h"
@@ -406,9 +407,17 @@ void measureSaleForm(navigation::Navigator& nav) {
         QCoreApplication::processEvents();
         if (popup->isVisible()) popup->viewport()->repaint();
         keys.push_back(timer.nsecsElapsed());
-        if (qEnvironmentVariableIsSet("BENCH_VERBOSE"))
-            std::printf("  key %s: %.1f ms, %lld shown\n", qPrintable(search->text()), keys.back() / 1e6,
-                        static_cast<long long>(dialog->suggestions().size()));
+        if (qEnvironmentVariableIsSet("BENCH_VERBOSE")) {
+            // The store's part alone: the list's ids taken, then its first page read.
+            auto repository = state::ProviderContainer::root().read(productRepositoryProvider);
+            QElapsedTimer part;
+            part.start();
+            ProductRepository::Pages pages = repository->pagesOf(search->text(), std::nullopt);
+            const qint64 ids = part.nsecsElapsed();
+            const qsizetype read = pages.next(saleswidgets::LineItemDialog::maxSuggestions).size();
+            std::printf("  key %s: %.1f ms, %lld shown (the store: ids %.1f ms, first page %.1f ms)\n", qPrintable(search->text()),
+                        keys.back() / 1e6, static_cast<long long>(read), ids / 1e6, (part.nsecsElapsed() - ids) / 1e6);
+        }
     }
     bench::reportTime("the line dialog's product search keystroke, slowest", *std::max_element(keys.begin(), keys.end()), 16 * kMs,
                       QStringLiteral("(median %1 ms; \"%2\": %3 shown; resident %4 MB)")

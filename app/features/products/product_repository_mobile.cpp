@@ -14,7 +14,11 @@ ProductRepository::Pages ProductRepository::pagesOf(const QString& text, const s
         if (!stored) return Pages(std::vector<std::uint64_t>{}); // taken now, so that it knows the writes it follows
         ids = ProductKind::liveIdsNewestFirst(ProductEntity_::category.equals(*stored));
     } else {
-        ids = ProductKind::liveIdsNewestFirst();
+        if (const auto mark = writeMark(); _liveIdsMark != mark) { // the mark first: a write meanwhile moves it on
+            _liveIds = ProductKind::liveIdsNewestFirst();
+            _liveIdsMark = mark;
+        }
+        ids = _liveIds;
     }
     if (text.isEmpty()) return Pages(std::move(ids));
     return Pages(std::move(ids), [needle = text.toLower(), language](const ProductEntity& e) {

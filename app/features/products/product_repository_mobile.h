@@ -18,8 +18,14 @@ public:
     // id; none found: no products). Only the ids of the category's or all products are taken
     // at once.
     using Pages = data::RecordPages<ProductKind, ProductKind::NameMembers>;
+    // The ids of all live products are taken once for the keystrokes of a search, and again
+    // after a write.
     Pages pagesOf(const QString& text, const std::optional<Category>& category,
                   const QString& language = QStringLiteral("en")) const;
+
+private:
+    mutable std::vector<std::uint64_t> _liveIds;
+    mutable std::optional<std::pair<std::uint64_t, std::uint64_t>> _liveIdsMark;
 };
 
 // One repository for the program's life.

@@ -483,6 +483,21 @@ private slots:
         if (!read.isEmpty()) QCOMPARE(_repository.pagesOf(text, category, language).next(1).first(), *_repository.liveModelOf(std::nullopt, read.first()));
     }
 
+    // The list of every product is taken once for a search's keystrokes: a write since shows
+    // in the next list, whichever way it came.
+    void counterPagesFollowWrites() {
+        storeCounterProducts();
+        QCOMPARE(readAll(_repository.pagesOf("", std::nullopt), 10).size(), 6);
+        QVERIFY(_repository.deleteLocal("cake"));
+        QCOMPARE(readAll(_repository.pagesOf("", std::nullopt), 10).size(), 5);
+        ProductEntity pulled;
+        pulled.uuid = "pulled";
+        pulled.translationsJson = R"({"en":"Pulled Rice"})";
+        pulled.updatedAt = 500;
+        ProductKind::put(pulled);
+        QCOMPARE(readAll(_repository.pagesOf("rice", std::nullopt), 10), (QStringList{"pulled", "jeera", "flour", "basmati"}));
+    }
+
     // A name the stored text escapes is found as it reads, and a text only the escapes or the
     // language keys hold finds nothing.
     void counterPagesReadEscapedNames_data() {
