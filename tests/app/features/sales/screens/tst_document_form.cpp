@@ -44,6 +44,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 
 using testsupport::awaitTask;
@@ -791,6 +792,22 @@ private slots:
         add.show();
         QTest::qWait(50);
         add.grab().save(folder + "/add-item.png");
+        add.close();
+        // The dialog over the form with its suggestions open, the whole screen (the list is a
+        // window of its own), wide and about 600 wide.
+        for (int i = 0; i < 30; ++i) storeProduct(QString("p-tea-%1").arg(i), QString("Tea %1").arg(i), 5, 200 + i, 10 + i);
+        for (int width : {1280, 600}) {
+            _nav->resize(width, 720);
+            _nav->move(0, 0);
+            form->addItemButton()->click();
+            QTRY_VERIFY(qobject_cast<saleswidgets::LineItemDialog*>(QApplication::activeModalWidget()));
+            auto* dialog = qobject_cast<saleswidgets::LineItemDialog*>(QApplication::activeModalWidget());
+            QTest::keyClicks(dialog->searchField(), "tea");
+            QTest::qWait(200);
+            QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QStringLiteral("/add-item-suggestions-%1.png").arg(width));
+            dialog->reject();
+            settle();
+        }
     }
 };
 
