@@ -5,10 +5,12 @@
 //   the Sales and Products lists to their first drawn rows (median of 3);
 //   a keystroke in the sales search to the redrawn list;
 //   the counter to its first drawn product grid (median of 3);
+//   the sale form pushed to usable (median of 3), and a keystroke in its line dialog's
+//   product search to the redrawn suggestions;
 //   the restore of a backup of the year's store, with the window's longest stall;
 //   a push of 1,000 new sales;
 //   the first pull of 100,000 sales into an empty store, with the peak resident memory.
-// Each figure is printed against its goal. `--only lists,counter,restore,push,pull` measures the
+// Each figure is printed against its goal. `--only lists,counter,form,restore,push,pull` measures the
 // sign-in and the parts named.
 //
 // The store is written where users' stores live: a folder under the home folder's .cache, on
@@ -30,15 +32,21 @@
 #include "features/customers/customer_kind.h"
 #include "features/dashboard/screens/dashboard_screen.h"
 #include "features/products/product_kind.h"
+#include "features/products/product_repository_mobile.h"
 #include "features/sales/sale_kind.h"
 #include "features/sales/sale_repository_mobile.h"
 #include "features/sales/sale_service.h"
 #include "features/sales/screens/counter_screen.h"
 #include "features/sales/screens/pos_product_grid.h"
+#include "features/sales/screens/document_form_screen.h"
+#include "features/sales/screens/sale_list_screen.h"
+#include "features/sales/widgets/line_item_dialog.h"
 #include "features/units/unit_kind.h"
 #include "main/mondrel_app.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -201,8 +209,8 @@ int serve(const QString& portFile) {
 
 // ---- measures ----
 
-// The parts measured: all, or those named after --only (lists, counter, restore, push, pull), for a profile of
-// one part without waiting for the others.
+// The parts measured: all, or those named after --only (lists, counter, form, restore, push,
+// pull), for a profile of one part without waiting for the others.
 QStringList& onlyParts() {
     static QStringList parts;
     return parts;
@@ -369,6 +377,68 @@ void measureCounter(navigation::Navigator& nav) {
     bench::reportTime("the counter open to its first drawn grid", median(times), 200 * kMs,
                       QStringLiteral("(median of 3; %1 products read; resident %2 MB before, %3 MB open)")
                           .arg(shown).arg(before, 0, 'f', 1).arg(open, 0, 'f', 1));
+}
+
+// The sale form: pushed (as the Sales list's add button does) to its form shown and drawn
+// (median of 3), with the resident memory it added while open; then a product searched in its
+// line dialog, each keystroke to the suggestions read and redrawn.
+void measureSaleForm(navigation::Navigator& nav) {
+    std::vector<qint64> times;
+    const double before = rssMb();
+    double open = before;
+    DocumentFormScreen* form = nullptr;
+    for (int round = 0; round < 3; ++round) {
+        if (form) leave(nav);
+        QElapsedTimer timer;
+        timer.start();
+        form = qobject_cast<DocumentFormScreen*>(nav.push(saleFormPage(std::nullopt)));
+        if (!form || !bench::spinUntil([&] { return form->bodyMessage().isEmpty(); })) {
+            std::printf("the sale form did not show\n");
+            return;
+        }
+        form->repaint();
+        times.push_back(timer.nsecsElapsed());
+        open = std::max(open, rssMb());
+    }
+    bench::reportTime("the sale form open", median(times), 200 * kMs,
+                      QStringLiteral("(median of 3; resident %1 MB before, %2 MB open)").arg(before, 0, 'f', 1).arg(open, 0, 'f', 1));
+
+    form->addItemButton()->click();
+    saleswidgets::LineItemDialog* dialog = nullptr;
+    if (!bench::spinUntil([&] { return (dialog = qobject_cast<saleswidgets::LineItemDialog*>(QApplication::activeModalWidget())); })) {
+        std::printf("the line dialog did not show\n");
+        return;
+    }
+    QLineEdit* search = dialog->searchField();
+    QAbstractItemView* popup = search->completer()->popup();
+    search->setFocus();
+    const QString typed = QStringLiteral("tea 4999"); // the last keys go through the whole catalogue for one match
+    std::vector<qint64> keys;
+    for (const QChar c : typed) {
+        QElapsedTimer timer;
+        timer.start();
+        QTest::keyClick(search, c.toLatin1());
+        QCoreApplication::processEvents();
+        if (popup->isVisible()) popup->viewport()->repaint();
+        keys.push_back(timer.nsecsElapsed());
+        if (qEnvironmentVariableIsSet("BENCH_VERBOSE")) {
+            // The store's part alone: the list's ids taken, then its first page read.
+            auto repository = state::ProviderContainer::root().read(productRepositoryProvider);
+            QElapsedTimer part;
+            part.start();
+            ProductRepository::Pages pages = repository->pagesOf(search->text(), std::nullopt);
+            const qint64 ids = part.nsecsElapsed();
+            const qsizetype read = pages.next(saleswidgets::LineItemDialog::maxSuggestions).size();
+            std::printf("  key %s: %.1f ms, %lld shown (the store: ids %.1f ms, first page %.1f ms)\n", qPrintable(search->text()),
+                        keys.back() / 1e6, static_cast<long long>(read), ids / 1e6, (part.nsecsElapsed() - ids) / 1e6);
+        }
+    }
+    bench::reportTime("the line dialog's product search keystroke, slowest", *std::max_element(keys.begin(), keys.end()), 16 * kMs,
+                      QStringLiteral("(median %1 ms; \"%2\": %3 shown; resident %4 MB)")
+                          .arg(median(keys) / 1e6, 0, 'f', 2).arg(typed).arg(dialog->suggestions().size()).arg(rssMb(), 0, 'f', 1));
+    dialog->reject();
+    QCoreApplication::processEvents();
+    leave(nav);
 }
 
 // A push of 1,000 new sales.
@@ -560,6 +630,7 @@ int main(int argc, char** argv) {
     }
 
     if (measured(QStringLiteral("counter"))) measureCounter(nav);
+    if (measured(QStringLiteral("form"))) measureSaleForm(nav);
     if (measured(QStringLiteral("restore"))) measureRestore();
     if (measured(QStringLiteral("push"))) measurePush();
     if (measured(QStringLiteral("pull"))) measurePull();

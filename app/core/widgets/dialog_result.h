@@ -2,7 +2,7 @@
 // The one way a dialog runs: made on the heap with a parent inside the screen that asks,
 // opened with open() (window-modal, no nested event loop) and its answer awaited.
 //
-//   QPointer<LineItemDialog> dialog = new LineItemDialog(products, language, this);
+//   QPointer<LineItemDialog> dialog = new LineItemDialog(search, language, this);
 //   QCoro::Task<std::optional<int>> answering = widgets::runDialog(dialog);
 //   const std::optional<int> answer = co_await answering;
 //   if (!self || !dialog || answer != QDialog::Accepted) co_return;

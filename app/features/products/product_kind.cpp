@@ -38,8 +38,13 @@ bool ProductKind::matches(const ProductEntity& e, const QString& needleLower) {
     return searchKey(e).contains(needleLower);
 }
 
-bool ProductKind::englishNameContains(const ProductEntity& e, const QString& needleLower) {
-    return Translations::fromStoredText(e.translationsJson).getName(QStringLiteral("en")).toLower().contains(needleLower);
+bool ProductKind::nameContains(const ProductEntity& e, const QString& needleLower, const QString& language) {
+    // A stored text that escapes nothing (no backslash) holds its names as they read: when it
+    // does not hold the text, lower-cased, neither does a name, and it is passed over without
+    // being decoded (a search for a rare name goes through the whole catalogue).
+    const QString& stored = e.translationsJson;
+    if (!stored.contains(QLatin1Char('\\')) && !stored.toLower().contains(needleLower)) return false;
+    return Translations::fromStoredText(stored).getName(language).toLower().contains(needleLower);
 }
 
 Product ProductKind::toModel(const ProductEntity& e) {

@@ -23,10 +23,11 @@ struct ProductKind : data::BoxAccess<ProductEntity, ProductEntity_> {
     static QString searchKey(const ProductEntity& e);
     using SearchKeyMembers = data::KeyMembers<&ProductEntity::translationsJson, &ProductEntity::sku, &ProductEntity::barcode>;
 
-    // Whether the product's English name (as Product::getName("en") gives it: else its first
-    // name) contains `needleLower`, case ignored: the counter's search. Reads only the names.
-    static bool englishNameContains(const ProductEntity& e, const QString& needleLower);
-    using EnglishNameMembers = data::KeyMembers<&ProductEntity::translationsJson>;
+    // Whether the product's name in `language` (as Product::getName gives it: else its English
+    // name, else its first) contains `needleLower`, case ignored: the counter's search (in
+    // English) and the line dialog's (in the form's language). Reads only the names.
+    static bool nameContains(const ProductEntity& e, const QString& needleLower, const QString& language);
+    using NameMembers = data::KeyMembers<&ProductEntity::translationsJson>;
 
     static Product toModel(const ProductEntity& e);
     static void applyLocal(ProductEntity& e, const Product& p, bool isNew);

@@ -2,6 +2,8 @@
 
 #include "core/format/formats.h"
 #include "core/state/async_value.h"
+#include "core/state/provider.h"
+#include "features/products/product_repository_mobile.h"
 
 #include <QPointer>
 
@@ -160,6 +162,14 @@ QCoro::Task<BillChoice> BillSession::_ask(BillQuestion question) {
     QCoro::Task<BillChoice> asking = asker(question);
     const BillChoice choice = co_await asking;
     co_return choice;
+}
+
+QList<Product> BillDirectory::productsOf(const HeldBill& bill) {
+    QList<Product> products;
+    auto store = state::ProviderContainer::root().read(productRepositoryProvider);
+    for (const HeldLine& line : bill.items)
+        if (std::optional<Product> p = store->liveModelOf(line.productId, line.productUuid)) products.append(*p);
+    return products;
 }
 
 QCoro::Task<bool> BillSession::resume(HeldEntry entry, BillDirectory directory) {

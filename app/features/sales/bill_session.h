@@ -49,6 +49,10 @@ struct BillDirectory {
     QList<Customer> customers;
     QList<Supplier> suppliers;
     QList<Branch> branches;
+
+    // The products of a held bill's lines, read from the store by uuid, else by server id:
+    // the screens resume a bill without reading the catalogue.
+    static QList<Product> productsOf(const HeldBill& bill);
 };
 
 class BillSession : public QObject {

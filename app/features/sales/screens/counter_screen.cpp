@@ -503,10 +503,7 @@ QList<Customer> CounterScreen::_customers() const { return loadedItems(_lists->c
 QList<Branch> CounterScreen::_branches() const { return loadedItems(_lists->branches); }
 BillDirectory CounterScreen::_directory(const HeldBill& bill) const {
     BillDirectory directory;
-    // The held lines' products, read by uuid (else server id) from the store.
-    auto products = state::ProviderContainer::root().read(productRepositoryProvider);
-    for (const HeldLine& line : bill.items)
-        if (std::optional<Product> p = products->liveModelOf(line.productId, line.productUuid)) directory.products.append(*p);
+    directory.products = BillDirectory::productsOf(bill);
     directory.customers = _customers();
     directory.branches = _branches();
     return directory;
@@ -547,7 +544,7 @@ void CounterScreen::_readProducts() {
         auto repository = state::ProviderContainer::root().read(productRepositoryProvider);
         auto pages = std::make_shared<ProductRepository::Pages>(repository->pagesOf(_search->text(), _category));
         _lists->products = pages;
-        _products->setPages([pages](int count) { return pages->next(static_cast<std::size_t>(count)); });
+        _products->setPages(ProductPagesModel::readerOf(pages));
         _lists->productsFailed = false;
     } catch (...) {
         std::cout << "❌ Products not read: " << state::exceptionMessage(std::current_exception()).toStdString() << std::endl;

@@ -21,7 +21,7 @@
 #include "features/branches/screens/branch_form_screen.h"
 #include "features/customers/customer_provider.h"
 #include "features/customers/screens/customer_form_screen.h"
-#include "features/products/product_provider.h"
+#include "features/products/product_repository_mobile.h"
 #include "features/products/screens/product_form_screen.h"
 #include "features/supplier/screens/supplier_form_screen.h"
 #include "features/supplier/supplier_provider.h"
@@ -432,7 +432,6 @@ void DocumentFormScreen::_buildNarrow() {
 void DocumentFormScreen::start() {
     auto& container = state::ProviderContainer::root();
     _auth = container.watch(authControllerProvider, this, [this] { _renderBody(); });
-    _productList = container.watch(productProvider, this, [this] { _renderBody(); });
     if (_isSupplier()) _supplierList = container.watch(supplierProvider, this, [this] { _renderBody(); });
     else _customerList = container.watch(customerProvider, this, [this] { _renderBody(); });
     _branchList = container.watch(branchProvider, this, [this] { _renderBody(); });
@@ -442,9 +441,9 @@ void DocumentFormScreen::start() {
             _heads = itemsOf(*_headList, &ignored, QString()).value_or(QList<AccountHead>());
         });
     _pendingMessage = [this]() -> QString {
+        // The products are read where they are offered (the line dialog's search) and by
+        // reference (a held bill's lines), never as a list.
         QString message;
-        if (auto items = itemsOf(*_productList, &message, QStringLiteral("Product load error"))) _products = *items;
-        else return message.isEmpty() ? QStringLiteral(" ") : message;
         if (_supplierList) {
             if (auto items = itemsOf(*_supplierList, &message, QStringLiteral("Supplier load error"))) _suppliers = *items;
             else return message.isEmpty() ? QStringLiteral(" ") : message;
@@ -827,7 +826,8 @@ void DocumentFormScreen::openAddItem() {
 QCoro::Task<void> DocumentFormScreen::_addItemRun(std::optional<Product> chosen, QString qty, QString discount) {
     QPointer<DocumentFormScreen> self(this);
     QPointer<saleswidgets::LineItemDialog> dialog =
-        new saleswidgets::LineItemDialog(_products, _language, this, {_kind.prices, _kind.strictNumbers, _kind.enterMovesOn});
+        new saleswidgets::LineItemDialog(saleswidgets::LineItemDialog::storeSearch(_language), _language, this,
+                                         {_kind.prices, _kind.strictNumbers, _kind.enterMovesOn});
     if (chosen) dialog->chooseProduct(*chosen);
     if (!qty.isNull()) dialog->qtyField()->lineEdit()->setText(qty);
     if (!discount.isNull()) dialog->discountField()->lineEdit()->setText(discount);
@@ -847,12 +847,10 @@ QCoro::Task<void> DocumentFormScreen::_addItemRun(std::optional<Product> chosen,
     if (!self) co_return;
     std::optional<Product> product;
     if (result.canConvert<Product>()) {
+        // The stored product, found by its uuid.
         const Product returned = result.value<Product>();
-        auto list = _productList;
-        co_await list->load(true);
-        if (!self) co_return;
-        _renderBody();
-        product = HeldBills::find(_products, std::nullopt, returned.uuid).value_or(returned);
+        auto repository = state::ProviderContainer::root().read(productRepositoryProvider);
+        product = repository->liveModelOf(std::nullopt, returned.uuid).value_or(returned);
     }
     co_await _addItemRun(product, typedQty, typedDiscount);
 }
@@ -920,7 +918,7 @@ QCoro::Task<void> DocumentFormScreen::_resumeRun(HeldEntry entry) {
         co_return;
     }
     BillDirectory directory;
-    directory.products = _products;
+    directory.products = BillDirectory::productsOf(entry.bill);
     directory.customers = _customers;
     directory.suppliers = _suppliers;
     directory.branches = _branches;

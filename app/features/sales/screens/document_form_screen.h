@@ -53,7 +53,6 @@ class QVBoxLayout;
 class QHBoxLayout;
 class QGridLayout;
 class Spinner;
-class ProductController;
 class CustomerController;
 class SupplierController;
 class BranchController;
@@ -269,12 +268,10 @@ private:
     QString _language = QStringLiteral("en");
     bool _branchPresetDone = false;
 
-    QList<Product> _products;
     QList<Customer> _customers;
     QList<Supplier> _suppliers;
     QList<Branch> _branches;
     QList<AccountHead> _heads;
-    std::shared_ptr<ProductController> _productList;
     std::shared_ptr<CustomerController> _customerList;
     std::shared_ptr<SupplierController> _supplierList;
     std::shared_ptr<BranchController> _branchList;

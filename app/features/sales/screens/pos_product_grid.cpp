@@ -13,54 +13,35 @@ namespace {
 constexpr int kGap = 8; // between cards and around the grid
 }
 
-PosProductModel::PosProductModel(QObject* parent) : QAbstractTableModel(parent) {}
-
-void PosProductModel::setPages(Pages pages) {
-    beginResetModel();
-    _pages = std::move(pages);
-    _products.clear();
-    _atEnd = true;
-    endResetModel();
-    if (!_pages) return;
-    QList<Product> first = _pages(pageSize); // a failure leaves the grid empty, and is the caller's
-    _atEnd = first.size() < pageSize;
-    if (first.isEmpty()) return;
-    beginInsertRows(QModelIndex(), 0, static_cast<int>((first.size() + columns - 1) / columns) - 1);
-    _products = std::move(first);
-    endInsertRows();
+PosProductModel::PosProductModel(QObject* parent) : QAbstractTableModel(parent) {
+    // The rows of four follow the list: a page starts a row of its own (pages hold whole rows
+    // until the list's end).
+    connect(&_list, &QAbstractItemModel::modelAboutToBeReset, this, &PosProductModel::beginResetModel);
+    connect(&_list, &QAbstractItemModel::modelReset, this, &PosProductModel::endResetModel);
+    connect(&_list, &QAbstractItemModel::rowsAboutToBeInserted, this, [this](const QModelIndex&, int, int last) {
+        beginInsertRows(QModelIndex(), rowCount(), (last + columns) / columns - 1);
+    });
+    connect(&_list, &QAbstractItemModel::rowsInserted, this, &PosProductModel::endInsertRows);
+    connect(&_list, &QAbstractItemModel::dataChanged, this, [this] {
+        if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columns - 1));
+    });
 }
 
-void PosProductModel::setLanguage(const QString& code) {
-    if (code == _language) return;
-    _language = code;
-    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columns - 1));
-}
+void PosProductModel::setPages(Pages pages) { _list.setPages(std::move(pages)); }
 
-bool PosProductModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && !_atEnd; }
+void PosProductModel::setLanguage(const QString& code) { _list.setLanguage(code); }
+
+bool PosProductModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && _list.hasMore(); }
 
 void PosProductModel::fetchMore(const QModelIndex& parent) {
-    if (!canFetchMore(parent)) return;
-    QList<Product> more;
-    try {
-        more = _pages(pageSize);
-    } catch (...) {
-        _atEnd = true;
-        return;
-    }
-    _atEnd = more.size() < pageSize;
-    if (more.isEmpty()) return;
-    // The list holds whole rows until its end: the new products start a row of their own.
-    const int from = rowCount();
-    beginInsertRows(QModelIndex(), from, from + static_cast<int>((more.size() + columns - 1) / columns) - 1);
-    _products.append(std::move(more));
-    endInsertRows();
+    if (canFetchMore(parent)) _list.readMore();
 }
 
 const Product* PosProductModel::productAt(const QModelIndex& index) const {
     if (!index.isValid()) return nullptr;
     const int i = index.row() * columns + index.column();
     if (i < 0 || i >= shownCount()) return nullptr;
-    return &_products.at(i);
+    return &_list.shownAt(i);
 }
 
 int PosProductModel::rowCount(const QModelIndex& parent) const {
@@ -76,9 +57,9 @@ QVariant PosProductModel::data(const QModelIndex& index, int role) const {
     if (!p) return index.isValid() && role == Qt::AccessibleTextRole ? QVariant(QStringLiteral("Empty")) : QVariant();
     switch (role) {
     case Qt::DisplayRole:
-        return p->getName(_language);
+        return p->getName(_list.language());
     case Qt::AccessibleTextRole:
-        return p->getName(_language) + QStringLiteral(", ") + QStringLiteral("₹") + formats::numberText(p->salePrice);
+        return p->getName(_list.language()) + QStringLiteral(", ") + QStringLiteral("₹") + formats::numberText(p->salePrice);
     case PriceRole:
         return QString(QStringLiteral("₹") + formats::numberText(p->salePrice));
     default:

@@ -1,16 +1,16 @@
 #pragma once
 // The counter's product grid: one table model of four columns over the products the screen
 // hands it a page at a time (those that pass its search text and category, read from the
-// store as the grid scrolls), one delegate that paints a card per cell, and a view that keeps
-// its cells square. The model holds the products read so far, never the whole catalogue;
-// only the visible cells are painted.
+// store as the grid scrolls; a ProductPagesModel laid out in rows of four), one delegate that
+// paints a card per cell, and a view that keeps its cells square. The model holds the
+// products read so far, never the whole catalogue; only the visible cells are painted.
 //
 // A screen reader reads a product's cell as its name and price, and an empty cell of the last
 // row as "Empty".
 //
 // Keyboard: arrows move between cards, Enter adds the focused product, Up from the first
 // row goes back to the search field, and typed text goes to the search field.
-#include "features/products/product_model.h"
+#include "features/products/product_pages_model.h"
 
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
@@ -26,9 +26,7 @@ public:
     static constexpr int pageSize = 25 * columns;
     static_assert(pageSize % columns == 0);
 
-    // The products to show in their order: each call gives the next `count`, fewer only at the
-    // end of the list. It may throw (the store failed).
-    using Pages = std::function<QList<Product>(int count)>;
+    using Pages = ProductPagesModel::Pages;
 
     explicit PosProductModel(QObject* parent = nullptr);
 
@@ -37,9 +35,9 @@ public:
     void setPages(Pages pages);
     void setLanguage(const QString& code);
 
-    int shownCount() const { return static_cast<int>(_products.size()); }
+    int shownCount() const { return _list.shownCount(); }
     // The product shown at position `i`, in list order.
-    const Product& shownAt(int i) const { return _products.at(i); }
+    const Product& shownAt(int i) const { return _list.shownAt(i); }
     const Product* productAt(const QModelIndex& index) const;
     QModelIndex indexOfShown(int i) const { return index(i / columns, i % columns); }
 
@@ -54,10 +52,7 @@ public:
     enum Role { PriceRole = Qt::UserRole + 1 };
 
 private:
-    Pages _pages;
-    bool _atEnd = true;
-    QList<Product> _products;
-    QString _language = QStringLiteral("en");
+    ProductPagesModel _list{pageSize};
 };
 
 class PosProductDelegate : public QStyledItemDelegate {

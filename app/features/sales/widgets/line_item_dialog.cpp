@@ -4,7 +4,10 @@
 #include "core/format/money.h"
 #include "core/listkit/form_field.h"
 #include "core/theme/app_theme.h"
+#include "core/state/async_value.h"
+#include "core/state/provider.h"
 #include "core/widgets/material_icon.h"
+#include "features/products/product_repository_mobile.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -14,7 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStringListModel>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -32,8 +36,16 @@ QString unitLabel(const ProductMultiUnit& choice) {
 
 } // namespace
 
-LineItemDialog::LineItemDialog(QList<Product> products, QString language, QWidget* parent, LineRules rules)
-    : QDialog(parent), _edit(false), _rules(rules), _products(std::move(products)), _language(std::move(language)) {
+LineItemDialog::ProductSearch LineItemDialog::storeSearch(QString language) {
+    return [language = std::move(language)](const QString& text) {
+        auto repository = state::ProviderContainer::root().read(productRepositoryProvider);
+        return ProductPagesModel::readerOf(
+            std::make_shared<ProductRepository::Pages>(repository->pagesOf(text, std::nullopt, language)));
+    };
+}
+
+LineItemDialog::LineItemDialog(ProductSearch search, QString language, QWidget* parent, LineRules rules)
+    : QDialog(parent), _edit(false), _rules(rules), _productSearch(std::move(search)), _language(std::move(language)) {
     _build();
     _refreshSuggestions(QString());
 }
@@ -77,11 +89,19 @@ void LineItemDialog::_build() {
         _search->setPlaceholderText(QStringLiteral("Search Product"));
         _search->addAction(authwidgets::materialIcon(QStringLiteral("search"), AppTheme::current().onSurfaceVariant, 20),
                            QLineEdit::LeadingPosition)->setText(QStringLiteral("Search"));
-        _suggestionModel = new QStringListModel(this);
+        _suggestionModel = new ProductPagesModel(maxSuggestions, this);
+        _suggestionModel->setLanguage(_language);
         _completer = new QCompleter(_suggestionModel, this);
         _completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
         _completer->setMaxVisibleItems(maxSuggestions);
         _search->setCompleter(_completer);
+        // The next page as the list is scrolled to its end, or before the cursor moves down
+        // from its last row (this filter comes before the completer's own).
+        QAbstractItemView* popup = _completer->popup();
+        popup->installEventFilter(this);
+        connect(popup->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, popup](int value) {
+            if (value == popup->verticalScrollBar()->maximum() && value > 0) _readMoreSuggestions();
+        });
         auto* caption = new widgets::TextLabel(QStringLiteral("Search Product"), this);
         caption->setBuddy(_search);
         column->addWidget(caption);
@@ -98,7 +118,7 @@ void LineItemDialog::_build() {
         });
         connect(_completer, qOverload<const QModelIndex&>(&QCompleter::activated), this, [this](const QModelIndex& index) {
             const int row = index.row();
-            if (row >= 0 && row < _suggested.size()) chooseProduct(_suggested.at(row));
+            if (row >= 0 && row < _suggestionModel->shownCount()) chooseProduct(_suggestionModel->shownAt(row));
         });
 
         _unitRow = new QWidget(this);
@@ -187,6 +207,14 @@ void LineItemDialog::_build() {
 }
 
 bool LineItemDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (_completer && watched == _completer->popup() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const int row = _completer->popup()->currentIndex().row();
+        const int last = _suggestionModel->shownCount() - 1;
+        if ((key == Qt::Key_Down && row >= 0 && row == last) || (key == Qt::Key_PageDown && row + maxSuggestions >= last))
+            _readMoreSuggestions();
+        return false;
+    }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -205,20 +233,28 @@ bool LineItemDialog::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-QStringList LineItemDialog::suggestions() const { return _suggestionModel ? _suggestionModel->stringList() : QStringList(); }
+QStringList LineItemDialog::suggestions() const { return _suggestionModel ? _suggestionModel->shownNames() : QStringList(); }
 
 void LineItemDialog::_refreshSuggestions(const QString& text) {
-    _suggested.clear();
-    QStringList names;
-    const QString needle = text.toLower();
-    for (const Product& p : _products) {
-        if (_suggested.size() >= maxSuggestions) break;
-        const QString name = p.getName(_language);
-        if (!needle.isEmpty() && !name.toLower().contains(needle)) continue;
-        _suggested.append(p);
-        names.append(name);
+    try {
+        _suggestionModel->setPages(_productSearch ? _productSearch(text) : ProductPagesModel::Pages());
+    } catch (...) {
+        // The store failed: the field offers nothing.
+        std::cout << "❌ Products not read: " << state::exceptionMessage(std::current_exception()).toStdString() << std::endl;
     }
-    _suggestionModel->setStringList(names);
+}
+
+void LineItemDialog::_readMoreSuggestions() {
+    if (_readingMore || !_suggestionModel->hasMore()) return;
+    // The completer shows the rows afresh when rows come: the cursor and the scrolled place
+    // are put back (the scroll bar then moves, which reads nothing more).
+    const QScopedValueRollback reading(_readingMore, true);
+    QAbstractItemView* popup = _completer->popup();
+    const int row = popup->currentIndex().row();
+    const int scrolled = popup->verticalScrollBar()->value();
+    if (_suggestionModel->readMore() == 0) return;
+    if (row >= 0) popup->setCurrentIndex(_completer->completionModel()->index(row, 0));
+    popup->verticalScrollBar()->setValue(scrolled);
 }
 
 void LineItemDialog::chooseProduct(const Product& product) {

@@ -12,10 +12,16 @@
 // everything as typed. The live subtotal counts an amount that does not fit as 0 and says why
 // under the field at once.
 //
+// The product suggestions are read a page at a time from the dialog's search (the store's, by
+// name in the form's language, newest first): the first 20 at once and on every change of the
+// search text, the next 20 as the list is scrolled to its end or the cursor moves down from
+// its last row. The dialog never holds the catalogue.
+//
 // Enter is "Add" / "Update" (with `enterMovesOn`, Enter in "Qty" and "Price" moves to the next
 // field), Escape "Cancel". "New Product" closes the dialog asking for the
 // product form; the form reopens the dialog with the new product (restore()).
 #include "core/format/typed_number.h"
+#include "features/products/product_pages_model.h"
 #include "features/sales/bill_lines.h"
 
 #include <QDialog>
@@ -27,7 +33,6 @@ class QCompleter;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStringListModel;
 
 namespace listkit {
 class FormField;
@@ -49,16 +54,23 @@ struct LineRules {
 class LineItemDialog : public QDialog {
     Q_OBJECT
 public:
+    // Suggestions read at a time, and shown at a time.
     static constexpr int maxSuggestions = 20;
 
-    // "Add Item" over the products as they stand now (newest first), names in `language`.
-    LineItemDialog(QList<Product> products, QString language, QWidget* parent = nullptr, LineRules rules = {});
+    // The products to suggest for a search text (all when it is empty), in their order. Its
+    // reader may throw (the store failed): the field then offers nothing.
+    using ProductSearch = std::function<ProductPagesModel::Pages(const QString& text)>;
+    // The store's: the live products newest first whose name in `language` contains the text.
+    static ProductSearch storeSearch(QString language);
+
+    // "Add Item" over the products `search` finds, names in `language`.
+    LineItemDialog(ProductSearch search, QString language, QWidget* parent = nullptr, LineRules rules = {});
     // "Edit Item" for `line`.
     LineItemDialog(DocumentItemUI line, QString language, QWidget* parent = nullptr, LineRules rules = {});
 
     bool isEdit() const { return _edit; }
 
-    // Add: the suggestions for the search text now (product names, at most 20).
+    // Add: the suggestions read for the search text now (product names).
     QStringList suggestions() const;
     void chooseProduct(const Product& product);
     void chooseUnit(qint64 unitId);
@@ -90,26 +102,27 @@ public:
 private:
     void _build();
     void _refreshSuggestions(const QString& text);
+    void _readMoreSuggestions();
     void _fillUnits();
     void _updatePreview();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     bool _edit = false;
     LineRules _rules;
-    QList<Product> _products;
+    ProductSearch _productSearch;
     QString _language;
-    QList<Product> _suggested;
     std::optional<Product> _product;
     std::optional<qint64> _unitId;
     std::optional<DocumentItemUI> _editing;
     double _preview = 0;
     std::optional<DocumentItemUI> _line;
     bool _newProduct = false;
+    bool _readingMore = false;
 
     QLineEdit* _search = nullptr;
     QLabel* _searchError = nullptr;
     QCompleter* _completer = nullptr;
-    QStringListModel* _suggestionModel = nullptr;
+    ProductPagesModel* _suggestionModel = nullptr;
     QComboBox* _unit = nullptr;
     QWidget* _unitRow = nullptr;
     listkit::FormField* _qty = nullptr;

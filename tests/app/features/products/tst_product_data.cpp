@@ -445,36 +445,84 @@ private slots:
         QCOMPARE(found, expected);
     }
 
-    // The counter's grid reads the live products newest first a page at a time: by English
-    // name (case ignored; other names and codes are not searched) and by category, read
-    // through the store's index of the link.
+    // The counter's grid and the line dialog read the live products newest first a page at a
+    // time: by name in a language (the English name when the product has none in it; case
+    // ignored; other names and codes are not searched) and by category, read through the
+    // store's index of the link.
     void counterPages_data() {
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("categoryUuid"); // "": all; "server:N": known by server id only
         QTest::addColumn<QStringList>("read");
         const QStringList all{"jeera", "sugar", "cake", "chilli", "flour", "basmati"};
-        QTest::newRow("all") << "" << "" << all;
-        QTest::newRow("english name, case ignored") << "RICE" << "" << QStringList{"jeera", "cake", "flour", "basmati"};
-        QTest::newRow("another language's name is not searched") << "അരി" << "" << QStringList{};
-        QTest::newRow("a blank is text") << " " << "" << QStringList{"jeera", "cake", "flour", "basmati"};
-        QTest::newRow("nothing") << "salt" << "" << QStringList{};
-        QTest::newRow("category") << "" << "c-grains" << QStringList{"flour", "basmati"};
-        QTest::newRow("category and text") << "basm" << "c-grains" << QStringList{"basmati"};
-        QTest::newRow("category known by server id") << "" << "server:6" << QStringList{"chilli"};
-        QTest::newRow("category not on the server yet") << "" << "c-new" << QStringList{"jeera"};
-        QTest::newRow("category not stored") << "" << "c-gone" << QStringList{};
+        QTest::newRow("all") << "" << "en" << "" << all;
+        QTest::newRow("english name, case ignored") << "RICE" << "en" << "" << QStringList{"jeera", "cake", "flour", "basmati"};
+        QTest::newRow("another language's name is not searched") << "അരി" << "en" << "" << QStringList{};
+        QTest::newRow("a blank is text") << " " << "en" << "" << QStringList{"jeera", "cake", "flour", "basmati"};
+        QTest::newRow("nothing") << "salt" << "en" << "" << QStringList{};
+        QTest::newRow("category") << "" << "en" << "c-grains" << QStringList{"flour", "basmati"};
+        QTest::newRow("category and text") << "basm" << "en" << "c-grains" << QStringList{"basmati"};
+        QTest::newRow("category known by server id") << "" << "en" << "server:6" << QStringList{"chilli"};
+        QTest::newRow("category not on the server yet") << "" << "en" << "c-new" << QStringList{"jeera"};
+        QTest::newRow("category not stored") << "" << "en" << "c-gone" << QStringList{};
+        QTest::newRow("name in the language") << "അരി" << "ml" << "" << QStringList{"basmati"};
+        QTest::newRow("the language's name before the English one") << "rice" << "ml" << "" << QStringList{"jeera", "cake", "chilli", "flour"};
+        QTest::newRow("all in a language") << "" << "ml" << "" << all;
     }
     void counterPages() {
         QFETCH(QString, text);
+        QFETCH(QString, language);
         QFETCH(QString, categoryUuid);
         QFETCH(QStringList, read);
         storeCounterProducts();
         std::optional<Category> category;
         if (categoryUuid.startsWith("server:")) category = Category{categoryUuid.mid(7).toLongLong()};
         else if (!categoryUuid.isEmpty()) category = Category{std::nullopt, categoryUuid};
-        for (int size : {1, 2, 4, 100}) QCOMPARE(readAll(_repository.pagesOf(text, category), size), read);
+        for (int size : {1, 2, 4, 100}) QCOMPARE(readAll(_repository.pagesOf(text, category, language), size), read);
         // The products come whole: a cart line takes their units.
-        if (!read.isEmpty()) QCOMPARE(_repository.pagesOf(text, category).next(1).first(), *_repository.liveModelOf(std::nullopt, read.first()));
+        if (!read.isEmpty()) QCOMPARE(_repository.pagesOf(text, category, language).next(1).first(), *_repository.liveModelOf(std::nullopt, read.first()));
+    }
+
+    // The list of every product is taken once for a search's keystrokes: a write since shows
+    // in the next list, whichever way it came.
+    void counterPagesFollowWrites() {
+        storeCounterProducts();
+        QCOMPARE(readAll(_repository.pagesOf("", std::nullopt), 10).size(), 6);
+        QVERIFY(_repository.deleteLocal("cake"));
+        QCOMPARE(readAll(_repository.pagesOf("", std::nullopt), 10).size(), 5);
+        ProductEntity pulled;
+        pulled.uuid = "pulled";
+        pulled.translationsJson = R"({"en":"Pulled Rice"})";
+        pulled.updatedAt = 500;
+        ProductKind::put(pulled);
+        QCOMPARE(readAll(_repository.pagesOf("rice", std::nullopt), 10), (QStringList{"pulled", "jeera", "flour", "basmati"}));
+    }
+
+    // A name the stored text escapes is found as it reads, and a text only the escapes or the
+    // language keys hold finds nothing.
+    void counterPagesReadEscapedNames_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("read");
+        QTest::newRow("an escaped quote") << "tea \"gold" << "en" << QStringList{"gold"};
+        QTest::newRow("a name written as escapes") << "ചായ" << "ml" << QStringList{"gold"};
+        QTest::newRow("the escape itself") << "u0022" << "en" << QStringList{};
+        QTest::newRow("a language key") << "ml" << "en" << QStringList{};
+        QTest::newRow("a name in another language") << "plain" << "ml" << QStringList{};
+    }
+    void counterPagesReadEscapedNames() {
+        QFETCH(QString, text);
+        QFETCH(QString, language);
+        QFETCH(QStringList, read);
+        for (const auto& [uuid, names] : {std::pair{"gold", R"({"en":"Tea \u0022Gold\u0022","ml":"\u0d1a\u0d3e\u0d2f"})"},
+                                          std::pair{"plain", R"({"ml":"x","en":"Plain Tea"})"}}) {
+            ProductEntity e;
+            e.uuid = uuid;
+            e.translationsJson = names;
+            e.synced = true;
+            ProductKind::put(e);
+        }
+        QCOMPARE(readAll(_repository.pagesOf(text, std::nullopt, language), 5), read);
     }
 
     // A product deleted after the list was taken is left out and the page is still full; the

@@ -311,7 +311,7 @@ private slots:
             p.unitId.reset();
             p.unit.reset();
         }
-        LineItemDialog dialog(QList<Product>{p}, "en", nullptr, {PriceSide::purchase, true});
+        LineItemDialog dialog(LineItemDialog::storeSearch("en"), "en", nullptr, {PriceSide::purchase, true});
         dialog.chooseProduct(p);
         if (chosenUnit) {
             dialog.chooseUnit(chosenUnit == 2 ? 3 : 2); // from another unit, so the price is set again

@@ -49,65 +49,6 @@ using namespace formtests;
 
 namespace {
 
-void storeProduct(const QString& uuid, const QString& en, double price, qint64 serverId, qint64 at,
-                  bool withBox = false, const QString& categoryUuid = QString()) {
-    UnitEntity pc;
-    if (auto found = UnitKind::findByUuid("unit-pc")) pc = *found;
-    else {
-        pc.uuid = "unit-pc";
-        pc.name = "Piece";
-        pc.serverId = 9;
-        pc.status = true;
-        pc.synced = true;
-        UnitKind::put(pc);
-    }
-    Product p;
-    p.uuid = uuid;
-    p.id = serverId;
-    p.status = true;
-    p.salePrice = price;
-    p.translations.insert("en", en);
-    p.unit = UnitKind::toModel(pc);
-    p.unitId = 9;
-    if (withBox) {
-        if (!UnitKind::findByUuid("unit-box")) {
-            UnitEntity e;
-            e.uuid = "unit-box";
-            e.name = "Box";
-            e.serverId = 10;
-            e.status = true;
-            e.synced = true;
-            UnitKind::put(e);
-        }
-        ProductMultiUnit box;
-        box.unitId = 10;
-        Unit u;
-        u.id = 10;
-        u.uuid = "unit-box";
-        u.name = "Box";
-        box.unit = u;
-        box.conversionFactor = 12;
-        p.multiUnits.append(box);
-    }
-    if (!categoryUuid.isEmpty()) {
-        if (!CategoryKind::findByUuid(categoryUuid)) {
-            CategoryEntity c;
-            c.uuid = categoryUuid;
-            c.translationsJson = QStringLiteral(R"({"en":"%1"})").arg(categoryUuid.mid(2));
-            c.synced = true;
-            CategoryKind::put(c);
-        }
-        p.category = CategoryKind::toModel(*CategoryKind::findByUuid(categoryUuid));
-    }
-    ProductEntity e;
-    e.uuid = uuid;
-    ProductKind::applyLocal(e, p, true);
-    e.serverId = serverId;
-    e.synced = true;
-    e.updatedAt = at;
-    ProductKind::put(e);
-}
-
 template <class T>
 T* shownTopLevel() {
     for (QWidget* w : QApplication::topLevelWidgets())

@@ -27,6 +27,7 @@
 #include "features/sales/screens/sale_pos_screen.h"
 #include "features/customers/customer_provider.h"
 #include "features/products/product_provider.h"
+#include "features/products/screens/product_form_screen.h"
 #include "features/branches/branch_provider.h"
 #include "features/sales/services/sale_preview_screen.h"
 #include "features/sales/widgets/bill_dialogs.h"
@@ -43,6 +44,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 
 using testsupport::awaitTask;
 using namespace formtests;
@@ -663,6 +666,70 @@ private slots:
         }
     }
 
+    // The form reads no product list: "Add Item" offers the store's search a page at a time, a
+    // product made with "New Product" is found by its uuid, and a held bill comes back with its
+    // products read by reference; the product list controller is never watched.
+    void productsReadWhereOffered_data() { kinds_data(); }
+    void productsReadWhereOffered() {
+        QFETCH(bool, estimate);
+        storeProduct("p-sugar", "Sugar", 45, 301, 5); // the oldest: beyond the first page
+        for (int i = 0; i < 30; ++i) storeProduct(QString("p-tea-%1").arg(i), QString("Tea %1").arg(i), 5, 200 + i, 10 + i);
+        signIn("staff", 1);
+        DocumentFormScreen* form = open(estimate);
+        auto productList = [] { return state::ProviderContainer::root().read(productProvider); };
+        QVERIFY(!productList()->isWatched());
+        form->chooseCustomer(customer("c-meena"));
+
+        const auto addDialog = [] { return qobject_cast<saleswidgets::LineItemDialog*>(QApplication::activeModalWidget()); };
+        form->addItemButton()->click();
+        QTRY_VERIFY(addDialog());
+        saleswidgets::LineItemDialog* dialog = addDialog();
+        QCOMPARE(dialog->suggestions().size(), saleswidgets::LineItemDialog::maxSuggestions);
+        QCOMPARE(dialog->suggestions().first(), QString("Tea 29")); // newest first
+        QTest::keyClicks(dialog->searchField(), "sug");
+        QCOMPARE(dialog->suggestions(), QStringList{"Sugar"});
+        QAbstractItemView* popup = dialog->searchField()->completer()->popup();
+        QTRY_VERIFY(popup->isVisible());
+        QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Return);
+        dialog->qtyField()->lineEdit()->setText("2");
+        dialog->submitButton()->click();
+        settle();
+        QCOMPARE(form->items().size(), 1);
+        QCOMPARE(form->items().first().product->uuid, QString("p-sugar"));
+        QCOMPARE(form->items().first().total, 90.0);
+
+        // "New Product": the stored product is chosen, not the one the product form returned.
+        form->addItemButton()->click();
+        QTRY_VERIFY(addDialog());
+        addDialog()->qtyField()->lineEdit()->setText("3");
+        addDialog()->newProductButton()->click();
+        QTRY_VERIFY(qobject_cast<ProductFormScreen*>(_nav->currentPage()));
+        storeProduct("p-new", "Jaggery", 60, 401, 50);
+        Product returned;
+        returned.uuid = "p-new";
+        returned.translations = jsonio::Translations{{"en", "Jaggery"}};
+        _nav->pop(QVariant::fromValue(returned));
+        QTRY_VERIFY(addDialog());
+        QCOMPARE(addDialog()->chosenProduct()->uuid, QString("p-new"));
+        QCOMPARE(addDialog()->priceField()->lineEdit()->text(), QString("60.00"));
+        QCOMPARE(addDialog()->qtyField()->lineEdit()->text(), QString("3"));
+        addDialog()->submitButton()->click();
+        settle();
+        QCOMPARE(form->items().size(), 2);
+
+        // Held and resumed: the lines come back with their stored products.
+        QVERIFY(form->holdBill());
+        QVERIFY(form->items().isEmpty());
+        form->resumeHeld(HeldBills::read(*form->kind().held).first());
+        QTRY_COMPARE(form->items().size(), 2);
+        QCOMPARE(form->items().at(0).product->uuid, QString("p-sugar"));
+        QCOMPARE(form->items().at(0).product->unit->name, QString("Piece"));
+        QCOMPARE(form->items().at(1).product->uuid, QString("p-new"));
+        QVERIFY(!productList()->isWatched());
+        QVERIFY(!productList()->state().isData());
+    }
+
     // The form and the counter never wait on the network: with the languages and a pull of
     // the lists held by the server, both show their bills from the local lists.
     void usableWhileTheServerHoldsRequests() {
@@ -720,11 +787,27 @@ private slots:
         QVERIFY(form->holdBill());
         QTest::qWait(50);
         _nav->grab().save(folder + "/narrow-held.png");
-        saleswidgets::LineItemDialog add(QList<Product>{rice()}, "en");
+        saleswidgets::LineItemDialog add(saleswidgets::LineItemDialog::storeSearch("en"), "en");
         add.chooseProduct(rice());
         add.show();
         QTest::qWait(50);
         add.grab().save(folder + "/add-item.png");
+        add.close();
+        // The dialog over the form with its suggestions open, the whole screen (the list is a
+        // window of its own), wide and about 600 wide.
+        for (int i = 0; i < 30; ++i) storeProduct(QString("p-tea-%1").arg(i), QString("Tea %1").arg(i), 5, 200 + i, 10 + i);
+        for (int width : {1280, 600}) {
+            _nav->resize(width, 720);
+            _nav->move(0, 0);
+            form->addItemButton()->click();
+            QTRY_VERIFY(qobject_cast<saleswidgets::LineItemDialog*>(QApplication::activeModalWidget()));
+            auto* dialog = qobject_cast<saleswidgets::LineItemDialog*>(QApplication::activeModalWidget());
+            QTest::keyClicks(dialog->searchField(), "tea");
+            QTest::qWait(200);
+            QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QStringLiteral("/add-item-suggestions-%1.png").arg(width));
+            dialog->reject();
+            settle();
+        }
     }
 };
 

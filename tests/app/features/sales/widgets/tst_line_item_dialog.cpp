@@ -1,5 +1,5 @@
-// The "Add Item" and "Edit Item" dialogs: suggestions (at most 20, by the name in the form's
-// language), unit choices with their labels and prices, the line they make, the refusals
+// The "Add Item" and "Edit Item" dialogs: suggestions (read from the search a page of 20 at a
+// time, named in the form's language), unit choices with their labels and prices, the line they make, the refusals
 // shown under their fields with what was typed kept, the defaults for texts that are no
 // number, and Enter / Escape.
 #include <QtTest>
@@ -8,8 +8,11 @@
 #include "features/sales/widgets/line_item_dialog.h"
 #include "support/test_environment.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLabel>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -47,6 +50,22 @@ Product named(const QString& name, int n) {
     return p;
 }
 
+// A search over `products` in their order: those whose English name contains the text, case
+// ignored. `asked` gets the texts searched, `pages` counts the pages read.
+LineItemDialog::ProductSearch searchOf(QList<Product> products, QStringList* asked = nullptr, int* pages = nullptr) {
+    return [=](const QString& text) -> ProductPagesModel::Pages {
+        if (asked) *asked << text;
+        auto at = std::make_shared<qsizetype>(0);
+        return [=](int count) {
+            if (pages) ++*pages;
+            QList<Product> page;
+            for (; *at < products.size() && page.size() < count; ++*at)
+                if (products.at(*at).name().toLower().contains(text.toLower())) page << products.at(*at);
+            return page;
+        };
+    };
+}
+
 } // namespace
 
 class TestLineItemDialog : public QObject {
@@ -57,25 +76,67 @@ class TestLineItemDialog : public QObject {
 private slots:
     void initTestCase() { _env = std::make_unique<testsupport::TestEnvironment>(); }
 
-    void suggestions() {
-        QList<Product> products;
-        for (int i = 1; i <= 25; ++i) products.append(named(QStringLiteral("Item %1").arg(i), i));
-        products.append(rice());
-        LineItemDialog all(products, "en");
-        QCOMPARE(all.suggestions().size(), 20);
-        QCOMPARE(all.suggestions().first(), QString("Item 1")); // list order: newest first
-        all.searchField()->setText("item 2");
-        emit all.searchField()->textEdited("item 2");
-        QCOMPARE(all.suggestions(), (QStringList{"Item 2", "Item 20", "Item 21", "Item 22", "Item 23", "Item 24", "Item 25"}));
-        LineItemDialog malayalam(products, "ml");
-        emit malayalam.searchField()->textEdited("അ");
-        QCOMPARE(malayalam.suggestions(), QStringList{"അരി"});
-        emit malayalam.searchField()->textEdited("item 1");
-        QCOMPARE(malayalam.suggestions().first(), QString("Item 1")); // English when no name in the language
+    // The first page at once and for every search text; the next as the cursor moves down
+    // from the last row or the list is scrolled to its end; names in the form's language.
+    void suggestionsReadAPageAtATime() {
+        QList<Product> products{rice()};
+        for (int i = 1; i <= 74; ++i) products.append(named(QStringLiteral("Item %1").arg(i), i));
+        QStringList asked;
+        int pages = 0;
+        LineItemDialog dialog(searchOf(products, &asked, &pages), "ml");
+        QCOMPARE(pages, 1);
+        QCOMPARE(dialog.suggestions().size(), LineItemDialog::maxSuggestions);
+        QCOMPARE(dialog.suggestions().mid(0, 2), (QStringList{"അരി", "Item 1"})); // English when no name in the language
+
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.searchField()->setFocus();
+        QTest::keyClicks(dialog.searchField(), "item 2");
+        QCOMPARE(asked.last(), QString("item 2"));
+        QCOMPARE(dialog.suggestions(), (QStringList{"Item 2", "Item 20", "Item 21", "Item 22", "Item 23", "Item 24", "Item 25",
+                                                    "Item 26", "Item 27", "Item 28", "Item 29"}));
+        dialog.searchField()->selectAll();
+        QTest::keyClicks(dialog.searchField(), "item");
+        QCOMPARE(asked.last(), QString("item"));
+        QCOMPARE(dialog.suggestions().size(), LineItemDialog::maxSuggestions);
+
+        QAbstractItemView* popup = dialog.searchField()->completer()->popup();
+        QTRY_VERIFY(popup->isVisible());
+        pages = 0;
+        popup->setCurrentIndex(popup->model()->index(LineItemDialog::maxSuggestions - 1, 0));
+        QTest::keyClick(popup, Qt::Key_Down);
+        QCOMPARE(pages, 1);
+        QCOMPARE(dialog.suggestions().size(), 2 * LineItemDialog::maxSuggestions);
+        QCOMPARE(popup->currentIndex().row(), LineItemDialog::maxSuggestions); // moved on into the new page
+        QCOMPARE(dialog.searchField()->text(), QString("Item 21"));
+
+        popup->verticalScrollBar()->setValue(popup->verticalScrollBar()->maximum());
+        QCOMPARE(pages, 2); // one page for one scroll to the end
+        QCOMPARE(dialog.suggestions().size(), 3 * LineItemDialog::maxSuggestions);
+        QCOMPARE(popup->currentIndex().row(), LineItemDialog::maxSuggestions);
+        QVERIFY(popup->verticalScrollBar()->value() < popup->verticalScrollBar()->maximum()); // in place, above the new rows
+        popup->verticalScrollBar()->setValue(popup->verticalScrollBar()->maximum());
+        QCOMPARE(dialog.suggestions().size(), 74); // the end of the list
+        popup->verticalScrollBar()->setValue(popup->verticalScrollBar()->maximum());
+        QCOMPARE(pages, 3);
+
+        // A row picked after more were read is that row's product.
+        QTest::keyClick(popup, Qt::Key_Return);
+        QCOMPARE(dialog.chosenProduct()->uuid, QString("p-21"));
+    }
+
+    // A search that fails offers nothing.
+    void failedSearchOffersNothing() {
+        LineItemDialog dialog([](const QString&) -> ProductPagesModel::Pages {
+            return [](int) -> QList<Product> { throw std::runtime_error("store closed"); };
+        }, "en");
+        QVERIFY(dialog.suggestions().isEmpty());
+        emit dialog.searchField()->textEdited("rice");
+        QVERIFY(dialog.suggestions().isEmpty());
     }
 
     void unitsAndPrices() {
-        LineItemDialog dialog({rice()}, "en");
+        LineItemDialog dialog(searchOf({rice()}), "en");
         QVERIFY(!dialog.unitField()->isVisibleTo(&dialog));
         dialog.chooseProduct(rice());
         QCOMPARE(dialog.searchField()->text(), QString("Rice"));
@@ -136,7 +197,7 @@ private slots:
         for (bool edit : {false, true}) {
             DocumentItemUI existing = lineOfProduct(rice());
             std::unique_ptr<LineItemDialog> dialog(edit ? new LineItemDialog(existing, "en")
-                                                        : new LineItemDialog({rice()}, "en"));
+                                                        : new LineItemDialog(searchOf({rice()}), "en"));
             if (!edit) dialog->chooseProduct(rice());
             dialog->qtyField()->lineEdit()->setText(qty);
             dialog->priceField()->lineEdit()->setText(price);
@@ -165,7 +226,7 @@ private slots:
     void productWithoutUnitRefused() {
         Product bare = named("Loose", 9);
         bare.unitId.reset();
-        LineItemDialog dialog({bare}, "en");
+        LineItemDialog dialog(searchOf({bare}), "en");
         dialog.submit(); // no product yet
         QVERIFY(!dialog.line());
         dialog.chooseProduct(bare);
@@ -176,7 +237,7 @@ private slots:
     }
 
     void enterAddsEscapeCancels() {
-        LineItemDialog dialog({rice()}, "en");
+        LineItemDialog dialog(searchOf({rice()}), "en");
         QVERIFY(dialog.submitButton()->isDefault());
         QCOMPARE(dialog.submitButton()->text(), QString("Add"));
         dialog.chooseProduct(rice());
@@ -186,7 +247,7 @@ private slots:
         QVERIFY(dialog.line());
 
         // Purchases: Enter in "Qty" and "Price" moves to the next field; in "Discount" it adds.
-        LineItemDialog purchase({rice()}, "en", nullptr, {PriceSide::purchase, true, true});
+        LineItemDialog purchase(searchOf({rice()}), "en", nullptr, {PriceSide::purchase, true, true});
         purchase.chooseProduct(rice());
         purchase.show();
         QTest::keyClick(purchase.qtyField()->lineEdit(), Qt::Key_Return);
