@@ -1,3 +1,8 @@
+# Tests are compiled with -Og: they drive the libraries (built -O2) and their own code needs
+# no speed, while their sources, many and template-heavy, took a quarter more to compile at -O2.
+# Benchmarks keep -O2 (bench/): what they instantiate is part of what they measure.
+set(MONDREL_TEST_COMPILE_OPTIONS "$<$<AND:$<CXX_COMPILER_ID:GNU,Clang>,$<NOT:$<CONFIG:Debug>>>:-Og>")
+
 # One way to register a test: mondrel_add_test(<name> SOURCES <files...> LIBS <targets...>)
 # Every test runs offscreen, in a fixed time zone and locale, with its own temporary HOME
 # (set up by the test support library or by the test itself), never touching real folders.
@@ -5,6 +10,7 @@ function(mondrel_add_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+  target_compile_options(${name} PRIVATE ${MONDREL_TEST_COMPILE_OPTIONS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
   if(NOT ARG_TIMEOUT)
@@ -118,6 +124,7 @@ int main(int argc, char** argv) { return testsupport::runBatchedTest(argc, argv)
     set_property(TARGET ${target} PROPERTY JOB_POOL_COMPILE mondrel_batches)
     set_source_files_properties(${group} PROPERTIES HEADER_FILE_ONLY ON)
     target_link_libraries(${target} PRIVATE Qt6::Test ${ARG_LIBS})
+    target_compile_options(${target} PRIVATE ${MONDREL_TEST_COMPILE_OPTIONS})
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     foreach(s ${group})
       set(name ${name_of_${s}})
