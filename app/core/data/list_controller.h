@@ -28,7 +28,7 @@
 // bool, getUnsyncedCount), SyncService (sync(SyncProgress) -> Task<SyncOutcome>), and
 // static SyncKind kind().
 #include "core/data/device_stamp.h"
-#include "core/data/give_back_memory.h"
+#include "core/data/let_go.h"
 #include "core/data/local_page.h"
 #include "core/data/sync_engine.h"
 #include "core/state/preferences.h"
@@ -79,12 +79,9 @@ public:
             if (_watched) return;
             ++_loadGeneration; // a read in steps stops
             if (_isSyncing) return;
-            const Page* shown = this->state().valueOrNull();
-            const bool wasLong = shown && shown->items.size() >= kGiveBack;
-            this->setState(Value::loading());
-            // The allocator keeps what a long list freed for later use; it goes back to the
-            // system, so that a list once looked at does not stay in the memory of the program.
-            if (wasLong) giveBackFreedMemory();
+            // The rows are let go in steps, and what a long list freed goes back to the system
+            // then, so that a list once looked at does not stay in the memory of the program.
+            _publish(Value::loading());
         });
     }
     bool isWatched() const { return _watched; }
@@ -121,7 +118,7 @@ public:
         if (const Page* current = this->state().valueOrNull(); current && this->state().isData()) {
             QList<Model> items = current->items;
             items.append(more.items);
-            this->setState(Value::data(current->copyWith(std::move(items))));
+            _publish(Value::data(current->copyWith(std::move(items))));
         }
         _hasMore = false;
         _isLoadingMore = false;
@@ -206,7 +203,7 @@ public:
         _syncTotal = 0;
         // Loading, with the list as it stands: a screen that only reads it stays usable while
         // the pull waits on the network.
-        this->setState(Value::loading().withPrevious(this->state()));
+        _publish(Value::loading().withPrevious(this->state()));
 
         SyncOutcome outcome;
         outcome.kind = kind;
@@ -224,7 +221,7 @@ public:
             // The store could not be reached: nothing was synchronised.
             outcome.errors << currentErrorText();
             if (self) {
-                this->setState(Value::fromException(std::current_exception()));
+                _publish(Value::fromException(std::current_exception()));
                 _isSyncing = false;
             }
             co_return outcome;
@@ -263,7 +260,7 @@ private:
             // No screen shows the list: the count is all anyone reads.
             _recount();
             _hasMore = false;
-            this->setState(Value::loading());
+            _publish(Value::loading());
             co_return std::nullopt;
         }
         try {
@@ -284,14 +281,16 @@ private:
                     _hasMore = false;
                     bool restarted = false;
                     if (ids.size() > kFirstPage) {
-                        this->setState(Value::data(Page{items, 1, 1}));
+                        _publish(Value::data(Page{items, 1, 1}));
                         // Room for the whole list at once: growing it step by step moved every
                         // row read so far at each step (most of the time of reading a long list).
                         items.reserve(static_cast<qsizetype>(ids.size()));
                         for (std::size_t from = kFirstPage; from < ids.size();) {
                             co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-                            if (!self || generation != _loadGeneration) co_return std::nullopt;
-                            if (repository->storeGeneration() != store) {
+                            if (!self || generation != _loadGeneration || repository->storeGeneration() != store) {
+                                // The rows read so far may be most of a long list.
+                                letGoInSteps(std::move(items));
+                                if (!self || generation != _loadGeneration) co_return std::nullopt;
                                 restarted = true;
                                 break;
                             }
@@ -306,7 +305,7 @@ private:
                         }
                     }
                     if (restarted) continue;
-                    this->setState(Value::data(Page{std::move(items), 1, 1}));
+                    _publish(Value::data(Page{std::move(items), 1, 1}));
                     // The whole list is shown: the search keys are read now, not at the first
                     // keystroke.
                     if (query.trimmed().isEmpty()) repository->prepareSearch();
@@ -317,14 +316,23 @@ private:
             const int unsynced = repository->getUnsyncedCount();
             if (!self) co_return std::nullopt;
             _unsyncedCount = unsynced;
-            this->setState(Value::data(std::move(page)));
+            _publish(Value::data(std::move(page)));
             _hasMore = false;
             co_return std::nullopt;
         } catch (...) {
             const QString error = currentErrorText();
-            if (self) this->setState(Value::fromException(std::current_exception()));
+            if (self) _publish(Value::fromException(std::current_exception()));
             co_return error;
         }
+    }
+
+    // Publishes `next`. The rows shown until now are let go in steps (letGoInSteps), by
+    // whoever holds them last: this controller, or the list model showing them.
+    void _publish(Value next) {
+        QList<Model> shown;
+        if (const Page* page = this->state().valueOrNull()) shown = page->items;
+        this->setState(std::move(next));
+        letGoInSteps(std::move(shown));
     }
 
     // Counts the unsynced records in the store (no record is read); a store that cannot be
@@ -350,8 +358,6 @@ private:
     static constexpr std::size_t kFirstPage = 100;
     static constexpr std::size_t kChunk = 200;
     static constexpr qint64 kTurnMs = 4;
-    // The rows of a list let go from which the freed memory is given back to the system.
-    static constexpr qsizetype kGiveBack = 5000;
 
     std::shared_ptr<Repository> _repository;
     std::shared_ptr<SyncService> _syncService;

@@ -3,9 +3,10 @@
 // ItemListModelBase::itemRole (as a pointer, for the card and tile painters) and a text for
 // screen readers under Qt::DisplayRole / Qt::AccessibleTextRole. Views draw only the rows
 // they show, so a list of 50,000 items costs one row of painting per visible cell.
+#include "core/data/let_go.h"
+
 #include <QAbstractListModel>
 #include <QList>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <concepts>
@@ -34,6 +35,7 @@ public:
     // `describe` gives the text a screen reader reads for an item.
     explicit ItemListModel(std::function<QString(const T&)> describe, QObject* parent = nullptr)
         : ItemListModelBase(parent), _describe(std::move(describe)) {}
+    ~ItemListModel() override { data::letGoInSteps(std::move(_items)); }
 
     // `spinnerRow`: one more row after the items, painted as a spinner (more pages coming).
     // A list that only grew at its end (a long list published first as its first page, then
@@ -44,7 +46,7 @@ public:
             if (kept > 0 && items.size() > kept && spinnerRow == _spinnerRow && !_spinnerRow &&
                 std::equal(_items.cbegin(), _items.cend(), items.cbegin())) {
                 beginInsertRows({}, int(kept), int(items.size()) - 1);
-                _items = std::move(items);
+                data::letGoInSteps(std::exchange(_items, std::move(items)));
                 endInsertRows();
                 return;
             }
@@ -53,7 +55,9 @@ public:
         QList<T> old = std::exchange(_items, std::move(items));
         _spinnerRow = spinnerRow;
         endResetModel();
-        releaseRows(std::move(old));
+        // A keystroke that narrows 100,000 rows to a few would otherwise spend most of its
+        // frame destroying them.
+        data::letGoInSteps(std::move(old));
     }
     bool hasSpinnerRow() const { return _spinnerRow; }
     const QList<T>& items() const { return _items; }
@@ -86,15 +90,6 @@ public:
     }
 
 private:
-    // A long list's rows are freed on a worker thread: a keystroke that narrows 100,000 rows to
-    // a few would otherwise spend most of its frame freeing them. (Their texts are implicitly
-    // shared, which is safe to release from any thread.)
-    static void releaseRows(QList<T>&& rows) {
-        constexpr qsizetype kFreedElsewhere = 2000;
-        if (rows.size() < kFreedElsewhere) return;
-        QThreadPool::globalInstance()->start([rows = std::move(rows)]() mutable { rows = QList<T>(); });
-    }
-
     std::function<QString(const T&)> _describe;
     QList<T> _items;
     bool _spinnerRow = false;

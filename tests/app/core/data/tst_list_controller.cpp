@@ -6,6 +6,8 @@
 using testsupport::awaitTask;
 #include "app/core/data/gadget_kind.h"
 #include "core/api/api_client.h"
+#include "core/data/let_go.h"
+#include "core/listkit/list_binding.h"
 #include "core/state/preferences.h"
 #include "core/state/provider.h"
 #include "support/fake_secure_storage.h"
@@ -164,6 +166,39 @@ private slots:
         QCOMPARE(e.name, QString("After"));
         QCOMPARE(e.serverId, std::optional<std::int64_t>(1)); // the server still knows it by its id
         QVERIFY(!e.synced);
+    }
+
+    // A search's list is shown at once, and the long list it replaces is let go in later
+    // turns, by its last holder alone (a screen's list model shares it; it is never copied).
+    // Searches typed while it is let go show their own lists; nothing is left behind, also
+    // when the screen goes.
+    void replacedLongListIsLetGoInSteps() {
+        for (int i = 0; i < 3000; ++i) addLocal(QStringLiteral("g%1").arg(i), i % 1000 == 7 ? "Bolt" : "Nut", i + 1);
+        auto c = make();
+        auto screen = std::make_unique<listkit::ControllerBinding<GadgetController>>(
+            c, [](const Gadget& g, const QString&) { return g.name; });
+        auto watcher = std::make_unique<QObject>();
+        screen->watch(watcher.get(), {});
+        QCOMPARE(screen->count(), 3000);
+
+        c->search("bolt");
+        QCOMPARE(screen->count(), 3);
+        QCOMPARE(data::elementsBeingLetGo(), 3000);
+        c->search("nut");
+        QCOMPARE(screen->count(), 2997);
+        c->search("bo");
+        QCOMPARE(names(*c), QStringList({"Bolt", "Bolt", "Bolt"}));
+        QCOMPARE(screen->count(), 3);
+        QVERIFY(data::elementsBeingLetGo() <= 3000 + 2997);
+        QTRY_COMPARE(data::elementsBeingLetGo(), 0);
+
+        c->search("");
+        QCOMPARE(screen->count(), 3000);
+        watcher.reset(); // the screen goes first, then the controller's rows
+        screen.reset();
+        c->setWatched(false);
+        QTRY_VERIFY(c->state().isLoading());
+        QTRY_COMPARE(data::elementsBeingLetGo(), 0);
     }
 
     void cleanSyncRenewsTheLastSyncTime() {
