@@ -1,10 +1,10 @@
 # moc reads every header that a file it runs on includes, through all the include folders
 # that the target's compiler sees, the compiler's own among them: for a screen or a test some
-# 800 headers, 1.5 to 2.5 s of CPU for each of the 200-odd files it runs on, a seventh of the
+# 800 headers, 1.5 to 2.5 s of CPU for each of the 200-odd files it runs on, a sixth of the
 # whole build. What moc takes from included headers is Qt's (which classes are objects, which
 # headers its output must include); the standard library and the system's headers add
 # nothing to its output but reading time. So moc runs without the compiler's own include
-# folders (a wrapper drops them from its command line): the same output in 40 % of the time.
+# folders (a wrapper drops them from its command line): the same output in a third of the time.
 #
 # mondrel_moc_without_system_includes(<dir>) applies it to every AUTOMOC target defined in
 # <dir> and below; call it once, after all targets are defined.
