@@ -19,6 +19,7 @@
 // so that its memory is not counted, and the store is built by another (--build), so that
 // building it leaves nothing in the memory of the one measured.
 #include "../bench_support.h"
+#include "core/data/let_go.h"
 #include "core/device/device_info.h"
 #include "core/listkit/item_view.h"
 #include "core/listkit/list_screen.h"
@@ -626,7 +627,13 @@ int main(int argc, char** argv) {
         measureList(nav, QStringLiteral("/shop/sales"), "Sales list to its first drawn rows");
         measureList(nav, QStringLiteral("/shop/products"), "Products list to its first drawn rows");
         measureSearch(nav);
-        reportMemory("resident memory after the lists", rssMb(), 250);
+        // Once the left lists are let go (a few milliseconds a turn) and the allocator's freed
+        // memory went back (half a second after the last list): what the program keeps.
+        bench::spinUntil([] { return data::elementsBeingLetGo() == 0; });
+        QElapsedTimer settle;
+        settle.start();
+        bench::spinUntil([&] { return settle.elapsed() >= 1000; });
+        reportMemory("resident memory after the lists, settled", rssMb(), 250);
     }
 
     if (measured(QStringLiteral("counter"))) measureCounter(nav);
