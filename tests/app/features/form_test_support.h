@@ -81,18 +81,22 @@ inline void storeHead(const QString& uuid, const QString& name, qint64 serverId,
 
 // A product as pulled, in the unit Piece (server id 9) at `price`, changed at `at` (the list
 // is newest first); with a Box of 12 (server id 10) and in a category (stored when new) if asked.
+// The unit with that uuid, stored as pulled when it is not there yet.
+inline UnitEntity storedUnit(const QString& uuid, const QString& name, qint64 serverId) {
+    if (auto found = UnitKind::findByUuid(uuid)) return *found;
+    UnitEntity e;
+    e.uuid = uuid;
+    e.name = name;
+    e.serverId = serverId;
+    e.status = true;
+    e.synced = true;
+    UnitKind::put(e);
+    return e;
+}
+
 inline void storeProduct(const QString& uuid, const QString& en, double price, qint64 serverId, qint64 at,
                   bool withBox = false, const QString& categoryUuid = QString()) {
-    UnitEntity pc;
-    if (auto found = UnitKind::findByUuid("unit-pc")) pc = *found;
-    else {
-        pc.uuid = "unit-pc";
-        pc.name = "Piece";
-        pc.serverId = 9;
-        pc.status = true;
-        pc.synced = true;
-        UnitKind::put(pc);
-    }
+    const UnitEntity pc = storedUnit("unit-pc", "Piece", 9);
     Product p;
     p.uuid = uuid;
     p.id = serverId;
@@ -102,15 +106,7 @@ inline void storeProduct(const QString& uuid, const QString& en, double price, q
     p.unit = UnitKind::toModel(pc);
     p.unitId = 9;
     if (withBox) {
-        if (!UnitKind::findByUuid("unit-box")) {
-            UnitEntity e;
-            e.uuid = "unit-box";
-            e.name = "Box";
-            e.serverId = 10;
-            e.status = true;
-            e.synced = true;
-            UnitKind::put(e);
-        }
+        storedUnit("unit-box", "Box", 10);
         ProductMultiUnit box;
         box.unitId = 10;
         Unit u;
