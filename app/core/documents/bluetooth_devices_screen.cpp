@@ -43,7 +43,7 @@ public:
         const QRect r = option.rect;
         const QColor text = option.palette.color(QPalette::Text);
         p->save();
-        p->setFont(authwidgets::materialIconFont(24));
+        p->setFont(widgets::materialIconFont(24));
         p->setPen(text);
         p->drawText(QRect(r.left() + 16, r.top(), 28, r.height()), Qt::AlignCenter, QStringLiteral("print"));
         p->drawText(QRect(r.right() - 40, r.top(), 28, r.height()), Qt::AlignCenter, QStringLiteral("chevron_right"));
@@ -91,7 +91,7 @@ BluetoothDevicesScreen::BluetoothDevicesScreen(QPointer<QWidget> previewKey,
     auto* bar = new widgets::AppBar(QString::fromUtf8(kTitle), this);
     auto* refresh = new QToolButton(this);
     refresh->setObjectName(QStringLiteral("RefreshDevices"));
-    refresh->setIcon(authwidgets::materialIcon(QStringLiteral("refresh"), palette().color(QPalette::ButtonText)));
+    refresh->setIcon(widgets::materialIcon(QStringLiteral("refresh"), palette().color(QPalette::ButtonText)));
     refresh->setToolTip(tr("Refresh"));
     refresh->setAccessibleName(tr("Refresh"));
     refresh->setAutoRaise(true);

@@ -29,7 +29,7 @@ std::chrono::milliseconds& pdfDelay() {
 
 QToolButton* iconButton(QWidget* parent, const QString& icon, const QString& label) {
     auto* b = new QToolButton(parent);
-    b->setIcon(authwidgets::materialIcon(icon, b->palette().color(QPalette::ButtonText)));
+    b->setIcon(widgets::materialIcon(icon, b->palette().color(QPalette::ButtonText)));
     b->setToolTip(label);
     b->setAccessibleName(label);
     b->setAutoRaise(true);

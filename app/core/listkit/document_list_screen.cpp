@@ -56,7 +56,7 @@ QMenu* DocumentListScreen::makeMenu(int row) {
     add(QStringLiteral("Share"), shareAction);
     menu->addSeparator();
     add(QStringLiteral("Delete"), deleteAction)
-        ->setIcon(authwidgets::materialIcon(QStringLiteral("delete_outline"), QColor(0xDC, 0x26, 0x26), 18));
+        ->setIcon(widgets::materialIcon(QStringLiteral("delete_outline"), QColor(0xDC, 0x26, 0x26), 18));
     connect(menu, &QMenu::triggered, this, [this, actions = *actions](QAction* a) {
         QCoro::Task<void> running = runActions(actions, a->data().toString());
         Q_UNUSED(running);

@@ -25,7 +25,7 @@ FormHeading::FormHeading(const QString& icon, const QString& text, QWidget* pare
     avatar->setFixedSize(diameter, diameter);
     avatar->setAlignment(Qt::AlignCenter);
     const QColor accent = palette().color(QPalette::Highlight);
-    avatar->setPixmap(authwidgets::materialIcon(icon, accent, 24).pixmap(24, 24));
+    avatar->setPixmap(widgets::materialIcon(icon, accent, 24).pixmap(24, 24));
     QColor tint = accent;
     tint.setAlphaF(0.15);
     avatar->setStyleSheet(QStringLiteral("QLabel#FormHeadingAvatar { background: %1; border-radius: %2px; }")
@@ -54,7 +54,7 @@ QVBoxLayout* addFormCard(FormShell* shell) {
 
 void addLeadingIcon(QLineEdit* edit, const QString& name) {
     const QColor ink = edit->palette().color(QPalette::PlaceholderText);
-    edit->addAction(authwidgets::materialIcon(name, ink, 20), QLineEdit::LeadingPosition)->setText(edit->accessibleName());
+    edit->addAction(widgets::materialIcon(name, ink, 20), QLineEdit::LeadingPosition)->setText(edit->accessibleName());
 }
 
 } // namespace listkit

@@ -83,11 +83,11 @@ void ItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     const QRect edit = editButtonRect(card);
     const QRect del = deleteButtonRect(card);
     if (_menu) {
-        painter->setFont(authwidgets::materialIconFont(22));
+        painter->setFont(widgets::materialIconFont(22));
         painter->setPen(theme.onSurfaceVariant);
         painter->drawText(menuButtonRect(card), Qt::AlignCenter, QStringLiteral("more_vert"));
     } else if (_buttons) {
-        painter->setFont(authwidgets::materialIconFont(22));
+        painter->setFont(widgets::materialIconFont(22));
         painter->setPen(theme.onSurfaceVariant);
         painter->drawText(edit, Qt::AlignCenter, QStringLiteral("edit"));
         painter->setPen(kDeleteRed);
@@ -194,7 +194,7 @@ void ItemDelegate::drawAvatar(QPainter* painter, QPoint topLeft, int diameter, c
     painter->setBrush(Qt::NoBrush);
     painter->setPen(ink);
     if (icon) {
-        painter->setFont(authwidgets::materialIconFont(diameter * 11 / 20));
+        painter->setFont(widgets::materialIconFont(diameter * 11 / 20));
     } else {
         QFont f = painter->font();
         f.setPixelSize(diameter * 9 / 20);

@@ -22,7 +22,7 @@ LanguageMenuButton::LanguageMenuButton(std::shared_ptr<SelectedLanguage> selecte
     setPopupMode(QToolButton::InstantPopup);
     setMenu(_menu);
     const auto paintIcon = [this] {
-        setIcon(authwidgets::materialIcon(QStringLiteral("translate"), AppTheme::current().appBarForeground));
+        setIcon(widgets::materialIcon(QStringLiteral("translate"), AppTheme::current().appBarForeground));
     };
     connect(&ThemeNotifier::instance(), &ThemeNotifier::themeApplied, this, paintIcon);
     paintIcon();

@@ -62,7 +62,7 @@ ListScreen::ListScreen(ListDescriptor descriptor, BindingFactory binding, ItemDe
     _refreshButton->setIconSize(QSize(24, 24));
     _refreshButton->setFixedSize(44, 40);
     const auto paintIcon = [button = _refreshButton] {
-        button->setIcon(authwidgets::materialIcon(QStringLiteral("refresh"), AppTheme::current().appBarForeground));
+        button->setIcon(widgets::materialIcon(QStringLiteral("refresh"), AppTheme::current().appBarForeground));
     };
     connect(&ThemeNotifier::instance(), &ThemeNotifier::themeApplied, _refreshButton, paintIcon);
     paintIcon();
@@ -86,7 +86,7 @@ ListScreen::ListScreen(ListDescriptor descriptor, BindingFactory binding, ItemDe
     _search->setAccessibleName(_descriptor.searchHint);
     _search->setClearButtonEnabled(true);
     _search->setMinimumHeight(40);
-    _search->addAction(authwidgets::materialIcon(QStringLiteral("search"), AppTheme::current().onSurfaceVariant),
+    _search->addAction(widgets::materialIcon(QStringLiteral("search"), AppTheme::current().onSurfaceVariant),
                        QLineEdit::LeadingPosition)->setText(QStringLiteral("Search"));
     // A list that outlives its screen keeps its search: the field shows what it filters by.
     _search->setText(_binding->query());
@@ -150,7 +150,7 @@ ListScreen::ListScreen(ListDescriptor descriptor, BindingFactory binding, ItemDe
         _addButton->setObjectName(QStringLiteral("AddButton"));
         _addButton->setAccessibleName(_descriptor.addLabel);
         _addButton->setProperty("primary", true);
-        _addButton->setIcon(authwidgets::materialIcon(_descriptor.addIcon, Qt::white, 20));
+        _addButton->setIcon(widgets::materialIcon(_descriptor.addIcon, Qt::white, 20));
         _addButton->setMinimumHeight(48);
         _addButton->setCursor(Qt::PointingHandCursor);
         _addButton->setStyleSheet(QStringLiteral("QPushButton#AddButton { border-radius: 16px; padding: 0 20px; }"));

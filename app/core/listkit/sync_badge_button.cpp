@@ -17,7 +17,7 @@ SyncBadgeButton::SyncBadgeButton(QString idleTooltip, QWidget* parent)
     setIconSize(QSize(24, 24));
     setFixedSize(44, 40);
     const auto paintIcon = [this] {
-        setIcon(authwidgets::materialIcon(QStringLiteral("sync"), AppTheme::current().appBarForeground));
+        setIcon(widgets::materialIcon(QStringLiteral("sync"), AppTheme::current().appBarForeground));
     };
     connect(&ThemeNotifier::instance(), &ThemeNotifier::themeApplied, this, paintIcon);
     paintIcon();

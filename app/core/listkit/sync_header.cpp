@@ -31,7 +31,7 @@ SyncHeader::SyncHeader(QString noun, QWidget* parent)
     column->addWidget(_bar);
     auto* row = new QHBoxLayout;
     row->setSpacing(6);
-    authwidgets::showIcon(_clock, QStringLiteral("schedule"), QStringLiteral("Clock"), 16);
+    widgets::showIcon(_clock, QStringLiteral("schedule"), QStringLiteral("Clock"), 16);
     row->addWidget(_clock);
     _text->setObjectName(QStringLiteral("SyncHeaderText"));
     AppTextStyles::bind(_text, AppTextStyles::Kind::subtitle);

@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QPixmap>
 
-namespace authwidgets {
+namespace widgets {
 
 namespace {
 
@@ -58,4 +58,4 @@ void showIcon(QLabel* label, const QString& name, const QString& word, int pixel
     label->setAccessibleName(word);
 }
 
-} // namespace authwidgets
+} // namespace widgets

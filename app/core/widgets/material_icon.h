@@ -8,7 +8,7 @@
 
 class QLabel;
 
-namespace authwidgets {
+namespace widgets {
 
 // The icon font at `pixelSize`; the default font when the icon font cannot be loaded.
 QFont materialIconFont(int pixelSize);
@@ -18,4 +18,4 @@ QIcon materialIcon(const QString& name, const QColor& color, int size = 24);
 // as the font's ligature name.
 void showIcon(QLabel* label, const QString& name, const QString& word, int pixelSize);
 
-} // namespace authwidgets
+} // namespace widgets

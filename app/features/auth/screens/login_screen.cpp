@@ -63,7 +63,7 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent) {
     _iconBadge->setObjectName(QStringLiteral("LoginIconBadge"));
     _iconBadge->setFixedSize(64, 64);
     _iconBadge->setAlignment(Qt::AlignCenter);
-    _iconBadge->setFont(authwidgets::materialIconFont(36));
+    _iconBadge->setFont(widgets::materialIconFont(36));
     _iconBadge->setText(QStringLiteral("receipt_long"));
     _iconBadge->setAccessibleName(QStringLiteral("Kestova Billing"));
     column->addWidget(_iconBadge, 0, Qt::AlignHCenter);
@@ -85,7 +85,7 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent) {
     _email->setPlaceholderText(QStringLiteral("Email"));
     _email->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
     _email->setMinimumHeight(40);
-    _emailIcon = _email->addAction(authwidgets::materialIcon(QStringLiteral("email"), iconColor), QLineEdit::LeadingPosition);
+    _emailIcon = _email->addAction(widgets::materialIcon(QStringLiteral("email"), iconColor), QLineEdit::LeadingPosition);
     _emailIcon->setText(QStringLiteral("Email"));
     column->addWidget(fieldLabel(QStringLiteral("Email"), _email, form));
     column->addWidget(_email);
@@ -98,7 +98,7 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent) {
     _password->setPlaceholderText(QStringLiteral("Password"));
     _password->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     _password->setMinimumHeight(40);
-    _lockIcon = _password->addAction(authwidgets::materialIcon(QStringLiteral("lock"), iconColor), QLineEdit::LeadingPosition);
+    _lockIcon = _password->addAction(widgets::materialIcon(QStringLiteral("lock"), iconColor), QLineEdit::LeadingPosition);
     _lockIcon->setText(QStringLiteral("Password"));
     _eye = _password->addAction(QIcon(), QLineEdit::TrailingPosition);
     column->addWidget(fieldLabel(QStringLiteral("Password"), _password, form));
@@ -186,7 +186,7 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent) {
 void LoginScreen::_setPasswordHidden(bool hidden) {
     _passwordHidden = hidden;
     _password->setEchoMode(hidden ? QLineEdit::Password : QLineEdit::Normal);
-    _eye->setIcon(authwidgets::materialIcon(hidden ? QStringLiteral("visibility_off") : QStringLiteral("visibility"),
+    _eye->setIcon(widgets::materialIcon(hidden ? QStringLiteral("visibility_off") : QStringLiteral("visibility"),
                                             AppTheme::current().onSurfaceVariant));
     _eye->setToolTip(hidden ? QStringLiteral("Show password") : QStringLiteral("Hide password"));
     _eye->setText(_eye->toolTip());
@@ -207,8 +207,8 @@ void LoginScreen::_restyle() {
                                           "QPushButton#LoginButton:disabled { background: %3; }")
                                .arg(t.primary.name(), t.onPrimary.name(), t.primary.lighter(140).name()));
     if (auto* spinner = _button->findChild<Spinner*>(QStringLiteral("LoginSpinner"))) spinner->setColor(t.onPrimary);
-    _emailIcon->setIcon(authwidgets::materialIcon(QStringLiteral("email"), t.onSurfaceVariant));
-    _lockIcon->setIcon(authwidgets::materialIcon(QStringLiteral("lock"), t.onSurfaceVariant));
+    _emailIcon->setIcon(widgets::materialIcon(QStringLiteral("email"), t.onSurfaceVariant));
+    _lockIcon->setIcon(widgets::materialIcon(QStringLiteral("lock"), t.onSurfaceVariant));
     _setPasswordHidden(_passwordHidden);
 }
 

@@ -28,7 +28,7 @@ BackupDialog::BackupDialog(const Backups& backups, QWidget* parent) : QDialog(pa
     _list = new QListWidget(this);
     _list->setFixedWidth(300);
     _list->setAccessibleName(QStringLiteral("Backups"));
-    const QIcon icon = authwidgets::materialIcon(QStringLiteral("restore"), AppTheme::current().primary);
+    const QIcon icon = widgets::materialIcon(QStringLiteral("restore"), AppTheme::current().primary);
     for (const auto& backup : backups) {
         auto* item = new QListWidgetItem(icon, backup.value(QStringLiteral("name")), _list);
         item->setData(Qt::UserRole, backup.value(QStringLiteral("path")));

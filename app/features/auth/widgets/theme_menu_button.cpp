@@ -38,7 +38,7 @@ void ThemeMenuButton::refresh() {
                                                     : QStringLiteral("brightness_auto");
     setProperty("modeIcon", name);
     const ThemeData& theme = AppTheme::current();
-    setIcon(authwidgets::materialIcon(name, _iconColor(theme)));
+    setIcon(widgets::materialIcon(name, _iconColor(theme)));
     setStyleSheet(QStringLiteral("QToolButton#ThemeMenuButton { background: transparent; border: none; "
                                  "border-radius: 18px; padding: 6px; }"
                                  "QToolButton#ThemeMenuButton:hover, QToolButton#ThemeMenuButton:focus "

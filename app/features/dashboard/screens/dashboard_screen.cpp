@@ -73,7 +73,7 @@ DashboardScreen::DashboardScreen(QWidget* parent) : QWidget(parent) {
     logout->setAutoRaise(true);
     logout->setIconSize(QSize(24, 24));
     const auto logoutIcon = [logout] {
-        logout->setIcon(authwidgets::materialIcon(QStringLiteral("logout"), AppTheme::current().appBarForeground));
+        logout->setIcon(widgets::materialIcon(QStringLiteral("logout"), AppTheme::current().appBarForeground));
     };
     connect(&ThemeNotifier::instance(), &ThemeNotifier::themeApplied, logout, logoutIcon);
     logoutIcon();

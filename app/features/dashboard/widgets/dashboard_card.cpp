@@ -123,7 +123,7 @@ QWidget* DashboardCard::_iconBox() {
     icon->setObjectName(QStringLiteral("DashboardCardIcon"));
     icon->setGeometry(0, 8, 46, 46);
     icon->setAlignment(Qt::AlignCenter);
-    authwidgets::showIcon(icon, _icon, _title, 24);
+    widgets::showIcon(icon, _icon, _title, 24);
     QColor tint = _color;
     tint.setAlphaF(0.12);
     icon->setStyleSheet(QStringLiteral("background: rgba(%1,%2,%3,%4); color: %5; border-radius: 10px;")
@@ -171,7 +171,7 @@ void DashboardCard::_desktopLayout() {
     row->addLayout(texts, 1);
     auto* arrow = new widgets::TextLabel(_content);
     arrow->setObjectName(QStringLiteral("DashboardCardArrow"));
-    authwidgets::showIcon(arrow, QStringLiteral("arrow_forward_ios"), QStringLiteral("Open"), 16);
+    widgets::showIcon(arrow, QStringLiteral("arrow_forward_ios"), QStringLiteral("Open"), 16);
     arrow->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
     row->addWidget(arrow, 0, Qt::AlignVCenter);
 }

@@ -275,7 +275,7 @@ void ProductFormScreen::_rebuildMultiUnitRows() {
         h->addWidget(text, 1);
         auto* remove = new QToolButton(row);
         remove->setAutoRaise(true);
-        remove->setIcon(authwidgets::materialIcon(QStringLiteral("delete_outline"), QColor(0xDC, 0x26, 0x26)));
+        remove->setIcon(widgets::materialIcon(QStringLiteral("delete_outline"), QColor(0xDC, 0x26, 0x26)));
         remove->setToolTip(QStringLiteral("Remove"));
         remove->setAccessibleName(QStringLiteral("Remove ") + lines.at(0));
         connect(remove, &QToolButton::clicked, this, [this, i] {

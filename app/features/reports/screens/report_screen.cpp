@@ -139,7 +139,7 @@ ReportScreen::ReportScreen(const QString& title, QWidget* parent) : QWidget(pare
     _pdf->setToolTip(QStringLiteral("Export PDF"));
     _pdf->setAccessibleName(QStringLiteral("Export PDF"));
     _pdf->setIconSize(QSize(24, 24));
-    _pdf->setIcon(authwidgets::materialIcon(QStringLiteral("picture_as_pdf"), AppTheme::current().appBarForeground));
+    _pdf->setIcon(widgets::materialIcon(QStringLiteral("picture_as_pdf"), AppTheme::current().appBarForeground));
     _pdf->setAutoRaise(true);
     _pdf->hide();
     _bar->addAction(_pdf);
@@ -207,7 +207,7 @@ bool ReportScreen::showsEmptyText() const {
 
 QPushButton* ReportScreen::addFilterButton(const QString& icon, const QString& text) {
     auto* button = new QPushButton(_filterBar);
-    button->setIcon(authwidgets::materialIcon(icon, AppTheme::current().primary, 20));
+    button->setIcon(widgets::materialIcon(icon, AppTheme::current().primary, 20));
     button->setMaximumWidth(240);
     setButtonText(button, text);
     _filterLayout->insertWidget(_filterLayout->count() - 1, button);
@@ -216,7 +216,7 @@ QPushButton* ReportScreen::addFilterButton(const QString& icon, const QString& t
 
 QToolButton* ReportScreen::addClearButton() {
     auto* button = new QToolButton(_filterBar);
-    button->setIcon(authwidgets::materialIcon(QStringLiteral("clear"), AppTheme::current().onSurfaceVariant, 20));
+    button->setIcon(widgets::materialIcon(QStringLiteral("clear"), AppTheme::current().onSurfaceVariant, 20));
     button->setToolTip(QStringLiteral("Clear filters"));
     button->setAccessibleName(QStringLiteral("Clear filters"));
     button->setMinimumHeight(32);
@@ -317,7 +317,7 @@ void ReportScreen::setRefresh(std::function<void()> refresh) {
     button->setToolTip(QStringLiteral("Refresh"));
     button->setAccessibleName(QStringLiteral("Refresh"));
     button->setIconSize(QSize(24, 24));
-    button->setIcon(authwidgets::materialIcon(QStringLiteral("refresh"), AppTheme::current().appBarForeground));
+    button->setIcon(widgets::materialIcon(QStringLiteral("refresh"), AppTheme::current().appBarForeground));
     button->setAutoRaise(true);
     _bar->addAction(button);
     connect(button, &QToolButton::clicked, this, [refresh] { refresh(); });

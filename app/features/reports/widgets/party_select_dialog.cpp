@@ -55,7 +55,7 @@ PartySelectDialog::PartySelectDialog(const QString& hint, const QString& emptyTe
     _search = new QLineEdit(this);
     _search->setPlaceholderText(hint);
     _search->setAccessibleName(hint);
-    _search->addAction(authwidgets::materialIcon(QStringLiteral("search"), QColor(0x60, 0x60, 0x60)),
+    _search->addAction(widgets::materialIcon(QStringLiteral("search"), QColor(0x60, 0x60, 0x60)),
                        QLineEdit::LeadingPosition)->setText(QStringLiteral("Search"));
     layout->addWidget(_search);
     _stack = new QStackedWidget(this);

@@ -84,7 +84,7 @@ bool sameRecord(const M& a, const M& b) {
 }
 
 QPushButton* barButton(const QString& icon, const QString& text, const QString& tip) {
-    auto* b = new QPushButton(authwidgets::materialIcon(icon, AppTheme::current().primary, 20), text);
+    auto* b = new QPushButton(widgets::materialIcon(icon, AppTheme::current().primary, 20), text);
     b->setAccessibleName(text);
     b->setToolTip(tip);
     b->setAutoDefault(true); // Enter presses it when it has the focus
@@ -189,7 +189,7 @@ protected:
         p.setPen(hasFocus() ? QPen(theme.onSurface, 2) : Qt::NoPen);
         p.setBrush(theme.primary);
         p.drawRoundedRect(body, 16, 16);
-        const QIcon icon = authwidgets::materialIcon(QStringLiteral("shopping_cart"), theme.onPrimary, 22);
+        const QIcon icon = widgets::materialIcon(QStringLiteral("shopping_cart"), theme.onPrimary, 22);
         icon.paint(&p, QRect(int(body.left()) + 12, int(body.center().y()) - 11, 22, 22));
         QFont f = font();
         f.setBold(true);
@@ -354,7 +354,7 @@ void CounterScreen::_build() {
     _search->setAccessibleName(QStringLiteral("Search / Scan"));
     _search->setToolTip(QStringLiteral("Search / Scan (Down: products)"));
     _search->setClearButtonEnabled(true);
-    _search->addAction(authwidgets::materialIcon(QStringLiteral("search"), AppTheme::current().onSurfaceVariant, 20),
+    _search->addAction(widgets::materialIcon(QStringLiteral("search"), AppTheme::current().onSurfaceVariant, 20),
                        QLineEdit::LeadingPosition)->setText(QStringLiteral("Search"));
     _search->setMinimumHeight(36);
     _search->installEventFilter(this);
@@ -862,7 +862,7 @@ QCoro::Task<void> CounterScreen::_holdListRun() {
                                  QString::number(bill.items.size());
         QListWidgetItem* item = dialog->list()->item(row);
         item->setText(saleswidgets::HeldBillsDialog::titleOf(bill) + QLatin1Char('\n') + subtitle);
-        item->setIcon(authwidgets::materialIcon(QStringLiteral("pause"), AppTheme::current().primary, 20));
+        item->setIcon(widgets::materialIcon(QStringLiteral("pause"), AppTheme::current().primary, 20));
         item->setData(Qt::AccessibleTextRole, saleswidgets::HeldBillsDialog::titleOf(bill) + QStringLiteral(", ") + subtitle);
     }
     returnFocusAfter(dialog);

@@ -99,7 +99,7 @@ QPushButton* enterPresses(QPushButton* b) {
 
 QPushButton* roundAdd(const QString& name, const QColor& colour) {
     auto* b = enterPresses(new QPushButton);
-    b->setIcon(authwidgets::materialIcon(QStringLiteral("add"), Qt::white, 20));
+    b->setIcon(widgets::materialIcon(QStringLiteral("add"), Qt::white, 20));
     b->setFixedSize(36, 36);
     b->setToolTip(name);
     b->setAccessibleName(name);
@@ -220,7 +220,7 @@ void DocumentFormScreen::_build() {
     itemsColumn->setContentsMargins(0, 0, 0, 0);
     _addItem = enterPresses(new QPushButton(QStringLiteral("Add Item")));
     _addItem->setAccessibleName(QStringLiteral("Add Item"));
-    _addItem->setIcon(authwidgets::materialIcon(QStringLiteral("add"), AppTheme::current().onPrimary, 18));
+    _addItem->setIcon(widgets::materialIcon(QStringLiteral("add"), AppTheme::current().onPrimary, 18));
     _addItem->setProperty("primary", true);
     _addItem->setMinimumHeight(36);
     auto* addRow = new QHBoxLayout;
@@ -273,7 +273,7 @@ void DocumentFormScreen::_buildHeader() {
     const QString party = _kind.partyLabel();
     _customerField = new QLineEdit;
     _customerField->setPlaceholderText(party);
-    _customerField->addAction(authwidgets::materialIcon(QStringLiteral("search"), AppTheme::current().onSurfaceVariant, 20),
+    _customerField->addAction(widgets::materialIcon(QStringLiteral("search"), AppTheme::current().onSurfaceVariant, 20),
                               QLineEdit::LeadingPosition)->setText(QStringLiteral("Search"));
     auto* customerModel = new QStringListModel(this);
     auto* completer = new QCompleter(customerModel, this);
@@ -322,7 +322,7 @@ void DocumentFormScreen::_buildHeader() {
     _numberRow = labelled(_numberLabel, _numberField);
 
     _dateField = new QLineEdit;
-    _dateField->addAction(authwidgets::materialIcon(QStringLiteral("calendar_today"), AppTheme::current().onSurfaceVariant, 20),
+    _dateField->addAction(widgets::materialIcon(QStringLiteral("calendar_today"), AppTheme::current().onSurfaceVariant, 20),
                           QLineEdit::TrailingPosition)->setText(QStringLiteral("Choose date"));
     listkit::openCalendarOn(_dateField, [this] { return _bill->date().date(); }, [this](QDate day) { chooseDate(day); });
     _dateField->setText(formats::dayMonthYear(_bill->date()));

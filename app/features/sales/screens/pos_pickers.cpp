@@ -101,7 +101,7 @@ CustomerPickerDialog::CustomerPickerDialog(QList<Customer> customers, bool canAd
     _search = new QLineEdit;
     _search->setPlaceholderText(QStringLiteral("Search customer..."));
     _search->setAccessibleName(QStringLiteral("Search customer..."));
-    _search->addAction(authwidgets::materialIcon(QStringLiteral("search"), AppTheme::current().onSurfaceVariant, 20),
+    _search->addAction(widgets::materialIcon(QStringLiteral("search"), AppTheme::current().onSurfaceVariant, 20),
                        QLineEdit::LeadingPosition)->setText(QStringLiteral("Search"));
     _model = new PickerListModel(this);
     _list = pickerList(_model, this);
@@ -109,7 +109,7 @@ CustomerPickerDialog::CustomerPickerDialog(QList<Customer> customers, bool canAd
     _empty = new widgets::TextLabel(QStringLiteral("No customers found"));
     AppTextStyles::bind(_empty, AppTextStyles::Kind::caption);
     _empty->setAlignment(Qt::AlignCenter);
-    _add = new QPushButton(authwidgets::materialIcon(QStringLiteral("add"), AppTheme::current().primary, 20),
+    _add = new QPushButton(widgets::materialIcon(QStringLiteral("add"), AppTheme::current().primary, 20),
                            QStringLiteral("New Customer"));
     _add->setAccessibleName(QStringLiteral("New Customer"));
     _add->setAutoDefault(false);

@@ -72,7 +72,7 @@ void LineItemDialog::_build() {
 
     if (!_edit) {
         _newProductButton = new QPushButton(QStringLiteral("New Product"), this);
-        _newProductButton->setIcon(authwidgets::materialIcon(QStringLiteral("add"), AppTheme::current().primary, 18));
+        _newProductButton->setIcon(widgets::materialIcon(QStringLiteral("add"), AppTheme::current().primary, 18));
         _newProductButton->setFlat(true);
         _newProductButton->setAccessibleName(QStringLiteral("New Product"));
         auto* row = new QHBoxLayout;
@@ -87,7 +87,7 @@ void LineItemDialog::_build() {
         _search = new QLineEdit(this);
         _search->setAccessibleName(QStringLiteral("Search Product"));
         _search->setPlaceholderText(QStringLiteral("Search Product"));
-        _search->addAction(authwidgets::materialIcon(QStringLiteral("search"), AppTheme::current().onSurfaceVariant, 20),
+        _search->addAction(widgets::materialIcon(QStringLiteral("search"), AppTheme::current().onSurfaceVariant, 20),
                            QLineEdit::LeadingPosition)->setText(QStringLiteral("Search"));
         _suggestionModel = new ProductPagesModel(maxSuggestions, this);
         _suggestionModel->setLanguage(_language);

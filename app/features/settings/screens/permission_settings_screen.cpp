@@ -60,7 +60,7 @@ PermissionSettingsScreen::PermissionSettingsScreen(QWidget* parent) : QWidget(pa
     _search->setPlaceholderText(QStringLiteral("Search permission..."));
     _search->setAccessibleName(QStringLiteral("Search permission..."));
     _search->setClearButtonEnabled(true);
-    _search->addAction(authwidgets::materialIcon(QStringLiteral("search"), QColor(0x75, 0x75, 0x75), 20),
+    _search->addAction(widgets::materialIcon(QStringLiteral("search"), QColor(0x75, 0x75, 0x75), 20),
                        QLineEdit::LeadingPosition)->setText(QStringLiteral("Search"));
     connect(_search, &QLineEdit::textChanged, this, [this] { _rebuild(); });
     content->addWidget(_search);
@@ -157,7 +157,7 @@ QWidget* PermissionSettingsScreen::_roleCard(qint64 roleId, const QString& name)
     avatar->setObjectName(QStringLiteral("RoleAvatar"));
     avatar->setFixedSize(40, 40);
     avatar->setAlignment(Qt::AlignCenter);
-    authwidgets::showIcon(avatar, avatarIcon(name), QStringLiteral("Role"), 22);
+    widgets::showIcon(avatar, avatarIcon(name), QStringLiteral("Role"), 22);
     avatar->setStyleSheet(QStringLiteral("background: palette(midlight); border-radius: 20px;"));
     headerRow->addWidget(avatar);
     auto* texts = new QVBoxLayout;
@@ -173,7 +173,7 @@ QWidget* PermissionSettingsScreen::_roleCard(qint64 roleId, const QString& name)
     texts->addWidget(count);
     headerRow->addLayout(texts, 1);
     auto* chevron = new widgets::TextLabel(header);
-    authwidgets::showIcon(chevron, expanded ? QStringLiteral("expand_less") : QStringLiteral("expand_more"),
+    widgets::showIcon(chevron, expanded ? QStringLiteral("expand_less") : QStringLiteral("expand_more"),
                           expanded ? QStringLiteral("Expanded") : QStringLiteral("Collapsed"), 22);
     headerRow->addWidget(chevron);
     for (QLabel* l : {avatar, title, count, chevron}) l->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -209,7 +209,7 @@ QWidget* PermissionSettingsScreen::_roleCard(qint64 roleId, const QString& name)
     clearAll->setObjectName(QStringLiteral("ClearAll"));
     setFocusKey(clearAll, QStringLiteral("clearAll:%1").arg(roleId));
     connect(clearAll, &QPushButton::clicked, this, [this, roleId] { _controller->clearAll(roleId); });
-    auto* save = new QPushButton(authwidgets::materialIcon(QStringLiteral("save"), palette().color(QPalette::ButtonText), 18),
+    auto* save = new QPushButton(widgets::materialIcon(QStringLiteral("save"), palette().color(QPalette::ButtonText), 18),
                                  QStringLiteral("Save"), card);
     save->setObjectName(QStringLiteral("Save"));
     save->setProperty("primary", true);

@@ -26,7 +26,7 @@ struct ValidatorHolder : QObject {
 listkit::FormField* _field(const QString& label, const QString& icon, FieldOptions options) {
     auto* field = listkit::FormField::text(label);
     QLineEdit* edit = field->lineEdit();
-    edit->addAction(authwidgets::materialIcon(icon, QColor(0x64, 0x74, 0x8B), 20), QLineEdit::LeadingPosition)->setText(label);
+    edit->addAction(widgets::materialIcon(icon, QColor(0x64, 0x74, 0x8B), 20), QLineEdit::LeadingPosition)->setText(label);
     if (options.obscure) edit->setEchoMode(QLineEdit::Password);
     edit->setEnabled(options.enabled);
     if (options.validator) {
@@ -57,7 +57,7 @@ QWidget* headerCard(const QString& icon, const QString& title, const QString& su
     avatar->setFixedSize(56, 56);
     avatar->setAlignment(Qt::AlignCenter);
     avatar->setStyleSheet(QStringLiteral("background: #E0E7FF; border-radius: 28px;"));
-    avatar->setPixmap(authwidgets::materialIcon(icon, QColor(0x43, 0x38, 0xCA), 28).pixmap(28, 28));
+    avatar->setPixmap(widgets::materialIcon(icon, QColor(0x43, 0x38, 0xCA), 28).pixmap(28, 28));
     row->addWidget(avatar);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);

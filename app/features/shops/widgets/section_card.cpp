@@ -20,7 +20,7 @@ SectionCard::SectionCard(const QString& title, const QString& icon, QWidget* par
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
     auto* iconLabel = new widgets::TextLabel;
-    iconLabel->setPixmap(authwidgets::materialIcon(icon, palette().color(QPalette::Highlight), 22).pixmap(22, 22));
+    iconLabel->setPixmap(widgets::materialIcon(icon, palette().color(QPalette::Highlight), 22).pixmap(22, 22));
     auto* titleLabel = new widgets::TextLabel(title);
     titleLabel->setObjectName(QStringLiteral("SectionTitle"));
     AppTextStyles::bind(titleLabel, AppTextStyles::Kind::title);

@@ -57,7 +57,7 @@ SyncCard::SyncCard(SyncKind kind, QWidget* parent) : QWidget(parent), _kind(kind
 
     auto* header = new QHBoxLayout;
     auto* icon = new widgets::TextLabel(this);
-    authwidgets::showIcon(icon, iconOf(kind), syncKindTitle(kind), 28);
+    widgets::showIcon(icon, iconOf(kind), syncKindTitle(kind), 28);
     header->addWidget(icon);
     auto* title = new widgets::TextLabel(syncKindTitle(kind), this);
     title->setObjectName(QStringLiteral("SyncCardTitle"));
@@ -134,7 +134,7 @@ SyncScreen::SyncScreen(QWidget* parent) : QWidget(parent) {
     _syncAllButton->setAutoRaise(true);
     _syncAllButton->setIconSize(QSize(24, 24));
     const auto syncIcon = [button = _syncAllButton] {
-        button->setIcon(authwidgets::materialIcon(QStringLiteral("sync"), AppTheme::current().appBarForeground));
+        button->setIcon(widgets::materialIcon(QStringLiteral("sync"), AppTheme::current().appBarForeground));
     };
     connect(&ThemeNotifier::instance(), &ThemeNotifier::themeApplied, _syncAllButton, syncIcon);
     syncIcon();

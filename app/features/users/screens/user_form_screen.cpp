@@ -157,7 +157,7 @@ void UserFormScreen::_showBranches() {
     }
     if (!branches.isData()) return;
     _branch->clear();
-    const QIcon icon = authwidgets::materialIcon(QStringLiteral("account_tree"), QColor(0x64, 0x74, 0x8B), 18);
+    const QIcon icon = widgets::materialIcon(QStringLiteral("account_tree"), QColor(0x64, 0x74, 0x8B), 18);
     for (const Branch& b : branches.value().items)
         _branch->addItem(icon, b.name, b.id ? QVariant(*b.id) : QVariant());
     _branch->setCurrentIndex(_branchId ? _branch->findData(QVariant(*_branchId)) : -1);

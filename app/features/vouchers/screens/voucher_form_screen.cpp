@@ -154,7 +154,7 @@ void VoucherFormScreen::_buildForm() {
     parties->addWidget(labelled(QStringLiteral("Supplier"), _supplierField), 1);
     headerColumn->addLayout(parties);
     _dateField = new QLineEdit;
-    _dateField->addAction(authwidgets::materialIcon(QStringLiteral("calendar_today"),
+    _dateField->addAction(widgets::materialIcon(QStringLiteral("calendar_today"),
                                                     AppTheme::current().onSurfaceVariant, 20),
                           QLineEdit::TrailingPosition)->setText(QStringLiteral("Choose date"));
     listkit::openCalendarOn(_dateField, [this] { return _date.date(); }, [this](QDate day) { chooseDate(day); });
