@@ -9,9 +9,10 @@
 //   product search to the redrawn suggestions;
 //   the restore of a backup of the year's store, with the window's longest stall;
 //   a push of 1,000 new sales;
-//   the first pull of 100,000 sales into an empty store, with the peak resident memory.
-// Each figure is printed against its goal. `--only lists,counter,form,restore,push,pull` measures the
-// sign-in and the parts named.
+//   the first pull of 100,000 sales into an empty store, with the peak resident memory;
+//   the backup of the store and the whole sign-out, each with the window's longest stall.
+// Each figure is printed against its goal. `--only lists,counter,form,restore,push,pull,signout`
+// measures the sign-in and the parts named.
 //
 // The store is written where users' stores live: a folder under the home folder's .cache, on
 // the disk of the home folder (the line "store on" names the folder and its file system), never
@@ -51,18 +52,21 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
 
 #include <sys/vfs.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 using jsonio::Json;
 
@@ -211,7 +215,7 @@ int serve(const QString& portFile) {
 // ---- measures ----
 
 // The parts measured: all, or those named after --only (lists, counter, form, restore, push,
-// pull), for a profile of one part without waiting for the others.
+// pull, signout), for a profile of one part without waiting for the others.
 QStringList& onlyParts() {
     static QStringList parts;
     return parts;
@@ -525,6 +529,40 @@ void measurePull() {
     std::printf("  (resident before the pull %.1f MB)\n", before);
 }
 
+// The sign-out with the year's store, as the dashboard's Logout button runs it: first the
+// backup it makes alone (the one made before a restore too), then the whole sign-out (backup,
+// clearing of the session and of the store) from the press to the login screen; each with the
+// longest the window could not answer meanwhile. Runs last: it leaves an empty store.
+void measureSignOut(navigation::Navigator& nav) {
+    constexpr qint64 kUser = 1;
+    const double storeMb = QFileInfo(ObjectBoxStore::dbDirectory() + QStringLiteral("/data.mdb")).size() / 1048576.0;
+    QCoreApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    std::optional<StallWatch> watch(std::in_place);
+    const std::optional<QString> backup = bench::run(ObjectBoxStore::backup(kUser));
+    const qint64 backupTook = timer.nsecsElapsed();
+    bench::reportTime("backup of the year's store", backupTook, 0,
+                      QStringLiteral("(%1; %2 MB)").arg(backup ? "made" : "FAILED").arg(storeMb, 0, 'f', 0));
+    bench::reportTime("longest stall of the window during the backup", watch->longest(), 100 * kMs);
+
+    auto* dashboard = current<DashboardScreen>(nav);
+    auto* logout = dashboard ? dashboard->findChild<QToolButton*>(QStringLiteral("LogoutButton")) : nullptr;
+    if (!logout) {
+        std::printf("no Logout button on the dashboard\n");
+        return;
+    }
+    QCoreApplication::processEvents();
+    timer.start();
+    watch.emplace();
+    QTest::mouseClick(logout, Qt::LeftButton);
+    const bool left = bench::spinUntil([&] { return current<LoginScreen>(nav) != nullptr; });
+    const qint64 signOutTook = timer.nsecsElapsed();
+    bench::reportTime("sign-out to the login screen", signOutTook, 0,
+                      left ? QString() : QStringLiteral("(the login screen did not show)"));
+    bench::reportTime("longest stall of the window during the sign-out", watch->longest(), 100 * kMs);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -641,6 +679,7 @@ int main(int argc, char** argv) {
     if (measured(QStringLiteral("restore"))) measureRestore();
     if (measured(QStringLiteral("push"))) measurePush();
     if (measured(QStringLiteral("pull"))) measurePull();
+    if (measured(QStringLiteral("signout"))) measureSignOut(nav);
 
     delete window;
     server.kill();
