@@ -255,15 +255,22 @@ QCoro::Task<void> onWorker(std::function<void()> work) {
     if (failure) std::rethrow_exception(failure);
 }
 
-// Marks a restore as running while it lives: the restore owns the staging folder until it
-// ends, so a second one meanwhile is refused.
-bool g_restoring = false;
-struct RestoreRunning {
-    RestoreRunning() { g_restoring = true; }
-    ~RestoreRunning() { g_restoring = false; }
-    RestoreRunning(const RestoreRunning&) = delete;
-    RestoreRunning& operator=(const RestoreRunning&) = delete;
+// Marks the store's files as worked on while it lives: a backup, a restore or a clearing
+// closes the store, copies its files or moves its folder while the event loop turns (the copies
+// run on a worker), so another of them asked for meanwhile is refused (filesInUse()).
+bool g_filesInUse = false;
+struct FilesInUse {
+    FilesInUse() { g_filesInUse = true; }
+    ~FilesInUse() { g_filesInUse = false; }
+    FilesInUse(const FilesInUse&) = delete;
+    FilesInUse& operator=(const FilesInUse&) = delete;
 };
+
+// Whether the store's files are being worked on; writes `prefix` and the reason when they are.
+bool filesInUse(const QString& prefix) {
+    if (g_filesInUse) logLine(prefix + QStringLiteral("Another backup, restore or clearing of the store is running"));
+    return g_filesInUse;
+}
 
 } // namespace
 
@@ -362,6 +369,8 @@ void ObjectBoxStore::cleanupOldBackups(qint64 userId) {
 
 QCoro::Task<std::optional<QString>> ObjectBoxStore::backup(qint64 userId) {
     logLine(QStringLiteral("🔍 Backup started"));
+    if (filesInUse(QStringLiteral("❌ BACKUP ERROR: "))) co_return std::nullopt;
+    const FilesInUse inUse;
     co_await SyncActivity::instance().waitForIdle(); // no synchronisation writes while the files go
     bool closed = false;
     QString step = QStringLiteral("opening the store");
@@ -395,8 +404,13 @@ QCoro::Task<std::optional<QString>> ObjectBoxStore::backup(qint64 userId) {
         if (entries.isEmpty()) logLine(QStringLiteral("❌ No DB files found"));
         for (const QFileInfo& entry : entries) {
             if (!entry.isFile()) continue;
-            logLine(QStringLiteral("📄 Copying: ") + entry.absoluteFilePath());
-            copyFileInto(entry, backupDir);
+            const QString source = entry.absoluteFilePath();
+            logLine(QStringLiteral("📄 Copying: ") + source);
+            // On a worker, so that a large store's copy leaves the window answering. The store
+            // stays closed until every file is copied: whatever runs meanwhile finds no store
+            // (store() throws), so nothing writes to the files while they are read.
+            QCoro::Task<void> copied = onWorker([source, backupDir] { copyFileInto(QFileInfo(source), backupDir); });
+            co_await std::move(copied);
         }
 
         step = QStringLiteral("reopening the store");
@@ -437,11 +451,8 @@ QCoro::Task<QList<QMap<QString, QString>>> ObjectBoxStore::getLast3Backups(qint6
 }
 
 QCoro::Task<bool> ObjectBoxStore::restore(QString path) {
-    if (g_restoring) {
-        logLine(QStringLiteral("❌ Restore error: ") + QStringLiteral("Another restore is running"));
-        co_return false;
-    }
-    const RestoreRunning running;
+    if (filesInUse(QStringLiteral("❌ Restore error: "))) co_return false;
+    const FilesInUse inUse;
     co_await SyncActivity::instance().waitForIdle();
     const QString dir = dbDirectory();
     const QString staging = dir + QStringLiteral(".restore");
@@ -495,12 +506,16 @@ QCoro::Task<bool> ObjectBoxStore::restore(QString path) {
 }
 
 QCoro::Task<bool> ObjectBoxStore::clearAndReinit() {
+    if (filesInUse(QStringLiteral("❌ ObjectBox clear error: "))) co_return false;
+    const FilesInUse inUse;
     co_await SyncActivity::instance().waitForIdle();
     QString failure;
     try {
         closeStore();
         const QString dir = dbDirectory();
-        removeFolder(dir);
+        // Deleting a large store's files takes a while: on a worker, the store closed meanwhile.
+        QCoro::Task<void> removed = onWorker([dir] { removeFolder(dir); });
+        co_await std::move(removed);
         makeFolder(dir);
         g_store = co_await openFolder(dir);
         logLine(QStringLiteral("✅ ObjectBox fully cleared & reinitialized"));

@@ -52,7 +52,12 @@ public:
     }
 
     // Copies the store's files into a new backup of the user and gives the backup's folder, or
-    // none when no backup was made. The store is open again when it returns.
+    // none when no backup was made. The store is open again when it returns. The files are
+    // copied on a worker thread while the store is closed: the event loop goes on turning, and
+    // whatever reads the store meanwhile finds none (store() throws as before init).
+    //
+    // A backup, a restore or a clearing asked for while another of them runs fails (none,
+    // false): each closes the store or works on its files across turns of the event loop.
     static QCoro::Task<std::optional<QString>> backup(qint64 userId);
 
     // The user's newest backups, at most three, newest first: maps with "path" (the backup's
@@ -64,12 +69,13 @@ public:
     // swapped in. On any failure the previous store stays in place and open. True on success.
     // The copy, its check and the removal of the replaced files run on a worker thread, so the
     // event loop goes on turning; the current store stays open until the swap, which replaces
-    // whatever was written to it meanwhile. A restore asked for while one runs fails.
+    // whatever was written to it meanwhile.
     static QCoro::Task<bool> restore(QString path);
 
     // Deletes the store's files and opens a new empty store in the same folder. True on
     // success; on failure the store is open again all the same (the previous one when it can
-    // still be opened).
+    // still be opened). The files are deleted on a worker thread while the store is closed, as
+    // a backup copies them.
     static QCoro::Task<bool> clearAndReinit();
 
     // The store folder: the application-support folder followed by "/objectbox".

@@ -10,6 +10,10 @@
 #include <QtTest>
 #include <qcoro/qcorotask.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 using namespace storetest;
 
 namespace {
@@ -26,6 +30,14 @@ std::int64_t putCustomer(const QString& uuid) {
     CustomerEntity c{.uuid = uuid, .name = "Customer " + uuid, .phone = "", .deviceId = "dev"};
     ObjectBoxStore::store().box<CustomerEntity>().put(c);
     return c.id;
+}
+
+// `count` customers in one transaction: a store of a few hundred kilobytes.
+void putManyCustomers(const QString& uuidPrefix, int count) {
+    std::vector<CustomerEntity> many;
+    for (int i = 0; i < count; ++i)
+        many.push_back({.uuid = uuidPrefix + QString::number(i), .name = "Customer " + QString(40, 'n'), .deviceId = "dev"});
+    ObjectBoxStore::store().box<CustomerEntity>().putMany(many);
 }
 
 QStringList customerUuids() {
@@ -222,10 +234,7 @@ private slots:
     // until the restore ends, and a second restore meanwhile is refused.
     void restoreLeavesTheEventLoopTurning() {
         QVERIFY(QCoro::waitFor(ObjectBoxStore::clearAndReinit()));
-        std::vector<CustomerEntity> many;
-        for (int i = 0; i < 4000; ++i)
-            many.push_back({.uuid = QString("t-%1").arg(i), .name = "Customer " + QString(40, 'n'), .deviceId = "dev"});
-        ObjectBoxStore::store().box<CustomerEntity>().putMany(many);
+        putManyCustomers("t-", 4000);
         const auto path = QCoro::waitFor(ObjectBoxStore::backup(70));
         QVERIFY(path.has_value());
         putCustomer("t-after");
@@ -243,7 +252,7 @@ private slots:
             second = QCoro::waitFor(ObjectBoxStore::restore(*path));
             log = out.text();
         }
-        QVERIFY2(!second && log.contains(QString::fromUtf8("❌ Restore error: Another restore is running")), qPrintable(log));
+        QVERIFY2(!second && log.contains(QString::fromUtf8("❌ Restore error: Another backup, restore or clearing of the store is running")), qPrintable(log));
         QVERIFY(QCoro::waitFor(std::move(restoring)) > 0);
         QCOMPARE(ObjectBoxStore::store().box<CustomerEntity>().count(), std::uint64_t(4000));
     }
@@ -302,6 +311,89 @@ private slots:
         QVERIFY(ObjectBoxStore::isOpen());
         QCOMPARE(customerUuids(), before);
         QVERIFY(!QDir(ObjectBoxStore::dbDirectory() + ".restore").exists());
+    }
+
+    // The files are copied off the event loop's thread while the store is closed: the loop
+    // turns, a read meanwhile finds no store, another backup, restore or clearing is refused, and
+    // the copy holds every record.
+    void backupLeavesTheEventLoopTurning() {
+        QVERIFY(QCoro::waitFor(ObjectBoxStore::clearAndReinit()));
+        putManyCustomers("bt-", 4000);
+
+        QStringList readsWhileClosed;
+        QTimer turn;
+        turn.setInterval(0);
+        connect(&turn, &QTimer::timeout, this, [&readsWhileClosed] {
+            if (ObjectBoxStore::isOpen()) return;
+            try {
+                ObjectBoxStore::store();
+                readsWhileClosed << "a store";
+            } catch (const std::exception& e) {
+                readsWhileClosed << e.what();
+            }
+        });
+        turn.start();
+        QCoro::Task<std::optional<QString>> backingUp = ObjectBoxStore::backup(71);
+        QVERIFY2(!ObjectBoxStore::isOpen(), "the backup ended before the event loop turned");
+        QString log;
+        std::optional<QCoro::Task<std::optional<QString>>> second;
+        std::optional<QCoro::Task<bool>> restore, clear;
+        {
+            StdoutCapture out;
+            second.emplace(ObjectBoxStore::backup(72));
+            restore.emplace(ObjectBoxStore::restore(_env.home()));
+            clear.emplace(ObjectBoxStore::clearAndReinit());
+            log = out.text();
+        }
+        QCOMPARE(log.count("Another backup, restore or clearing of the store is running"), 3);
+        const std::optional<QString> path = QCoro::waitFor(std::move(backingUp));
+        QVERIFY(path.has_value());
+        QVERIFY(!QCoro::waitFor(std::move(*second)).has_value());
+        QVERIFY(!QCoro::waitFor(std::move(*restore)));
+        QVERIFY(!QCoro::waitFor(std::move(*clear)));
+        QVERIFY(!readsWhileClosed.isEmpty());
+        QCOMPARE(readsWhileClosed, QStringList(readsWhileClosed.size(), "ObjectBoxStore not initialized"));
+        QCOMPARE(ObjectBoxStore::store().box<CustomerEntity>().count(), std::uint64_t(4000));
+        auto copy = QCoro::waitFor(openStore(*path));
+        QCOMPARE(copy->box<CustomerEntity>().count(), std::uint64_t(4000));
+        copy->close();
+    }
+
+    // A copy broken off (the disk full for the second file): the failure is reported, no backup
+    // is given, and the store is open again with its records.
+    void backupWhoseCopyFailsReopensTheStore() {
+        QVERIFY(QCoro::waitFor(ObjectBoxStore::clearAndReinit()));
+        putCustomer("cf-1");
+        constexpr rlim_t kRoom = 1 << 20; // no file written beyond 1 MB
+        QVERIFY(QFileInfo(ObjectBoxStore::dbDirectory() + "/data.mdb").size() < qint64(kRoom));
+        QFile large(ObjectBoxStore::dbDirectory() + "/extra.bin");
+        QVERIFY(large.open(QIODevice::WriteOnly));
+        large.write(QByteArray(2 * kRoom, 'x'));
+        large.close();
+
+        rlimit saved{};
+        QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead
+        rlimit limited = saved;
+        limited.rlim_cur = kRoom;
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &limited) == 0);
+        std::optional<QString> path;
+        QString log;
+        {
+            StdoutCapture out;
+            path = QCoro::waitFor(ObjectBoxStore::backup(73));
+            log = out.text();
+        }
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+        QFile::remove(large.fileName());
+
+        QVERIFY(!path.has_value());
+        QVERIFY2(log.contains(QString::fromUtf8("❌ BACKUP ERROR: Could not copy ") + large.fileName()), qPrintable(log));
+        QVERIFY2(log.contains("    at ObjectBoxStore::backup while copying the store files"), qPrintable(log));
+        QVERIFY(!log.contains(QString::fromUtf8("✅ BACKUP DONE")));
+        QVERIFY(ObjectBoxStore::isOpen());
+        QCOMPARE(customerUuids(), QStringList{"cf-1"});
     }
 
     // A backup that cannot be written (its folder cannot be made): no backup, the store open
