@@ -145,7 +145,9 @@ QCoro::Task<void> AuthController::_takeOverStore(qint64 userId) {
 }
 
 QCoro::Task<void> AuthController::login(QPointer<QWidget> screen, QString email, QString password) {
-    if (_loginRunning) co_return; // a second submit (Enter while the first one runs) is ignored
+    // A second submit (Enter while the first one runs) is ignored, and so is one while a
+    // logout backs the store up and clears it.
+    if (_loginRunning || _logoutRunning) co_return;
     _loginRunning = true;
     QPointer<AuthController> self(this);
     setState(state().copyWith({.isLoading = true}));
@@ -234,7 +236,19 @@ QCoro::Task<std::optional<QString>> AuthController::_showBackupDialog(QWidget* s
 // ---- logout --------------------------------------------------------------------------------
 
 QCoro::Task<void> AuthController::logout() {
+    if (_loginRunning || _logoutRunning) co_return;
     QPointer<AuthController> self(this);
+    // Running until this coroutine ends, whichever way (a failure reaches the caller).
+    _logoutRunning = true;
+    emit logoutRunningChanged();
+    struct Ended {
+        QPointer<AuthController> controller;
+        ~Ended() {
+            if (!controller) return;
+            controller->_logoutRunning = false;
+            emit controller->logoutRunningChanged();
+        }
+    } const ended{self};
     // A running synchronisation sends and writes under this session: it ends (or, after the
     // cap, is stopped) before the session and the store go.
     co_await SyncActivity::instance().waitForIdle();

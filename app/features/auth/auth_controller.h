@@ -46,14 +46,17 @@ public:
     // whoever made the controller is listening when the state changes).
     void build();
 
-    // Signs in with the texts as given. Ignored while another login runs. Never fails: a failure
-    // ends in the state's `error`. `screen` hosts the backup dialog and must still be shown
-    // for it to appear.
+    // Signs in with the texts as given. Ignored while another login or a logout runs. Never
+    // fails: a failure ends in the state's `error`. `screen` hosts the backup dialog and must
+    // still be shown for it to appear.
     QCoro::Task<void> login(QPointer<QWidget> screen, QString email, QString password);
     bool isLoginRunning() const { return _loginRunning; }
 
-    // Ends the session. Failures of the secure store or of the preferences reach the caller.
+    // Ends the session. Ignored while a login or another logout runs: the backup it makes keeps
+    // the store closed while the event loop turns. Failures of the secure store or of the
+    // preferences reach the caller.
     QCoro::Task<void> logout();
+    bool isLogoutRunning() const { return _logoutRunning; }
 
     // Texts the user must be told (a backup or restore that failed), taken once by the screen
     // that shows them.
@@ -69,6 +72,11 @@ public:
     SessionState sessionState() const override { return state().toSession(); }
     state::StateNotifierBase& sessionNotifier() override { return *this; }
 
+signals:
+    // A logout began or ended (isLogoutRunning); the session state itself does not change
+    // until it ends.
+    void logoutRunningChanged();
+
 private:
     QCoro::Task<void> _restoreUser();
     QCoro::Task<void> _refreshUserFromServer();
@@ -81,6 +89,7 @@ private:
     AuthService _service;
     BackupChooser _chooser;
     bool _loginRunning = false;
+    bool _logoutRunning = false;
     QStringList _notices;
 };
 

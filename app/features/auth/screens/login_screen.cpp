@@ -172,6 +172,7 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent) {
 
     _setPasswordHidden(true);
     _auth = state::ProviderContainer::root().watch(authControllerProvider, this, [this] { _render(); });
+    connect(_auth.get(), &AuthController::logoutRunningChanged, this, [this] { _render(); });
     _restyle();
     _render();
     QTimer::singleShot(0, _email, [email = _email] { email->setFocus(); });
@@ -226,9 +227,10 @@ void LoginScreen::_render() {
     _banner->setText(banner);
     _banner->setAccessibleName(banner);
     _fitBanner();
-    // The session shows no loading while a chosen backup is restored after the login; the
-    // button stays busy through it all the same.
-    const bool busy = s.isLoading || _signingIn;
+    // The session shows no loading while a chosen backup is restored after the login, nor
+    // while a logout still backs the store up (this screen shows then after a 401); the button
+    // stays busy through both all the same.
+    const bool busy = s.isLoading || _signingIn || _auth->isLogoutRunning();
     _button->setEnabled(!busy);
     _button->setText(busy ? QString() : QStringLiteral("LOGIN"));
     if (auto* spinner = _button->findChild<Spinner*>(QStringLiteral("LoginSpinner"))) spinner->setVisible(busy);
@@ -251,7 +253,8 @@ QCoro::Task<void> LoginScreen::_submit() {
     QPointer<LoginScreen> self(this);
     try {
         if (!_validate()) co_return;
-        if (_auth->isLoginRunning()) co_return; // Enter while a login runs starts no second one
+        // Enter while a login or a logout runs starts no login.
+        if (_auth->isLoginRunning() || _auth->isLogoutRunning()) co_return;
         _notice.clear();
         setFocus();
         std::shared_ptr<AuthController> auth = _auth;

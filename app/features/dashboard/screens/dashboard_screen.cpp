@@ -67,16 +67,20 @@ DashboardScreen::DashboardScreen(QWidget* parent) : QWidget(parent) {
         new ThemeMenuButton(bar, [](const ThemeData& theme) { return theme.appBarForeground; });
     barRow->addWidget(themeButton);
     auto* logout = new QToolButton(bar);
+    _logoutButton = logout;
     logout->setObjectName(QStringLiteral("LogoutButton"));
     logout->setToolTip(QStringLiteral("Logout"));
     logout->setAccessibleName(QStringLiteral("Logout"));
     logout->setAutoRaise(true);
     logout->setIconSize(QSize(24, 24));
-    const auto logoutIcon = [logout] {
-        logout->setIcon(widgets::materialIcon(QStringLiteral("logout"), AppTheme::current().appBarForeground));
-    };
-    connect(&ThemeNotifier::instance(), &ThemeNotifier::themeApplied, logout, logoutIcon);
-    logoutIcon();
+    // Busy: a spinner in place of the icon.
+    auto* face = new QHBoxLayout(logout);
+    face->setContentsMargins(0, 0, 0, 0);
+    _logoutSpinner = new Spinner(20, logout);
+    _logoutSpinner->setObjectName(QStringLiteral("LogoutSpinner"));
+    _logoutSpinner->setVisible(false);
+    face->addWidget(_logoutSpinner, 0, Qt::AlignCenter);
+    connect(&ThemeNotifier::instance(), &ThemeNotifier::themeApplied, logout, [this] { _showSigningOut(_signingOut); });
     connect(logout, &QToolButton::clicked, this, [this] { _logout(); });
     barRow->addWidget(logout);
     main->addWidget(bar);
@@ -101,6 +105,7 @@ DashboardScreen::DashboardScreen(QWidget* parent) : QWidget(parent) {
     _scroll->setWidget(_grid);
     main->addWidget(_scroll, 1);
     _pages->addWidget(_mainPage);
+    _showSigningOut(false);
 
     auto& container = state::ProviderContainer::root();
     _auth = container.watch(authControllerProvider, this, [this] { _rebuild(); });
@@ -162,7 +167,19 @@ void DashboardScreen::_rebuild() {
 
 void DashboardScreen::_refreshPending() {
     // Counts change as lists load and after synchronisations; only the Sync card shows them.
+    // A logout's closed store counts none: the card keeps its count until the logout ends.
+    if (_signingOut) return;
     if (DashboardCard* card = syncCard()) card->setValue(pendingTotal());
+}
+
+void DashboardScreen::_showSigningOut(bool signingOut) {
+    _signingOut = signingOut;
+    const ThemeData& theme = AppTheme::current();
+    _logoutButton->setEnabled(!signingOut);
+    _logoutButton->setIcon(signingOut ? QIcon() : widgets::materialIcon(QStringLiteral("logout"), theme.appBarForeground));
+    _logoutSpinner->setColor(theme.appBarForeground);
+    _logoutSpinner->setVisible(signingOut);
+    _scroll->setEnabled(!signingOut); // the cards
 }
 
 QList<DashboardCard*> DashboardScreen::cards() const {
@@ -200,14 +217,18 @@ void DashboardScreen::_leaveForLogin() {
 QCoro::Task<void> DashboardScreen::_logout() {
     QPointer<DashboardScreen> self(this);
     auto auth = _auth;
+    if (_signingOut || auth->isLoginRunning() || auth->isLogoutRunning()) co_return;
+    _showSigningOut(true);
     try {
         co_await auth->logout();
     } catch (const std::exception& e) {
         // The dashboard stays; the session controller has said what went wrong.
         logLine(QStringLiteral("❌ LOGOUT ERROR: ") + QString::fromUtf8(e.what()));
+        if (self) self->_showSigningOut(false);
         co_return;
     } catch (...) {
         logLine(QStringLiteral("❌ LOGOUT ERROR"));
+        if (self) self->_showSigningOut(false);
         co_return;
     }
     if (!self) co_return;

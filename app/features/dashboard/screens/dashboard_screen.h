@@ -6,6 +6,11 @@
 // While it is shown it holds the list controllers of the fourteen synchronised kinds (made
 // when missing), so that they stay alive beneath the console; the Sync card's total follows
 // their counts as they are loaded and recounted.
+//
+// While the logout it started runs (the store's backup, then clearing the session and the
+// store), the logout button is busy and the cards open nothing: the store is closed for part
+// of that time, and nothing may start to read or write it. The Sync card keeps the count it
+// showed when the logout began.
 #include "core/auth/permission.h"
 #include "core/sync/syncable_list.h"
 #include "features/dashboard/dashboard_menus.h"
@@ -25,6 +30,8 @@ class PermissionController;
 class QLabel;
 class QScrollArea;
 class QStackedLayout;
+class QToolButton;
+class Spinner;
 class ThemeController;
 
 class DashboardScreen : public QWidget {
@@ -46,6 +53,7 @@ private:
     QList<DashboardCardInfo> _menuByRole(UserRole role, const Permission& permission, int pendingTotal) const;
     QCoro::Task<void> _logout();
     void _leaveForLogin();
+    void _showSigningOut(bool signingOut);
 
     std::shared_ptr<AuthController> _auth;
     std::shared_ptr<PermissionController> _permission;
@@ -59,6 +67,9 @@ private:
     QLabel* _noPermissions = nullptr;
     QScrollArea* _scroll = nullptr;
     CardGrid* _grid = nullptr;
+    QToolButton* _logoutButton = nullptr;
+    Spinner* _logoutSpinner = nullptr;
+    bool _signingOut = false;
     QObject* _listWatch = nullptr;  // context of the connections to the current lists
     bool _leaving = false;
 };

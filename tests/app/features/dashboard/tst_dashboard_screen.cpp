@@ -1,6 +1,8 @@
 #include "app/core/auth/fake_auth.h"
 #include "app/features/sync/fake_syncable_list.h"
 #include "core/navigation/navigator.h"
+#include "core/objectbox/object_box_store.h"
+#include "core/widgets/spinner.h"
 #include "core/state/provider.h"
 #include "core/sync/sync_registry.h"
 #include "features/dashboard/screens/dashboard_screen.h"
@@ -11,6 +13,7 @@
 #include "support/fake_secure_storage.h"
 #include "support/test_environment.h"
 
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -141,6 +144,42 @@ private slots:
         navigator.pushNamed("/menu/reports");
         auto* reports = qobject_cast<MenuScreen*>(navigator.currentPage());
         QVERIFY(reports->showsNoAccess());
+    }
+
+    // The logout's backup copies the store off the event loop's thread, the store closed: until
+    // the logout ends its button is busy, and neither a second press, a card nor a login starts
+    // anything; then the login screen shows. (Last: it opens the store in this test's home.)
+    void logoutStaysBusyUntilItEnds() {
+        auto auth = FakeAuthController::install(state::ProviderContainer::root(),
+                                                FakeAuthController::signedIn("shop_admin", {}));
+        navigation::Navigator navigator(appmain::routeTable());
+        navigator.resize(1000, 700);
+        navigator.show();
+        auto* dashboard = qobject_cast<DashboardScreen*>(navigator.pushNamed("/dashboard"));
+        QVERIFY(dashboard);
+        auto* logout = dashboard->findChild<QToolButton*>("LogoutButton");
+        QVERIFY(logout && logout->isEnabled());
+
+        QTest::mouseClick(logout, Qt::LeftButton);
+        QVERIFY2(!ObjectBoxStore::isOpen(), "the backup ended before the event loop turned");
+        QVERIFY(!logout->isEnabled());
+        QVERIFY(dashboard->findChild<Spinner*>("LogoutSpinner")->isVisible());
+        QTest::mouseClick(logout, Qt::LeftButton);
+        QCoro::Task<void> second = auth->logout();
+        QCoro::Task<void> login = auth->login(dashboard, "admin@demo.test", "admin-pass-1");
+        QVERIFY(!auth->isLoginRunning());
+        QTest::keyClick(dashboard->cards().first(), Qt::Key_Return);
+        QCOMPARE(navigator.routeNames(), QStringList{"/dashboard"});
+
+        QTRY_COMPARE(navigator.currentRouteName(), QString("/login"));
+        QCoro::waitFor(std::move(second));
+        QCoro::waitFor(std::move(login));
+        QVERIFY(!auth->isLogoutRunning());
+        QCOMPARE(auth->state().user, std::nullopt);
+        QCOMPARE(auth->state().error, std::nullopt);
+        QCOMPARE(QDir(ObjectBoxStore::backupBaseDir(7)).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+        QVERIFY(ObjectBoxStore::isOpen());
+        ObjectBoxStore::close();
     }
 };
 
