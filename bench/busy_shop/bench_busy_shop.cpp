@@ -449,7 +449,7 @@ void measureSaleForm(navigation::Navigator& nav) {
 // The Sales Return form: "Add Return" pressed on the Sales Return list to the form drawn with
 // its picker's first entries (median of 3), the resident memory with it open and once it is
 // left (against the sign-in's figure above); then a customer's name typed into its search,
-// each keystroke to the picker's entries read and redrawn.
+// each keystroke to the picker's entries read and redrawn, and a last key that matches nothing.
 void measureReturnForm(navigation::Navigator& nav) {
     const double before = rssMb();
     double open = before;
@@ -497,6 +497,14 @@ void measureReturnForm(navigation::Navigator& nav) {
     bench::reportTime("the return form's search keystroke, slowest", *std::max_element(keys.begin(), keys.end()), 16 * kMs,
                       QStringLiteral("(median %1 ms; \"%2\": %3 offered)")
                           .arg(median(keys) / 1e6, 0, 'f', 2).arg(typed).arg(form->picker()->count()));
+    // A key that leaves nothing to offer: the search passes over every sale of the year.
+    QElapsedTimer timer;
+    timer.start();
+    QTest::keyClick(search, 'x');
+    QCoreApplication::processEvents();
+    form->picker()->repaint();
+    bench::reportTime("the return form's keystroke matching nothing", timer.nsecsElapsed(), 16 * kMs,
+                      QStringLiteral("(\"%1\": %2 offered)").arg(search->text()).arg(form->picker()->count()));
     leave(nav);
     leave(nav);
     QElapsedTimer settle;

@@ -163,9 +163,9 @@ public:
     explicit ReturnFormBackendFor(std::optional<Return> editing)
         : _stored(std::move(editing)), _openedForEdit(_stored.has_value()), _controller(T::controller()) {}
 
-    // The ids of every live document, from the repository; a search then reads the number and
-    // party of each document it passes over (the kind's search keys hold the number alone),
-    // each party's name once, until a page is full.
+    // The ids of every live document; a search then reads the number and party of each
+    // document it passes over (the kind's search keys hold the number alone), each party's name
+    // once, until a page is full.
     Pages sources(QString needle) override {
         typename data::RecordPages<Kind, Searched>::Check check;
         if (!needle.isEmpty())
@@ -181,8 +181,7 @@ public:
                 }
                 return at->second;
             };
-        auto pages = std::make_shared<data::RecordPages<Kind, Searched>>(T::repository()->listedIds(QString()),
-                                                                          std::move(check));
+        auto pages = std::make_shared<data::RecordPages<Kind, Searched>>(liveIds(), std::move(check));
         return [pages](int count) {
             QList<ReturnSource> entries;
             for (const Source& s : pages->next(static_cast<std::size_t>(count)))
@@ -257,8 +256,22 @@ public:
     QWidget* preview() const override { return _stored ? T::preview(*_stored) : nullptr; }
 
 private:
+    // The ids of every live document, newest first, from the repository: taken again only when
+    // the documents changed since (a keystroke of the search reuses them).
+    std::vector<std::uint64_t> liveIds() {
+        const auto repository = T::repository();
+        const auto mark = repository->writeMark();
+        if (!_ids || mark != _idsMark) {
+            _ids = repository->listedIds(QString());
+            _idsMark = mark;
+        }
+        return *_ids;
+    }
+
     std::optional<Return> _stored; // the return edited, or stored by this form
     bool _openedForEdit = false;
     std::shared_ptr<typename T::Controller> _controller;
     std::optional<Source> _picked; // the document picked last, read whole
+    std::optional<std::vector<std::uint64_t>> _ids; // every live document's, at _idsMark
+    std::pair<std::uint64_t, std::uint64_t> _idsMark{};
 };
