@@ -7,11 +7,13 @@
 //   the counter to its first drawn product grid (median of 3);
 //   the sale form pushed to usable (median of 3), and a keystroke in its line dialog's
 //   product search to the redrawn suggestions;
+//   the Sales Return form from "Add Return" to usable (median of 3), a keystroke in its search
+//   to the redrawn picker, and the resident memory with it open and after it;
 //   the restore of a backup of the year's store, with the window's longest stall;
 //   a push of 1,000 new sales;
 //   the first pull of 100,000 sales into an empty store, with the peak resident memory;
 //   the backup of the store and the whole sign-out, each with the window's longest stall.
-// Each figure is printed against its goal. `--only lists,counter,form,restore,push,pull,signout`
+// Each figure is printed against its goal. `--only lists,counter,form,return,restore,push,pull,signout`
 // measures the sign-in and the parts named.
 //
 // The store is written where users' stores live: a folder under the home folder's .cache, on
@@ -42,12 +44,14 @@
 #include "features/sales/screens/pos_product_grid.h"
 #include "features/sales/screens/document_form_screen.h"
 #include "features/sales/screens/sale_list_screen.h"
+#include "features/sales/return_form.h"
 #include "features/sales/widgets/line_item_dialog.h"
 #include "features/units/unit_kind.h"
 #include "main/mondrel_app.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QCompleter>
 #include <QDir>
 #include <QElapsedTimer>
@@ -214,8 +218,8 @@ int serve(const QString& portFile) {
 
 // ---- measures ----
 
-// The parts measured: all, or those named after --only (lists, counter, form, restore, push,
-// pull, signout), for a profile of one part without waiting for the others.
+// The parts measured: all, or those named after --only (lists, counter, form, return, restore,
+// push, pull, signout), for a profile of one part without waiting for the others.
 QStringList& onlyParts() {
     static QStringList parts;
     return parts;
@@ -444,6 +448,73 @@ void measureSaleForm(navigation::Navigator& nav) {
     dialog->reject();
     QCoreApplication::processEvents();
     leave(nav);
+}
+
+// The Sales Return form: "Add Return" pressed on the Sales Return list to the form drawn with
+// its picker's first entries (median of 3), the resident memory with it open and once it is
+// left (against the sign-in's figure above); then a customer's name typed into its search,
+// each keystroke to the picker's entries read and redrawn, and a last key that matches nothing.
+void measureReturnForm(navigation::Navigator& nav) {
+    const double before = rssMb();
+    double open = before;
+    QWidget* page = nav.pushNamed(QStringLiteral("/shop/sale-returns"));
+    auto* list = qobject_cast<listkit::ListScreen*>(page);
+    if (!list && page) list = page->findChild<listkit::ListScreen*>(); // behind the route's guard
+    if (!list || !list->addButton()) {
+        std::printf("the Sales Return list did not show\n");
+        return;
+    }
+    std::vector<qint64> times;
+    ReturnFormScreen* form = nullptr;
+    for (int round = 0; round < 3; ++round) {
+        if (form) leave(nav);
+        QElapsedTimer timer;
+        timer.start();
+        list->addButton()->click();
+        if (!bench::spinUntil([&] {
+                form = current<ReturnFormScreen>(nav);
+                return form && form->picker() && form->picker()->count() > 0;
+            })) {
+            std::printf("the return form did not offer its sales\n");
+            return;
+        }
+        form->repaint();
+        times.push_back(timer.nsecsElapsed());
+        open = std::max(open, rssMb());
+    }
+    bench::reportTime("the Sales Return form open", median(times), 200 * kMs,
+                      QStringLiteral("(median of 3; %1 sales offered; resident %2 MB before, %3 MB open)")
+                          .arg(form->picker()->count()).arg(before, 0, 'f', 1).arg(open, 0, 'f', 1));
+
+    QLineEdit* search = form->searchField();
+    search->setFocus();
+    const QString typed = QStringLiteral("customer 49"); // the last keys narrow to a few customers' sales
+    std::vector<qint64> keys;
+    for (const QChar c : typed) {
+        QElapsedTimer timer;
+        timer.start();
+        QTest::keyClick(search, c.toLatin1());
+        QCoreApplication::processEvents();
+        form->picker()->repaint();
+        keys.push_back(timer.nsecsElapsed());
+    }
+    bench::reportTime("the return form's search keystroke, slowest", *std::max_element(keys.begin(), keys.end()), 16 * kMs,
+                      QStringLiteral("(median %1 ms; \"%2\": %3 offered)")
+                          .arg(median(keys) / 1e6, 0, 'f', 2).arg(typed).arg(form->picker()->count()));
+    // A key that leaves nothing to offer: the search passes over every sale of the year.
+    QElapsedTimer timer;
+    timer.start();
+    QTest::keyClick(search, 'x');
+    QCoreApplication::processEvents();
+    form->picker()->repaint();
+    bench::reportTime("the return form's keystroke matching nothing", timer.nsecsElapsed(), 16 * kMs,
+                      QStringLiteral("(\"%1\": %2 offered)").arg(search->text()).arg(form->picker()->count()));
+    leave(nav);
+    leave(nav);
+    QElapsedTimer settle;
+    settle.start();
+    bench::spinUntil([&] { return settle.elapsed() >= 1000; });
+    reportMemory("resident memory after the return form, settled", rssMb(), 250);
 }
 
 // A push of 1,000 new sales.
@@ -676,6 +747,7 @@ int main(int argc, char** argv) {
 
     if (measured(QStringLiteral("counter"))) measureCounter(nav);
     if (measured(QStringLiteral("form"))) measureSaleForm(nav);
+    if (measured(QStringLiteral("return"))) measureReturnForm(nav);
     if (measured(QStringLiteral("restore"))) measureRestore();
     if (measured(QStringLiteral("push"))) measurePush();
     if (measured(QStringLiteral("pull"))) measurePull();

@@ -10,9 +10,6 @@
 class PurchaseRepository : public data::LocalRepository<PurchaseKind> {
 public:
     QCoro::Task<PaginatedPurchases> loadPurchases(QString search) { return loadPage(std::move(search)); }
-    // Every live purchase newest first, whatever the list's search: what the return form
-    // offers.
-    QList<Purchase> livePurchases() const { return loadNow(QString()).items; }
     // "PUR-B<branch>-00001" and on (see NumberIndex). Throws when the store is not open.
     QString getNextInvoice(qint64 branchId) const { return PurchaseKind::Numbers::next(branchId); }
 };

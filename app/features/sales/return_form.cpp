@@ -20,6 +20,8 @@
 #include <QVBoxLayout>
 #include "core/widgets/text_label.h"
 
+#include <utility>
+
 namespace {
 
 QString errorText() {
@@ -64,8 +66,16 @@ void ReturnFormScreen::_build() {
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.2);
 
+    // The picker's entries: the edited return's document alone (the picker is then disabled),
+    // else the first page of the live documents.
+    _entries = new listkit::PagesModel<ReturnSource>(pageSize, entryText, [](const ReturnSource& s) { return s.uuid; }, this);
     try {
-        _sources = _backend->sources();
+        if (_edit) _entries->setPages([source = _backend->editedSource()](int) mutable {
+            QList<ReturnSource> page;
+            if (source) page.append(*std::exchange(source, std::nullopt));
+            return page;
+        });
+        else _entries->setPages(_backend->sources(QString()));
     } catch (...) {
         qInfo().noquote() << QStringLiteral("Return form: the documents could not be read: ") + errorText();
         auto* error = new widgets::TextLabel(QStringLiteral("Error"), body);
@@ -83,9 +93,16 @@ void ReturnFormScreen::_build() {
     _picker = new QComboBox(this);
     _picker->setAccessibleName(_texts.pickerHint);
     _picker->setPlaceholderText(_texts.pickerHint);
+    _picker->setModel(_entries);
+    _picker->setCurrentIndex(-1);
     _picker->setEnabled(!_edit);
     connect(_picker, qOverload<int>(&QComboBox::activated), this, [this](int index) {
         if (index >= 0) pick(_picker->itemData(index).toString());
+    });
+    // Moving down onto the last entry read (the closed picker's arrow keys) reads the next
+    // page; the open list reads more by itself as its last entry comes into sight.
+    connect(_picker, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
+        if (index >= 0 && index == _entries->shownCount() - 1) _entries->readMore();
     });
     layout->addWidget(_picker);
 
@@ -127,7 +144,6 @@ void ReturnFormScreen::_build() {
     // Enter in a field saves, as in every form.
     connect(_number, &QLineEdit::returnPressed, _save, &QPushButton::click);
 
-    _filter();
     _recalculate();
 }
 
@@ -135,31 +151,47 @@ QLineEdit* ReturnFormScreen::quantityField(int row) const {
     return row >= 0 && row < _quantityFields.size() ? _quantityFields[row] : nullptr;
 }
 
+// Offers the documents matching the search, a page at a time.
 void ReturnFormScreen::_filter() {
-    if (!_picker) return;
-    const QString needle = _search->text().toLower();
-    _filtered.clear();
-    for (const ReturnSource& s : _sources)
-        if (needle.isEmpty() || s.number.value_or(QString()).toLower().contains(needle) ||
-            s.partyName.toLower().contains(needle))
-            _filtered.append(s);
-    // The document being edited is always shown, stored or not.
-    if (_edit && _selected && std::none_of(_filtered.begin(), _filtered.end(),
-                                           [this](const ReturnSource& s) { return s.uuid == _selected->uuid; }))
-        _filtered.prepend(*_selected);
+    if (!_picker || _edit) return;
+    {
+        const QSignalBlocker block(_picker);
+        try {
+            _entries->setPages(_backend->sources(_search->text().toLower()));
+        } catch (...) {
+            const QString error = errorText();
+            qInfo().noquote() << QStringLiteral("Return form: the documents could not be read: ") + error;
+            _message(QStringLiteral("Error: ") + error, true);
+        }
+    }
+    _showSelected();
+}
+
+// The picker shows the document picked when it is among the entries read.
+void ReturnFormScreen::_showSelected() {
     const QSignalBlocker block(_picker);
-    _picker->clear();
-    for (const ReturnSource& s : _filtered) _picker->addItem(entryText(s), s.uuid);
     _picker->setCurrentIndex(_selected ? _picker->findData(_selected->uuid) : -1);
 }
 
 void ReturnFormScreen::pick(const QString& uuid) {
     if (_edit) return;
-    for (const ReturnSource& s : _filtered)
-        if (s.uuid == uuid) {
-            _loadSource(s);
-            return;
-        }
+    std::optional<ReturnSource> source;
+    try {
+        source = _backend->source(uuid);
+    } catch (...) {
+        const QString error = errorText();
+        qInfo().noquote() << QStringLiteral("Return form: the document could not be read: ") + error;
+        _message(QStringLiteral("Error: ") + error, true);
+        _showSelected();
+        return;
+    }
+    if (!source) {
+        // Deleted since it was listed: the entries are read again without it.
+        _message(_texts.gone, true);
+        _filter();
+        return;
+    }
+    _loadSource(*source);
 }
 
 void ReturnFormScreen::_loadSource(const ReturnSource& source) {
@@ -167,7 +199,7 @@ void ReturnFormScreen::_loadSource(const ReturnSource& source) {
     _number->setText(QStringLiteral("RET-") + source.number.value_or(QString()) + QLatin1Char('-') +
                      QString::number(QDateTime::currentMSecsSinceEpoch()));
     _applyTally(source.uuid, source.items, false);
-    _filter();
+    _showSelected();
     _showLines();
 }
 
@@ -197,7 +229,7 @@ void ReturnFormScreen::_loadEdit() {
     _selected = _backend->editedSource();
     if (_number) _number->setText(_backend->editedNumber().value_or(QString()));
     _items = returnLinesForEdit(_backend->editedLines());
-    _filter();
+    if (_picker) _picker->setCurrentIndex(0);
     _showLines();
     _refund = _backend->editedTotal();
     if (_refundLabel) _refundLabel->setText(QStringLiteral("Refund: ") + formats::money(_refund));

@@ -1,25 +1,29 @@
 #pragma once
 // One return form for sale returns and purchase returns. The user picks one stored document
-// (every live one is offered, narrowed by a search on its number and party), sees for each
-// line what was sold or purchased, what earlier returns took back and the balance, enters the
-// quantities to return (capped at the balance) and saves; the refund is the value of the
-// returned lines, each line's discount pro-rated to what is returned. Saving stores the return
-// and opens its preview; the form stays beneath and from then on edits that return.
+// (the live ones are offered newest first, a page at a time, narrowed by a search on their
+// number and party), sees for each line what was sold or purchased, what earlier returns took
+// back and the balance, enters the quantities to return (capped at the balance) and saves; the
+// refund is the value of the returned lines, each line's discount pro-rated to what is
+// returned. Only the document picked is read whole. Saving stores the return and opens its
+// preview; the form stays beneath and from then on edits that return.
 //
 // A document kind plugs in through a ReturnFormBackend (ReturnFormBackendFor<Traits> below
 // gives one from a few traits); the texts differ by ReturnFormTexts.
+#include "core/data/record_pages.h"
 #include "core/documents/document_views.h"
+#include "core/listkit/pages_model.h"
+#include "core/objectbox/object_box_store.h"
 #include "features/sales/return_lines.h"
 
 #include <QCoroTask>
 #include <QDateTime>
-#include <QHash>
 #include <QUuid>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <unordered_map>
 
 class QComboBox;
 class QLabel;
@@ -27,7 +31,8 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
-// A document a return can be written against, as the form shows it.
+// A document a return can be written against, as the form shows it: an entry of the picker
+// (no lines), or the document picked, read whole.
 struct ReturnSource {
     QString uuid;
     std::optional<QString> number;
@@ -37,9 +42,18 @@ struct ReturnSource {
 
 class ReturnFormBackend {
 public:
+    // The entries of a list in its order: each call gives the next `count`, fewer only at the
+    // end. It may throw (the store failed).
+    using Pages = listkit::PagesModel<ReturnSource>::Pages;
+
     virtual ~ReturnFormBackend() = default;
-    // Every live document, newest first. Throws when the store cannot be read.
-    virtual QList<ReturnSource> sources() = 0;
+    // The live documents whose number or party name, in lower case, contains `needle` (already
+    // in lower case; empty: every one), newest first, as entries without lines, read a page at
+    // a time. Throws when the store cannot be read.
+    virtual Pages sources(QString needle) = 0;
+    // The document with that uuid, whole (its lines and their products); none when it is no
+    // longer stored or was deleted. Throws when the store cannot be read.
+    virtual std::optional<ReturnSource> source(const QString& uuid) = 0;
     // What the document's other stored returns (live ones, not the return being edited) took
     // back. Throws when they cannot be read.
     virtual ReturnedBefore returnedBefore(const QString& sourceUuid) = 0;
@@ -61,6 +75,7 @@ struct ReturnFormTexts {
     QString pickerHint;   // "Select Sale"
     QString quantityWord; // "Sold", "Purchased"
     QString selectFirst;  // "Select sale"
+    QString gone = QStringLiteral("The document was deleted; select another"); // a pick since deleted
 };
 
 class ReturnFormScreen : public QWidget {
@@ -80,7 +95,11 @@ public:
     // The quantity field of line `row`.
     QLineEdit* quantityField(int row) const;
     QLabel* notice() const { return _notice; }
-    // Picks the document with this uuid as the user would.
+    // The picker's entries: the documents read so far of those offered.
+    listkit::PagesModel<ReturnSource>* entries() const { return _entries; }
+    // How many entries the picker reads at a time.
+    static constexpr int pageSize = 50;
+    // Picks the document with this uuid as the user would: it is read whole.
     void pick(const QString& uuid);
     // Runs a save as the button does; completes when it is over.
     QCoro::Task<void> save();
@@ -88,6 +107,7 @@ public:
 private:
     void _build();
     void _filter();
+    void _showSelected();
     void _loadSource(const ReturnSource& source);
     void _loadEdit();
     void _applyTally(const QString& sourceUuid, const QList<DocumentLine>& sourceLines, bool keepTyped);
@@ -101,8 +121,7 @@ private:
     std::unique_ptr<ReturnFormBackend> _backend;
     bool _edit = false;
     bool _saving = false;
-    QList<ReturnSource> _sources;
-    QList<ReturnSource> _filtered;
+    listkit::PagesModel<ReturnSource>* _entries = nullptr;
     std::optional<ReturnSource> _selected;
     QList<ReturnItemUI> _items;
     double _refund = 0;
@@ -121,7 +140,9 @@ private:
 
 // A backend from the traits of one return kind T:
 //   using Source, Return, Controller;
-//   static QList<Source> liveSources();                  every live document, newest first
+//   using Kind;                                          the documents' kind
+//   static constexpr auto partyLink;                     the documents' party link member
+//   static std::shared_ptr<R> repository();              the documents' repository (R: a LocalRepository<Kind>)
 //   static QList<Return> returnsOf(const QString& uuid); the document's stored live returns
 //   static std::optional<Source>& source(Return&);       the return's document link
 //   static QString partyName(const Source&), partyName(const Return&);
@@ -134,18 +155,48 @@ class ReturnFormBackendFor : public ReturnFormBackend {
 public:
     using Source = typename T::Source;
     using Return = typename T::Return;
+    using Kind = typename T::Kind;
+    using Entity = typename Kind::Entity;
+    // What a search reads of each document it passes over: its number and its party link.
+    using Searched = data::AlsoMembers<typename Kind::SearchKeyMembers, T::partyLink>;
 
     explicit ReturnFormBackendFor(std::optional<Return> editing)
         : _stored(std::move(editing)), _openedForEdit(_stored.has_value()), _controller(T::controller()) {}
 
-    QList<ReturnSource> sources() override {
-        _byUuid.clear();
-        QList<ReturnSource> list;
-        for (const Source& s : T::liveSources()) {
-            _byUuid.insert(s.uuid, s);
-            list.append(ReturnSource{s.uuid, T::number(s), T::partyName(s), s.items});
+    // The ids of every live document; a search then reads the number and party of each
+    // document it passes over (the kind's search keys hold the number alone), each party's name
+    // once, until a page is full.
+    Pages sources(QString needle) override {
+        typename data::RecordPages<Kind, Searched>::Check check;
+        if (!needle.isEmpty())
+            check = [needle, parties = std::make_shared<std::unordered_map<std::uint64_t, bool>>()](const Entity& e) {
+                if (Kind::documentNumber(e).value_or(QString()).toLower().contains(needle)) return true;
+                const std::uint64_t party = (e.*T::partyLink).targetId();
+                if (party == 0) return false;
+                auto [at, fresh] = parties->try_emplace(party, false);
+                if (fresh) {
+                    using PartyEntity = std::remove_cvref_t<decltype(*(e.*T::partyLink).target())>;
+                    const auto found = ObjectBoxStore::store().box<PartyEntity>().get(party);
+                    at->second = found && found->name.toLower().contains(needle);
+                }
+                return at->second;
+            };
+        auto pages = std::make_shared<data::RecordPages<Kind, Searched>>(liveIds(), std::move(check));
+        return [pages](int count) {
+            QList<ReturnSource> entries;
+            for (const Source& s : pages->next(static_cast<std::size_t>(count)))
+                entries.append(ReturnSource{s.uuid, T::number(s), T::partyName(s), {}});
+            return entries;
+        };
+    }
+
+    std::optional<ReturnSource> source(const QString& uuid) override {
+        _picked = T::repository()->modelOf(uuid);
+        if (!_picked || _picked->deleted) {
+            _picked.reset();
+            return std::nullopt;
         }
-        return list;
+        return ReturnSource{_picked->uuid, T::number(*_picked), T::partyName(*_picked), _picked->items};
     }
 
     ReturnedBefore returnedBefore(const QString& sourceUuid) override {
@@ -180,11 +231,11 @@ public:
         } else {
             r.uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
             r.returnDate = QDateTime::currentDateTime();
-            const auto found = _byUuid.constFind(sourceUuid);
-            if (found == _byUuid.constEnd()) throw std::runtime_error("the document is no longer stored");
-            r.shopId = found->shopId;
-            T::takeParties(r, *found);
-            T::source(r) = *found;
+            if (!_picked || _picked->uuid != sourceUuid) source(sourceUuid);
+            if (!_picked) throw std::runtime_error("the document is no longer stored");
+            r.shopId = _picked->shopId;
+            T::takeParties(r, *_picked);
+            T::source(r) = *_picked;
         }
         r.invoiceNo = number;
         r.paidAmount = refund;
@@ -205,8 +256,22 @@ public:
     QWidget* preview() const override { return _stored ? T::preview(*_stored) : nullptr; }
 
 private:
+    // The ids of every live document, newest first, from the repository: taken again only when
+    // the documents changed since (a keystroke of the search reuses them).
+    std::vector<std::uint64_t> liveIds() {
+        const auto repository = T::repository();
+        const auto mark = repository->writeMark();
+        if (!_ids || mark != _idsMark) {
+            _ids = repository->listedIds(QString());
+            _idsMark = mark;
+        }
+        return *_ids;
+    }
+
     std::optional<Return> _stored; // the return edited, or stored by this form
     bool _openedForEdit = false;
     std::shared_ptr<typename T::Controller> _controller;
-    QHash<QString, Source> _byUuid;
+    std::optional<Source> _picked; // the document picked last, read whole
+    std::optional<std::vector<std::uint64_t>> _ids; // every live document's, at _idsMark
+    std::pair<std::uint64_t, std::uint64_t> _idsMark{};
 };

@@ -12,9 +12,11 @@ struct PurchaseReturnFormTraits {
     using Source = Purchase;
     using Return = PurchaseReturn;
     using Controller = PurchaseReturnController;
+    using Kind = PurchaseKind;
+    static constexpr auto partyLink = &PurchaseEntity::supplier;
 
-    static QList<Purchase> liveSources() {
-        return state::ProviderContainer::root().read(purchaseRepositoryProvider)->livePurchases();
+    static std::shared_ptr<PurchaseRepository> repository() {
+        return state::ProviderContainer::root().read(purchaseRepositoryProvider);
     }
     static QList<PurchaseReturn> returnsOf(const QString& uuid) {
         return state::ProviderContainer::root().read(purchaseReturnRepositoryProvider)->returnsOfPurchase(uuid);
@@ -35,7 +37,8 @@ struct PurchaseReturnFormTraits {
 
 ReturnFormTexts texts() {
     return {QStringLiteral("Purchase Return"), QStringLiteral("Search Invoice / Supplier"),
-            QStringLiteral("Select Purchase"), QStringLiteral("Purchased"), QStringLiteral("Select purchase")};
+            QStringLiteral("Select Purchase"), QStringLiteral("Purchased"), QStringLiteral("Select purchase"),
+            QStringLiteral("The purchase was deleted; select another")};
 }
 
 } // namespace

@@ -12,9 +12,11 @@ struct SaleReturnFormTraits {
     using Source = Sale;
     using Return = SaleReturn;
     using Controller = SaleReturnController;
+    using Kind = SaleKind;
+    static constexpr auto partyLink = &SaleEntity::customer;
 
-    static QList<Sale> liveSources() {
-        return state::ProviderContainer::root().read(saleRepositoryProvider)->loadNow(QString()).items;
+    static std::shared_ptr<SaleRepository> repository() {
+        return state::ProviderContainer::root().read(saleRepositoryProvider);
     }
     static QList<SaleReturn> returnsOf(const QString& uuid) {
         return state::ProviderContainer::root().read(saleReturnRepositoryProvider)->returnsOfSale(uuid);
@@ -40,7 +42,7 @@ struct SaleReturnFormTraits {
 
 ReturnFormTexts texts() {
     return {QStringLiteral("Sales Return"), QStringLiteral("Search Invoice / Customer"), QStringLiteral("Select Sale"),
-            QStringLiteral("Sold"), QStringLiteral("Select sale")};
+            QStringLiteral("Sold"), QStringLiteral("Select sale"), QStringLiteral("The sale was deleted; select another")};
 }
 
 } // namespace

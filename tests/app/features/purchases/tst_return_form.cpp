@@ -1,10 +1,14 @@
-// The return form shared by sale and purchase returns: the line discount pro-rated to what is
-// returned (also when an edit lowers a quantity), returned-before read from every stored live
-// return of the document by product (uuid, else id) and unit, the cap at the balance, a
-// second Save editing the return it stored, and failures said in a snack bar.
+// The return form shared by sale and purchase returns: the documents offered a page at a time
+// and searched by number and party, only the one picked read whole (one deleted meanwhile
+// said), the line discount pro-rated to what is returned (also when an edit lowers a
+// quantity), returned-before read from every stored live return of the document by product
+// (uuid, else id) and unit, the cap at the balance, a second Save editing the return it
+// stored, and failures said in a snack bar.
 #include <QtTest>
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +17,8 @@
 #include "core/state/preferences.h"
 #include "core/state/provider.h"
 #include "core/widgets/snack_bar.h"
+#include "features/customers/customer_repository_mobile.h"
+#include "features/supplier/supplier_repository_mobile.h"
 #include "features/purchase_return/purchase_return_lines.h"
 #include "features/purchase_return/purchase_return_repository_mobile.h"
 #include "features/purchase_return/screens/purchase_return_form_screen.h"
@@ -67,8 +73,11 @@ QString snackText(const QWidget* w) {
 // A backend whose reads and writes fail as told.
 struct FailingBackend : ReturnFormBackend {
     bool tallyFails = false;
-    QList<ReturnSource> sources() override {
-        return {ReturnSource{"doc-1", QString("PUR-B1-00001"), "Nandi", {line(product("p", 1), 1, 5, 10, 0)}}};
+    Pages sources(QString) override {
+        return [](int) { return QList<ReturnSource>{ReturnSource{"doc-1", QString("PUR-B1-00001"), "Nandi", {}}}; };
+    }
+    std::optional<ReturnSource> source(const QString&) override {
+        return ReturnSource{"doc-1", QString("PUR-B1-00001"), "Nandi", {line(product("p", 1), 1, 5, 10, 0)}};
     }
     ReturnedBefore returnedBefore(const QString&) override {
         if (tallyFails) throw std::runtime_error("disk unreadable");
@@ -88,6 +97,59 @@ struct FailingBackend : ReturnFormBackend {
 void type(QLineEdit* field, const QString& text) {
     field->clear();
     QTest::keyClicks(field, text);
+}
+
+// The parties documents are made out to: document i to parties[i % 3].
+const QStringList parties{"Asha Traders", "Дмитрий Опт", "Ravi 007"};
+
+// `count` documents of one kind (sales, else purchases), stored oldest first, so that the
+// newest, listed first, is the last: document i numbered "<prefix>-00000i" (five digits), with
+// one line of 4 rice at 10. Gives their uuids in the order stored.
+QStringList storeDocuments(bool sales, int count) {
+    storeProduct("rice", 1);
+    QStringList uuids;
+    for (int i = 0; i < count; ++i) {
+        const QString party = parties[i % parties.size()];
+        const QString partyUuid = QStringLiteral("party-%1").arg(i % parties.size());
+        const QString number = QStringLiteral("%1-%2").arg(sales ? "INV-B1" : "PUR-B1").arg(i, 5, 10, QLatin1Char('0'));
+        uuids << QStringLiteral("doc-%1").arg(i);
+        if (sales) {
+            if (i < parties.size()) CustomerRepository().createLocal(Customer{.uuid = partyUuid, .name = party});
+            Sale s;
+            s.uuid = uuids.last();
+            s.invoiceNo = number;
+            s.customer = Customer{.uuid = partyUuid, .name = party};
+            s.items = {line(product("rice", 1), 1, 4, 10, 0)};
+            SaleRepository().createLocal(s);
+        } else {
+            if (i < parties.size()) SupplierRepository().createLocal(Supplier{.uuid = partyUuid, .name = party});
+            Purchase p;
+            p.uuid = uuids.last();
+            p.invoiceNo = number;
+            p.supplier = Supplier{.uuid = partyUuid, .name = party};
+            p.items = {line(product("rice", 1), 1, 4, 10, 0)};
+            PurchaseRepository().createLocal(p);
+        }
+    }
+    return uuids;
+}
+
+std::unique_ptr<ReturnFormScreen> newReturnForm(bool sales) {
+    if (sales) return std::make_unique<SaleReturnFormScreen>();
+    return std::make_unique<PurchaseReturnFormScreen>();
+}
+
+// The picker's entries read so far, as the picker shows them.
+QStringList offered(const ReturnFormScreen& form) {
+    QStringList texts;
+    for (int i = 0; i < form.picker()->count(); ++i) texts << form.picker()->itemText(i);
+    return texts;
+}
+
+// Reads every entry the picker offers, as scrolling to the end would.
+void readAll(ReturnFormScreen& form) {
+    QAbstractItemModel* model = form.picker()->model();
+    while (model->canFetchMore({})) model->fetchMore({});
 }
 
 } // namespace
@@ -162,6 +224,139 @@ private slots:
         QCOMPARE(before.quantity(product("", 7), 1), 3.0);      // no uuid: the server id
         QCOMPARE(before.quantity(product("", std::nullopt), 1), 0.0);
         QCOMPARE(before.quantity(product("wheat", 1), 1), 0.0);
+    }
+
+    // Opened over more documents than a page holds, the picker offers the newest page (entries
+    // without lines); scrolling its list to the end reads the next page, moving down onto the
+    // last entry the next, and so on to the end.
+    void pickerPages_data() {
+        QTest::addColumn<bool>("sales");
+        QTest::newRow("sales") << true;
+        QTest::newRow("purchases") << false;
+    }
+    void pickerPages() {
+        QFETCH(bool, sales);
+        const int page = ReturnFormScreen::pageSize;
+        storeDocuments(sales, 2 * page + 7);
+        const auto form = newReturnForm(sales);
+        form->resize(480, 720);
+        form->show();
+        QComboBox* picker = form->picker();
+        QCOMPARE(picker->count(), page);
+        const QString newest = QStringLiteral("%1-%2 - %3").arg(sales ? "INV-B1" : "PUR-B1").arg(2 * page + 6, 5, 10, QLatin1Char('0')).arg(parties[(2 * page + 6) % 3]);
+        QCOMPARE(picker->itemText(0), newest);
+        QCOMPARE(picker->itemData(0).toString(), QStringLiteral("doc-%1").arg(2 * page + 6));
+        QVERIFY(form->entries()->shownAt(0).items.isEmpty());
+        QCOMPARE(picker->currentIndex(), -1);
+
+        picker->showPopup();
+        QAbstractItemView* list = picker->view();
+        QCOMPARE(picker->count(), page); // the open list's first screen needs no more
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        QCOMPARE(picker->count(), 2 * page);
+        list->setCurrentIndex(list->model()->index(2 * page - 2, 0));
+        QTest::keyClick(list, Qt::Key_Down);
+        QTRY_COMPARE(picker->count(), 2 * page + 7);
+        QVERIFY(!picker->model()->canFetchMore({}));
+        QCOMPARE(picker->itemText(2 * page + 6), QStringLiteral("%1-00000 - Asha Traders").arg(sales ? "INV-B1" : "PUR-B1"));
+        picker->hidePopup();
+    }
+
+    // The search keeps the documents whose number or party name, in lower case, contains the
+    // text typed in lower case, newest first, read a page at a time like the whole list.
+    void search_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("numbers"); // of the documents offered, newest first
+        const auto numbers = [](std::initializer_list<int> list) {
+            QStringList out;
+            for (int i : list) out << QStringLiteral("INV-B1-%1").arg(i, 5, 10, QLatin1Char('0'));
+            return out;
+        };
+        QTest::newRow("number") << "INV-B1-0011" << numbers({119, 118, 117, 116, 115, 114, 113, 112, 111, 110});
+        QTest::newRow("number in lower case") << "b1-0007" << numbers({79, 78, 77, 76, 75, 74, 73, 72, 71, 70});
+        QTest::newRow("party") << "ravi" << [&] {
+            QStringList out;
+            for (int i = 119; i >= 0; --i)
+                if (i % 3 == 2) out << QStringLiteral("INV-B1-%1").arg(i, 5, 10, QLatin1Char('0'));
+            return out;
+        }();
+        QTest::newRow("party in another script, upper case") << "ДМИТРИЙ" << [&] {
+            QStringList out;
+            for (int i = 119; i >= 0; --i)
+                if (i % 3 == 1) out << QStringLiteral("INV-B1-%1").arg(i, 5, 10, QLatin1Char('0'));
+            return out;
+        }();
+        QTest::newRow("number or party") << "007" << [&] {
+            QStringList out;
+            for (int i = 119; i >= 0; --i)
+                if ((i >= 70 && i < 80) || i == 7 || i % 3 == 2) out << QStringLiteral("INV-B1-%1").arg(i, 5, 10, QLatin1Char('0'));
+            return out;
+        }();
+        QTest::newRow("nothing matches") << "zz" << QStringList{};
+    }
+    void search() {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, numbers);
+        storeDocuments(true, 120);
+        SaleReturnFormScreen form;
+        form.searchField()->setText(typed); // key clicks take Latin-1 only
+        QCOMPARE(form.picker()->count(), std::min<int>(numbers.size(), ReturnFormScreen::pageSize));
+        readAll(form);
+        QStringList shown = offered(form);
+        for (QString& text : shown) text = text.section(" - ", 0, 0);
+        QCOMPARE(shown, numbers);
+        form.searchField()->clear();
+        QCOMPARE(form.picker()->count(), ReturnFormScreen::pageSize); // empty text keeps all
+    }
+
+    // A document beyond the first page, picked, is read whole: its lines, what an earlier
+    // return took and the balance.
+    void pickBeyondFirstPage() {
+        const QStringList uuids = storeDocuments(true, 120);
+        SaleReturn earlier;
+        earlier.uuid = "sr-1";
+        earlier.sale = SaleRepository().modelOf(uuids[20]);
+        earlier.items = {line(product("rice", 1), 1, 1, 10, 0)};
+        SaleReturnRepository().createLocal(earlier);
+
+        SaleReturnFormScreen form;
+        readAll(form);
+        const int row = form.picker()->findData(uuids[20]);
+        QCOMPARE(row, 99);
+        QCOMPARE(form.picker()->itemText(row), QString("INV-B1-00020 - Ravi 007"));
+        emit form.picker()->activated(row);
+        QCOMPARE(form.picker()->currentIndex(), row);
+        QVERIFY(form.numberField()->text().startsWith("RET-INV-B1-00020-"));
+        QCOMPARE(form.items().size(), 1);
+        QCOMPARE(form.items()[0].returnedBefore, 1.0);
+        QCOMPARE(form.items()[0].balance, 3.0);
+        QCOMPARE(form.items()[0].price, 10.0);
+        type(form.quantityField(0), "3");
+        QCOMPARE(form.refund(), 30.0);
+    }
+
+    // A document deleted after the picker listed it: picking it says so, loads nothing, and
+    // the picker no longer offers it.
+    void pickDeleted_data() {
+        QTest::addColumn<bool>("sales");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("sale") << true << "The sale was deleted; select another";
+        QTest::newRow("purchase") << false << "The purchase was deleted; select another";
+    }
+    void pickDeleted() {
+        QFETCH(bool, sales);
+        QFETCH(QString, message);
+        const QStringList uuids = storeDocuments(sales, 3);
+        const auto form = newReturnForm(sales);
+        QCOMPARE(form->picker()->count(), 3);
+        if (sales) SaleRepository().deleteLocal(uuids[1]);
+        else PurchaseRepository().deleteLocal(uuids[1]);
+        emit form->picker()->activated(form->picker()->findData(uuids[1]));
+        QCOMPARE(snackText(form.get()), message);
+        QVERIFY(form->items().isEmpty());
+        QCOMPARE(form->picker()->currentIndex(), -1);
+        QCOMPARE(form->picker()->findData(uuids[1]), -1);
+        QCOMPARE(form->picker()->count(), 2);
     }
 
     // A purchase of 10 less 10 discount of which a stored return took 4 with 4 of the discount
