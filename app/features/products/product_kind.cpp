@@ -67,9 +67,21 @@ const data::SyncKindSpec& ProductKind::spec() {
 }
 
 QString ProductKind::searchKey(const ProductEntity& e) {
+    // The names as views into the stored text when it is plain (as the store writes it), else
+    // decoded: the key is then made in one allocation of its own size (it is kept for every
+    // product).
+    Translations decoded;
+    std::optional<Translations::NameViews> names = Translations::plainStoredNames(e.translationsJson);
+    if (!names) {
+        decoded = Translations::fromStoredText(e.translationsJson);
+        names.emplace();
+        for (const auto& [code, name] : decoded.entries()) names->append({code, name});
+    }
+    qsizetype size = (e.sku ? e.sku->size() + 1 : 0) + (e.barcode ? e.barcode->size() : 0);
+    for (const auto& [code, name] : *names) size += 4 * code.size() + name.size() + 3;
     QString key;
-    const Translations names = Translations::fromStoredText(e.translationsJson);
-    for (const auto& [code, name] : names.entries()) {
+    key.reserve(size);
+    for (const auto& [code, name] : *names) {
         appendNameMark(key, code);
         appendField(key, name);
         key += QChar(kSeparator);

@@ -199,6 +199,7 @@ private slots:
         QTest::newRow("sku") << "rc-0" << QStringList{"Basmati Rice"};
         QTest::newRow("barcode") << "4455" << QStringList{"Sugar"};
         QTest::newRow("nothing") << "salt" << QStringList{};
+        QTest::newRow("a language code") << "ml" << QStringList{};
     }
     void searchMatchesNamesSkuAndBarcode() {
         QFETCH(QString, search);
@@ -568,13 +569,15 @@ private slots:
         QTest::newRow("the escape itself") << "u0022" << "en" << QStringList{};
         QTest::newRow("a language key") << "ml" << "en" << QStringList{};
         QTest::newRow("a name in another language") << "plain" << "ml" << QStringList{};
+        QTest::newRow("a name holding control characters") << "leaf" << "en" << QStringList{"odd"};
     }
     void counterPagesReadEscapedNames() {
         QFETCH(QString, text);
         QFETCH(QString, language);
         QFETCH(QStringList, read);
         for (const auto& [uuid, names] : {std::pair{"gold", R"({"en":"Tea \u0022Gold\u0022","ml":"\u0d1a\u0d3e\u0d2f"})"},
-                                          std::pair{"plain", R"({"ml":"x","en":"Plain Tea"})"}}) {
+                                          std::pair{"plain", R"({"ml":"x","en":"Plain Tea"})"},
+                                          std::pair{"odd", R"({"en":"Tea\u001e\u001fLeaf"})"}}) {
             ProductEntity e;
             e.uuid = uuid;
             e.translationsJson = names;
