@@ -5,8 +5,8 @@
 //   the Sales and Products lists to their first drawn rows (median of 3);
 //   a keystroke in the sales search to the redrawn list;
 //   the counter to its first drawn product grid (median of 3);
-//   the sale form pushed to usable (median of 3), and a keystroke in its line dialog's
-//   product search to the redrawn suggestions;
+//   the sale form pushed to usable (median of 3), its line dialog opened, and a keystroke in
+//   its product search to the redrawn suggestions;
 //   the Sales Return form from "Add Return" to usable (median of 3), a keystroke in its search
 //   to the redrawn picker, and the resident memory with it open and after it;
 //   the restore of a backup of the year's store, with the window's longest stall;
@@ -412,12 +412,16 @@ void measureSaleForm(navigation::Navigator& nav) {
     bench::reportTime("the sale form open", median(times), 200 * kMs,
                       QStringLiteral("(median of 3; resident %1 MB before, %2 MB open)").arg(before, 0, 'f', 1).arg(open, 0, 'f', 1));
 
+    QElapsedTimer opening;
+    opening.start();
     form->addItemButton()->click();
     saleswidgets::LineItemDialog* dialog = nullptr;
     if (!bench::spinUntil([&] { return (dialog = qobject_cast<saleswidgets::LineItemDialog*>(QApplication::activeModalWidget())); })) {
         std::printf("the line dialog did not show\n");
         return;
     }
+    dialog->repaint();
+    bench::reportTime("the line dialog open", opening.nsecsElapsed(), 0, QStringLiteral("(its first; the products' search read)"));
     QLineEdit* search = dialog->searchField();
     QAbstractItemView* popup = search->completer()->popup();
     search->setFocus();

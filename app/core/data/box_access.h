@@ -138,30 +138,6 @@ struct BoxAccess {
         return newestFirstQuery(box().query(H::deleted.equals(false) && condition)).findIds();
     }
 
-    // Reads the records ids[from], ids[from + 1], ... in one read, each into a record reused
-    // from one to the next with only the fields `Only` lists (the others keep what it held;
-    // links hold their target ids, lists stay unread), until visit(record) returns false. A
-    // record gone since the ids were taken is passed over. Gives the position after the last
-    // record read: a walk through a list goes on from there.
-    template <class Only, class Visit>
-    static std::size_t readListedFields(const std::vector<std::uint64_t>& ids, std::size_t from, Visit&& visit) {
-        objectstore::Store& store = ObjectBoxStore::store();
-        const std::uint32_t entity = store.model().template binding<E>().entityId;
-        objectstore::detail::ReadContext rc(store);
-        E record{};
-        std::size_t at = from;
-        while (at < ids.size()) {
-            const std::uint64_t id = ids[at++];
-            const std::optional<objectstore::detail::Bytes> bytes = rc.record(entity, id);
-            if (!bytes) continue;
-            const objectstore::RecordView view(bytes->data(), bytes->size());
-            readFieldsInto<Only>(view, record, std::make_index_sequence<std::tuple_size_v<decltype(recordcodec::fieldsOf<E>())>>{});
-            record.id = static_cast<decltype(record.id)>(id);
-            if (!visit(static_cast<const E&>(record))) break;
-        }
-        return at;
-    }
-
 protected:
     // Runs `write`, which stores records[0, count) (giving new ones their ids), then counts the
     // write and tells the kind's followers: every write of the kind's records comes here.

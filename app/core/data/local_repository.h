@@ -203,6 +203,21 @@ public:
         if constexpr (requires(const Entity& e) { K::searchKey(e); }) searchKeys().refresh();
     }
 
+    // The ids of the live records whose search key `keep(id, key)` takes, newest first, read
+    // from the search keys (read now unless they are current): for a kind whose keys tell its
+    // fields apart, a search of some of them (a product's name in one language).
+    template <class Keep>
+    std::vector<std::uint64_t> idsWhereKey(Keep&& keep) const
+        requires requires(const Entity& e) { K::searchKey(e); }
+    {
+        SearchKeys& keys = searchKeys();
+        keys.refresh();
+        std::vector<std::uint64_t> ids;
+        for (const auto& entry : keys.entries)
+            if (keep(entry.id, QStringView(entry.text))) ids.push_back(entry.id);
+        return ids;
+    }
+
     // A model whose uuid is stored already updates that record (a form saved twice, a retry
     // after an unclear failure): a uuid names one record.
     void createLocal(const Model& model) {

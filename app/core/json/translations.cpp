@@ -1,5 +1,7 @@
 #include "core/json/translations.h"
 
+#include <algorithm>
+
 namespace jsonio {
 
 namespace {
@@ -14,29 +16,6 @@ std::optional<QStringView> plainString(QStringView text, qsizetype& at) {
         if (c == QLatin1Char('\\') || c.unicode() < 0x20 || c.isSurrogate()) return std::nullopt;
     }
     return std::nullopt;
-}
-
-// The stored names text as toStoredText writes it, {"en":"Rice","ml":"..."} (compact, texts
-// without escapes), read without a JSON parser: a product list's search reads one per product.
-// None for any other text, which the JSON reading takes.
-std::optional<Translations> readCompactNames(QStringView text) {
-    if (text.size() < 2 || text.front() != QLatin1Char('{') || text.back() != QLatin1Char('}')) return std::nullopt;
-    Translations names;
-    qsizetype at = 1;
-    if (text.size() == 2) return names;
-    for (;;) {
-        if (text[at++] != QLatin1Char('"')) return std::nullopt;
-        const std::optional<QStringView> code = plainString(text, at);
-        if (!code || at + 1 >= text.size() || text[at] != QLatin1Char(':') || text[at + 1] != QLatin1Char('"'))
-            return std::nullopt;
-        at += 2;
-        const std::optional<QStringView> name = plainString(text, at);
-        if (!name || at >= text.size()) return std::nullopt;
-        names.insert(code->toString(), name->toString()); // a repeated code keeps its place and takes the later name, as the JSON reading does
-        const QChar next = text[at++];
-        if (next == QLatin1Char('}')) return at == text.size() ? std::optional<Translations>(std::move(names)) : std::nullopt;
-        if (next != QLatin1Char(',') || at >= text.size()) return std::nullopt;
-    }
 }
 
 } // namespace
@@ -80,8 +59,37 @@ QString Translations::toStoredText() const {
     return dumpText(out);
 }
 
+std::optional<Translations::NameViews> Translations::plainStoredNames(QStringView text) {
+    // Read without a JSON parser: a product list's search reads one per product.
+    if (text.size() < 2 || text.front() != QLatin1Char('{') || text.back() != QLatin1Char('}')) return std::nullopt;
+    NameViews names;
+    qsizetype at = 1;
+    if (text.size() == 2) return names;
+    for (;;) {
+        if (text[at++] != QLatin1Char('"')) return std::nullopt;
+        const std::optional<QStringView> code = plainString(text, at);
+        if (!code || at + 1 >= text.size() || text[at] != QLatin1Char(':') || text[at + 1] != QLatin1Char('"'))
+            return std::nullopt;
+        at += 2;
+        const std::optional<QStringView> name = plainString(text, at);
+        if (!name || at >= text.size()) return std::nullopt;
+        // A repeated code keeps its place and takes the later name, as the JSON reading does.
+        const auto same = std::find_if(names.begin(), names.end(), [&](const auto& entry) { return entry.first == *code; });
+        if (same != names.end()) same->second = *name;
+        else names.append({*code, *name});
+        const QChar next = text[at++];
+        if (next == QLatin1Char('}')) return at == text.size() ? std::optional<NameViews>(std::move(names)) : std::nullopt;
+        if (next != QLatin1Char(',') || at >= text.size()) return std::nullopt;
+    }
+}
+
 Translations Translations::fromStoredText(const QString& text) {
-    if (std::optional<Translations> compact = readCompactNames(text)) return std::move(*compact);
+    if (const std::optional<NameViews> plain = plainStoredNames(text)) {
+        Translations names;
+        names._names.reserve(plain->size());
+        for (const auto& [code, name] : *plain) names._names.append({code.toString(), name.toString()});
+        return names;
+    }
     Translations names;
     Json doc;
     try {

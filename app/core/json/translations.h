@@ -6,6 +6,8 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringView>
+#include <QVarLengthArray>
 #include <optional>
 
 namespace jsonio {
@@ -33,6 +35,12 @@ public:
     // non-null "name" text, are taken in order; other members are passed over; the first
     // malformed "name" (or text that is no JSON object) ends the reading, keeping what was read.
     static Translations fromStoredText(const QString& text);
+
+    // The names of a stored names text as toStoredText writes it ({"en":"Rice",...}, compact,
+    // texts without escapes), as views into the text: what fromStoredText reads from it, in its
+    // order. None for any other text. Copies nothing (a search key is made from every product's).
+    using NameViews = QVarLengthArray<QPair<QStringView, QStringView>, 4>;
+    static std::optional<NameViews> plainStoredNames(QStringView text);
 
     // The list form [{"lang": "en", "name": "Rice"}, ...] of server objects: an element whose
     // "lang" or "name" is absent or null is skipped; otherwise both must be texts.

@@ -5,6 +5,8 @@
 #include "features/categories/category_kind.h"
 #include "features/units/unit_kind.h"
 
+#include <optional>
+
 using namespace jsonio;
 
 namespace {
@@ -16,6 +18,47 @@ void linkTo(Link& link, std::optional<qint64> localId) {
     link.setTargetId(localId ? static_cast<std::uint64_t>(*localId) : 0);
 }
 
+// A search key's marks: control characters, which typed text does not hold. A name is
+// kNameMark, its language code, kCodeEnd, the name, kSeparator; the sku and the barcode follow,
+// kept apart by kSeparator too.
+constexpr char16_t kNameMark = 0x1E;
+constexpr char16_t kCodeEnd = 0x1D;
+constexpr char16_t kSeparator = 0x1F;
+// What a mark stands for when a field itself holds it: one more control character, so that the
+// marks always mean what they say (typed text holds neither).
+constexpr char16_t kStandIn = 0x1C;
+
+// A field as a key holds it: its marks replaced.
+void appendField(QString& key, QStringView field) {
+    const qsizetype from = key.size();
+    key += field;
+    for (qsizetype i = from; i < key.size(); ++i)
+        if (key[i].unicode() >= kCodeEnd && key[i].unicode() <= kSeparator) key[i] = QChar(kStandIn);
+}
+
+// The mark that opens a name in `code`, as a key holds it: each character of the code written as
+// four control characters, one for each hex digit (0x01 to 0x10), then kCodeEnd.
+void appendNameMark(QString& key, QStringView code) {
+    key += QChar(kNameMark);
+    for (const QChar c : code)
+        for (int shift = 12; shift >= 0; shift -= 4) key += QChar(char16_t(1 + ((c.unicode() >> shift) & 0xF)));
+    key += QChar(kCodeEnd);
+}
+
+QString nameMarkOf(QStringView code) {
+    QString mark;
+    appendNameMark(mark, code);
+    return mark;
+}
+
+// The name that `mark` opens in `key`; none when the key holds no name in that language.
+std::optional<QStringView> nameAfter(QStringView key, QStringView mark) {
+    const qsizetype at = key.indexOf(mark);
+    if (at < 0) return std::nullopt;
+    const qsizetype from = at + mark.size();
+    return key.sliced(from, key.indexOf(QChar(kSeparator), from) - from);
+}
+
 } // namespace
 
 const data::SyncKindSpec& ProductKind::spec() {
@@ -24,27 +67,48 @@ const data::SyncKindSpec& ProductKind::spec() {
 }
 
 QString ProductKind::searchKey(const ProductEntity& e) {
-    // Fields are kept apart by a control character that typed text does not hold.
-    const QChar separator(0x1F);
+    // The names as views into the stored text when it is plain (as the store writes it), else
+    // decoded: the key is then made in one allocation of its own size (it is kept for every
+    // product).
+    Translations decoded;
+    std::optional<Translations::NameViews> names = Translations::plainStoredNames(e.translationsJson);
+    if (!names) {
+        decoded = Translations::fromStoredText(e.translationsJson);
+        names.emplace();
+        for (const auto& [code, name] : decoded.entries()) names->append({code, name});
+    }
+    qsizetype size = (e.sku ? e.sku->size() + 1 : 0) + (e.barcode ? e.barcode->size() : 0);
+    for (const auto& [code, name] : *names) size += 4 * code.size() + name.size() + 3;
     QString key;
-    const Translations names = Translations::fromStoredText(e.translationsJson);
-    for (const auto& [code, name] : names.entries()) key += name + separator;
-    if (e.sku) key += *e.sku + separator;
-    if (e.barcode) key += *e.barcode;
-    return key.toLower();
+    key.reserve(size);
+    for (const auto& [code, name] : *names) {
+        appendNameMark(key, code);
+        appendField(key, name);
+        key += QChar(kSeparator);
+    }
+    if (e.sku) {
+        appendField(key, *e.sku);
+        key += QChar(kSeparator);
+    }
+    if (e.barcode) appendField(key, *e.barcode);
+    return std::move(key).toLower();
 }
 
 bool ProductKind::matches(const ProductEntity& e, const QString& needleLower) {
     return searchKey(e).contains(needleLower);
 }
 
-bool ProductKind::nameContains(const ProductEntity& e, const QString& needleLower, const QString& language) {
-    // A stored text that escapes nothing (no backslash) holds its names as they read: when it
-    // does not hold the text, lower-cased, neither does a name, and it is passed over without
-    // being decoded (a search for a rare name goes through the whole catalogue).
-    const QString& stored = e.translationsJson;
-    if (!stored.contains(QLatin1Char('\\')) && !stored.toLower().contains(needleLower)) return false;
-    return Translations::fromStoredText(stored).getName(language).toLower().contains(needleLower);
+ProductKind::NameSearch::NameSearch(const QString& text, const QString& language)
+    : _needle(text.toLower()), _language(nameMarkOf(language)), _english(nameMarkOf(u"en")) {}
+
+bool ProductKind::NameSearch::finds(QStringView key) const {
+    // A name holding the text is in the key as it reads, lower-cased: a key without the text
+    // is passed over at once.
+    if (!key.contains(_needle)) return false;
+    std::optional<QStringView> name = nameAfter(key, _language);
+    if (!name) name = nameAfter(key, _english);
+    if (!name && key.startsWith(QChar(kNameMark))) name = nameAfter(key, key.first(key.indexOf(QChar(kCodeEnd)) + 1));
+    return name && name->contains(_needle);
 }
 
 Product ProductKind::toModel(const ProductEntity& e) {

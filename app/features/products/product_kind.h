@@ -19,15 +19,27 @@ struct ProductKind : data::BoxAccess<ProductEntity, ProductEntity_> {
     // Live products newest first; with a search (not blank), those whose name in any language,
     // sku or barcode contains it, case ignored.
     static bool matches(const ProductEntity& e, const QString& needleLower);
-    // The names in every language, the sku and the barcode, lower-cased, in one text.
+    // The names in every language, the sku and the barcode, lower-cased, in one text. Each name
+    // comes with its language code written in control characters, which typed text does not
+    // hold: a search of the whole text finds no code, and NameSearch finds a product by its
+    // name in one language.
     static QString searchKey(const ProductEntity& e);
     using SearchKeyMembers = data::KeyMembers<&ProductEntity::translationsJson, &ProductEntity::sku, &ProductEntity::barcode>;
 
-    // Whether the product's name in `language` (as Product::getName gives it: else its English
-    // name, else its first) contains `needleLower`, case ignored: the counter's search (in
-    // English) and the line dialog's (in the form's language). Reads only the names.
-    static bool nameContains(const ProductEntity& e, const QString& needleLower, const QString& language);
-    using NameMembers = data::KeyMembers<&ProductEntity::translationsJson>;
+    // A search of the products' names in one language, in their search keys: those whose name in
+    // `language` (as Product::getName gives it: else its English name, else its first) contains
+    // the text, case ignored. The counter's search (in English) and the line dialog's (in the
+    // form's language).
+    class NameSearch {
+    public:
+        NameSearch(const QString& text, const QString& language);
+        bool finds(QStringView key) const;
+
+    private:
+        QString _needle;   // lower-cased
+        QString _language; // the language's mark in a key
+        QString _english;
+    };
 
     static Product toModel(const ProductEntity& e);
     static void applyLocal(ProductEntity& e, const Product& p, bool isNew);

@@ -13,19 +13,13 @@ public:
 
     // The live products newest first, read a page at a time (the counter's grid, the line
     // dialog's suggestions): with a text (not empty) those whose name in `language` contains
-    // it, case ignored (ProductKind::nameContains); with a category, only that category's,
-    // read through the store's index of the link (the category found by uuid, else by server
-    // id; none found: no products). Only the ids of the category's or all products are taken
-    // at once.
-    using Pages = data::RecordPages<ProductKind, ProductKind::NameMembers>;
-    // The ids of all live products are taken once for the keystrokes of a search, and again
-    // after a write.
+    // it, case ignored (ProductKind::NameSearch); with a category, only that category's, read
+    // through the store's index of the link (the category found by uuid, else by server id;
+    // none found: no products). The products' search keys answer the rest: read at the first
+    // list, they follow every write, so a keystroke reads no product but those it shows.
+    using Pages = data::RecordPages<ProductKind>;
     Pages pagesOf(const QString& text, const std::optional<Category>& category,
                   const QString& language = QStringLiteral("en")) const;
-
-private:
-    mutable std::vector<std::uint64_t> _liveIds;
-    mutable std::optional<std::pair<std::uint64_t, std::uint64_t>> _liveIdsMark;
 };
 
 // One repository for the program's life.

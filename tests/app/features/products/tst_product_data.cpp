@@ -199,6 +199,7 @@ private slots:
         QTest::newRow("sku") << "rc-0" << QStringList{"Basmati Rice"};
         QTest::newRow("barcode") << "4455" << QStringList{"Sugar"};
         QTest::newRow("nothing") << "salt" << QStringList{};
+        QTest::newRow("a language code") << "ml" << QStringList{};
     }
     void searchMatchesNamesSkuAndBarcode() {
         QFETCH(QString, search);
@@ -468,6 +469,11 @@ private slots:
         QTest::newRow("name in the language") << "അരി" << "ml" << "" << QStringList{"basmati"};
         QTest::newRow("the language's name before the English one") << "rice" << "ml" << "" << QStringList{"jeera", "cake", "chilli", "flour"};
         QTest::newRow("all in a language") << "" << "ml" << "" << all;
+        QTest::newRow("one letter") << "i" << "en" << "" << QStringList{"jeera", "cake", "chilli", "flour", "basmati"};
+        QTest::newRow("one letter in a language") << "i" << "ml" << "" << QStringList{"jeera", "cake", "chilli", "flour"};
+        QTest::newRow("a language none has: the English name") << "rice" << "kn" << "" << QStringList{"jeera", "cake", "flour", "basmati"};
+        QTest::newRow("codes are not searched") << "rice-1" << "en" << "" << QStringList{};
+        QTest::newRow("category, nothing") << "sugar" << "en" << "c-grains" << QStringList{};
     }
     void counterPages() {
         QFETCH(QString, text);
@@ -498,6 +504,60 @@ private slots:
         QCOMPARE(readAll(_repository.pagesOf("rice", std::nullopt), 10), (QStringList{"pulled", "jeera", "flour", "basmati"}));
     }
 
+    // A search answers from what is stored at each keystroke: a product written, renamed,
+    // deleted or pulled between two keystrokes, or a store restored, is found or not accordingly.
+    void counterSearchFollowsWritesBetweenKeystrokes_data() {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<QStringList>("first"); // "ric" before the write
+        QTest::addColumn<QStringList>("then");  // "rice" after it
+        const QStringList all{"jeera", "cake", "flour", "basmati"};
+        QTest::newRow("created") << "create" << all << QStringList{"new", "jeera", "cake", "flour", "basmati"};
+        QTest::newRow("renamed to match") << "rename sugar" << all << QStringList{"sugar", "jeera", "cake", "flour", "basmati"};
+        QTest::newRow("renamed away") << "rename jeera" << all << QStringList{"cake", "flour", "basmati"};
+        QTest::newRow("deleted") << "delete" << all << QStringList{"jeera", "flour", "basmati"};
+        QTest::newRow("pulled") << "pull" << all << QStringList{"pulled", "jeera", "cake", "basmati"};
+        QTest::newRow("restored") << "restore" << QStringList{"cake", "flour", "basmati"} << all;
+    }
+    void counterSearchFollowsWritesBetweenKeystrokes() {
+        QFETCH(QString, write);
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, then);
+        storeCounterProducts();
+        std::optional<QString> backup;
+        if (write == "restore") {
+            backup = awaitTask(ObjectBoxStore::backup(70));
+            QVERIFY(backup);
+            QVERIFY(_repository.deleteLocal("jeera"));
+        }
+        const auto rename = [this](const QString& uuid, const QString& name) {
+            Product p = *_repository.liveModelOf(std::nullopt, uuid);
+            p.translations.insert("en", name);
+            _repository.updateLocal(p);
+        };
+        QCOMPARE(readAll(_repository.pagesOf("ric", std::nullopt), 10), first);
+        if (write == "create") {
+            Product p;
+            p.uuid = "new";
+            p.translations.insert("en", "New Rice");
+            _repository.createLocal(p);
+        } else if (write == "rename sugar") {
+            rename("sugar", "Sugar Rice");
+        } else if (write == "rename jeera") {
+            rename("jeera", "Jeera");
+        } else if (write == "delete") {
+            QVERIFY(_repository.deleteLocal("cake"));
+        } else if (write == "pull") {
+            FakeSyncRoutes::put(*_server, "products", Json::parse(
+                R"({"uuid": "pulled", "updated_at": 500, "translations": {"en": {"name": "Pulled Rice"}}})"));
+            FakeSyncRoutes::put(*_server, "products", Json::parse(
+                R"({"uuid": "flour", "id": 42, "updated_at": 600, "translations": {"en": {"name": "Wheat Flour"}}})"));
+            QVERIFY(sync().ok());
+        } else if (write == "restore") {
+            QVERIFY(awaitTask(ObjectBoxStore::restore(*backup)));
+        }
+        QCOMPARE(readAll(_repository.pagesOf("rice", std::nullopt), 10), then);
+    }
+
     // A name the stored text escapes is found as it reads, and a text only the escapes or the
     // language keys hold finds nothing.
     void counterPagesReadEscapedNames_data() {
@@ -509,13 +569,15 @@ private slots:
         QTest::newRow("the escape itself") << "u0022" << "en" << QStringList{};
         QTest::newRow("a language key") << "ml" << "en" << QStringList{};
         QTest::newRow("a name in another language") << "plain" << "ml" << QStringList{};
+        QTest::newRow("a name holding control characters") << "leaf" << "en" << QStringList{"odd"};
     }
     void counterPagesReadEscapedNames() {
         QFETCH(QString, text);
         QFETCH(QString, language);
         QFETCH(QStringList, read);
         for (const auto& [uuid, names] : {std::pair{"gold", R"({"en":"Tea \u0022Gold\u0022","ml":"\u0d1a\u0d3e\u0d2f"})"},
-                                          std::pair{"plain", R"({"ml":"x","en":"Plain Tea"})"}}) {
+                                          std::pair{"plain", R"({"ml":"x","en":"Plain Tea"})"},
+                                          std::pair{"odd", R"({"en":"Tea\u001e\u001fLeaf"})"}}) {
             ProductEntity e;
             e.uuid = uuid;
             e.translationsJson = names;
