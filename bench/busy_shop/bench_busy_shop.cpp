@@ -373,7 +373,12 @@ void measureSearch(navigation::Navigator& nav) {
     if (auto* page = current<listkit::ListScreen>(nav)) screen = page;
     bench::reportTime("longest stall of the Sales list over 2 s", longestStall(2000), 100 * kMs);
     QLineEdit* search = screen->searchField();
+    // The field takes the focus as the user's click gives it, and the window draws that
+    // before the first key comes.
     search->setFocus();
+    QElapsedTimer focused;
+    focused.start();
+    bench::spinUntil([&] { return focused.elapsed() >= 200; });
     const QString typed = QStringLiteral("inv-b2-0249");
     std::vector<qint64> times;
     int found = 0;

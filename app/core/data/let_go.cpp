@@ -19,7 +19,7 @@ namespace {
 // A turn works for this long at most (a step begun goes to its end), and destroys at most this
 // many elements (a bound that holds on a fast machine too), a piece at a time. While work
 // waits, lists let go take half of the turn at most, so that neither waits for the other.
-constexpr qint64 kTurnNs = 3'000'000;
+constexpr qint64 kTurnNs = 2'000'000;
 constexpr qsizetype kTurnMost = 20'000;
 constexpr qsizetype kPiece = 250;
 // A list this long leaves enough freed memory to give back to the system once it is gone,

@@ -352,7 +352,7 @@ private:
 
     // The first page of a list read in steps, and the records read at a time after it.
     static constexpr std::size_t kFirstPage = 100;
-    static constexpr std::size_t kChunk = 200;
+    static constexpr std::size_t kChunk = 50;
 
     std::shared_ptr<Repository> _repository;
     std::shared_ptr<SyncService> _syncService;
