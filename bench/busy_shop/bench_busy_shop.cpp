@@ -3,7 +3,7 @@
 // customers.
 //   sign-in to a usable dashboard, and the resident memory a few seconds later;
 //   the Sales and Products lists to their first drawn rows (median of 3);
-//   a keystroke in the sales search to the redrawn list;
+//   a keystroke in the sales search to the window's next frame showing the list it found;
 //   the counter to its first drawn product grid (median of 3);
 //   the sale form pushed to usable (median of 3), its line dialog opened, and a keystroke in
 //   its product search to the redrawn suggestions;
@@ -327,15 +327,66 @@ void measureList(navigation::Navigator& nav, const QString& route, const char* w
     bench::reportTime(what, median(times), 100 * kMs, QStringLiteral("(median of 3)"));
 }
 
+// The window's next frame that draws a list laid out anew, as the user meets it: made when
+// the list changes, it ends with the end of the first update of the window (its drawing and
+// its flush, as the event loop delivers it) that draws the list's view after the view laid
+// its rows out (in a turn of the event loop after the change, a timer of the view). Whatever
+// the event loop runs before that frame counts; nothing is drawn twice for it.
+class NextListFrame : public QObject {
+public:
+    NextListFrame(QAbstractItemView* view, const QElapsedTimer& since) : _view(view), _since(since) {
+        _view->installEventFilter(this);
+        _view->viewport()->installEventFilter(this);
+        _view->window()->installEventFilter(this);
+    }
+    // Runs the event loop until that frame is drawn (a second at most); gives the nanoseconds
+    // from `since` to its end, or -1.
+    qint64 wait() {
+        QElapsedTimer limit;
+        limit.start();
+        while (_end < 0 && limit.elapsed() < 1000) QCoreApplication::processEvents();
+        return _end;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == _view && event->type() == QEvent::Timer) _laidOut = true;
+        if (watched == _view->viewport() && event->type() == QEvent::Paint && _laidOut) _drawn = true;
+        if (watched == _view->window() && event->type() == QEvent::UpdateRequest && !_inUpdate && _end < 0) {
+            // Delivered here, to see where it ends.
+            _inUpdate = true;
+            QCoreApplication::sendEvent(watched, event);
+            _inUpdate = false;
+            if (_drawn) _end = _since.nsecsElapsed();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QAbstractItemView* _view;
+    const QElapsedTimer& _since;
+    bool _laidOut = false;
+    bool _drawn = false;
+    bool _inUpdate = false;
+    qint64 _end = -1;
+};
+
 // The user's search: the Sales list opened and looked at for 2 s (the longest the window
-// could not answer meanwhile is printed), then a number typed into its search.
+// could not answer meanwhile is printed), then a number typed into its search, each
+// keystroke timed from its delivery to the window's next frame showing the list it found.
 void measureSearch(navigation::Navigator& nav) {
     if (openList(nav, QStringLiteral("/shop/sales")) < 0) return;
     auto* screen = nav.currentPage()->findChild<listkit::ListScreen*>();
     if (auto* page = current<listkit::ListScreen>(nav)) screen = page;
     bench::reportTime("longest stall of the Sales list over 2 s", longestStall(2000), 100 * kMs);
     QLineEdit* search = screen->searchField();
+    // The field takes the focus as the user's click gives it, and the window draws that
+    // before the first key comes.
     search->setFocus();
+    QElapsedTimer focused;
+    focused.start();
+    bench::spinUntil([&] { return focused.elapsed() >= 200; });
     const QString typed = QStringLiteral("inv-b2-0249");
     std::vector<qint64> times;
     int found = 0;
@@ -347,11 +398,15 @@ void measureSearch(navigation::Navigator& nav) {
     for (int i = 0; i < typed.size(); ++i) {
         QElapsedTimer timer;
         timer.start();
-        QTest::keyClick(search, typed.at(i).toLatin1());
+        NextListFrame frame(screen->itemView(), timer);
         // The keystroke's list is published at once (the store answers on the spot).
-        QCoreApplication::processEvents();
-        screen->itemView()->viewport()->repaint();
-        times.push_back(timer.nsecsElapsed());
+        QTest::keyClick(search, typed.at(i).toLatin1());
+        const qint64 time = frame.wait();
+        if (time < 0) {
+            std::printf("the keystroke's list was not drawn\n");
+            return;
+        }
+        times.push_back(time);
         found = screen->binding().count();
         if (qEnvironmentVariableIsSet("BENCH_VERBOSE")) std::printf("  key %d: %.1f ms, %d rows\n", i, times.back() / 1e6, found);
     }

@@ -1,4 +1,9 @@
 #pragma once
+// Work done between the user's events, a little per turn of the event loop: long lists let go
+// (letGoInSteps) and long lists read in steps (a coroutine awaiting NextTurn). Together it takes
+// a few milliseconds of a turn at most, so that a keystroke or a scroll waits no longer than
+// that for the window's next frame.
+//
 // Lets a long list go a few milliseconds per turn of the event loop, so that no turn spends
 // long destroying it: a list of 100,000 documents' rows takes tens of milliseconds to destroy
 // (mostly releasing the texts the rows share), which a keystroke that replaces it would
@@ -14,11 +19,12 @@
 // its last holder hands it over in turn. A short list is destroyed at once.
 //
 // Used on the thread of the application's event loop; elsewhere, or without an application,
-// the list is destroyed at once.
+// the list is destroyed at once, and a NextTurn goes on at once.
 #include "core/data/give_back_memory.h"
 
 #include <QList>
 
+#include <coroutine>
 #include <memory>
 
 namespace data {
@@ -33,7 +39,20 @@ public:
     virtual void dropLast(qsizetype count) = 0;
 };
 void queueLetGo(std::unique_ptr<LettingGo> list);
+// Resumes `work` in the next turn; false when there are no turns (it goes on at once).
+bool queueWork(std::coroutine_handle<> work);
 } // namespace detail
+
+// Awaited by a coroutine that works in steps: it goes on in the next turn, and works while
+// turnHasTime() (at least one step a turn). Lists let go share the turn with it.
+struct NextTurn {
+    bool await_ready() const noexcept { return false; }
+    bool await_suspend(std::coroutine_handle<> work) const { return detail::queueWork(work); }
+    void await_resume() const noexcept {}
+};
+
+// Whether the turn running now has time left for one more step of work; false outside a turn.
+bool turnHasTime();
 
 // A list shorter than this is destroyed at once.
 inline constexpr qsizetype kLetGoAtOnce = 2000;

@@ -36,12 +36,9 @@
 #include "core/state/state_notifier.h"
 #include "core/sync/syncable_list.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
-#include <qcoro/qcorotimer.h>
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -286,7 +283,8 @@ private:
                         // row read so far at each step (most of the time of reading a long list).
                         items.reserve(static_cast<qsizetype>(ids.size()));
                         for (std::size_t from = kFirstPage; from < ids.size();) {
-                            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+                            const NextTurn next;
+                            co_await next;
                             if (!self || generation != _loadGeneration || repository->storeGeneration() != store) {
                                 // The rows read so far may be most of a long list.
                                 letGoInSteps(std::move(items));
@@ -294,14 +292,13 @@ private:
                                 restarted = true;
                                 break;
                             }
-                            // A turn reads for a few milliseconds at most, so that a keystroke
-                            // or a scroll waits no longer than that for it.
-                            QElapsedTimer turn;
-                            turn.start();
+                            // A turn of the event loop reads for what is left of its few
+                            // milliseconds (shared with the lists being let go), so that a
+                            // keystroke or a scroll waits no longer than that for its frame.
                             do {
                                 repository->appendRows(items, ids, from, kChunk, memo);
                                 from += kChunk;
-                            } while (from < ids.size() && turn.elapsed() < kTurnMs);
+                            } while (from < ids.size() && turnHasTime());
                         }
                     }
                     if (restarted) continue;
@@ -353,11 +350,9 @@ private:
         }
     }
 
-    // The first page of a list read in steps, the records read at a time after it, and how
-    // long a turn of the event loop reads them.
+    // The first page of a list read in steps, and the records read at a time after it.
     static constexpr std::size_t kFirstPage = 100;
-    static constexpr std::size_t kChunk = 200;
-    static constexpr qint64 kTurnMs = 4;
+    static constexpr std::size_t kChunk = 50;
 
     std::shared_ptr<Repository> _repository;
     std::shared_ptr<SyncService> _syncService;

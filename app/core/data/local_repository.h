@@ -107,10 +107,12 @@ public:
             SearchKeys& keys = searchKeys();
             if (!filter && !keys.current()) return K::liveIdsNewestFirst();
             keys.refresh();
-            const QString needle = search.toLower();
-            if (!filter) ids.reserve(keys.entries.size());
-            for (const auto& entry : keys.entries)
-                if (!filter || entry.text.contains(needle)) ids.push_back(entry.id);
+            if (!filter) {
+                ids.reserve(keys.entries.size());
+                for (const auto& entry : keys.entries) ids.push_back(entry.id);
+            } else {
+                for (const std::uint32_t at : keys.hits(search.toLower())) ids.push_back(keys.entries[at].id);
+            }
         } else {
             for (const Entity& e : K::liveNewestFirst(filter ? search : QString()))
                 ids.push_back(static_cast<std::uint64_t>(e.id));
@@ -257,10 +259,8 @@ public:
     std::vector<Entity> searchInMemory(const QString& search) const {
         SearchKeys& keys = searchKeys();
         keys.refresh();
-        const QString needle = search.toLower();
         std::vector<std::uint64_t> hits;
-        for (const auto& entry : keys.entries)
-            if (entry.text.contains(needle)) hits.push_back(entry.id);
+        for (const std::uint32_t at : keys.hits(search.toLower())) hits.push_back(keys.entries[at].id);
         std::vector<Entity> found;
         found.reserve(hits.size());
         for (auto& e : K::getMany(hits))
@@ -293,6 +293,33 @@ private:
         std::uint64_t generation = 0; // the last write they follow
         std::uint64_t following = 0;  // the store whose writes they follow (0: none)
         std::vector<Entry> entries;
+        // The last search's hits (places in entries), for the keys as they were then: text
+        // typed on looks only among them.
+        std::uint64_t changes = 0; // moves whenever entries change
+        struct LastSearch {
+            QString needle;
+            std::uint64_t changes = 0;
+            std::vector<std::uint32_t> hits;
+        };
+        std::optional<LastSearch> last;
+
+        // The places of the keys that contain `needle` (lower case), in order. A needle that
+        // holds the last one (a character typed on) is looked for among the last hits alone,
+        // while no write changed the keys since.
+        const std::vector<std::uint32_t>& hits(const QString& needle) {
+            const bool narrowing = last && last->changes == changes && needle.contains(last->needle);
+            std::vector<std::uint32_t> found;
+            const auto keep = [&](std::uint32_t at) {
+                if (entries[at].text.contains(needle)) found.push_back(at);
+            };
+            if (narrowing) {
+                for (const std::uint32_t at : last->hits) keep(at);
+            } else {
+                for (std::uint32_t at = 0; at < entries.size(); ++at) keep(at);
+            }
+            last = LastSearch{needle, changes, std::move(found)};
+            return last->hits;
+        }
 
         // Whether they describe the open store and follow every write made to it.
         bool current() const { return built && store == K::storeGeneration() && generation == K::generation(); }
@@ -335,6 +362,7 @@ private:
                     fresh.push_back({static_cast<std::uint64_t>(e.id), e.updatedAt, K::searchKey(e)});
             }
             entries = std::move(fresh);
+            ++changes;
             store = openStore;
             generation = K::generation();
             built = true;
@@ -378,6 +406,7 @@ private:
                 entries = std::move(merged);
             }
             generation = K::generation();
+            ++changes;
         }
     };
 

@@ -9,14 +9,58 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QTextLayout>
 #include <QToolTip>
+
+#include <algorithm>
+#include <cmath>
 
 namespace listkit {
 
 namespace {
 constexpr int kButton = 36;
 const QColor kDeleteRed(0xDC, 0x26, 0x26);
+
+// Draws `draw` (painting within `area`) through a pixmap kept under `key` for the device's
+// pixel ratio: anti-aliased rounded shapes are drawn once per size, state and theme and copied
+// after, with the same pixels (a copy at whole device pixels). A painter that scales, turns or
+// moves by part of a pixel draws directly.
+template <class Draw>
+void drawCached(QPainter* painter, const QRect& area, const QString& key, Draw&& draw) {
+    const QTransform& world = painter->worldTransform();
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    const bool whole = world.type() <= QTransform::TxTranslate && world.dx() == std::floor(world.dx()) &&
+                       world.dy() == std::floor(world.dy()) && ratio == std::floor(ratio);
+    if (!whole || area.isEmpty()) {
+        draw(painter, area);
+        return;
+    }
+    const QString cacheKey = key + QStringLiteral("@%1x%2x%3").arg(area.width()).arg(area.height()).arg(ratio);
+    QPixmap pixmap;
+    if (!QPixmapCache::find(cacheKey, &pixmap)) {
+        pixmap = QPixmap(area.size() * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter into(&pixmap);
+        into.translate(-area.topLeft());
+        draw(&into, area);
+        into.end();
+        QPixmapCache::insert(cacheKey, pixmap);
+    }
+    // In bands of fewer than 96 lines: under a clip of several rectangles (a view with a
+    // button floating over it) the paint engine hands a taller copy to its thread pool, whose
+    // hand-over costs many times the copy.
+    constexpr int kBand = 64;
+    for (int top = 0; top < area.height(); top += kBand) {
+        const int height = std::min(kBand, area.height() - top);
+        painter->drawPixmap(QRect(area.left(), area.top() + top, area.width(), height), pixmap,
+                            QRect(0, top * int(ratio), area.width() * int(ratio), height * int(ratio)));
+    }
+}
+
+QString keyOf(const QColor& color) { return QString::number(color.rgba(), 16); }
 } // namespace
 
 ItemDelegate::ItemDelegate(Shape shape, QObject* parent) : QStyledItemDelegate(parent), _shape(shape) {}
@@ -66,18 +110,28 @@ void ItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     const QRect card = cardRect(option.rect);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    // A soft shadow below the card (elevation), then the card itself.
-    QPainterPath shadow;
-    shadow.addRoundedRect(QRectF(card).translated(0, _shape == Shape::card ? 2 : 1), 10, 10);
-    painter->fillPath(shadow, QColor(0, 0, 0, theme.dark ? 90 : 28));
-    QPainterPath path;
-    path.addRoundedRect(QRectF(card), 10, 10);
+    // A soft shadow below the card (elevation), then the card itself, with its border.
+    const int drop = _shape == Shape::card ? 2 : 1;
+    const QColor shadow(0, 0, 0, theme.dark ? 90 : 28);
     QColor fill = theme.card;
     if (option.state & QStyle::State_MouseOver) fill = fill.darker(theme.dark ? 90 : 103);
-    painter->fillPath(path, fill);
     const bool focused = (option.state & QStyle::State_HasFocus) || (option.state & QStyle::State_Selected);
-    painter->setPen(QPen(focused ? theme.primary : theme.divider, focused ? 2 : 1));
-    painter->drawPath(path);
+    const QPen border(focused ? theme.primary : theme.divider, focused ? 2 : 1);
+    // The border's outer half and the shadow reach past the card.
+    const QRect area = card.adjusted(-2, -2, 2, drop + 2);
+    const QString key = QStringLiteral("listkit-card-%1-%2-%3-%4-%5")
+                            .arg(drop).arg(keyOf(shadow), keyOf(fill), keyOf(border.color())).arg(border.width());
+    drawCached(painter, area, key, [&](QPainter* p, const QRect& at) {
+        const QRectF body = QRectF(card).translated(at.topLeft() - area.topLeft());
+        p->setRenderHint(QPainter::Antialiasing);
+        QPainterPath below;
+        below.addRoundedRect(body.translated(0, drop), 10, 10);
+        p->fillPath(below, shadow);
+        QPainterPath path;
+        path.addRoundedRect(body, 10, 10);
+        p->fillPath(path, fill);
+        p->strokePath(path, border);
+    });
 
     // Edit and delete buttons.
     const QRect edit = editButtonRect(card);
@@ -186,23 +240,29 @@ int ItemDelegate::drawLine(QPainter* painter, const QRect& rect, const QString& 
 void ItemDelegate::drawAvatar(QPainter* painter, QPoint topLeft, int diameter, const QColor& fill, const QColor& ink,
                               const QString& text, bool icon) {
     const QRect circle(topLeft, QSize(diameter, diameter));
-    // The painter's font and pen are its caller's again afterwards.
-    painter->save();
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(fill);
-    painter->drawEllipse(circle);
-    painter->setBrush(Qt::NoBrush);
-    painter->setPen(ink);
+    QFont font;
     if (icon) {
-        painter->setFont(widgets::materialIconFont(diameter * 11 / 20));
+        font = widgets::materialIconFont(diameter * 11 / 20);
     } else {
-        QFont f = painter->font();
-        f.setPixelSize(diameter * 9 / 20);
-        f.setWeight(QFont::DemiBold);
-        painter->setFont(f);
+        font = painter->font();
+        font.setPixelSize(diameter * 9 / 20);
+        font.setWeight(QFont::DemiBold);
     }
-    painter->drawText(circle, Qt::AlignCenter, text);
-    painter->restore();
+    const QString key = QStringLiteral("listkit-avatar-%1-%2-%3-%4").arg(keyOf(fill), keyOf(ink), font.key(), text);
+    drawCached(painter, circle, key, [&](QPainter* p, const QRect& at) {
+        // The painter's font and pen are its caller's again afterwards.
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing, painter->testRenderHint(QPainter::Antialiasing));
+        p->setRenderHint(QPainter::TextAntialiasing, painter->testRenderHint(QPainter::TextAntialiasing));
+        p->setPen(Qt::NoPen);
+        p->setBrush(fill);
+        p->drawEllipse(at);
+        p->setBrush(Qt::NoBrush);
+        p->setPen(ink);
+        p->setFont(font);
+        p->drawText(at, Qt::AlignCenter, text);
+        p->restore();
+    });
 }
 
 } // namespace listkit

@@ -1,8 +1,10 @@
 // Long lists let go in steps: a turn of the event loop at a time, from their last holder,
-// never copied, nothing left behind.
+// never copied, nothing left behind; work in steps shares the turns with them.
 #include <QtTest>
 
 #include "core/data/let_go.h"
+
+#include <qcoro/qcorotask.h>
 
 namespace {
 
@@ -24,6 +26,17 @@ QList<Counted> counted(int n) {
 }
 
 void turn() { QCoreApplication::processEvents(); }
+
+// Counts `total` steps, in the turns given to work: each turn while it has time.
+QCoro::Task<void> countSteps(int* steps, int total) {
+    while (*steps < total) {
+        const data::NextTurn next;
+        co_await next;
+        do {
+            ++*steps;
+        } while (*steps < total && data::turnHasTime());
+    }
+}
 
 } // namespace
 
@@ -57,6 +70,29 @@ private slots:
         data::letGoInSteps(counted(data::kLetGoAtOnce - 1));
         QCOMPARE(Counted::alive, 0);
         QCOMPARE(data::elementsBeingLetGo(), 0);
+    }
+
+    // Work in steps goes on only in later turns, at least a step a turn, and shares each turn
+    // with the lists being let go: both move every turn, neither waits for the other to end.
+    void workSharesTheTurnsWithListsLetGo() {
+        data::letGoInSteps(counted(60'000));
+        int steps = 0;
+        constexpr int total = 3'000'000;
+        QCoro::Task<void> working = countSteps(&steps, total);
+        QCOMPARE(steps, 0);
+        QVERIFY(!data::turnHasTime()); // outside a turn
+        int turns = 0;
+        while (steps < total && turns < 100'000) {
+            const int before = steps;
+            const int alive = Counted::alive;
+            turn();
+            ++turns;
+            QVERIFY(steps > before || turns == 1);
+            QVERIFY(alive == 0 || Counted::alive < alive || turns == 1);
+        }
+        QCOMPARE(steps, total);
+        QVERIFY(turns >= 3); // never all of it in one turn
+        QVERIFY(working.isReady());
     }
 
     // A list still held elsewhere is only let go by this holder: nothing destroyed, nothing

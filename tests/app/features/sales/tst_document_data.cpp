@@ -287,6 +287,52 @@ private slots:
         QCOMPARE(found("b1-").first(), QString("INV-B1-00004"));
     }
 
+    // Typing on looks among the last hits; a deletion, another text or a write between two
+    // keystrokes finds the rows from every key again.
+    void searchTypedOnFindsTheRightRows() {
+        SaleRepository repo;
+        for (const char* n : {"INV-B1-00001", "INV-B2-00002", "EST-00003", "INV-B1-00004"}) {
+            Sale s;
+            s.uuid = QString::fromLatin1(n);
+            s.invoiceNo = QString::fromLatin1(n);
+            repo.createLocal(s);
+        }
+        const auto write = [&](const QString& number, bool deleted) {
+            Sale s;
+            s.uuid = number;
+            s.invoiceNo = number;
+            if (deleted) repo.deleteLocal(number);
+            else repo.createLocal(s);
+        };
+        struct Step {
+            const char* written; // stored before the keystroke ("-" first: deleted)
+            const char* typed;
+            QStringList found; // newest first
+        };
+        const Step steps[] = {
+            {"", "inv", {"INV-B1-00004", "INV-B2-00002", "INV-B1-00001"}},
+            {"", "inv-b1", {"INV-B1-00004", "INV-B1-00001"}},
+            {"INV-B1-00005", "inv-b1-", {"INV-B1-00005", "INV-B1-00004", "INV-B1-00001"}},
+            {"-INV-B1-00004", "inv-b1-0", {"INV-B1-00005", "INV-B1-00001"}},
+            {"", "inv-b1", {"INV-B1-00005", "INV-B1-00001"}}, // a deletion
+            {"", "inv-b2", {"INV-B2-00002"}},
+            {"", "0000", {"INV-B1-00005", "EST-00003", "INV-B2-00002", "INV-B1-00001"}}, // another text
+            {"EST-00006", "00003", {"EST-00003"}},
+            {"", "est", {"EST-00006", "EST-00003"}},
+        };
+        for (const Step& step : steps) {
+            const QString written = QString::fromLatin1(step.written);
+            if (!written.isEmpty()) write(written.startsWith('-') ? written.mid(1) : written, written.startsWith('-'));
+            QStringList found;
+            const std::vector<std::uint64_t> ids = repo.listedIds(QString::fromLatin1(step.typed));
+            for (const Sale& s : repo.modelsOf(ids, 0, ids.size())) found << s.invoiceNo.value_or(QString());
+            QCOMPARE(found, step.found);
+            QStringList loaded;
+            for (const Sale& s : repo.loadNow(QString::fromLatin1(step.typed)).items) loaded << s.invoiceNo.value_or(QString());
+            QCOMPARE(loaded, step.found);
+        }
+    }
+
     // Sales against the server: the push body (branch before customer, push lines with
     // "unit_id" first, the stored links' server ids), then a pull whose nested customer is
     // not stored yet (adopted) and whose lines replace the stored ones.
