@@ -208,6 +208,8 @@ public:
     // The ids of the live records whose search key `keep(id, key)` takes, newest first, read
     // from the search keys (read now unless they are current): for a kind whose keys tell its
     // fields apart, a search of some of them (a product's name in one language).
+    // A kind whose key also holds a link (searchLink: a document's party) gives it as a third
+    // argument, `keep(id, key, link)`: the linked record's id, 0 for none.
     template <class Keep>
     std::vector<std::uint64_t> idsWhereKey(Keep&& keep) const
         requires requires(const Entity& e) { K::searchKey(e); }
@@ -215,8 +217,14 @@ public:
         SearchKeys& keys = searchKeys();
         keys.refresh();
         std::vector<std::uint64_t> ids;
-        for (const auto& entry : keys.entries)
-            if (keep(entry.id, QStringView(entry.text))) ids.push_back(entry.id);
+        for (const auto& entry : keys.entries) {
+            bool kept;
+            if constexpr (std::is_invocable_v<Keep&, std::uint64_t, QStringView, std::uint64_t>)
+                kept = keep(entry.id, QStringView(entry.text), entry.link);
+            else
+                kept = keep(entry.id, QStringView(entry.text));
+            if (kept) ids.push_back(entry.id);
+        }
         return ids;
     }
 
@@ -287,7 +295,13 @@ private:
             std::uint64_t id = 0;
             qint64 updatedAt = 0;
             QString text;
+            std::uint64_t link = 0; // the kind's searchLink, where it has one
         };
+        static Entry entryOf(const Entity& e) {
+            Entry entry{static_cast<std::uint64_t>(e.id), e.updatedAt, K::searchKey(e)};
+            if constexpr (requires { K::searchLink(e); }) entry.link = K::searchLink(e);
+            return entry;
+        }
         bool built = false;
         std::uint64_t store = 0;      // the store they were read from
         std::uint64_t generation = 0; // the last write they follow
@@ -344,7 +358,7 @@ private:
                 for (auto& part : parts) part.reserve(stored / most + 1);
                 // Each part writes its own list only.
                 const auto keep = [&parts](std::size_t part, const Entity& e) {
-                    if (!e.deleted) parts[part].push_back({static_cast<std::uint64_t>(e.id), e.updatedAt, K::searchKey(e)});
+                    if (!e.deleted) parts[part].push_back(entryOf(e));
                 };
                 if constexpr (requires { typename K::SearchKeyMembers; }) {
                     using Read = AlsoMembers<typename K::SearchKeyMembers, &Entity::deleted, &Entity::updatedAt>;
@@ -359,7 +373,7 @@ private:
                 std::sort(fresh.begin(), fresh.end(), &SearchKeys::newestFirst);
             } else {
                 for (const Entity& e : K::liveNewestFirst())
-                    fresh.push_back({static_cast<std::uint64_t>(e.id), e.updatedAt, K::searchKey(e)});
+                    fresh.push_back(entryOf(e));
             }
             entries = std::move(fresh);
             ++changes;
@@ -388,7 +402,7 @@ private:
             for (std::size_t i = 0; i < count; ++i) {
                 const Entity& e = records[i];
                 ids.insert(static_cast<std::uint64_t>(e.id));
-                if (!e.deleted) added.push_back(Entry{static_cast<std::uint64_t>(e.id), e.updatedAt, K::searchKey(e)});
+                if (!e.deleted) added.push_back(entryOf(e));
             }
             entries.erase(std::remove_if(entries.begin(), entries.end(),
                                          [&ids](const Entry& entry) { return ids.contains(entry.id); }),

@@ -36,6 +36,7 @@ struct PurchaseDocument {
         std::tuple{doc::id, doc::uuid, doc::shopId, branch, supplier, invoiceNo, purchaseDate, subtotal, discount,
                    tax,     total,     paid,        notes,  items,    doc::updatedAt, doc::deleted, doc::deviceId};
     static constexpr auto number = &PurchaseEntity::invoiceNo;
+    static constexpr auto party = &PurchaseEntity::supplier;
 
     // Numbering: "PUR-B<branch>-00001"; numbers beginning with "OFF" do not count.
     static const data::NumberingRule& numberingRule();

@@ -7,6 +7,7 @@
 //   static constexpr auto fields;      the fields in the model writer's key order (also read)
 //   static constexpr auto pushOrder;   the same fields in the push body's key order
 //   static constexpr auto number;      the entity member holding the document number
+//   optionally static constexpr auto party;  the entity's link to its party (customer, supplier)
 //   optionally static const data::NumberingRule& numberingRule();  per-branch numbering
 //
 // and the template gives the model reader and writer (readModel, writeModel) and the kind's
@@ -29,6 +30,7 @@
 #include <cstdint>
 #include <optional>
 #include <tuple>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <variant>
@@ -344,10 +346,21 @@ struct DocumentKind : data::DocumentBoxAccess<typename D::Entity, Holder, LineEn
     using Entity = typename D::Entity;
     using Access = data::DocumentBoxAccess<Entity, Holder, LineEntity>;
     using Numbers = data::NumberIndex<DocumentKind>;
+    using Document = D; // the kind's table
 
-    // The number search looks in the document number, case ignored.
+    // The number search looks in the document number, case ignored. A kind that names its
+    // party keeps the party's link beside the key, so that a search of number or party (the
+    // return form's) is answered from the keys too.
     static QString searchKey(const Entity& e) { return (e.*D::number).value_or(QString()).toLower(); }
-    using SearchKeyMembers = data::KeyMembers<D::number>;
+    static std::uint64_t searchLink(const Entity& e)
+        requires requires { D::party; }
+    {
+        return (e.*D::party).targetId();
+    }
+    using SearchKeyMembers = typename decltype([] {
+        if constexpr (requires { D::party; }) return std::type_identity<data::KeyMembers<D::number, D::party>>{};
+        else return std::type_identity<data::KeyMembers<D::number>>{};
+    }())::type;
     static std::optional<QString> documentNumber(const Entity& e) { return e.*D::number; }
     // Every stored record's number (none where the record has none), deleted ones included.
     template <class Visit> static void forEachNumber(Visit&& visit) {

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 #include "core/widgets/text_label.h"
 
@@ -75,7 +76,17 @@ void ReturnFormScreen::_build() {
             if (source) page.append(*std::exchange(source, std::nullopt));
             return page;
         });
-        else _entries->setPages(_backend->sources(QString()));
+        else {
+            _entries->setPages(_backend->sources(QString()));
+            // What a search reads is read a turn after the first entries show (a failure then
+            // shows at the first keystroke).
+            QTimer::singleShot(0, this, [this] {
+                try {
+                    _backend->prepareSearch();
+                } catch (...) {
+                }
+            });
+        }
     } catch (...) {
         qInfo().noquote() << QStringLiteral("Return form: the documents could not be read: ") + errorText();
         auto* error = new widgets::TextLabel(QStringLiteral("Error"), body);

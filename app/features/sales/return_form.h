@@ -51,6 +51,8 @@ public:
     // in lower case; empty: every one), newest first, as entries without lines, read a page at
     // a time. Throws when the store cannot be read.
     virtual Pages sources(QString needle) = 0;
+    // Readies what a search reads, so that the first keystroke does not wait for it.
+    virtual void prepareSearch() {}
     // The document with that uuid, whole (its lines and their products); none when it is no
     // longer stored or was deleted. Throws when the store cannot be read.
     virtual std::optional<ReturnSource> source(const QString& uuid) = 0;
@@ -140,8 +142,7 @@ private:
 
 // A backend from the traits of one return kind T:
 //   using Source, Return, Controller;
-//   using Kind;                                          the documents' kind
-//   static constexpr auto partyLink;                     the documents' party link member
+//   using Kind;                                          the documents' kind (with a party)
 //   static std::shared_ptr<R> repository();              the documents' repository (R: a LocalRepository<Kind>)
 //   static QList<Return> returnsOf(const QString& uuid); the document's stored live returns
 //   static std::optional<Source>& source(Return&);       the return's document link
@@ -157,31 +158,33 @@ public:
     using Return = typename T::Return;
     using Kind = typename T::Kind;
     using Entity = typename Kind::Entity;
-    // What a search reads of each document it passes over: its number and its party link.
-    using Searched = data::AlsoMembers<typename Kind::SearchKeyMembers, T::partyLink>;
 
     explicit ReturnFormBackendFor(std::optional<Return> editing)
         : _stored(std::move(editing)), _openedForEdit(_stored.has_value()), _controller(T::controller()) {}
 
-    // The ids of every live document; a search then reads the number and party of each
-    // document it passes over (the kind's search keys hold the number alone), each party's name
-    // once, until a page is full.
+    // The ids come from the kind's search keys, which hold each document's number and its
+    // party's link: a search keeps the documents whose number holds the text, or whose party's
+    // name does (each party read once a search). Only the entries shown are read.
     Pages sources(QString needle) override {
-        typename data::RecordPages<Kind, Searched>::Check check;
-        if (!needle.isEmpty())
-            check = [needle, parties = std::make_shared<std::unordered_map<std::uint64_t, bool>>()](const Entity& e) {
-                if (Kind::documentNumber(e).value_or(QString()).toLower().contains(needle)) return true;
-                const std::uint64_t party = (e.*T::partyLink).targetId();
+        const auto repository = T::repository();
+        std::vector<std::uint64_t> ids;
+        if (needle.isEmpty()) {
+            ids = repository->listedIds(QString());
+        } else {
+            std::unordered_map<std::uint64_t, bool> parties;
+            ids = repository->idsWhereKey([&needle, &parties](std::uint64_t, QStringView number, std::uint64_t party) {
+                if (number.contains(needle)) return true;
                 if (party == 0) return false;
-                auto [at, fresh] = parties->try_emplace(party, false);
+                auto [at, fresh] = parties.try_emplace(party, false);
                 if (fresh) {
-                    using PartyEntity = std::remove_cvref_t<decltype(*(e.*T::partyLink).target())>;
+                    using PartyEntity = std::remove_cvref_t<decltype(*(std::declval<const Entity&>().*Kind::Document::party).target())>;
                     const auto found = ObjectBoxStore::store().box<PartyEntity>().get(party);
                     at->second = found && found->name.toLower().contains(needle);
                 }
                 return at->second;
-            };
-        auto pages = std::make_shared<data::RecordPages<Kind, Searched>>(liveIds(), std::move(check));
+            });
+        }
+        auto pages = std::make_shared<data::RecordPages<Kind>>(std::move(ids));
         return [pages](int count) {
             QList<ReturnSource> entries;
             for (const Source& s : pages->next(static_cast<std::size_t>(count)))
@@ -189,6 +192,9 @@ public:
             return entries;
         };
     }
+
+    // The search keys are read once the first entries show, not at the first keystroke.
+    void prepareSearch() override { T::repository()->prepareSearch(); }
 
     std::optional<ReturnSource> source(const QString& uuid) override {
         _picked = T::repository()->modelOf(uuid);
@@ -256,22 +262,8 @@ public:
     QWidget* preview() const override { return _stored ? T::preview(*_stored) : nullptr; }
 
 private:
-    // The ids of every live document, newest first, from the repository: taken again only when
-    // the documents changed since (a keystroke of the search reuses them).
-    std::vector<std::uint64_t> liveIds() {
-        const auto repository = T::repository();
-        const auto mark = repository->writeMark();
-        if (!_ids || mark != _idsMark) {
-            _ids = repository->listedIds(QString());
-            _idsMark = mark;
-        }
-        return *_ids;
-    }
-
     std::optional<Return> _stored; // the return edited, or stored by this form
     bool _openedForEdit = false;
     std::shared_ptr<typename T::Controller> _controller;
     std::optional<Source> _picked; // the document picked last, read whole
-    std::optional<std::vector<std::uint64_t>> _ids; // every live document's, at _idsMark
-    std::pair<std::uint64_t, std::uint64_t> _idsMark{};
 };

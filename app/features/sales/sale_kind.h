@@ -38,6 +38,7 @@ struct SaleDocument {
         std::tuple{doc::id,   doc::uuid, doc::shopId, branch, customer, accountHead, invoiceNo,  saleDate,  paidAmount,
                    subtotal,  discount,  tax,         total,  notes,    items,       doc::updatedAt, doc::deleted, doc::deviceId};
     static constexpr auto number = &SaleEntity::invoiceNo;
+    static constexpr auto party = &SaleEntity::customer;
 
     // Numbering: "INV-B<branch>-00001"; numbers beginning with "OFF" do not count.
     static const data::NumberingRule& numberingRule();

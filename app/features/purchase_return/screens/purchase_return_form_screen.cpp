@@ -13,7 +13,6 @@ struct PurchaseReturnFormTraits {
     using Return = PurchaseReturn;
     using Controller = PurchaseReturnController;
     using Kind = PurchaseKind;
-    static constexpr auto partyLink = &PurchaseEntity::supplier;
 
     static std::shared_ptr<PurchaseRepository> repository() {
         return state::ProviderContainer::root().read(purchaseRepositoryProvider);

@@ -13,7 +13,6 @@ struct SaleReturnFormTraits {
     using Return = SaleReturn;
     using Controller = SaleReturnController;
     using Kind = SaleKind;
-    static constexpr auto partyLink = &SaleEntity::customer;
 
     static std::shared_ptr<SaleRepository> repository() {
         return state::ProviderContainer::root().read(saleRepositoryProvider);

@@ -309,6 +309,28 @@ private slots:
         QCOMPARE(form.picker()->count(), ReturnFormScreen::pageSize); // empty text keeps all
     }
 
+    // A document moved to another party between two keystrokes is found by its new party's
+    // name, newest first, and no longer by its old one.
+    void searchFollowsPartyChange() {
+        const QStringList uuids = storeDocuments(true, 6);
+        SaleReturnFormScreen form;
+        const auto numbersShown = [&form] {
+            QStringList shown = offered(form);
+            for (QString& text : shown) text = text.section(" - ", 0, 0);
+            return shown;
+        };
+        form.searchField()->setText("ravi");
+        QCOMPARE(numbersShown(), QStringList({"INV-B1-00005", "INV-B1-00002"}));
+        std::optional<Sale> moved = SaleRepository().modelOf(uuids[3]);
+        QVERIFY(moved);
+        moved->customer = Customer{.uuid = "party-2", .name = parties[2]};
+        SaleRepository().updateLocal(*moved);
+        form.searchField()->setText("ravi 0");
+        QCOMPARE(numbersShown(), QStringList({"INV-B1-00003", "INV-B1-00005", "INV-B1-00002"}));
+        form.searchField()->setText("asha");
+        QCOMPARE(numbersShown(), QStringList({"INV-B1-00000"}));
+    }
+
     // A document beyond the first page, picked, is read whole: its lines, what an earlier
     // return took and the balance.
     void pickBeyondFirstPage() {
