@@ -301,6 +301,26 @@ void leave(navigation::Navigator& nav) {
     QCoreApplication::processEvents();
 }
 
+// Opens a screen three times, the one before left first: `start` asks for it, `ready` gives it
+// once it is usable (null until then); each time runs to the screen drawn. Gives the times and
+// keeps the highest resident memory seen in `open`; gives the last screen, or null when one
+// did not show.
+template <class Start, class Ready>
+auto openThreeTimes(navigation::Navigator& nav, Start start, Ready ready, std::vector<qint64>& times, double& open) {
+    decltype(ready()) screen = nullptr;
+    for (int round = 0; round < 3; ++round) {
+        if (screen) leave(nav);
+        QElapsedTimer timer;
+        timer.start();
+        start();
+        if (!bench::spinUntil([&] { return (screen = ready()) != nullptr; })) return decltype(ready())(nullptr);
+        screen->repaint();
+        times.push_back(timer.nsecsElapsed());
+        open = std::max(open, rssMb());
+    }
+    return screen;
+}
+
 // Pushes a list's route and gives the time to its first drawn rows.
 qint64 openList(navigation::Navigator& nav, const QString& route) {
     QElapsedTimer timer;
@@ -450,19 +470,13 @@ void measureSaleForm(navigation::Navigator& nav) {
     std::vector<qint64> times;
     const double before = rssMb();
     double open = before;
-    DocumentFormScreen* form = nullptr;
-    for (int round = 0; round < 3; ++round) {
-        if (form) leave(nav);
-        QElapsedTimer timer;
-        timer.start();
-        form = qobject_cast<DocumentFormScreen*>(nav.push(saleFormPage(std::nullopt)));
-        if (!form || !bench::spinUntil([&] { return form->bodyMessage().isEmpty(); })) {
-            std::printf("the sale form did not show\n");
-            return;
-        }
-        form->repaint();
-        times.push_back(timer.nsecsElapsed());
-        open = std::max(open, rssMb());
+    DocumentFormScreen* pushed = nullptr;
+    DocumentFormScreen* form = openThreeTimes(
+        nav, [&] { pushed = qobject_cast<DocumentFormScreen*>(nav.push(saleFormPage(std::nullopt))); },
+        [&] { return pushed && pushed->bodyMessage().isEmpty() ? pushed : nullptr; }, times, open);
+    if (!form) {
+        std::printf("the sale form did not show\n");
+        return;
     }
     bench::reportTime("the sale form open", median(times), 200 * kMs,
                       QStringLiteral("(median of 3; resident %1 MB before, %2 MB open)").arg(before, 0, 'f', 1).arg(open, 0, 'f', 1));
@@ -524,22 +538,16 @@ void measureReturnForm(navigation::Navigator& nav) {
         return;
     }
     std::vector<qint64> times;
-    ReturnFormScreen* form = nullptr;
-    for (int round = 0; round < 3; ++round) {
-        if (form) leave(nav);
-        QElapsedTimer timer;
-        timer.start();
-        list->addButton()->click();
-        if (!bench::spinUntil([&] {
-                form = current<ReturnFormScreen>(nav);
-                return form && form->picker() && form->picker()->count() > 0;
-            })) {
-            std::printf("the return form did not offer its sales\n");
-            return;
-        }
-        form->repaint();
-        times.push_back(timer.nsecsElapsed());
-        open = std::max(open, rssMb());
+    ReturnFormScreen* form = openThreeTimes(
+        nav, [&] { list->addButton()->click(); },
+        [&]() -> ReturnFormScreen* {
+            auto* shown = current<ReturnFormScreen>(nav);
+            return shown && shown->picker() && shown->picker()->count() > 0 ? shown : nullptr;
+        },
+        times, open);
+    if (!form) {
+        std::printf("the return form did not offer its sales\n");
+        return;
     }
     bench::reportTime("the Sales Return form open", median(times), 200 * kMs,
                       QStringLiteral("(median of 3; %1 sales offered; resident %2 MB before, %3 MB open)")
