@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
-#include <QTimer>
 #include <QVBoxLayout>
 #include "core/widgets/text_label.h"
 
@@ -78,14 +77,12 @@ void ReturnFormScreen::_build() {
         });
         else {
             _entries->setPages(_backend->sources(QString()));
-            // What a search reads is read a turn after the first entries show (a failure then
-            // shows at the first keystroke).
-            QTimer::singleShot(0, this, [this] {
-                try {
-                    _backend->prepareSearch();
-                } catch (...) {
-                }
-            });
+            // What a search reads is read with the form, not at the first keystroke (a failure
+            // then shows at the first keystroke).
+            try {
+                _backend->prepareSearch();
+            } catch (...) {
+            }
         }
     } catch (...) {
         qInfo().noquote() << QStringLiteral("Return form: the documents could not be read: ") + errorText();

@@ -193,7 +193,7 @@ public:
         };
     }
 
-    // The search keys are read once the first entries show, not at the first keystroke.
+    // The search keys are read with the form, not at the first keystroke.
     void prepareSearch() override { T::repository()->prepareSearch(); }
 
     std::optional<ReturnSource> source(const QString& uuid) override {
