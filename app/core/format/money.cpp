@@ -82,12 +82,15 @@ qint64 scaled(Wide value, int exponent) {
 
 } // namespace
 
-Money Money::of(double amount) {
-    if (!std::isfinite(amount)) return Money();
-    if (std::fabs(amount) >= 9.2e16) return fromPaise(amount > 0 ? kMax : -kMax);
-    const Decimal d = decimalOf(amount);
-    return fromPaise(scaled(d.digits, d.exponent + 2));
+qint64 decimal::rounded(double value, int places) {
+    if (!std::isfinite(value)) return 0;
+    // Beyond 10^19 after scaling nothing fits; saturate before reading 300-digit exponents.
+    if (std::fabs(value) * std::pow(10.0, places) >= 9.2e18) return value > 0 ? kMax : -kMax;
+    const Decimal d = decimalOf(value);
+    return scaled(d.digits, d.exponent + places);
 }
+
+Money Money::of(double amount) { return fromPaise(decimal::rounded(amount, 2)); }
 
 QString Money::text() const {
     const bool negative = _paise < 0;

@@ -62,6 +62,14 @@ private:
     qint64 _paise = 0;
 };
 
+namespace decimal {
+// `value`'s decimal value (its shortest text that reads back as the same double) times
+// 10^places, rounded half away from zero to a whole number: rounded(1.005, 2) is 101,
+// rounded(0.0005, 3) is 1. Not finite gives 0, beyond the range of qint64 the nearest end of it.
+// Amounts become paise by it, and quantities their finest unit.
+qint64 rounded(double value, int places);
+} // namespace decimal
+
 namespace money {
 // A stored or typed amount as the program calculates with it: rounded to paise.
 inline double rounded(double amount) { return Money::of(amount).toDouble(); }

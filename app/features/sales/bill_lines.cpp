@@ -18,7 +18,7 @@ DocumentItemUI DocumentItemUI::fromModel(const DocumentLine& line) {
     ui.unitId = line.unitId;
     ui.unitName = line.unitName;
     ui.conversionFactor = line.conversionFactor;
-    ui.qty = line.quantity;
+    ui.qty = quantity::rounded(line.quantity);
     ui.price = line.price;
     ui.discount = line.discount;
     ui.calculate();
@@ -67,7 +67,7 @@ void addOrMerge(QList<DocumentItemUI>& lines, DocumentItemUI line) {
     line.calculate();
     for (DocumentItemUI& existing : lines) {
         if (existing.sameProductAndUnit(line)) {
-            existing.qty += line.qty;
+            existing.qty = (Quantity::of(existing.qty) + Quantity::of(line.qty)).toDouble();
             existing.calculate();
             return;
         }

@@ -6,6 +6,7 @@
 #include "core/format/money.h"
 #include "features/products/product_model.h"
 #include "features/sales/document_line.h"
+#include "features/sales/quantity.h"
 
 #include <QList>
 #include <optional>
@@ -16,7 +17,7 @@ struct DocumentItemUI {
     std::optional<qint64> unitId;    // the server id of the unit of sale
     std::optional<QString> unitName;
     double conversionFactor = 1;
-    double qty = 1;
+    double qty = 1;      // in thousandths (see Quantity) once the bill takes the line
     double price = 0;
     double discount = 0; // an amount of money, not a percentage
     double total = 0;
@@ -24,7 +25,8 @@ struct DocumentItemUI {
     // total = qty × price − discount, in paise (see lineTotal).
     void calculate();
 
-    // From a stored line: product, unit and amounts; the total is recomputed, tax dropped.
+    // From a stored line: product, unit and amounts, the quantity rounded to thousandths; the
+    // total is recomputed, tax dropped.
     static DocumentItemUI fromModel(const DocumentLine& line);
     // To a document line: no id, no tax, the price and discount in paise.
     DocumentLine toModel() const;
@@ -44,8 +46,8 @@ using EstimateItemUI = DocumentItemUI;
 DocumentItemUI lineOfProduct(const Product& product);
 
 // Adds `line` to the bill: when a line of the same product in the same unit is there, the
-// first such line's quantity grows by the new one's and it is recomputed (its price and
-// discount stay); otherwise the line is appended.
+// first such line's quantity grows by the new one's, summed in thousandths, and it is
+// recomputed (its price and discount stay); otherwise the line is appended.
 void addOrMerge(QList<DocumentItemUI>& lines, DocumentItemUI line);
 
 // A line's total: quantity × price rounded to paise, less the discount. The price and the

@@ -7,18 +7,36 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 BillSession::BillSession(BillSessionKind kind, QObject* parent) : QObject(parent), _kind(std::move(kind)) {
     recalculate();
 }
 
 // ---- lines ----
 
+namespace {
+// Every line the bill takes, by whatever path (added, merged, stepped, edited, resumed), holds
+// to the line dialog's rule: its quantity in thousandths (see Quantity) and its discount from 0
+// up to quantity × price. A discount above the line's value is capped at that value rather
+// than the step refused: a Decrease, a unit change or a resumed bill then leaves the line at
+// ₹0.00 and never below it, and never lowers what the other lines cost.
+void settle(DocumentItemUI& line) {
+    line.qty = quantity::rounded(line.qty);
+    const Money value = std::max(Money::of(line.price).times(line.qty), Money());
+    line.discount = std::clamp(Money::of(line.discount), Money(), value).toDouble();
+    line.calculate();
+}
+} // namespace
+
 void BillSession::_changedLine(int row) {
+    settle(_lines[row]);
     emit lineChanged(row);
     recalculate();
 }
 
 void BillSession::addLine(DocumentItemUI line) {
+    settle(line);
     int merged = -1;
     for (int row = 0; row < _lines.size() && merged < 0; ++row)
         if (_lines.at(row).sameProductAndUnit(line)) merged = row;
@@ -35,7 +53,6 @@ void BillSession::addProduct(const Product& product) { addLine(lineOfProduct(pro
 
 void BillSession::replaceLine(int row, DocumentItemUI line) {
     if (row < 0 || row >= _lines.size()) return;
-    line.calculate();
     _lines[row] = std::move(line);
     _changedLine(row);
 }
@@ -49,23 +66,23 @@ void BillSession::removeLine(int row) {
 
 void BillSession::increment(int row) {
     if (row < 0 || row >= _lines.size()) return;
-    _lines[row].qty += 1;
-    _lines[row].calculate();
+    _lines[row].qty = (Quantity::of(_lines[row].qty) + Quantity::of(1)).toDouble();
     _changedLine(row);
 }
 
 void BillSession::decrement(int row) {
     if (row < 0 || row >= _lines.size()) return;
-    if (!(_lines[row].qty > 1)) {
+    const Quantity qty = Quantity::of(_lines[row].qty);
+    if (!(qty > Quantity::of(1))) {
         removeLine(row);
         return;
     }
-    _lines[row].qty -= 1;
-    _lines[row].calculate();
+    _lines[row].qty = (qty - Quantity::of(1)).toDouble();
     _changedLine(row);
 }
 
 void BillSession::setLines(QList<DocumentItemUI> lines) {
+    for (DocumentItemUI& line : lines) settle(line);
     _lines = std::move(lines);
     emit linesReset();
     recalculate();
@@ -215,6 +232,7 @@ void BillSession::_take(const HeldBill& bill, const BillDirectory& directory) {
         }
     }
     _lines = HeldBills::toItems(bill.items, directory.products);
+    for (DocumentItemUI& line : _lines) settle(line);
 }
 
 QCoro::Task<bool> BillSession::leave() {

@@ -66,7 +66,8 @@ public:
     // How the screen asks its questions; without one every question is answered "stay".
     void setAsker(Asker asker) { _asker = std::move(asker); }
 
-    // Lines.
+    // Lines. Every path that puts or changes a line holds it to the line dialog's rule: the
+    // quantity in thousandths, the discount capped at the line's value (quantity × price).
     const QList<DocumentItemUI>& lines() const { return _lines; }
     // Adds the line, merged into the first line of the same product in the same unit.
     void addLine(DocumentItemUI line);

@@ -236,7 +236,21 @@ void ReturnFormScreen::_applyTally(const QString& sourceUuid, const QList<Docume
 void ReturnFormScreen::_loadEdit() {
     _selected = _backend->editedSource();
     if (_number) _number->setText(_backend->editedNumber().value_or(QString()));
-    _items = returnLinesForEdit(_backend->editedLines());
+    // The refund is worked out against the document's line and its other returns, as a new
+    // return's is; when they cannot be read the lines count the stored return alone.
+    QList<DocumentLine> documentLines;
+    ReturnedBefore others;
+    if (_selected && !_selected->uuid.isEmpty()) {
+        try {
+            if (const std::optional<ReturnSource> source = _backend->source(_selected->uuid)) {
+                others = _backend->returnedBefore(source->uuid);
+                documentLines = source->items;
+            }
+        } catch (...) {
+            qInfo().noquote() << QStringLiteral("Return summary error: ") + errorText();
+        }
+    }
+    _items = returnLinesForEdit(_backend->editedLines(), documentLines, others);
     if (_picker) _picker->setCurrentIndex(0);
     _showLines();
     _refund = _backend->editedTotal();
@@ -317,7 +331,7 @@ void ReturnFormScreen::_recalculate() {
     for (qsizetype row = 0; row < _items.size() && row < _lineLabels.size(); ++row) {
         const ReturnItemUI& line = _items[row];
         const QList<QLabel*>& labels = _lineLabels[row];
-        labels[0]->setText(_texts.quantityWord + QStringLiteral(": ") + formats::numberText(line.balance + line.returnedBefore));
+        labels[0]->setText(_texts.quantityWord + QStringLiteral(": ") + formats::numberText(line.documentQuantity()));
         labels[1]->setText(QStringLiteral("Returned: ") + formats::numberText(line.returnedBefore));
         labels[2]->setText(QStringLiteral("Balance: ") + formats::numberText(line.balance));
         labels[3]->setText(QStringLiteral("Price: ₹") + formats::numberText(line.price));

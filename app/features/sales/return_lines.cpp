@@ -4,24 +4,45 @@
 
 #include <algorithm>
 
+namespace {
+
+Quantity exact(double quantity) { return Quantity::of(quantity); }
+
+// Lines of returns meet the document line of the same product (its UUID, else its server id)
+// in the same unit; a line without either meets none.
+std::optional<QString> lineKey(const std::optional<Product>& product, std::optional<qint64> unitId) {
+    if (!product) return std::nullopt;
+    QString k;
+    if (!product->uuid.isEmpty()) k = QLatin1String("u:") + product->uuid;
+    else if (product->id) k = QLatin1String("i:") + QString::number(*product->id);
+    else return std::nullopt;
+    return k + QLatin1Char('|') + (unitId ? QString::number(*unitId) : QString());
+}
+
+// What everything returned so far is worth, less what the other returns refunded: so the
+// refunds of a line returned in parts add up to what the line cost, to the paisa.
+Money returnedValue(const ReturnItemUI& line) {
+    if (line.qty <= 0) return Money();
+    const Quantity upToNow = exact(line.countedBefore) + exact(line.qty);
+    return std::max(Money::of(line.price).times(upToNow.toDouble()) - Money::of(line.valueBefore), Money());
+}
+
+double returnLineTotal(const ReturnItemUI& line, double share) {
+    if (line.qty <= 0) return 0;
+    return (returnedValue(line) - Money::of(share)).toDouble();
+}
+
+} // namespace
+
+double ReturnItemUI::documentQuantity() const { return (exact(balance) + exact(returnedBefore)).toDouble(); }
+
 double ReturnItemUI::discountShare() const {
     if (qty <= 0 || discountBase <= 0) return 0;
     const Money whole = Money::of(discount);
-    const Money upToNow = std::min(whole.share(returnedBefore + qty, discountBase), whole);
-    return std::max(upToNow - Money::of(discountBefore), Money()).toDouble();
+    const Quantity upToNow = exact(countedBefore) + exact(qty);
+    const Money share = std::min(whole.share(upToNow.toDouble(), exact(discountBase).toDouble()), whole);
+    return std::max(share - Money::of(discountBefore), Money()).toDouble();
 }
-
-namespace {
-// The value of what is returned now less the discount's share. Like the share, the value is
-// that of everything returned so far less that of what earlier returns took, so the refunds
-// of a line returned in parts add up to what the line cost, to the paisa.
-double returnLineTotal(const ReturnItemUI& line, double share) {
-    if (line.qty <= 0) return 0;
-    const Money price = Money::of(line.price);
-    const Money value = price.times(line.returnedBefore + line.qty) - price.times(line.returnedBefore);
-    return (value - Money::of(share)).toDouble();
-}
-} // namespace
 
 DocumentLine ReturnItemUI::toModel() const {
     DocumentLine line;
@@ -38,77 +59,109 @@ DocumentLine ReturnItemUI::toModel() const {
     return line;
 }
 
-std::optional<QString> ReturnedBefore::key(const std::optional<Product>& product, std::optional<qint64> unitId) {
-    if (!product) return std::nullopt;
-    QString k;
-    if (!product->uuid.isEmpty()) k = QLatin1String("u:") + product->uuid;
-    else if (product->id) k = QLatin1String("i:") + QString::number(*product->id);
-    else return std::nullopt;
-    return k + QLatin1Char('|') + (unitId ? QString::number(*unitId) : QString());
-}
-
 void ReturnedBefore::add(const DocumentLine& line) {
-    if (const auto k = key(line.product, line.unitId)) {
-        _quantities[*k] += line.quantity;
-        _discounts[*k] += Money::of(line.discount);
-    }
+    const auto k = lineKey(line.product, line.unitId);
+    if (!k) return;
+    const Quantity quantity = exact(line.quantity);
+    const Money total = Money::of(line.total);
+    const Money discount = Money::of(line.discount);
+    Taken& taken = _taken[*k];
+    taken.quantity += quantity;
+    // A line stored without its amounts counts at its quantity × price.
+    const bool amountless = total == Money() && discount == Money();
+    taken.value += amountless ? Money::of(line.price).times(quantity.toDouble()) : total + discount;
+    taken.discount += discount;
 }
 
-Money ReturnedBefore::discount(const std::optional<Product>& product, std::optional<qint64> unitId) const {
-    const auto k = key(product, unitId);
-    return k ? _discounts.value(*k) : Money();
+ReturnedBefore::Taken ReturnedBefore::taken(const std::optional<Product>& product, std::optional<qint64> unitId) const {
+    const auto k = lineKey(product, unitId);
+    return k ? _taken.value(*k) : Taken{};
 }
 
 double ReturnedBefore::quantity(const std::optional<Product>& product, std::optional<qint64> unitId) const {
-    const auto k = key(product, unitId);
-    return k ? _quantities.value(*k, 0.0) : 0.0;
+    return taken(product, unitId).quantity.toDouble();
 }
+
+Money ReturnedBefore::value(const std::optional<Product>& product, std::optional<qint64> unitId) const {
+    return taken(product, unitId).value;
+}
+
+Money ReturnedBefore::discount(const std::optional<Product>& product, std::optional<qint64> unitId) const {
+    return taken(product, unitId).discount;
+}
+
+namespace {
+
+ReturnItemUI lineOf(const DocumentLine& source) {
+    ReturnItemUI line;
+    line.product = source.product;
+    line.unitId = source.unitId;
+    line.unitName = source.unitName;
+    line.conversionFactor = source.conversionFactor;
+    line.price = source.price;
+    line.discount = source.discount;
+    line.discountBase = quantity::rounded(source.quantity);
+    return line;
+}
+
+// What the document's other returns took back of the document line, counted against it.
+void countBefore(ReturnItemUI& line, const ReturnedBefore& before) {
+    line.countedBefore = before.quantity(line.product, line.unitId);
+    line.valueBefore = before.value(line.product, line.unitId).toDouble();
+    line.discountBefore = before.discount(line.product, line.unitId).toDouble();
+}
+
+} // namespace
 
 QList<ReturnItemUI> returnLinesFor(const QList<DocumentLine>& documentLines, const ReturnedBefore& before) {
     QList<ReturnItemUI> lines;
     for (const DocumentLine& source : documentLines) {
-        ReturnItemUI line;
-        line.product = source.product;
-        line.unitId = source.unitId;
-        line.unitName = source.unitName;
-        line.conversionFactor = source.conversionFactor;
-        line.price = source.price;
-        line.discount = source.discount;
-        line.discountBase = source.quantity;
-        line.returnedBefore = before.quantity(source.product, source.unitId);
-        line.discountBefore = before.discount(source.product, source.unitId).toDouble();
-        line.balance = std::max(source.quantity - line.returnedBefore, 0.0);
+        ReturnItemUI line = lineOf(source);
+        countBefore(line, before);
+        line.returnedBefore = line.countedBefore;
+        line.balance = std::max(exact(source.quantity) - exact(line.returnedBefore), Quantity()).toDouble();
         lines.append(line);
     }
     return lines;
 }
 
-QList<ReturnItemUI> returnLinesForEdit(const QList<DocumentLine>& stored) {
+QList<ReturnItemUI> returnLinesForEdit(const QList<DocumentLine>& stored, const QList<DocumentLine>& documentLines,
+                                       const ReturnedBefore& others) {
     QList<ReturnItemUI> lines;
     for (const DocumentLine& item : stored) {
+        const auto k = lineKey(item.product, item.unitId);
+        const auto source = std::find_if(documentLines.begin(), documentLines.end(), [&k](const DocumentLine& l) {
+            return k && lineKey(l.product, l.unitId) == k;
+        });
         ReturnItemUI line;
+        if (source != documentLines.end()) {
+            line = lineOf(*source);
+            countBefore(line, others);
+        } else {
+            line = lineOf(item);
+        }
+        // Shown as the stored return has it.
         line.product = item.product;
         line.unitId = item.unitId;
         line.unitName = item.unitName;
         line.conversionFactor = item.conversionFactor;
         line.price = item.price;
-        line.discount = item.discount;
-        line.discountBase = item.quantity;
         line.total = item.total;
-        line.qty = item.quantity;
-        line.balance = item.quantity;
+        line.qty = quantity::rounded(item.quantity);
+        line.balance = line.qty;
         lines.append(line);
     }
     return lines;
 }
 
 std::optional<QString> setReturnQuantity(ReturnItemUI& line, const QString& typed) {
-    const double wanted = formats::readNumberOr(typed, 0.0);
-    if (wanted > line.balance) {
-        line.qty = line.balance;
-        return QStringLiteral("Only ") + formats::numberText(line.balance) + QStringLiteral(" allowed");
+    const Quantity wanted = exact(formats::readNumberOr(typed, 0.0));
+    const Quantity balance = exact(line.balance);
+    if (wanted > balance) {
+        line.qty = balance.toDouble();
+        return QStringLiteral("Only ") + formats::numberText(line.qty) + QStringLiteral(" allowed");
     }
-    line.qty = wanted;
+    line.qty = wanted.toDouble();
     return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 // of the document line's discount, and the refund. Shared by sale and purchase returns.
 #include "core/format/money.h"
 #include "features/sales/document_line.h"
+#include "features/sales/quantity.h"
 
 #include <QHash>
 #include <QList>
@@ -12,8 +13,9 @@
 
 struct ReturnItemUI {
     std::optional<Product> product;
-    double returnedBefore = 0; // taken back by earlier returns of the document
-    double discountBefore = 0; // the discount earlier returns of the document took back
+    // Quantities (returnedBefore, qty, balance, countedBefore, discountBase) are kept in
+    // thousandths and worked out as Quantity; amounts in paise.
+    double returnedBefore = 0; // shown: what earlier returns of the document took back
     std::optional<qint64> unitId;
     std::optional<QString> unitName;
     double conversionFactor = 1;
@@ -23,9 +25,19 @@ struct ReturnItemUI {
     double discountBase = 0; // the quantity that discount belongs to
     double total = 0;        // qty × price − the discount's share of qty, in paise (see refundTotal)
     double balance = 0;      // the most that may be returned now
+    // What the refund is worked out against: the quantity the document's other returns took
+    // back, the value they refunded (before their discount shares) and those shares, in paise.
+    // For a new return these are the earlier returns, as shown; a return being edited counts
+    // the document's other returns the same way, though its form shows none (see
+    // returnLinesForEdit).
+    double countedBefore = 0;
+    double valueBefore = 0;
+    double discountBefore = 0;
 
+    // What the form shows as sold (purchased): the balance and what was returned before.
+    double documentQuantity() const;
     // The discount's share of what is returned now, in paise: the share of everything returned
-    // so far (discount × (returnedBefore + qty) ÷ discountBase, rounded) less what earlier
+    // so far (discount × (countedBefore + qty) ÷ discountBase, rounded) less what the other
     // returns took, so that the shares of all returns of a line add up to its discount and
     // never to more (none when nothing is returned).
     double discountShare() const;
@@ -57,28 +69,44 @@ public:
         return of(returns, sourceUuid, [](const Return& r) { return returnedDocumentUuid(r); });
     }
     double quantity(const std::optional<Product>& product, std::optional<qint64> unitId) const;
+    // The value those returns refunded before their discount shares: each line's total and
+    // share, in paise (a line stored with neither counts at its quantity × price). Counting
+    // what was refunded, not the value of the quantity, keeps an edit that changes nothing
+    // from changing the refund, whichever of the returns it edits.
+    Money value(const std::optional<Product>& product, std::optional<qint64> unitId) const;
     // The discount those returns took back, each return's share counted in paise.
     Money discount(const std::optional<Product>& product, std::optional<qint64> unitId) const;
 
 private:
     void add(const DocumentLine& line);
-    static std::optional<QString> key(const std::optional<Product>& product, std::optional<qint64> unitId);
-    QHash<QString, double> _quantities;
-    QHash<QString, Money> _discounts;
+    struct Taken {
+        Quantity quantity;
+        Money value;
+        Money discount;
+    };
+    Taken taken(const std::optional<Product>& product, std::optional<qint64> unitId) const;
+    QHash<QString, Taken> _taken;
 };
 
 // One editable line per document line, in order, with nothing returned yet.
 QList<ReturnItemUI> returnLinesFor(const QList<DocumentLine>& documentLines, const ReturnedBefore& before);
-// The lines of a stored return being edited: each may be lowered, never raised, and keeps
-// the discount it was stored with for its stored quantity.
-QList<ReturnItemUI> returnLinesForEdit(const QList<DocumentLine>& stored);
+// The lines of a stored return being edited: each may be lowered, never raised; the form shows
+// its stored quantity as sold and as the balance, nothing as returned before. Its refund is
+// worked out as a new return's is, against the document line of the same product and unit
+// and what the document's `others` returns took back, so an edit that changes nothing stores
+// what was there. A line with no such document line (the document could not be read) keeps
+// the discount it was stored with for its stored quantity and counts nothing before it.
+QList<ReturnItemUI> returnLinesForEdit(const QList<DocumentLine>& stored, const QList<DocumentLine>& documentLines = {},
+                                       const ReturnedBefore& others = {});
 
-// Takes a typed quantity (text that is not a number counts as 0): above the balance it is
-// lowered to the balance and the message "Only <balance> allowed" is given.
+// Takes a typed quantity, rounded to thousandths (text that is not a number counts as 0): above
+// the balance it is lowered to the balance and the message "Only <balance> allowed" is given.
 std::optional<QString> setReturnQuantity(ReturnItemUI& line, const QString& typed);
 
 // Recomputes each line's total: the value of what is returned now less the discount's share,
-// both in paise and both the part of the document line's value and discount that everything
-// returned so far carries less the part earlier returns took; the refund is the sum over the
-// lines with a quantity above 0.
+// both in paise: the value of everything returned so far (price × (countedBefore + qty),
+// rounded) less what the other returns refunded, and likewise the share. So the refunds of a
+// line returned in parts, by new and edited returns in any order, add up to the value of all
+// that was returned, and for the whole line to its total, to the paisa. The refund is the sum
+// over the lines with a quantity above 0.
 double refundTotal(QList<ReturnItemUI>& lines);

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/format/formats.h"
 #include "core/objectbox/object_box_store.h"
 #include "core/state/preferences.h"
 #include "core/state/provider.h"
@@ -150,6 +151,15 @@ QStringList offered(const ReturnFormScreen& form) {
 void readAll(ReturnFormScreen& form) {
     QAbstractItemModel* model = form.picker()->model();
     while (model->canFetchMore({})) model->fetchMore({});
+}
+
+// The texts of a line of the form: its sold (purchased), returned and balance figures.
+QStringList lineFigures(const ReturnFormScreen& form) {
+    QStringList texts;
+    for (const QLabel* label : form.findChildren<QLabel*>())
+        for (const char* word : {"Sold: ", "Purchased: ", "Returned: ", "Balance: "})
+            if (label->text().startsWith(QLatin1String(word))) texts << label->text();
+    return texts;
 }
 
 } // namespace
@@ -483,6 +493,110 @@ private slots:
         QCOMPARE(stored[0].total, 18.0);
         QCOMPARE(stored[0].items[0].discount, 2.0);
         QCOMPARE(stored[0].invoiceNo, QString("RET-INV-B1-00001-1"));
+    }
+
+    // A line returned in parts through the form, each part in a form of its own, typed and
+    // saved: the figures read as typed, every part is taken, and the refunds add up to the
+    // line's total; then nothing is left to return. Sales and purchases alike.
+    void partsThroughTheForm_data() {
+        QTest::addColumn<bool>("sales");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<QList<double>>("parts");
+        QTest::addColumn<QStringList>("returned"); // before each part and after the last
+        QTest::addColumn<QStringList>("balances");
+        QTest::addColumn<QList<double>>("refunds");
+        for (const bool sales : {true, false}) {
+            const char* kind = sales ? "sale" : "purchase";
+            QTest::addRow("%s: 0.1 × 5 of 0.5", kind)
+                << sales << 0.5 << 3.99 << QList<double>{0.1, 0.1, 0.1, 0.1, 0.1}
+                << QStringList{"0.0", "0.1", "0.2", "0.3", "0.4", "0.5"} << QStringList{"0.5", "0.4", "0.3", "0.2", "0.1", "0.0"}
+                << QList<double>{0.4, 0.4, 0.4, 0.4, 0.4};
+            QTest::addRow("%s: 0.3 × 3 of 0.9 kg at 12.35", kind)
+                << sales << 0.9 << 12.35 << QList<double>{0.3, 0.3, 0.3} << QStringList{"0.0", "0.3", "0.6", "0.9"}
+                << QStringList{"0.9", "0.6", "0.3", "0.0"}
+                << QList<double>{3.71, 3.7, 3.71};
+        }
+    }
+    void partsThroughTheForm() {
+        QFETCH(bool, sales);
+        QFETCH(double, quantity);
+        QFETCH(double, price);
+        QFETCH(QList<double>, parts);
+        QFETCH(QStringList, returned);
+        QFETCH(QStringList, balances);
+        QFETCH(QList<double>, refunds);
+        storeProduct("rice", 1);
+        if (sales) {
+            Sale sale;
+            sale.uuid = "doc-1";
+            sale.items = {line(product("rice", 1), 1, quantity, price, 0)};
+            SaleRepository().createLocal(sale);
+        } else {
+            Purchase purchase;
+            purchase.uuid = "doc-1";
+            purchase.items = {line(product("rice", 1), 1, quantity, price, 0)};
+            PurchaseRepository().createLocal(purchase);
+        }
+        const QString sold = QStringLiteral("%1: %2").arg(sales ? "Sold" : "Purchased", formats::numberText(quantity));
+        QList<double> refunded;
+        Money total;
+        for (qsizetype step = 0; step <= parts.size(); ++step) {
+            const auto form = newReturnForm(sales);
+            form->pick("doc-1");
+            QCOMPARE(lineFigures(*form), (QStringList{sold, "Returned: " + returned[step], "Balance: " + balances[step]}));
+            if (step == parts.size()) {
+                QVERIFY(!form->quantityField(0)->isEnabled());
+                break;
+            }
+            type(form->quantityField(0), formats::numberText(parts[step]));
+            QCOMPARE(snackText(form.get()), QString());
+            QCOMPARE(form->items()[0].qty, parts[step]);
+            awaitTask(form->save());
+            refunded << form->refund();
+            total += Money::of(form->refund());
+        }
+        QCOMPARE(refunded, refunds);
+        QCOMPARE(total, Money::of(price).times(quantity));
+    }
+
+    // 1 kg at 2.01 returned as 0.5 and 0.5 (1.01 and 1.00): the second, opened to edit, shows
+    // what it holds; "Update Return" with nothing changed, and again with 0.5 typed, stores
+    // 1.00, so the two refund the line's 2.01.
+    void editCountsTheOtherReturns() {
+        storeProduct("rice", 1);
+        Sale sale;
+        sale.uuid = "sale-1";
+        sale.invoiceNo = "INV-B1-00001";
+        sale.items = {line(product("rice", 1), 1, 1, 2.01, 0)};
+        SaleRepository().createLocal(sale);
+        for (double expected : {1.01, 1.0}) {
+            SaleReturnFormScreen form;
+            form.pick("sale-1");
+            type(form.quantityField(0), "0.5");
+            QCOMPARE(form.refund(), expected);
+            awaitTask(form.save());
+        }
+        const auto second = [] {
+            for (const SaleReturn& r : SaleReturnRepository().returnsOfSale("sale-1"))
+                if (r.total == 1.0) return r;
+            return SaleReturn{};
+        };
+        QVERIFY(!second().uuid.isEmpty());
+        SaleReturnFormScreen form(second());
+        QCOMPARE(lineFigures(form), (QStringList{"Sold: 0.5", "Returned: 0.0", "Balance: 0.5"}));
+        QCOMPARE(form.refund(), 1.0);
+        for (const QString typed : {QString(), QString("0.5")}) {
+            if (!typed.isEmpty()) type(form.quantityField(0), typed);
+            QCOMPARE(form.refund(), 1.0);
+            awaitTask(form.save());
+            const SaleReturn stored = second();
+            QCOMPARE(stored.total, 1.0);
+            QCOMPARE(stored.items[0].total, 1.0);
+        }
+        Money refunded;
+        for (const SaleReturn& r : SaleReturnRepository().returnsOfSale("sale-1")) refunded += Money::of(r.total);
+        QCOMPARE(refunded, Money::of(2.01));
     }
 
     // Earlier returns that cannot be read: the form says so and takes no quantity; a failed

@@ -6,8 +6,11 @@
 #include <QtTest>
 
 #include "core/format/formats.h"
+#include "features/purchase_return/purchase_return_lines.h"
 #include "features/sales/bill_lines.h"
 #include "features/sales_return/sale_return_lines.h"
+
+#include <QRandomGenerator>
 
 namespace {
 
@@ -47,6 +50,124 @@ DocumentItemUI item(double qty, double price, double discount = 0) {
     l.discount = discount;
     l.total = -1; // stale: every path recomputes
     return l;
+}
+
+// The two kinds of return the return lines serve: against a sale and against a purchase.
+struct SaleSide {
+    using Return = SaleReturn;
+    static Return against(const QString& uuid) {
+        SaleReturn r;
+        Sale s;
+        s.uuid = uuid;
+        r.sale = s;
+        return r;
+    }
+};
+struct PurchaseSide {
+    using Return = PurchaseReturn;
+    static Return against(const QString& uuid) {
+        PurchaseReturn r;
+        Purchase p;
+        p.uuid = uuid;
+        r.purchase = p;
+        return r;
+    }
+};
+
+DocumentLine soldLine(double quantity, double price, double discount) {
+    DocumentLine l;
+    l.product = product("rice", 11);
+    l.unitId = 1;
+    l.quantity = quantity;
+    l.price = price;
+    l.discount = discount;
+    l.total = lineTotal(quantity, price, discount).toDouble();
+    return l;
+}
+
+// "Sold Returned Balance" of a line as the form writes them.
+QString lineTexts(const ReturnItemUI& line) {
+    return formats::numberText(line.documentQuantity()) + ' ' + formats::numberText(line.returnedBefore) + ' ' +
+           formats::numberText(line.balance);
+}
+
+// A document of one line returned in parts, each part a new return typed as the user would and
+// counting the returns stored before it, as the form does.
+template <class Side>
+struct Returning {
+    DocumentLine sold;
+    QList<typename Side::Return> returns;
+    QStringList texts;    // before each part and after the last
+    QStringList messages; // a part refused
+    QList<double> refunds;
+
+    QList<ReturnItemUI> lines() const { return returnLinesFor({sold}, ReturnedBefore::of(returns, "doc-1")); }
+    void add(double part) {
+        QList<ReturnItemUI> l = lines();
+        texts << lineTexts(l[0]);
+        if (const auto message = setReturnQuantity(l[0], formats::numberText(part))) messages << *message;
+        const double refund = refundTotal(l);
+        typename Side::Return r = Side::against("doc-1");
+        r.uuid = QString::number(returns.size());
+        r.items = {l[0].toModel()};
+        r.total = refund;
+        returns.append(r);
+        refunds << refund;
+    }
+    // The stored return `index` edited: its quantity typed again as `typed` (none: unchanged),
+    // counting the document's other returns.
+    void edit(qsizetype index, std::optional<double> typed) {
+        QList<typename Side::Return> others = returns;
+        others.removeAt(index);
+        QList<ReturnItemUI> l = returnLinesForEdit(returns[index].items, {sold}, ReturnedBefore::of(others, "doc-1"));
+        texts << lineTexts(l[0]);
+        if (typed) setReturnQuantity(l[0], formats::numberText(*typed));
+        const double refund = refundTotal(l);
+        returns[index].items = {l[0].toModel()};
+        returns[index].total = refund;
+        refunds[index] = refund;
+    }
+    Money refunded() const {
+        Money sum;
+        for (double refund : refunds) sum += Money::of(refund);
+        return sum;
+    }
+    Quantity returned() const {
+        Quantity sum;
+        for (const auto& r : returns) sum += Quantity::of(r.items[0].quantity);
+        return sum;
+    }
+};
+
+// A line returned whole in random parts: `count` lines of up to 5 kg (in grams, or in tenths
+// of a kilogram), at up to ₹1000.00 less up to their value, seeded so that every run is alike.
+template <class Side>
+void randomPartialReturns(quint32 seed, int count) {
+    QRandomGenerator random(seed);
+    for (int n = 0; n < count; ++n) {
+        const bool tenths = random.bounded(2) == 0;
+        const qint64 step = tenths ? 100 : 1;
+        const Quantity quantity = Quantity::fromThousandths(step * random.bounded(1, int(5000 / step) + 1));
+        const Money price = Money::fromPaise(random.bounded(1, 100001));
+        const Money value = price.times(quantity.toDouble());
+        const Money discount = random.bounded(3) == 0 ? Money() : Money::fromPaise(random.bounded(value.paise() + 1));
+        Returning<Side> run{soldLine(quantity.toDouble(), price.toDouble(), discount.toDouble())};
+        Quantity left = quantity;
+        while (left > Quantity()) {
+            const qint64 parts = left.thousandths() / step;
+            const Quantity part = random.bounded(3) == 0 ? left : Quantity::fromThousandths(step * random.bounded(1, int(parts) + 1));
+            run.add(part.toDouble());
+            left = left - part;
+        }
+        const QString row = QStringLiteral("line %1: %2 at %3 less %4, parts %5")
+                                .arg(n).arg(formats::numberText(quantity.toDouble()), price.text(), discount.text(),
+                                            run.texts.join(" | "));
+        QVERIFY2(run.messages.isEmpty(), qPrintable(row + ": " + run.messages.join(", ")));
+        QVERIFY2(run.refunded() == lineTotal(quantity.toDouble(), price.toDouble(), discount.toDouble()),
+                 qPrintable(row + ": refunded " + run.refunded().text()));
+        const QList<ReturnItemUI> after = run.lines();
+        QVERIFY2(after[0].balance == 0 && formats::numberText(after[0].balance) == "0.0", qPrintable(row));
+    }
 }
 
 } // namespace
@@ -316,6 +437,130 @@ private slots:
         QCOMPARE(printedRefunds, refunds);
         QCOMPARE(shares, Money::of(discount));
         QCOMPARE(refunded, lineTotal(quantity, price, discount));
+    }
+
+    // A line returned in parts, typed as the user types them: every part is accepted, the
+    // texts read in tenths as typed, and the refunds add up to the line's total to the paisa.
+    // Sale and purchase returns share the lines and pass the same table.
+    void returnSequences_data() {
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("discount");
+        QTest::addColumn<QList<double>>("parts");
+        QTest::addColumn<QStringList>("texts"); // sold, returned, balance before each part and after the last
+        QTest::addColumn<QList<double>>("refunds");
+        QTest::newRow("0.1 × 5 of 0.5") << 0.5 << 3.99 << 0.0 << QList<double>{0.1, 0.1, 0.1, 0.1, 0.1}
+                                        << QStringList{"0.5 0.0 0.5", "0.5 0.1 0.4", "0.5 0.2 0.3", "0.5 0.3 0.2",
+                                                       "0.5 0.4 0.1", "0.5 0.5 0.0"}
+                                        << QList<double>{0.4, 0.4, 0.4, 0.4, 0.4};
+        QTest::newRow("0.3 × 3 of 0.9 kg at 12.35")
+            << 0.9 << 12.35 << 0.0 << QList<double>{0.3, 0.3, 0.3}
+            << QStringList{"0.9 0.0 0.9", "0.9 0.3 0.6", "0.9 0.6 0.3", "0.9 0.9 0.0"} << QList<double>{3.71, 3.7, 3.71};
+        QTest::newRow("0.3 × 3 of 0.9 kg at 12.35 less 1.00")
+            << 0.9 << 12.35 << 1.0 << QList<double>{0.3, 0.3, 0.3}
+            << QStringList{"0.9 0.0 0.9", "0.9 0.3 0.6", "0.9 0.6 0.3", "0.9 0.9 0.0"} << QList<double>{3.38, 3.36, 3.38};
+        QTest::newRow("0.7 × 3 of 2.1 at 0.99")
+            << 2.1 << 0.99 << 0.0 << QList<double>{0.7, 0.7, 0.7}
+            << QStringList{"2.1 0.0 2.1", "2.1 0.7 1.4", "2.1 1.4 0.7", "2.1 2.1 0.0"} << QList<double>{0.69, 0.7, 0.69};
+        QTest::newRow("grams: 0.125, 0.5, 0.375 of 1 at 2.01")
+            << 1.0 << 2.01 << 0.0 << QList<double>{0.125, 0.5, 0.375}
+            << QStringList{"1.0 0.0 1.0", "1.0 0.125 0.875", "1.0 0.625 0.375", "1.0 1.0 0.0"} << QList<double>{0.25, 1.01, 0.75};
+    }
+    void returnSequences() {
+        QFETCH(double, quantity);
+        QFETCH(double, price);
+        QFETCH(double, discount);
+        QFETCH(QList<double>, parts);
+        QFETCH(QStringList, texts);
+        QFETCH(QList<double>, refunds);
+        const auto check = [&](auto run) {
+            for (double part : parts) run.add(part);
+            QList<ReturnItemUI> after = run.lines();
+            run.texts << lineTexts(after[0]);
+            QCOMPARE(run.texts, texts);
+            QCOMPARE(run.messages, QStringList());
+            QCOMPARE(run.refunds, refunds);
+            QCOMPARE(run.refunded(), lineTotal(quantity, price, discount));
+            // Nothing is left: the quantity field stays closed and a gram more is refused.
+            QVERIFY(!(after[0].balance > 0));
+            QCOMPARE(setReturnQuantity(after[0], "0.001"), QString("Only 0.0 allowed"));
+        };
+        check(Returning<SaleSide>{soldLine(quantity, price, discount)});
+        check(Returning<PurchaseSide>{soldLine(quantity, price, discount)});
+    }
+
+    // A few hundred lines returned whole in random parts, on both kinds of return: no part is
+    // refused and the refunds of each line add up to its total to the paisa.
+    void randomReturnSequences() {
+        randomPartialReturns<SaleSide>(41, 300);
+        randomPartialReturns<PurchaseSide>(4141, 300);
+    }
+
+    // An edited return counts the document's other returns (not itself) as a new return does:
+    // 1 kg at 2.01 returned as 0.5 (1.01) and 0.5 (1.00); either edited without a change, or
+    // with its quantity typed again, stores what was there, and the edit form shows the
+    // stored quantity as sold and as the balance with nothing returned before.
+    void editedReturnCountsTheOthers_data() {
+        QTest::addColumn<int>("edited");
+        QTest::addColumn<bool>("retyped");
+        QTest::newRow("the second, unchanged") << 1 << false;
+        QTest::newRow("the second, typed again") << 1 << true;
+        QTest::newRow("the first, unchanged") << 0 << false;
+        QTest::newRow("the first, typed again") << 0 << true;
+    }
+    void editedReturnCountsTheOthers() {
+        QFETCH(int, edited);
+        QFETCH(bool, retyped);
+        const auto check = [&](auto run) {
+            run.add(0.5);
+            run.add(0.5);
+            QCOMPARE(run.refunds, (QList<double>{1.01, 1.0}));
+            run.edit(edited, retyped ? std::optional<double>(0.5) : std::nullopt);
+            QCOMPARE(run.texts.last(), QString("0.5 0.0 0.5"));
+            QCOMPARE(run.refunds, (QList<double>{1.01, 1.0}));
+            QCOMPARE(run.returns[edited].items[0].total, run.refunds[edited]);
+            QCOMPARE(run.refunded(), Money::of(2.01));
+        };
+        check(Returning<SaleSide>{soldLine(1, 2.01, 0)});
+        check(Returning<PurchaseSide>{soldLine(1, 2.01, 0)});
+    }
+
+    // New and edited returns in random order (edits unchanged or lowered): the refunds never
+    // add up to more than the value of what was returned, and once the whole line is back they
+    // add up to its total.
+    void randomNewAndEditedReturns() {
+        QRandomGenerator random(4242);
+        for (int n = 0; n < 200; ++n) {
+            const Quantity quantity = Quantity::fromThousandths(100 * random.bounded(1, 31));
+            const Money price = Money::fromPaise(random.bounded(1, 2001));
+            const Money discount = Money::fromPaise(random.bounded(price.times(quantity.toDouble()).paise() + 1));
+            Returning<SaleSide> run{soldLine(quantity.toDouble(), price.toDouble(), discount.toDouble())};
+            QStringList steps;
+            while (run.returned() < quantity) {
+                const Quantity left = quantity - run.returned();
+                if (!run.returns.isEmpty() && random.bounded(2) == 0) {
+                    const qsizetype index = random.bounded(int(run.returns.size()));
+                    const Quantity was = Quantity::of(run.returns[index].items[0].quantity);
+                    const bool lower = random.bounded(2) == 0 && was > Quantity::fromThousandths(100);
+                    const Quantity now = lower ? Quantity::fromThousandths(100 * random.bounded(1, int(was.thousandths() / 100))) : was;
+                    const double before = run.refunds[index];
+                    run.edit(index, lower ? std::optional<double>(now.toDouble()) : std::nullopt);
+                    steps << QStringLiteral("edit %1 to %2").arg(index).arg(formats::numberText(now.toDouble()));
+                    if (!lower) QVERIFY2(run.refunds[index] == before, qPrintable(steps.join(", ")));
+                } else {
+                    const Quantity part = Quantity::fromThousandths(100 * random.bounded(1, int(left.thousandths() / 100) + 1));
+                    run.add(part.toDouble());
+                    steps << QStringLiteral("add %1").arg(formats::numberText(part.toDouble()));
+                }
+                const Quantity returned = run.returned();
+                const Money worth = price.times(returned.toDouble()) - discount.share(returned.toDouble(), quantity.toDouble());
+                QVERIFY2(run.refunded() == worth,
+                         qPrintable(QStringLiteral("%1 at %2 less %3: %4 refunded %5, worth %6")
+                                        .arg(formats::numberText(quantity.toDouble()), price.text(), discount.text(),
+                                             steps.join(", "), run.refunded().text(), worth.text())));
+            }
+            QCOMPARE(run.refunded(), lineTotal(quantity.toDouble(), price.toDouble(), discount.toDouble()));
+        }
     }
 
     // An earlier return stored unrounded (96.66666666666667 and a share of 3.3333333333333335)

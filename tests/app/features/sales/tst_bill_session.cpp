@@ -1,8 +1,10 @@
 // The bill session without a screen: lines added, merged, changed and removed row by row with
-// their totals (the form's with its bill discount, the counter's without), holds refused with
+// their totals (the form's with its bill discount, the counter's without), quantities in
+// thousandths and no line's discount above its value on any path, holds refused with
 // the bill kept, the two held shapes, resuming over lines only after the question, and leaving.
 #include <QtTest>
 
+#include "core/format/formats.h"
 #include "core/state/preferences.h"
 #include "features/sales/bill_session.h"
 #include "support/await_task.h"
@@ -114,6 +116,107 @@ private slots:
         QCOMPARE(bill.totals().total, 90.0);
         bill.removeLine(0);
         QCOMPARE(bill.totals(), BillTotals{});
+    }
+
+    // No path leaves a line whose discount is above its value: the discount is capped at
+    // quantity × price (the line at ₹0.00), so the bill never costs less than its other lines.
+    void discountNeverAboveTheLine_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<double>("qty");
+        QTest::addColumn<double>("discount");
+        QTest::addColumn<double>("total");
+        // 3 × ₹10.00 less ₹25.00, as the line dialog takes it, then the step.
+        QTest::newRow("decrease once") << "decrease" << 2.0 << 20.0 << 0.0;
+        QTest::newRow("decrease twice") << "decrease twice" << 1.0 << 10.0 << 0.0;
+        QTest::newRow("decrease twice, increase") << "decrease twice, increase" << 2.0 << 10.0 << 10.0;
+        QTest::newRow("unit change to a lower price") << "unit change" << 3.0 << 6.0 << 0.0;
+        QTest::newRow("merge of a line over-discounted") << "merge" << 4.0 << 25.0 << 15.0;
+        QTest::newRow("added over-discounted") << "add" << 1.0 << 10.0 << 0.0;
+        QTest::newRow("negative discount") << "negative" << 3.0 << 0.0 << 30.0;
+        QTest::newRow("resumed bill") << "resume" << 1.0 << 10.0 << 0.0;
+        QTest::newRow("form's lines set") << "set" << 1.0 << 10.0 << 0.0;
+    }
+    void discountNeverAboveTheLine() {
+        QFETCH(QString, path);
+        QFETCH(double, qty);
+        QFETCH(double, discount);
+        QFETCH(double, total);
+        BillSession bill(path == "set" ? formKind() : counterKind());
+        bill.setCustomer(customer("c-asha", "Asha"));
+        bill.setBranch(branch("b-main", 3));
+        bill.addProduct(product("sugar", 2, 40)); // the other line
+        DocumentItemUI rice = lineOfProduct(product("rice", 1, 10));
+        rice.qty = 3;
+        rice.discount = 25;
+        QVERIFY(!validateLine(rice.qty, rice.price, rice.discount)); // what the dialog accepts
+        if (path == "add" || path == "merge" || path == "set") {
+            DocumentItemUI over = lineOfProduct(product("rice", 1, 10));
+            over.discount = 25;
+            if (path == "merge") bill.addLine(rice);
+            if (path == "set") bill.setLines({bill.lines().first(), over});
+            else bill.addLine(over);
+        } else if (path == "resume") {
+            DocumentItemUI over = lineOfProduct(product("rice", 1, 10));
+            over.discount = 25;
+            HeldBill held;
+            held.partyUuid = "c-asha";
+            held.branchUuid = "b-main";
+            held.branchId = 3;
+            held.items = {HeldBill::lineOf(bill.lines().first(), std::nullopt), HeldBill::lineOf(over, std::nullopt)};
+            HeldBills::append(HeldBillKind::sales(), held);
+            bill.setLines({});
+            QVERIFY(awaitTask(bill.resume(HeldBills::read(HeldBillKind::sales()).last(), directory())));
+        } else {
+            bill.addLine(rice);
+            if (path.startsWith("decrease")) bill.decrement(1);
+            if (path.startsWith("decrease twice")) bill.decrement(1);
+            if (path.endsWith("increase")) bill.increment(1);
+            if (path == "unit change") {
+                DocumentItemUI changed = bill.lines().at(1);
+                changed.unitId = 7;
+                changed.price = 2;
+                bill.replaceLine(1, changed);
+            }
+            if (path == "negative") {
+                DocumentItemUI changed = bill.lines().at(1);
+                changed.discount = -5;
+                bill.replaceLine(1, changed);
+            }
+        }
+        QCOMPARE(bill.lines().size(), 2);
+        const DocumentItemUI& line = bill.lines().at(1);
+        QCOMPARE(line.qty, qty);
+        QCOMPARE(line.discount, discount);
+        QCOMPARE(line.total, total);
+        QVERIFY(!validateLine(line.qty, line.price, line.discount));
+        QCOMPARE(bill.totals().total, 40.0 + total);
+    }
+
+    // Quantities are summed and stepped in thousandths: 0.1 + 0.2 is 0.3, 2.3 − 1 is 1.3, and
+    // a quantity read with more decimals counts as the thousandths it weighs.
+    void quantitiesInThousandths() {
+        BillSession bill(counterKind());
+        DocumentItemUI rice = lineOfProduct(product("rice", 1, 10));
+        rice.qty = 0.1;
+        bill.addLine(rice);
+        rice.qty = 0.2;
+        bill.addLine(rice); // merged
+        QCOMPARE(bill.lines().at(0).qty, 0.3);
+        QCOMPARE(formats::numberText(bill.lines().at(0).qty), QString("0.3"));
+        DocumentItemUI weighed = bill.lines().at(0);
+        weighed.qty = 2.3;
+        bill.replaceLine(0, weighed);
+        bill.decrement(0);
+        QCOMPARE(bill.lines().at(0).qty, 1.3);
+        bill.increment(0);
+        bill.increment(0);
+        QCOMPARE(bill.lines().at(0).qty, 3.3);
+        QCOMPARE(bill.totals().total, 33.0);
+        weighed.qty = 1.0004; // a scale's reading beyond a gram
+        bill.replaceLine(0, weighed);
+        QCOMPARE(bill.lines().at(0).qty, 1.0);
+        bill.decrement(0); // 1.0: the line goes
+        QVERIFY(bill.lines().isEmpty());
     }
 
     void formTotalsWithDiscount_data() {
