@@ -133,19 +133,13 @@ QList<ReturnItemUI> returnLinesForEdit(const QList<DocumentLine>& stored, const 
         const auto source = std::find_if(documentLines.begin(), documentLines.end(), [&k](const DocumentLine& l) {
             return k && lineKey(l.product, l.unitId) == k;
         });
-        ReturnItemUI line;
+        // Shown as the stored return has it; worked out against the document line.
+        ReturnItemUI line = lineOf(item);
         if (source != documentLines.end()) {
-            line = lineOf(*source);
+            line.discount = source->discount;
+            line.discountBase = quantity::rounded(source->quantity);
             countBefore(line, others);
-        } else {
-            line = lineOf(item);
         }
-        // Shown as the stored return has it.
-        line.product = item.product;
-        line.unitId = item.unitId;
-        line.unitName = item.unitName;
-        line.conversionFactor = item.conversionFactor;
-        line.price = item.price;
         line.total = item.total;
         line.qty = quantity::rounded(item.quantity);
         line.balance = line.qty;

@@ -53,26 +53,19 @@ DocumentItemUI item(double qty, double price, double discount = 0) {
 }
 
 // The two kinds of return the return lines serve: against a sale and against a purchase.
-struct SaleSide {
-    using Return = SaleReturn;
+template <class R, class Document, std::optional<Document> R::*link>
+struct Side {
+    using Return = R;
     static Return against(const QString& uuid) {
-        SaleReturn r;
-        Sale s;
-        s.uuid = uuid;
-        r.sale = s;
+        Return r;
+        Document d;
+        d.uuid = uuid;
+        r.*link = d;
         return r;
     }
 };
-struct PurchaseSide {
-    using Return = PurchaseReturn;
-    static Return against(const QString& uuid) {
-        PurchaseReturn r;
-        Purchase p;
-        p.uuid = uuid;
-        r.purchase = p;
-        return r;
-    }
-};
+using SaleSide = Side<SaleReturn, Sale, &SaleReturn::sale>;
+using PurchaseSide = Side<PurchaseReturn, Purchase, &PurchaseReturn::purchase>;
 
 DocumentLine soldLine(double quantity, double price, double discount) {
     DocumentLine l;
