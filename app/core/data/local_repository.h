@@ -26,12 +26,11 @@
 // transaction commits (the keys follow the kind's committed writes in the open store,
 // BoxAccess::follow; a write that fails or is rolled back leaves them as they were): a write
 // of n records makes n keys and moves them into place in one pass, instead of reading every
-// record again. The keys
-// are read again from the store only when another store was opened (storeGeneration) or a write
-// went past them (a kind whose store access does not report its writes: after every write). A
-// search then reads only the records it finds. The keys are read on the program's read pool
-// (BoxAccess::forEachStoredFields): searchKey is made from the record alone, touching nothing
-// shared, since it runs on several threads at once.
+// record again. The keys are read again from the store only when another store was opened
+// (storeGeneration) or a write went past them (a kind whose store access does not report its
+// writes: after every write). A search then reads only the records it finds. The keys are
+// read on the program's read pool (BoxAccess::forEachStoredFields): searchKey is made from the
+// record alone, touching nothing shared, since it runs on several threads at once.
 #include "core/data/device_stamp.h"
 #include "core/data/key_members.h"
 #include "core/data/kind_writes.h"
