@@ -107,15 +107,16 @@ struct BoxAccess {
     // from one store is never used with another.
     static std::uint64_t storeGeneration() { return ObjectBoxStore::openGeneration(); }
 
-    // Counts the writes made through this access to the open store (none when no store is
-    // open); caches of derived data compare it together with storeGeneration().
+    // Counts the committed writes made through this access to the open store (none when no
+    // store is open); caches of derived data compare it together with storeGeneration().
     static std::uint64_t generation() {
         return ObjectBoxStore::isOpen() ? ObjectBoxStore::beside<KindWrites<E>>().generation() : 0;
     }
     // `follower` is told of the records stored through put or putMany (with their ids) in the
-    // open store from now on, while it lives, so that derived data (the in-memory search keys)
-    // follows every write at the cost of that write. Another store's writes it is not told of:
-    // it follows again once it has read that store.
+    // open store from now on, while it lives, so that derived data (the in-memory search keys,
+    // a numbering index) follows every committed write at the cost of that write (see
+    // WriteFollower). Another store's writes it is not told of: it follows again once it has
+    // read that store.
     static void follow(const std::shared_ptr<WriteFollower<E>>& follower) {
         ObjectBoxStore::beside<KindWrites<E>>().follow(follower);
     }
@@ -139,12 +140,18 @@ struct BoxAccess {
     }
 
 protected:
-    // Runs `write`, which stores records[0, count) (giving new ones their ids), then counts the
-    // write and tells the kind's followers: every write of the kind's records comes here.
+    // Runs `write`, which stores records[0, count) (giving new ones their ids), in a write
+    // transaction (the one open on this thread, else one of its own), and counts the write and
+    // tells the kind's followers when that transaction commits: every write of the kind's
+    // records comes here. A transaction that fails or is rolled back (a full disk, an exception
+    // inside inOneWrite) leaves the count and what follows it as they were. `write` may run
+    // again when the store grows its map.
     template <class Write> static void written(const E* records, std::size_t count, Write&& write) {
         refuseWriteWhileReadingParts();
-        std::forward<Write>(write)();
-        ObjectBoxStore::beside<KindWrites<E>>().written(records, count);
+        ObjectBoxStore::store().write([&](objectstore::detail::WriteContext& transaction) {
+            write();
+            transaction.onCommit(ObjectBoxStore::beside<KindWrites<E>>().written(records, count));
+        });
     }
 
 private:

@@ -22,14 +22,15 @@
 // read by modelOf(uuid).
 // A kind with a search key is searched in memory: the keys of the live records are kept,
 // newest first, by the repository (each repository its own, made at its first search). Every
-// write through the kind's store access updates the keys of the records it wrote (the keys
-// follow the kind's writes in the open store, BoxAccess::follow): a write of n records makes n
-// keys and moves them into place in one pass, instead of reading every record again. The keys
-// are read again from the store only when another store was opened (storeGeneration) or a write
-// went past them (a kind whose store access does not report its writes: after every write). A
-// search then reads only the records it finds. The keys are read on the program's read pool
-// (BoxAccess::forEachStoredFields): searchKey is made from the record alone, touching nothing
-// shared, since it runs on several threads at once.
+// write through the kind's store access updates the keys of the records it wrote when its
+// transaction commits (the keys follow the kind's committed writes in the open store,
+// BoxAccess::follow; a write that fails or is rolled back leaves them as they were): a write
+// of n records makes n keys and moves them into place in one pass, instead of reading every
+// record again. The keys are read again from the store only when another store was opened
+// (storeGeneration) or a write went past them (a kind whose store access does not report its
+// writes: after every write). A search then reads only the records it finds. The keys are
+// read on the program's read pool (BoxAccess::forEachStoredFields): searchKey is made from the
+// record alone, touching nothing shared, since it runs on several threads at once.
 #include "core/data/device_stamp.h"
 #include "core/data/key_members.h"
 #include "core/data/kind_writes.h"
@@ -39,6 +40,7 @@
 #include <QUuid>
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -388,15 +390,10 @@ private:
             }
         }
 
-        // Records were just stored: their keys move to their places by updatedAt, or go when
-        // they were deleted. One pass over the keys, whatever the number of records written.
-        void written(const Entity* records, std::size_t count) {
-            // Keys that missed an earlier write, or describe another store, are read again at
-            // the next search.
-            if (!built || store != K::storeGeneration() || generation + 1 != K::generation()) {
-                built = false;
-                return;
-            }
+        // Records were just stored in an open transaction: their keys are made now, and move to
+        // their places by updatedAt (or go, for records deleted) when it commits. One pass over
+        // the keys, whatever the number of records written.
+        std::function<void()> written(const Entity* records, std::size_t count) {
             std::unordered_set<std::uint64_t> ids;
             std::vector<Entry> added;
             for (std::size_t i = 0; i < count; ++i) {
@@ -404,10 +401,19 @@ private:
                 ids.insert(static_cast<std::uint64_t>(e.id));
                 if (!e.deleted) added.push_back(entryOf(e));
             }
+            std::stable_sort(added.begin(), added.end(), newestFirst);
+            return [this, ids = std::move(ids), added = std::move(added)]() mutable { committed(ids, added); };
+        }
+        void committed(const std::unordered_set<std::uint64_t>& ids, std::vector<Entry>& added) {
+            // Keys that missed an earlier write, or describe another store, are read again at
+            // the next search.
+            if (!built || store != K::storeGeneration() || generation + 1 != K::generation()) {
+                built = false;
+                return;
+            }
             entries.erase(std::remove_if(entries.begin(), entries.end(),
                                          [&ids](const Entry& entry) { return ids.contains(entry.id); }),
                           entries.end());
-            std::stable_sort(added.begin(), added.end(), newestFirst);
             if (added.size() <= 8) {
                 for (Entry& entry : added)
                     entries.insert(std::upper_bound(entries.begin(), entries.end(), entry, newestFirst), std::move(entry));

@@ -437,18 +437,6 @@ struct DocumentKind : data::DocumentBoxAccess<typename D::Entity, Holder, LineEn
         }, EntityBinding<Entity>::fields());
         return id;
     }
-
-    // Stores go through the numbering index when the kind numbers its documents.
-    static void put(Entity& e) {
-        const std::uint64_t before = Access::generation();
-        Access::put(e);
-        if constexpr (requires { D::numberingRule(); }) Numbers::noted(e, before);
-    }
-    static void putMany(std::vector<Entity>& records) {
-        const std::uint64_t before = Access::generation();
-        Access::putMany(records);
-        if constexpr (requires { D::numberingRule(); }) Numbers::notedAll(records, before);
-    }
 };
 
 // An accepted upsert's number: the server's, when it sends a text that is not empty (an
