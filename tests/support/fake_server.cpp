@@ -1,5 +1,7 @@
 #include "support/fake_server.h"
 
+#include <QSslConfiguration>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -89,10 +91,27 @@ int FakeServer::registerInstaller(Installer installer) {
 
 bool FakeServer::listen(quint16 port, const QHostAddress& address) { return _server->listen(address, port); }
 
+bool FakeServer::listenSecure(const QSslCertificate& certificate, const QSslKey& key, quint16 port,
+                              const QHostAddress& address) {
+    if (_server->isListening()) return false;
+    auto* secure = new QSslServer(this);
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificate(certificate);
+    configuration.setPrivateKey(key);
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone); // clients show no certificate
+    secure->setSslConfiguration(configuration);
+    delete _server;
+    _server = secure;
+    _secure = true;
+    // A connection is pending once its handshake is done.
+    connect(_server, &QTcpServer::pendingConnectionAvailable, this, &FakeServer::_onNewConnection);
+    return _server->listen(address, port);
+}
+
 quint16 FakeServer::port() const { return _server->serverPort(); }
 
 QUrl FakeServer::baseUrl() const {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(_pathPrefix));
+    return QUrl(QStringLiteral("%1://127.0.0.1:%2%3").arg(_secure ? QStringLiteral("https") : QStringLiteral("http")).arg(port()).arg(_pathPrefix));
 }
 
 void FakeServer::addRoute(const QByteArray& method, const QString& pattern, FakeHandler handler) {

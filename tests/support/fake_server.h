@@ -5,7 +5,7 @@
 // Other features add their endpoints from their own files, either per server with addRoute or
 // for every server with MONDREL_FAKE_SERVER_ROUTES (see the end of this file).
 //
-// Built on QTcpServer with a small HTTP/1.1 parser (Content-Length bodies; a connection stays
+// Built on QTcpServer (QSslServer for HTTPS, see listenSecure) with a small HTTP/1.1 parser (Content-Length bodies; a connection stays
 // open for the next request unless the client asks to close it, and its requests are answered
 // one after another), so that faults such as a dropped connection can be staged.
 #include <QByteArray>
@@ -24,6 +24,8 @@
 #include <optional>
 #include <vector>
 
+class QSslCertificate;
+class QSslKey;
 class QTcpServer;
 class QTcpSocket;
 
@@ -99,8 +101,12 @@ public:
     ~FakeServer() override;
 
     bool listen(quint16 port = 0, const QHostAddress& address = QHostAddress::LocalHost);
+    // Listens as listen does, but answers over HTTPS only, showing `certificate` (see
+    // support/test_certificates.h); a client that does not trust it gets no answer.
+    bool listenSecure(const QSslCertificate& certificate, const QSslKey& key, quint16 port = 0,
+                      const QHostAddress& address = QHostAddress::LocalHost);
     quint16 port() const;
-    // "http://127.0.0.1:<port>" followed by the path prefix.
+    // "http://127.0.0.1:<port>" ("https" after listenSecure) followed by the path prefix.
     QUrl baseUrl() const;
     // A path prefix that every request must carry ("/billing_api/public/api"); "" by default.
     void setPathPrefix(const QString& prefix) { _pathPrefix = prefix; }
@@ -174,6 +180,7 @@ private:
     void _seed();
 
     QTcpServer* _server = nullptr;
+    bool _secure = false;
     QString _pathPrefix;
     std::vector<Route> _routes;
     std::vector<StagedFault> _faults;

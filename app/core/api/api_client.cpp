@@ -11,6 +11,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QSslError>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QCoroNetworkReply>
@@ -35,6 +36,15 @@ QUrl redirectTarget(const QNetworkReply& reply) {
     if (location.isEmpty()) return {};
     const QUrl target = reply.url().resolved(QUrl::fromEncoded(location));
     return target.isValid() ? target : QUrl();
+}
+
+// How far a server may send a request on within itself before it fails: a redirect loop stops
+// after this many.
+constexpr int kMaxRedirects = 5;
+
+// The scheme, host and port of `url`: the server a message names ("https://shop.example:8443").
+QString serverOf(const QUrl& url) {
+    return url.toString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
 }
 
 bool sameOrigin(const QUrl& a, const QUrl& b) {
@@ -105,7 +115,7 @@ QString ApiClient::checkBaseUrl(const QUrl& url) {
     if (scheme == QLatin1String("http") && loopback) return {};
     return QStringLiteral("The server address %1 is not secure: set api_base_url in mondrel.conf "
                           "(or MONDREL_API_BASE_URL) to an https address")
-        .arg(url.toString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment));
+        .arg(serverOf(url));
 }
 
 QString ApiClient::encodeSegment(const QString& segment) {
@@ -205,20 +215,28 @@ QCoro::Task<ApiClient::Json> ApiClient::_exchange(QByteArray method, QString pat
         ~Disconnect() { QObject::disconnect(connection); }
     } streaming;
     QVariant statusAttr;
+    // The certificate failures of the connection: the request is then never sent (they are
+    // never ignored), and the failure says the server is not trusted.
+    QList<QSslError> untrusted;
+    Disconnect certificates;
     for (int redirects = 0;; ++redirects) {
         reply = hasBody ? _network->sendCustomRequest(request, method, payload) : _network->sendCustomRequest(request, method);
         kept.clear();
         if (sink) streaming.connection = connect(reply, &QNetworkReply::readyRead, reply, take);
+        certificates.connection = connect(reply, &QNetworkReply::sslErrors, reply,
+                                          [&untrusted](const QList<QSslError>& errors) { untrusted = errors; });
         co_await reply;
         QObject::disconnect(streaming.connection);
+        QObject::disconnect(certificates.connection);
         reply->deleteLater();
         statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         // A redirect carries the "Authorization" header (and, with 307 and 308, the body) to
-        // where it points: only one within the same scheme, host and port is followed, as many
-        // times as the network layer would. Another (other origin, too many, no "Location")
-        // fails the request below, whatever its body says.
+        // where it points: only one within the same scheme, host and port is followed, at most
+        // kMaxRedirects times in a row. Another (other origin, no "Location") fails the request
+        // below, whatever its body says.
         const QUrl target = redirectTarget(*reply);
-        if (target.isEmpty() || !sameOrigin(target, url) || redirects >= request.maximumRedirectsAllowed()) break;
+        if (target.isEmpty() || !sameOrigin(target, url)) break;
+        if (redirects == kMaxRedirects) throw ApiException(statusAttr.toInt(), QString::fromLatin1(kRedirectLoopText));
         const int moved = statusAttr.toInt();
         if (moved != 307 && moved != 308 && method != "HEAD") {
             // As a browser does: the request that follows 301, 302 and 303 is a GET without a body.
@@ -232,6 +250,12 @@ QCoro::Task<ApiClient::Json> ApiClient::_exchange(QByteArray method, QString pat
 
     const int answered = statusAttr.toInt();
     if (answered >= 300 && answered <= 399) throw ApiException(answered, QString::fromLatin1(kRedirectRefusedText));
+    if (!statusAttr.isValid() && !untrusted.isEmpty()) {
+        ApiException notSent(0, QStringLiteral("The server's certificate for %1 is not trusted (%2)")
+                                    .arg(serverOf(reply->url()), untrusted.constFirst().errorString()));
+        notSent.notSent = true;
+        throw notSent;
+    }
     if (!statusAttr.isValid()) {
         const auto err = reply->error();
         const QString text = (err == QNetworkReply::OperationCanceledError || err == QNetworkReply::TimeoutError)

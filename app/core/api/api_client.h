@@ -6,8 +6,9 @@
 // session changed (token saved or cleared) before its token was read is not sent.
 //
 // The token and the passwords go to the configured server only: a plain "http" address is
-// refused unless its host is this computer (loopback), and a redirect to another origin
-// (scheme, host or port) is not followed; the request fails instead.
+// refused unless its host is this computer (loopback), a server whose certificate the system
+// does not trust gets nothing, and a redirect to another origin (scheme, host or port) is not
+// followed; the request fails instead, as it does after five redirects in a row.
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -30,8 +31,9 @@ class QNetworkAccessManager;
 // answer came (connection refused, time-out). `message` is the server's "message" when its
 // answer carried one, else a short description. `body` is the decoded answer (null when there
 // was none or it was not JSON). what() never contains a token, a password or a request body.
-// `notSent` marks a request the client refused to send (see ApiClient::checkBaseUrl); its
-// message says what to change.
+// `notSent` marks a request the client refused to send (see ApiClient::checkBaseUrl), or one it
+// stopped before sending because the server's certificate is not trusted; its message says
+// what to change or which server is not trusted.
 class ApiException : public std::exception {
 public:
     ApiException(int statusCode, QString message, nlohmann::ordered_json body = nullptr);
@@ -86,6 +88,8 @@ public:
     static QString checkBaseUrl(const QUrl& url);
     // The failure of a redirect to another origin, which is never followed.
     static constexpr const char* kRedirectRefusedText = "The server redirected to another address";
+    // The failure of a request that the server redirected within itself five times in a row.
+    static constexpr const char* kRedirectLoopText = "The server redirected the request too many times";
     // mondrel.conf in the preferences' folder (also looked for in the application's config folder).
     static QString configFilePath();
 

@@ -1,5 +1,7 @@
 #include "core/objectbox/object_box_store.h"
 
+#include "core/objectbox/folder_lock.h"
+
 #include "core/sync/sync_activity.h"
 #include "objectbox.g.h"
 
@@ -7,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFuture>
-#include <QLockFile>
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -17,6 +18,7 @@
 #include <array>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -60,30 +62,41 @@ void removeLeftoverSpills(const QString& folder) {
 
 // One running copy of the program per store folder. The lock file lies beside the folder, never
 // in it (backups and restores carry the store's files only, and a restore swaps the folder),
-// and is held from the first open of the store to the end of the program. A lock left by a
-// copy that ended without letting go (a crash) is taken over: its process no longer runs.
-std::unique_ptr<QLockFile> g_held;
+// and is held from the first open of the store to the end of the program. The lock is the
+// system's lock on the open file, which ends with the process that held it: a lock file left by
+// a copy that ended without letting go (a crash, kill -9) keeps no later run out.
+std::unique_ptr<FolderLock> g_held;
 QString g_heldFor;
 
 void claimStoreFolder(const QString& dir) {
     if (g_held && g_heldFor == dir) return;
-    QDir().mkpath(QFileInfo(dir).absolutePath());
-    auto lock = std::make_unique<QLockFile>(dir + QStringLiteral(".lock"));
-    lock->setStaleLockTime(0); // held for the whole run: only a lock whose process ended is stale
-    if (!lock->tryLock(0)) {
-        const QString folder = QDir::toNativeSeparators(dir);
-        if (lock->error() == QLockFile::LockFailedError)
-            throw objectstore::StoreException(objectstore::StoreError::AlreadyOpen,
-                QStringLiteral("The store folder %1 is in use by another running copy of mondrel. "
-                               "Only one copy can use it at a time: close the other copy first.")
-                    .arg(folder)
-                    .toStdString());
-        throw objectstore::StoreException(objectstore::StoreError::Storage,
-            QStringLiteral("Cannot lock the store folder %1 (%2.lock)").arg(folder, folder).toStdString());
+    const QString folder = QDir::toNativeSeparators(dir);
+    const QString holder = QFileInfo(dir).absolutePath();
+    const auto cannotLock = [&folder](const QString& why) {
+        return objectstore::StoreException(objectstore::StoreError::Storage,
+            QStringLiteral("Cannot lock the store folder %1: %2").arg(folder, why).toStdString());
+    };
+    std::error_code made;
+    std::filesystem::create_directories(std::filesystem::path(holder.toStdU16String()), made);
+    if (made)
+        throw cannotLock(QStringLiteral("the folder %1 cannot be created (%2)")
+                             .arg(QDir::toNativeSeparators(holder), QString::fromStdString(made.message())));
+    auto lock = std::make_unique<FolderLock>(dir + QStringLiteral(".lock"));
+    switch (lock->tryLock()) {
+    case FolderLock::Outcome::Taken: break;
+    case FolderLock::Outcome::HeldElsewhere:
+        throw objectstore::StoreException(objectstore::StoreError::AlreadyOpen,
+            QStringLiteral("The store folder %1 is in use by another running copy of mondrel. "
+                           "Only one copy can use it at a time: close the other copy first.")
+                .arg(folder)
+                .toStdString());
+    case FolderLock::Outcome::Failed:
+        throw cannotLock(QStringLiteral("its lock file %1.lock cannot be written in the folder %2 (%3)")
+                             .arg(folder, QDir::toNativeSeparators(holder), lock->error()));
     }
     g_held = std::move(lock);
     g_heldFor = dir;
-    removeLeftoverSpills(QFileInfo(dir).absolutePath());
+    removeLeftoverSpills(holder);
 }
 
 QCoro::Task<std::unique_ptr<objectstore::Store>> openFolder(QString dir) {

@@ -33,7 +33,8 @@ public:
     // The texts of a failed login: the server refused it (its own message never reaches the
     // user), the server failed (a 5xx, a redirect, an answer that is no login answer), no
     // answer came (no connection, a time-out), or the secure store failed. A request the client
-    // would not send shows the client's own reason (it names the setting to change).
+    // would not send shows the client's own reason (it names the setting to change, or the
+    // server whose certificate is not trusted).
     static constexpr const char* kLoginFailedText = "Invalid email or password";
     static constexpr const char* kServerProblemText = "The server had a problem. Please try again later.";
     static constexpr const char* kServerUnreachableText = "Cannot reach the server. Check the connection and try again.";

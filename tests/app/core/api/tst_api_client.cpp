@@ -5,11 +5,14 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <optional>
+
 #include "support/await_task.h"
 #include "core/api/api_client.h"
 #include "core/storage/secure_storage.h"
 #include "support/fake_secure_storage.h"
 #include "support/fake_server.h"
+#include "support/test_certificates.h"
 #include "support/test_environment.h"
 
 using testsupport::FakeFault;
@@ -377,6 +380,89 @@ private slots:
             QCOMPARE(followed.bearerToken(), QString("7|secret"));
         }
         QCOMPARE(_server->requests().size(), 4);
+    }
+
+    // A server that sends the request on within itself again and again (a loop) fails it after
+    // five redirects in a row, with a message of its own; five in a row are followed.
+    void redirectLoopStops_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("five redirects, then the answer") << "/hop/0" << 6 << true;
+        QTest::newRow("to itself") << "/loop" << 6 << false;
+        QTest::newRow("between two addresses") << "/ping" << 6 << false;
+    }
+    void redirectLoopStops() {
+        QFETCH(QString, path);
+        QFETCH(int, requests);
+        QFETCH(bool, answered);
+        const QByteArray base = _server->baseUrl().toEncoded();
+        const auto to = [base](const QByteArray& where, int status) {
+            FakeResponse moved = FakeResponse::json({{"message", "moved"}}, status);
+            moved.location = base + where;
+            return moved;
+        };
+        _server->addRoute("", "/hop/:n", [to](const FakeRequest& r) {
+            const int n = r.params[0].toInt();
+            return n < 5 ? to("/hop/" + QByteArray::number(n + 1), 302) : FakeResponse::json({{"ok", true}});
+        });
+        _server->addRoute("", "/loop", [to](const FakeRequest&) { return to("/loop", 302); });
+        _server->addRoute("", "/ping", [to](const FakeRequest&) { return to("/pong", 307); });
+        _server->addRoute("", "/pong", [to](const FakeRequest&) { return to("/ping", 307); });
+        const Json body = Json{{"uuid", "s-1"}};
+        if (answered) {
+            QCOMPARE(await(api().get(path)), Json({{"ok", true}}));
+        } else {
+            const ApiException e = failureOf(api().post(path, body));
+            QCOMPARE(e.message, QString("The server redirected the request too many times"));
+            QCOMPARE(e.statusCode / 100, 3);
+        }
+        QCOMPARE(_server->requests().size(), requests);
+    }
+
+    // A server whose certificate the system does not trust, or one made out for another name,
+    // gets nothing: the request fails, naming the server and why, and is marked not sent (the
+    // login screen shows its message as it is). One trusted for its address answers.
+    void untrustedCertificateGetsNothing_data() {
+        using testsupport::TestCertificate;
+        QTest::addColumn<int>("certificate"); // a TestCertificate
+        QTest::addColumn<bool>("trustTheAuthority");
+        QTest::addColumn<QString>("reason"); // empty when the request is answered
+        QTest::newRow("from an authority not trusted") << int(TestCertificate::ForThisComputer) << false
+                                                       << "The issuer certificate of a locally looked up certificate could not be found";
+        QTest::newRow("self-signed") << int(TestCertificate::SelfSigned) << true
+                                     << "The certificate is self-signed, and untrusted";
+        QTest::newRow("for another name") << int(TestCertificate::ForAnotherName) << true
+                                          << "The host name did not match any of the valid hosts for this certificate";
+        QTest::newRow("trusted, for this address") << int(TestCertificate::ForThisComputer) << true << "";
+    }
+    void untrustedCertificateGetsNothing() {
+        QFETCH(int, certificate);
+        QFETCH(bool, trustTheAuthority);
+        QFETCH(QString, reason);
+        std::optional<testsupport::TrustTestAuthority> trust;
+        if (trustTheAuthority) trust.emplace();
+        FakeServer secure;
+        secure.setPathPrefix("/billing_api/public/api");
+        QVERIFY(secure.listenSecure(testsupport::testCertificate(testsupport::TestCertificate(certificate)), testsupport::testCertificateKey()));
+        secure.addRoute("", "/echo/*", [](const FakeRequest&) { return FakeResponse::json({{"ok", true}}); });
+        api().setBaseUrl(secure.baseUrl());
+        _plugins->secureStorage().values().insert("token", "7|secret");
+        const Json body{{"password", "p"}};
+        if (reason.isEmpty()) {
+            QCOMPARE(await(api().post("/echo/x", body)), Json({{"ok", true}}));
+            QCOMPARE(secure.requests().size(), 1);
+            return;
+        }
+        const ApiException e = failureOf(api().post("/echo/x", body));
+        QCOMPARE(e.message, QString("The server's certificate for https://127.0.0.1:%1 is not trusted (%2)")
+                                .arg(secure.port())
+                                .arg(reason));
+        QCOMPARE(QString::fromUtf8(e.what()), e.message); // what the synchronisation console shows
+        QCOMPARE(e.statusCode, 0);
+        QVERIFY(e.notSent);
+        QVERIFY(secure.requests().isEmpty());
+        QCOMPARE(_navigations, 0);
     }
 
     // Every request carries the token or a password: plain http only to this computer.

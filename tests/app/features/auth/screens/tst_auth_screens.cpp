@@ -17,6 +17,7 @@
 #include "features/auth/widgets/theme_menu_button.h"
 #include "support/fake_secure_storage.h"
 #include "support/fake_server.h"
+#include "support/test_certificates.h"
 #include "support/test_environment.h"
 
 #include <QAction>
@@ -180,6 +181,9 @@ private slots:
                              "(or MONDREL_API_BASE_URL) to an https address";
         QTest::newRow("server stopped") << "stopped" << "Cannot reach the server. Check the connection and try again.";
         QTest::newRow("no answer in time") << "timeout" << "Cannot reach the server. Check the connection and try again.";
+        QTest::newRow("certificate not trusted")
+            << "untrusted" << "The server's certificate for https://127.0.0.1:%1 is not trusted "
+                              "(The certificate is self-signed, and untrusted)";
         QTest::newRow("keyring prompt cancelled") << "keyring" << "The secure storage (keyring) is locked or unavailable.";
     }
     void failedLoginShowsBannerAndKeepsFields() {
@@ -194,11 +198,19 @@ private slots:
             _server->setFault("POST", "/login", FakeFault{.noAnswer = true});
         }
         if (failure == "keyring") _plugins.secureStorage().setFailure(QString("the unlock prompt was dismissed"));
+        FakeServer secure;
+        if (failure == "untrusted") {
+            QVERIFY(secure.listenSecure(testsupport::testCertificate(testsupport::TestCertificate::SelfSigned),
+                                        testsupport::testCertificateKey()));
+            ApiClient::instance().setBaseUrl(secure.baseUrl());
+            banner = banner.arg(secure.port());
+        }
         type(s->emailField(), "staff@demo.test");
         type(s->passwordField(), failure == "refused" ? "wrong" : "staff-pass-1");
         QTest::mouseClick(s->loginButton(), Qt::LeftButton);
         QTRY_VERIFY(s->errorBanner()->isVisible());
         QCOMPARE(s->errorBanner()->text(), banner);
+        QVERIFY(secure.requests().isEmpty());
         QCOMPARE(s->emailField()->text(), QString("staff@demo.test"));
         QCOMPARE(nav().currentRouteName(), QString("/login"));
         QVERIFY(s->loginButton()->isEnabled());
