@@ -117,7 +117,15 @@ private slots:
         _world->nav->resize(width, 720);
         QStringList faults;
         int texts = 0;
+        // MONDREL_GRAB names a folder for a picture of each screen, to look at.
+        const QString folder = qEnvironmentVariable("MONDREL_GRAB");
         visitScreens(route, [&](const QString& where, QWidget* page) {
+            if (!folder.isEmpty())
+                page->window()->grab().save(QStringLiteral("%1/%2%3-%4-%5.png")
+                                                .arg(folder, QString(route).replace(QLatin1Char('/'), QLatin1Char('_')),
+                                                     where.isEmpty() ? QString() : QStringLiteral("-add"),
+                                                     dark ? QStringLiteral("dark") : QStringLiteral("light"))
+                                                .arg(width));
             const testsupport::ContrastAudit audit = testsupport::contrastAudit(page);
             texts += audit.texts;
             for (const QString& fault : audit.faults) faults << where + fault;
