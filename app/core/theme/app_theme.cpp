@@ -4,6 +4,8 @@
 #include <QSettings>
 #include <QWidget>
 
+#include <cmath>
+
 namespace {
 
 QString css(const QColor& c) { return c.name(QColor::HexRgb); }
@@ -164,6 +166,52 @@ QColor ThemeData::toneInk(Tone tone) const {
     case Tone::grey: break;
     }
     return dark ? QColor(0x9C, 0xA3, 0xAF) : QColor(0x4B, 0x55, 0x63);
+}
+
+QColor ThemeData::textInk(const QColor& colour) const {
+    // The three grounds of a theme are all light or all dark: each step moves the same way.
+    QColor ink = colour;
+    for (const QColor& ground : {card, surface, scaffoldBackground}) ink = AppTheme::readable(ink, ground);
+    return ink;
+}
+
+double AppTheme::contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor AppTheme::readable(const QColor& colour, const QColor& against) {
+    if (contrast(colour, against) >= leastContrast) return colour;
+    const QColor white(Qt::white), black(Qt::black);
+    const QColor toward = contrast(white, against) >= contrast(black, against) ? white : black;
+    // The hue mixed with white or black a percent at a time: the first shade that reads.
+    for (int percent = 1; percent < 100; ++percent) {
+        const QColor shade = over(toward, percent / 100.0, colour);
+        if (contrast(shade, against) >= leastContrast) return shade;
+    }
+    return toward;
+}
+
+const ThemeData& AppTheme::forGround(const QColor& ground) {
+    const ThemeData& light = lightTheme();
+    const ThemeData& dark = darkTheme();
+    return contrast(light.bodyMedium.color, ground) >= contrast(dark.bodyMedium.color, ground) ? light : dark;
+}
+
+void AppTheme::keepGround(QWidget* surface, const QColor& ground) {
+    // Through a style sheet: under the program's style sheet a widget takes no palette from
+    // its parent, but a style sheet's declarations reach every widget under it that has no
+    // colour of its own.
+    surface->setStyleSheet(QStringLiteral("color: %1;").arg(css(forGround(ground).bodyMedium.color)));
+}
+
+void AppTheme::setInk(QWidget* widget, const QColor& ink) {
+    const QString sheet = QStringLiteral("color: %1;").arg(css(ink));
+    if (widget->styleSheet() != sheet) widget->setStyleSheet(sheet);
 }
 
 const ThemeData& AppTheme::current() { return g_current ? *g_current : lightTheme(); }

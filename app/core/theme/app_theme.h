@@ -58,6 +58,11 @@ struct ThemeData {
     // The colours of a count badge (white on the error red) as style-sheet entries.
     QString badgeCss() const;
 
+    // `colour` as the ink of a text on this theme's grounds (the card, the surface and the
+    // screen): itself where it reads at 4.5:1 or more on all three, else the nearest shade of
+    // it that does (lighter on the dark theme, deeper on the light).
+    QColor textInk(const QColor& colour) const;
+
     // Inks of the chips and badges whose colour says what they are (a type, a role, a
     // status): deep shades on the light theme and light ones on the dark, so that the text
     // reads at 4.5:1 or more on its own tint (up to `maxChipTint`) over a card.
@@ -76,6 +81,26 @@ public:
     // Whether the desktop asks for dark colours, as far as Qt can tell (else false). Reads the
     // platform's palette the first time it is called, which must be before the first apply.
     static bool systemPrefersDark();
+
+    // The least contrast of a text on what it is drawn on.
+    static constexpr double leastContrast = 4.5;
+    // The contrast ratio of two opaque colours as the web's accessibility guidelines define it
+    // (1 for the same colour to 21 for black on white).
+    static double contrast(const QColor& a, const QColor& b);
+    // `colour`, or the nearest shade of it that reads at leastContrast or more against
+    // `against`: deeper against a light colour, lighter against a dark one. For a text on a
+    // ground of its own, and for a fill under a text whose colour is fixed.
+    static QColor readable(const QColor& colour, const QColor& against);
+    // The theme whose texts read on `ground`: the light one on a light ground, the dark one on
+    // a dark ground.
+    static const ThemeData& forGround(const QColor& ground);
+    // For a surface that keeps `ground` in both themes (a white card on the dark screen):
+    // every text on `surface` that has no colour of its own takes the text colour of the
+    // theme for that ground, whatever the theme around it.
+    static void keepGround(QWidget* surface, const QColor& ground);
+    // Draws `widget`'s text in `ink`, through its own style sheet: a palette given before the
+    // widget is first polished is replaced when the program's style sheet polishes it again.
+    static void setInk(QWidget* widget, const QColor& ink);
 };
 
 class ThemeNotifier : public QObject {

@@ -283,7 +283,7 @@ void ReturnFormScreen::_showLines() {
         for (int k = 0; k < 4; ++k) {
             auto* label = new widgets::TextLabel(rowWidget);
             if (k == 1) label->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::current().errorText.name()));
-            if (k == 2) label->setStyleSheet(QStringLiteral("color: #2e7d32;"));
+            if (k == 2) AppTheme::setInk(label, AppTheme::current().textInk(QColor(0x2E, 0x7D, 0x32)));
             numbers->addWidget(label, k / 2, k % 2);
             labels << label;
         }

@@ -1,14 +1,20 @@
-// Every screen as a screen reader meets it: each route of the program opened by a signed-in
-// administrator with a few records in the store, and the add form of every list, read through
-// the accessibility tree. No shown control may lack a name or a control role, and no icon may
-// be announced by its font ligature.
+// Every screen as a screen reader and a reader with weak sight meet it: each route of the
+// program opened by a signed-in administrator with a few records in the store, and the add form
+// of every list. Read through the accessibility tree, no shown control may lack a name or a
+// control role, and no icon may be announced by its font ligature. Seen in a grab of the
+// window, in both themes, wide and narrow, every shown text reads at 4.5:1 or more on what is
+// painted under it.
 #include "app/features/form_test_support.h"
 #include "core/listkit/list_screen.h"
 #include "core/widgets/spinner.h"
 #include "main/route_table.h"
+#include "core/theme/app_theme.h"
 #include "support/accessibility_audit.h"
+#include "support/contrast_audit.h"
 
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -34,10 +40,28 @@ class TestScreenAccessibility : public QObject {
     std::unique_ptr<testsupport::ServerFixture> _server;
     std::unique_ptr<formtests::FormWorld> _world;
 
-    QStringList faultsOfTop() {
-        QWidget* page = _world->nav->currentPage();
-        [[maybe_unused]] const bool done = QTest::qWaitFor([page] { return settled(page); }, 3000);
-        return testsupport::accessibilityFaults(page);
+    // The route's screen, settled; then, for a list, its add form.
+    void visitScreens(const QString& route, const std::function<void(const QString& where, QWidget* page)>& visit) {
+        const auto visitTop = [this, &visit](const QString& where) {
+            QWidget* page = _world->nav->currentPage();
+            [[maybe_unused]] const bool done = QTest::qWaitFor([page] { return settled(page); }, 3000);
+            visit(where, page);
+        };
+        _world->nav->pushNamed(route);
+        visitTop(QString());
+        if (auto* list = _world->nav->currentPage()->findChild<listkit::ListScreen*>(); list && list->addButton()) {
+            QWidget* listPage = _world->nav->currentPage();
+            list->addButton()->click();
+            if (_world->nav->currentPage() != listPage) visitTop(QStringLiteral("add form: "));
+        }
+    }
+
+    static void routeRows() {
+        QTest::addColumn<QString>("route");
+        for (const auto& route : appmain::routeTable()) {
+            const QString name = QString::fromUtf8(route.name);
+            if (name != QLatin1String("/")) QTest::newRow(route.name) << name; // the splash only moves on
+        }
     }
 
 private slots:
@@ -60,25 +84,55 @@ private slots:
         _server.reset();
     }
 
-    void everyControlIsNamed_data() {
-        QTest::addColumn<QString>("route");
-        for (const auto& route : appmain::routeTable()) {
-            const QString name = QString::fromUtf8(route.name);
-            if (name != QLatin1String("/")) QTest::newRow(route.name) << name; // the splash only moves on
-        }
-    }
+    void everyControlIsNamed_data() { routeRows(); }
     void everyControlIsNamed() {
         QFETCH(QString, route);
-        _world->nav->pushNamed(route);
-        QStringList faults = faultsOfTop();
-        // A list's add form too.
-        if (auto* list = _world->nav->currentPage()->findChild<listkit::ListScreen*>(); list && list->addButton()) {
-            QWidget* listPage = _world->nav->currentPage();
-            list->addButton()->click();
-            if (_world->nav->currentPage() != listPage)
-                for (const QString& fault : faultsOfTop()) faults << QStringLiteral("add form: ") + fault;
-        }
+        QStringList faults;
+        visitScreens(route, [&faults](const QString& where, QWidget* page) {
+            for (const QString& fault : testsupport::accessibilityFaults(page)) faults << where + fault;
+        });
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // Texts are measured on the screens as built, so that a text added later is measured too.
+    void everyTextReadsOnItsGround_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("width");
+        for (const auto& route : appmain::routeTable()) {
+            const QString name = QString::fromUtf8(route.name);
+            if (name == QLatin1String("/")) continue;
+            for (const bool dark : {false, true})
+                for (const int width : {1280, 600})
+                    QTest::addRow("%s %s %d", route.name, dark ? "dark" : "light", width) << name << dark << width;
+        }
+    }
+    void everyTextReadsOnItsGround() {
+        QFETCH(QString, route);
+        QFETCH(bool, dark);
+        QFETCH(int, width);
+        // A shop's administrator, whose dashboard has the Sync card.
+        formtests::FormWorld::signIn(QStringLiteral("shop_admin"), everyPermission(), std::nullopt);
+        AppTheme::apply(dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
+        _world->nav->resize(width, 720);
+        QStringList faults;
+        int texts = 0;
+        // MONDREL_GRAB names a folder for a picture of each screen, to look at.
+        const QString folder = qEnvironmentVariable("MONDREL_GRAB");
+        visitScreens(route, [&](const QString& where, QWidget* page) {
+            if (!folder.isEmpty())
+                page->window()->grab().save(QStringLiteral("%1/%2%3-%4-%5.png")
+                                                .arg(folder, QString(route).replace(QLatin1Char('/'), QLatin1Char('_')),
+                                                     where.isEmpty() ? QString() : QStringLiteral("-add"),
+                                                     dark ? QStringLiteral("dark") : QStringLiteral("light"))
+                                                .arg(width));
+            const testsupport::ContrastAudit audit = testsupport::contrastAudit(page);
+            texts += audit.texts;
+            for (const QString& fault : audit.faults) faults << where + fault;
+        });
+        AppTheme::apply(AppTheme::lightTheme());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QVERIFY(texts > 0);
     }
 };
 

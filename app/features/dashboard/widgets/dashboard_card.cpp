@@ -17,6 +17,8 @@
 
 namespace {
 constexpr int kInset = 6;  // room around the card for its shadow and for growing on hover
+// The card is white in both themes; its texts take ink for white.
+const QColor kFill(Qt::white);
 const QColor kTitleColor(0x21, 0x21, 0x21);
 }  // namespace
 
@@ -29,6 +31,7 @@ DashboardCard::DashboardCard(QString title, QString icon, QString route, QColor 
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     setAccessibleName(_title);
+    AppTheme::keepGround(this, kFill);
     connect(this, &QAbstractButton::clicked, this, &DashboardCard::_open);
     _hoverAnimation.setDuration(180);
     connect(&_hoverAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
@@ -103,9 +106,7 @@ QLabel* DashboardCard::_statusText() {
     f.setPixelSize(12);
     f.setWeight(status.semiBold ? QFont::DemiBold : QFont::Normal);
     label->setFont(f);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, status.color);
-    label->setPalette(pal);
+    AppTheme::setInk(label, AppTheme::readable(status.color, kFill));
     label->setAlignment(Qt::AlignCenter);
     // One line, cut with an ellipsis when the card is narrow.
     label->setText(status.text);
@@ -159,8 +160,8 @@ void DashboardCard::_desktopLayout() {
     title->setObjectName(QStringLiteral("DashboardCardTitle"));
     TextStyle style = AppTextStyles::title(this);
     style.weight = 600;
-    style.color = kTitleColor;
     style.applyTo(title);
+    AppTheme::setInk(title, kTitleColor);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addStretch();
     texts->addWidget(title);
@@ -186,8 +187,8 @@ void DashboardCard::_mobileLayout() {
     title->setObjectName(QStringLiteral("DashboardCardTitle"));
     TextStyle style = AppTextStyles::subtitle(this);
     style.weight = 600;
-    style.color = kTitleColor;
     style.applyTo(title);
+    AppTheme::setInk(title, kTitleColor);
     title->setAlignment(Qt::AlignCenter);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(title);
@@ -216,7 +217,7 @@ void DashboardCard::paintEvent(QPaintEvent*) {
     }
     QPainterPath path;
     path.addRoundedRect(card, 14, 14);
-    p.fillPath(path, Qt::white);
+    p.fillPath(path, kFill);
     p.setPen(QPen(hasFocus() ? _color : QColor(0xE0, 0xE0, 0xE0), hasFocus() ? 2 : 1));
     p.drawPath(path);
 }

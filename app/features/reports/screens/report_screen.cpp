@@ -90,7 +90,7 @@ void TotalsCard::setLines(const QList<QList<Item>>& lines) {
             value->setTextInteractionFlags(Qt::TextSelectableByMouse);
             TextStyle style = AppTextStyles::title(this);
             style.weight = 700;
-            if (item.color.isValid()) style.color = item.color;
+            if (item.color.isValid()) style.color = AppTheme::current().textInk(item.color);
             style.applyTo(value);
             v->addWidget(label);
             v->addWidget(value);

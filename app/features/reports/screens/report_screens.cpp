@@ -38,12 +38,8 @@ Ink colored(Ink ink, QColor color, int weight = 0) {
 
 QColor balanceColor(double balance) { return balance > 0 ? ReportItemDelegate::red : ReportItemDelegate::green; }
 
-// A figure's colour goes into the label's own style sheet as well: under the program's style
-// sheet a palette given before the label is first shown is replaced when it is polished.
-void colourFigure(QLabel* label, const QColor& colour) {
-    const QString sheet = QStringLiteral("color: %1;").arg(colour.name());
-    if (label->styleSheet() != sheet) label->setStyleSheet(sheet);
-}
+// A figure's colour goes into the label's own style sheet as well, as ink for the theme's cards.
+void colourFigure(QLabel* label, const QColor& colour) { AppTheme::setInk(label, AppTheme::current().textInk(colour)); }
 
 // ---- sales and purchase ----
 

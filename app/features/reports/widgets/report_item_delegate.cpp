@@ -32,7 +32,7 @@ Pen penFor(const Ink& ink, const QStyleOptionViewItem& option, const QFont& base
     Pen p;
     p.font = style.font(base);
     if (ink.weight > 0) p.font.setWeight(QFont::Weight(ink.weight));
-    p.color = ink.color.value_or(style.color);
+    p.color = ink.color ? AppTheme::current().textInk(*ink.color) : style.color;
     p.height = QFontMetrics(p.font).lineSpacing();
     return p;
 }

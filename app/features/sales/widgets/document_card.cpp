@@ -32,6 +32,9 @@ void DocumentCard::paintContent(QPainter* painter, const QRect& content, const Q
     drawAvatar(painter, QPoint(content.left(), content.center().y() - badge / 2), badge, fill, _style.accent,
                _style.icon, true);
 
+    // The total and the payment label in the kind's colour, as ink for the theme's cards.
+    const QColor accentInk = AppTheme::current().textInk(_style.accent);
+
     // The total at the right, centred in height.
     const TextStyle title = AppTextStyles::title(context);
     QFont totalFont = title.font(base);
@@ -40,7 +43,7 @@ void DocumentCard::paintContent(QPainter* painter, const QRect& content, const Q
     const QFontMetrics totalMetrics(totalFont);
     const int totalWidth = totalMetrics.horizontalAdvance(total);
     painter->setFont(totalFont);
-    painter->setPen(_style.accent);
+    painter->setPen(accentInk);
     painter->drawText(QRect(content.right() - totalWidth, content.top(), totalWidth, content.height()),
                       Qt::AlignRight | Qt::AlignVCenter, total);
 
@@ -76,5 +79,5 @@ void DocumentCard::paintContent(QPainter* painter, const QRect& content, const Q
                   captionFont, caption.color);
     if (!s->paymentLabel.isEmpty())
         drawLine(painter, QRect(column.left(), y, column.width(), captionLine), s->paymentLabel, labelFont,
-                 _style.accent);
+                 accentInk);
 }

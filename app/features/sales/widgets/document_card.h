@@ -30,7 +30,7 @@ struct DocumentSummary {
 // How a kind's cards look.
 struct DocumentCardStyle {
     QString icon;          // Material icon name of the badge: "point_of_sale"
-    QColor accent;         // the total and the payment label
+    QColor accent;         // the badge; the total and the payment label as ink for the theme's cards
     int cardTitleLines = 2; // lines the number and the party may take on a card
     int tileTitleLines = 2; // and on a tile
 };

@@ -98,7 +98,7 @@ void SyncCard::showList(const SyncableList* list) {
     _lastSync->setText(QStringLiteral("Last sync: ") + list->lastSyncText());
     const int pending = list->unsyncedCount();
     _pending->setText(QStringLiteral("Pending changes: ") + QString::number(pending));
-    _pending->setStyleSheet(QStringLiteral("color: %1;").arg((pending == 0 ? kGreen : kRed).name()));
+    AppTheme::setInk(_pending, AppTheme::current().textInk(pending == 0 ? kGreen : kRed));
     _pending->show();
     if (list->isSyncing()) {
         const int current = list->syncCurrent();

@@ -78,11 +78,15 @@ void colourLine(QLabel* line, std::optional<QColor> colour) {
     p.setColor(QPalette::WindowText, colour.value_or(line->parentWidget() ? line->parentWidget()->palette().color(QPalette::WindowText)
                                                                            : p.color(QPalette::WindowText)));
     line->setPalette(p);
-    const QString sheet = colour ? QStringLiteral("color: %1;").arg(colour->name()) : QString();
-    if (line->styleSheet() != sheet) line->setStyleSheet(sheet);
+    if (colour)
+        AppTheme::setInk(line, *colour);
+    else if (!line->styleSheet().isEmpty())
+        line->setStyleSheet(QString());
 }
 
-void colourLine(QLabel* line, double figure) { colourLine(line, figure >= 0 ? kPositive : kNegative); }
+void colourLine(QLabel* line, double figure) {
+    colourLine(line, AppTheme::current().textInk(figure >= 0 ? kPositive : kNegative));
+}
 
 // The value of a party list's controller as a list of its items, or the reason there is none.
 template <class Controller>

@@ -6,6 +6,7 @@
 #include "core/listkit/confirm_dialog.h"
 #include "core/listkit/document_list_screen.h"
 #include "core/state/provider.h"
+#include "core/theme/app_theme.h"
 #include "features/vouchers/screens/voucher_form_for.h"
 #include "features/vouchers/voucher_provider.h"
 #include "features/vouchers/voucher_screen_traits.h"
@@ -24,10 +25,10 @@ public:
         const VoucherListTexts& t = VoucherScreenTraits<T>::listTexts();
         setObjectName(t.title + QStringLiteral("ListScreen"));
         // The add button in the kind's colour (receipts green, payments blue), over the
-        // program's primary colour.
+        // program's primary colour, deep enough for its white text.
         if (QPushButton* add = addButton())
-            add->setStyleSheet(add->styleSheet() +
-                               QStringLiteral("QPushButton#AddButton { background: %1; }").arg(t.colour.name()));
+            add->setStyleSheet(add->styleSheet() + QStringLiteral("QPushButton#AddButton { background: %1; }")
+                                                       .arg(AppTheme::readable(t.colour, AppTheme::current().onPrimary).name()));
     }
 
     static listkit::ListDescriptor descriptor() {

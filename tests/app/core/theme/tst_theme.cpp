@@ -5,10 +5,18 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_controller.h"
 #include "features/account_head/widgets/account_head_card.h"
+#include "features/dashboard/dashboard_menus.h"
+#include "features/purchase_return/widgets/purchase_return_card.h"
+#include "features/purchases/widgets/purchase_card.h"
+#include "features/reports/screens/report_screen.h"
+#include "features/reports/widgets/report_item_delegate.h"
+#include "features/sales/widgets/sale_card.h"
+#include "features/sales_return/widgets/sale_return_card.h"
 #include "features/stocks/widgets/stock_card.h"
 #include "features/users/widgets/user_card.h"
 #include "main/mondrel_app.h"
 #include "core/navigation/navigator.h"
+#include "support/contrast_audit.h"
 #include "support/fake_secure_storage.h"
 #include "support/test_environment.h"
 
@@ -25,16 +33,7 @@
 
 namespace {
 
-// Relative luminance and contrast ratio as the web's accessibility guidelines define them.
-double luminance(const QColor& c) {
-    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
-double contrast(const QColor& a, const QColor& b) {
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using testsupport::contrastRatio;
 
 } // namespace
 
@@ -200,8 +199,60 @@ private slots:
     void textContrast() {
         QFETCH(QColor, text);
         QFETCH(QColor, background);
-        const double ratio = contrast(text, background);
+        const double ratio = contrastRatio(text, background);
         QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3:1").arg(text.name(), background.name()).arg(ratio, 0, 'f', 2)));
+    }
+
+    // The colours the screens give a text of their own (a kind's colour, a figure's sign, a
+    // status) are drawn as ink for what is under them: on a theme's grounds they read at 4.5:1
+    // or more, keep their hue, and stay as they are where they read already. A fill under a
+    // text of fixed colour is deepened the same way.
+    void inkForItsGround_data() {
+        QTest::addColumn<QColor>("colour");
+        const std::pair<const char*, QColor> colours[] = {
+            {"sale card", saleCardStyle().accent},
+            {"purchase card", purchaseCardStyle().accent},
+            {"purchase return card", purchaseReturnCardStyle().accent},
+            {"sale return card", saleReturnCardStyle().accent},
+            {"report green", reports::ReportItemDelegate::green},
+            {"report red", reports::ReportItemDelegate::red},
+            {"report blue", reports::ReportItemDelegate::blue},
+            {"report total green", reports::ReportScreen::green},
+            {"report total red", reports::ReportScreen::red},
+            {"synced", dashboardCardStatus(QStringLiteral("Sync"), 0).color},
+            {"a few pending", dashboardCardStatus(QStringLiteral("Sync"), 20).color},
+            {"many pending", dashboardCardStatus(QStringLiteral("Sync"), 21).color},
+            {"manage", dashboardCardStatus(QStringLiteral("Sales"), std::nullopt).color},
+            {"white", QColor(Qt::white)},
+            {"black", QColor(Qt::black)}};
+        for (const auto& [name, colour] : colours) QTest::newRow(name) << colour;
+    }
+    void inkForItsGround() {
+        QFETCH(QColor, colour);
+        const auto sameHue = [&colour](const QColor& ink) {
+            if (colour.hsvSaturation() < 40 || ink.hsvSaturation() < 20) return true; // greys have none to keep
+            const int turn = std::abs(colour.hsvHue() - ink.hsvHue());
+            return std::min(turn, 360 - turn) <= 12;
+        };
+        for (const ThemeData* t : {&AppTheme::lightTheme(), &AppTheme::darkTheme()}) {
+            const QColor ink = t->textInk(colour);
+            bool readsAlready = true;
+            for (const QColor& ground : {t->card, t->surface, t->scaffoldBackground}) {
+                QVERIFY2(contrastRatio(ink, ground) >= 4.5, qPrintable(ink.name() + " on " + ground.name()));
+                readsAlready = readsAlready && contrastRatio(colour, ground) >= 4.5;
+            }
+            if (readsAlready) QCOMPARE(ink, colour);
+            QVERIFY2(sameHue(ink), qPrintable(colour.name() + " became " + ink.name()));
+        }
+        for (const QColor& against : {QColor(Qt::white), QColor("#020617")}) {
+            const QColor shade = AppTheme::readable(colour, against);
+            QVERIFY2(contrastRatio(shade, against) >= 4.5, qPrintable(shade.name() + " against " + against.name()));
+            QVERIFY(sameHue(shade));
+            if (contrastRatio(colour, against) >= 4.5) QCOMPARE(shade, colour);
+        }
+        // Texts on a surface that keeps its colour take the ink of the theme for it.
+        QCOMPARE(&AppTheme::forGround(Qt::white), &AppTheme::lightTheme());
+        QCOMPARE(&AppTheme::forGround(QColor("#020617")), &AppTheme::darkTheme());
     }
 
     void themeColours() {

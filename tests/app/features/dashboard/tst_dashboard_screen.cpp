@@ -10,9 +10,13 @@
 #include "features/dashboard/widgets/card_grid.h"
 #include "features/dashboard/widgets/dashboard_card.h"
 #include "main/route_table.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/text_label.h"
+#include "support/contrast_audit.h"
 #include "support/fake_secure_storage.h"
 #include "support/test_environment.h"
 
+#include <QLayout>
 #include <QToolButton>
 #include <QtTest>
 
@@ -115,6 +119,38 @@ private slots:
         screen.show();
         QCOMPARE(screen.findChild<CardGrid*>()->columns(), columns);
         for (auto* card : screen.cards()) QCOMPARE(card->isDesktopLayout(), wideCards);
+    }
+
+    // The cards are white in both themes: each text on them, the status lines in every colour
+    // and a text put on a card later, reads on white, wide and narrow.
+    void cardTextsReadOnWhite_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("pending");
+        QTest::addColumn<int>("width");
+        for (const bool dark : {false, true})
+            for (const int pending : {0, 20, 21})
+                for (const int width : {1280, 599})
+                    QTest::addRow("%s, %d pending, %d wide", dark ? "dark" : "light", pending, width) << dark << pending << width;
+    }
+    void cardTextsReadOnWhite() {
+        QFETCH(bool, dark);
+        QFETCH(int, pending);
+        QFETCH(int, width);
+        _fakes[0]->unsynced = pending;
+        AppTheme::apply(dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
+        FakeAuthController::install(state::ProviderContainer::root(), FakeAuthController::signedIn("shop_admin", {}));
+        DashboardScreen screen;
+        screen.resize(width, 900);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QCOMPARE(screen.syncCard()->value(), std::optional<int>(pending));
+        auto* later = new widgets::TextLabel(QStringLiteral("Added later"));
+        screen.cards().first()->findChild<QWidget*>(QStringLiteral("DashboardCardContent"))->layout()->addWidget(later);
+        later->show();
+        const testsupport::ContrastAudit audit = testsupport::contrastAudit(&screen);
+        AppTheme::apply(AppTheme::lightTheme());
+        QVERIFY2(audit.faults.isEmpty(), qPrintable(audit.faults.join(QLatin1Char('\n'))));
+        QVERIFY(audit.texts >= 2 * int(screen.cards().size()) + 1);
     }
 
     void signedOutLeavesForLogin() {

@@ -330,11 +330,11 @@ private slots:
     // Deleting the last card leaves the empty text and says nothing; a delete the store
     // refuses says so and never that the document was deleted.
     // Under the program's style sheet the add button of a voucher list is drawn in the kind's
-    // colour: receipts green, payments blue.
+    // colour: receipts green (a shade deeper, for its white text), payments blue.
     void voucherAddButtonsInTheirColour_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QColor>("colour");
-        QTest::newRow("receipt") << "receipt" << QColor(0x4C, 0xAF, 0x50);
+        QTest::newRow("receipt") << "receipt" << QColor(0x3A, 0x85, 0x3D);
         QTest::newRow("payment") << "payment" << QColor(0x25, 0x63, 0xEB);
     }
     void voucherAddButtonsInTheirColour() {
