@@ -622,7 +622,7 @@ void measurePush() {
 // grew. The backup is made first (not measured).
 void measureRestore() {
     constexpr qint64 kUser = 1;
-    const std::optional<QString> backup = bench::run(ObjectBoxStore::backup(kUser));
+    const std::optional<QString> backup = bench::run(ObjectBoxStore::backup(kUser)).folder;
     if (!backup) {
         std::printf("no backup of the year's store was made\n");
         return;
@@ -678,7 +678,7 @@ void measureSignOut(navigation::Navigator& nav) {
     QElapsedTimer timer;
     timer.start();
     std::optional<StallWatch> watch(std::in_place);
-    const std::optional<QString> backup = bench::run(ObjectBoxStore::backup(kUser));
+    const std::optional<QString> backup = bench::run(ObjectBoxStore::backup(kUser)).folder;
     const qint64 backupTook = timer.nsecsElapsed();
     bench::reportTime("backup of the year's store", backupTook, 0,
                       QStringLiteral("(%1; %2 MB)").arg(backup ? "made" : "FAILED").arg(storeMb, 0, 'f', 0));

@@ -1028,6 +1028,59 @@ void Store::verifyRecords()
     mdb_txn_abort(txn);
 }
 
+uint64_t Store::recordCount()
+{
+    detail::ReadContext rc(*this);
+    uint64_t total = 0;
+    for (const EntityDef& e : _model.entities) total += rc.count(e.id.id);
+    return total;
+}
+
+std::optional<uint64_t> recordCountOfFiles(const std::filesystem::path& directory)
+{
+    std::error_code ec;
+    const uint64_t size = std::filesystem::file_size(directory / "data.mdb", ec);
+    if (ec || size == 0) return std::nullopt;
+    try {
+        refuseShortDataFile(directory);
+    } catch (const StoreException&) {
+        return std::nullopt;
+    }
+    MDB_env* env = nullptr;
+    if (mdb_env_create(&env) != MDB_SUCCESS) return std::nullopt;
+    MDB_txn* txn = nullptr;
+    MDB_cursor* names = nullptr;
+    std::optional<uint64_t> total;
+    // Entity databases are named "e" and the entity's id; the main database lists every name.
+    const auto isEntityDatabase = [](const std::string& name) {
+        return name.size() > 1 && name[0] == 'e' &&
+               std::all_of(name.begin() + 1, name.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    MDB_dbi main = 0;
+    if (mdb_env_set_maxdbs(env, 1024) == MDB_SUCCESS &&
+        mdb_env_open(env, utf8(directory).c_str(), MDB_RDONLY | MDB_NOLOCK | MDB_NOTLS, 0664) == MDB_SUCCESS &&
+        mdb_txn_begin(env, nullptr, MDB_RDONLY, &txn) == MDB_SUCCESS && mdb_dbi_open(txn, nullptr, 0, &main) == MDB_SUCCESS &&
+        mdb_cursor_open(txn, main, &names) == MDB_SUCCESS) {
+        uint64_t sum = 0;
+        MDB_val k, v;
+        int rc = mdb_cursor_get(names, &k, &v, MDB_FIRST);
+        for (; rc == MDB_SUCCESS; rc = mdb_cursor_get(names, &k, &v, MDB_NEXT)) {
+            const std::string name(static_cast<const char*>(k.mv_data), k.mv_size);
+            if (!isEntityDatabase(name)) continue;
+            MDB_dbi dbi = 0;
+            MDB_stat stat;
+            if ((rc = mdb_dbi_open(txn, name.c_str(), 0, &dbi)) != MDB_SUCCESS || (rc = mdb_stat(txn, dbi, &stat)) != MDB_SUCCESS)
+                break;
+            sum += stat.ms_entries;
+        }
+        if (rc == MDB_NOTFOUND) total = sum;
+    }
+    if (names) mdb_cursor_close(names);
+    if (txn) mdb_txn_abort(txn);
+    mdb_env_close(env);
+    return total;
+}
+
 detail::StoreCore& Store::core()
 {
     if (!_core) throw StoreException(StoreError::Closed, "The store in " + *_key + " is closed");

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QWidget>
@@ -51,15 +52,21 @@ QString describe(QAccessibleInterface* iface) {
     return where;
 }
 
-void walk(QAccessibleInterface* iface, QStringList& faults, int depth) {
+// `hiddenToo`: checked while hidden (the buttons inside a line edit, such as its clear button,
+// show only once text is typed).
+void walk(QAccessibleInterface* iface, QStringList& faults, int depth, bool hiddenToo = false) {
     if (!iface || !iface->isValid() || depth > 60) return;
     const QAccessible::State state = iface->state();
-    if (state.invisible) return;
+    if (state.invisible && !hiddenToo) return;
     const QAccessible::Role role = iface->role();
     const QString name = iface->text(QAccessible::Name).trimmed();
     auto* widget = qobject_cast<QWidget*>(iface->object());
 
     if (isControl(role) && name.isEmpty()) faults << QStringLiteral("no name: ") + describe(iface);
+    // A control given a name (a field's label) is announced by it, whatever it holds.
+    if (isControl(role) && widget && !widget->accessibleName().isEmpty() && name != widget->accessibleName().trimmed())
+        faults << QStringLiteral("announced as \"%1\", not as its name \"%2\": ").arg(name, widget->accessibleName()) +
+                      describe(iface);
     static const QRegularExpression ligature(QStringLiteral("^[a-z][a-z0-9]*(_[a-z0-9]+)+$"));
     const bool iconFont = widget && widget->font().family().contains(QLatin1String("Material"), Qt::CaseInsensitive);
     const auto* label = qobject_cast<QLabel*>(widget);
@@ -70,8 +77,9 @@ void walk(QAccessibleInterface* iface, QStringList& faults, int depth) {
         !qobject_cast<QScrollArea*>(widget))
         faults << QStringLiteral("takes the focus but is no control: ") + describe(iface);
 
+    const bool lineEdit = qobject_cast<QLineEdit*>(widget) != nullptr;
     const int count = std::min(iface->childCount(), 200); // long lists: their first rows tell
-    for (int i = 0; i < count; ++i) walk(iface->child(i), faults, depth + 1);
+    for (int i = 0; i < count; ++i) walk(iface->child(i), faults, depth + 1, lineEdit);
 }
 
 } // namespace

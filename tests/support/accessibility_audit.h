@@ -1,8 +1,11 @@
 #pragma once
 // What a screen reader finds wrong on a screen: walks the accessibility tree under a widget
 // (what assistive technology reads, not the widget tree) and lists every shown control a
-// mouse or the keyboard can use that has no name or no control role, and every name that is
-// an icon font's ligature ("swap_horiz") instead of a word.
+// mouse or the keyboard can use that has no name or no control role, every control announced
+// by something else than the name it was given (a drop-down by the entry chosen instead of its
+// label), and every name that is an icon font's ligature ("swap_horiz") instead of a word. The
+// buttons inside a line edit (its clear button) are checked while hidden too: they show once
+// text is typed.
 #include <QStringList>
 
 class QWidget;

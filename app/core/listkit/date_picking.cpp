@@ -1,5 +1,6 @@
 #include "core/listkit/date_picking.h"
 
+#include "core/widgets/calendar.h"
 #include "core/widgets/dialog_result.h"
 
 #include <QCalendarWidget>
@@ -18,7 +19,7 @@ QCoro::Task<QDate> askDate(QWidget* parent, QDate selected) {
     dialog->setObjectName(QStringLiteral("DateDialog"));
     dialog->setWindowTitle(QStringLiteral("Date"));
     dialog->setAccessibleName(QStringLiteral("Date"));
-    auto* calendar = new QCalendarWidget(dialog);
+    auto* calendar = new widgets::Calendar(dialog);
     calendar->setAccessibleName(QStringLiteral("Date"));
     calendar->setMinimumDate(QDate(2020, 1, 1));
     calendar->setMaximumDate(QDate(2100, 1, 1));

@@ -10,6 +10,7 @@
 #include "core/theme/app_text_styles.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_bar.h"
+#include "core/widgets/search_field.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/spinner.h"
@@ -80,14 +81,12 @@ ListScreen::ListScreen(ListDescriptor descriptor, BindingFactory binding, ItemDe
     auto* searchRow = new QWidget(this);
     auto* searchLayout = new QVBoxLayout(searchRow);
     searchLayout->setContentsMargins(16, 12, 16, 4);
-    _search = new QLineEdit(searchRow);
-    _search->setObjectName(QStringLiteral("SearchField"));
-    _search->setPlaceholderText(_descriptor.searchHint);
-    _search->setAccessibleName(_descriptor.searchHint);
-    _search->setClearButtonEnabled(true);
-    _search->setMinimumHeight(40);
-    _search->addAction(widgets::materialIcon(QStringLiteral("search"), AppTheme::current().onSurfaceVariant),
-                       QLineEdit::LeadingPosition)->setText(QStringLiteral("Search"));
+    auto* search = new widgets::SearchField(_descriptor.searchHint, searchRow);
+    search->setObjectName(QStringLiteral("SearchField"));
+    search->setIconLook(AppTheme::current().onSurfaceVariant, 24);
+    search->offerClearing();
+    search->setMinimumHeight(40);
+    _search = search;
     // A list that outlives its screen keeps its search: the field shows what it filters by.
     _search->setText(_binding->query());
     connect(_search, &QLineEdit::textChanged, this, [this](const QString& text) { _binding->search(text); });

@@ -346,7 +346,7 @@ QString ObjectBoxStore::backupName(const QDateTime& t) {
         .arg(h.second());
 }
 
-QString ObjectBoxStore::backupLabel(const QString& name) {
+QString ObjectBoxStore::backupLabel(const QString& name, bool withSeconds) {
     const QStringList halves = name.split(QLatin1Char('_'));
     if (halves.size() != 2) return name;
     const QStringList date = halves[0].split(QLatin1Char('-'));
@@ -356,8 +356,12 @@ QString ObjectBoxStore::backupLabel(const QString& name) {
         return name;
     }
     auto pad = [](const QString& s) { return s.rightJustified(2, QLatin1Char('0')); };
-    return pad(date[2]) + QLatin1Char('/') + pad(date[1]) + QLatin1Char('/') + date[0] + QStringLiteral("  ") +
-           pad(time[0]) + QLatin1Char(':') + pad(time[1]);
+    QString label = pad(date[2]) + QLatin1Char('/') + pad(date[1]) + QLatin1Char('/') + date[0] + QStringLiteral("  ") +
+                    pad(time[0]) + QLatin1Char(':') + pad(time[1]);
+    if (withSeconds && time.size() >= 3) label += QLatin1Char(':') + pad(time[2]);
+    // A second backup within one second carries a number after the seconds.
+    if (withSeconds && time.size() >= 4) label += QStringLiteral(" (") + time[3] + QLatin1Char(')');
+    return label;
 }
 
 void ObjectBoxStore::cleanupOldBackups(qint64 userId) {
@@ -380,9 +384,9 @@ void ObjectBoxStore::cleanupOldBackups(qint64 userId) {
     }
 }
 
-QCoro::Task<std::optional<QString>> ObjectBoxStore::backup(qint64 userId) {
+QCoro::Task<ObjectBoxStore::BackupResult> ObjectBoxStore::backup(qint64 userId) {
     logLine(QStringLiteral("🔍 Backup started"));
-    if (filesInUse(QStringLiteral("❌ BACKUP ERROR: "))) co_return std::nullopt;
+    if (filesInUse(QStringLiteral("❌ BACKUP ERROR: "))) co_return BackupResult{};
     const FilesInUse inUse;
     co_await SyncActivity::instance().waitForIdle(); // no synchronisation writes while the files go
     bool closed = false;
@@ -394,7 +398,14 @@ QCoro::Task<std::optional<QString>> ObjectBoxStore::backup(qint64 userId) {
         logLine(QStringLiteral("📁 DB DIR: ") + dir);
         if (!QDir(dir).exists()) {
             logLine(QStringLiteral("❌ DB folder not exists"));
-            co_return std::nullopt;
+            co_return BackupResult{};
+        }
+        // A store without records has nothing to keep: a backup of it would restore nothing,
+        // and would push backups that hold records out of the ones offered and kept.
+        step = QStringLiteral("counting the records");
+        if (store().recordCount() == 0) {
+            logLine(QStringLiteral("ℹ️ No backup made: the store holds no record"));
+            co_return BackupResult{.nothingToKeep = true};
         }
         // The files are copied while no transaction can touch them.
         step = QStringLiteral("closing the store");
@@ -433,7 +444,7 @@ QCoro::Task<std::optional<QString>> ObjectBoxStore::backup(qint64 userId) {
         step = QStringLiteral("removing old backups");
         cleanupOldBackups(userId);
         logLine(QStringLiteral("✅ BACKUP DONE"));
-        co_return backupDir;
+        co_return BackupResult{.folder = backupDir};
     } catch (const std::exception& e) {
         failure = describe(e);
     } catch (...) {
@@ -442,19 +453,35 @@ QCoro::Task<std::optional<QString>> ObjectBoxStore::backup(qint64 userId) {
     logLine(QStringLiteral("❌ BACKUP ERROR: ") + failure);
     logLine(QStringLiteral("    at ObjectBoxStore::backup while ") + step);
     if (closed) co_await reopenAfterFailure();
-    co_return std::nullopt;
+    co_return BackupResult{};
 }
 
 QCoro::Task<QList<QMap<QString, QString>>> ObjectBoxStore::getLast3Backups(qint64 userId) {
     QList<QMap<QString, QString>> out;
     try {
         if (!QDir(backupBaseDir(userId)).exists()) co_return out;
-        const QFileInfoList entries = backupEntries(userId);
-        for (qsizetype i = 0; i < entries.size() && i < 3; ++i) {
-            const QString name = entries[i].fileName();
-            const QString label = backupLabel(name);
-            logLine(QStringLiteral("📦 RAW: ") + name + QStringLiteral(" → FORMATTED: ") + label);
-            out.append({{QStringLiteral("path"), entries[i].absoluteFilePath()}, {QStringLiteral("name"), label}});
+        QFileInfoList offered;
+        for (const QFileInfo& entry : backupEntries(userId)) {
+            if (offered.size() == 3) break;
+            // Counted from the files' headers, read-only: a backup of a store without records
+            // (made before such backups were refused) would restore nothing. Files that cannot be
+            // read as a store are offered all the same; their restore reports what is wrong.
+            const QString path = entry.absoluteFilePath();
+            if (objectstore::recordCountOfFiles(std::filesystem::path(path.toStdU16String())) == 0u) {
+                logLine(QStringLiteral("📦 Passed over, it holds no record: ") + entry.fileName());
+                continue;
+            }
+            offered.append(entry);
+        }
+        QStringList labels;
+        for (const QFileInfo& entry : offered) labels << backupLabel(entry.fileName());
+        QStringList shown = labels;
+        for (qsizetype i = 0; i < offered.size(); ++i) {
+            const QString name = offered[i].fileName();
+            // Two backups of the same minute (a logout soon after a restore) would read the same.
+            if (labels.count(labels[i]) > 1) shown[i] = backupLabel(name, true);
+            logLine(QStringLiteral("📦 RAW: ") + name + QStringLiteral(" → FORMATTED: ") + shown[i]);
+            out.append({{QStringLiteral("path"), offered[i].absoluteFilePath()}, {QStringLiteral("name"), shown[i]}});
         }
     } catch (const std::exception& e) {
         logLine(QStringLiteral("❌ Get last 3 backup error: ") + describe(e));

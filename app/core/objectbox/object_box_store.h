@@ -51,17 +51,28 @@ public:
         return *static_cast<T*>(slot.get());
     }
 
-    // Copies the store's files into a new backup of the user and gives the backup's folder, or
-    // none when no backup was made. The store is open again when it returns. The files are
-    // copied on a worker thread while the store is closed: the event loop goes on turning, and
-    // whatever reads the store meanwhile finds none (store() throws as before init).
-    //
-    // A backup, a restore or a clearing asked for while another of them runs fails (none,
-    // false): each closes the store or works on its files across turns of the event loop.
-    static QCoro::Task<std::optional<QString>> backup(qint64 userId);
+    // What a backup came to: the folder of the backup made; else `nothingToKeep` when the store
+    // held no record (no backup is made of it: restoring it would bring nothing back), or a
+    // failure when neither.
+    struct BackupResult {
+        std::optional<QString> folder;
+        bool nothingToKeep = false;
+        bool failed() const { return !folder && !nothingToKeep; }
+    };
 
-    // The user's newest backups, at most three, newest first: maps with "path" (the backup's
-    // folder) and "name" (its label, "07/03/2025  09:05"). Empty when the user has none.
+    // Copies the store's files into a new backup of the user, unless the store holds no record.
+    // The store is open again when it returns. The files are copied on a worker thread while the
+    // store is closed: the event loop goes on turning, and whatever reads the store meanwhile
+    // finds none (store() throws as before init).
+    //
+    // A backup, a restore or a clearing asked for while another of them runs fails (no folder,
+    // false): each closes the store or works on its files across turns of the event loop.
+    static QCoro::Task<BackupResult> backup(qint64 userId);
+
+    // The user's newest backups that may hold records, at most three, newest first: maps with
+    // "path" (the backup's folder) and "name" (its label, "07/03/2025  09:05", with the seconds,
+    // "07/03/2025  09:05:12", where two labels would read the same). A backup whose store files
+    // hold no record is passed over. Empty when the user has none.
     static QCoro::Task<QList<QMap<QString, QString>>> getLast3Backups(qint64 userId);
 
     // Replaces the store's content by the backup at `path` and reopens it. The backup is
@@ -96,9 +107,10 @@ public:
 
     // "2025-3-7_9-5-0" for 7 March 2025 at 09:05:00: local date and time without leading zeros.
     static QString backupName(const QDateTime& localTime);
-    // The display label of a backup name: "07/03/2025  09:05"; the name itself when it is no
-    // date and time.
-    static QString backupLabel(const QString& name);
+    // The display label of a backup name: "07/03/2025  09:05", or "07/03/2025  09:05:00" with
+    // the seconds (and "07/03/2025  09:05:00 (2)" for the second backup of that second); the
+    // name itself when it is no date and time.
+    static QString backupLabel(const QString& name, bool withSeconds = false);
 
 private:
     static std::shared_ptr<void>& besideSlot(const std::type_info& type);

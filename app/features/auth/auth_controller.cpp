@@ -136,9 +136,9 @@ QCoro::Task<void> AuthController::_takeOverStore(qint64 userId) {
     if (!owner || *owner == userId) co_return;
     // Another user's records, possibly never synchronised: save them for their owner and
     // start the new session on an empty store.
-    const std::optional<QString> saved = co_await ObjectBoxStore::backup(*owner);
-    if (!saved) throw StoreTakeOverFailure("backup of user " + std::to_string(*owner) + "'s store failed");
-    log("✅ Backup saved at: " + text(*saved));
+    const ObjectBoxStore::BackupResult saved = co_await ObjectBoxStore::backup(*owner);
+    if (saved.failed()) throw StoreTakeOverFailure("backup of user " + std::to_string(*owner) + "'s store failed");
+    if (saved.folder) log("✅ Backup saved at: " + text(*saved.folder));
     if (!co_await ObjectBoxStore::clearAndReinit())
         throw StoreTakeOverFailure("the store of user " + std::to_string(*owner) + " could not be cleared");
     _setStoreOwner(std::nullopt);
@@ -211,14 +211,14 @@ QCoro::Task<void> AuthController::_offerBackups(QPointer<QWidget> screen, qint64
     }
     // The store may hold records of this user that were never synchronised (a 401 backs
     // nothing up): keep them in a backup of their own before the chosen one replaces them.
-    const std::optional<QString> saved = co_await ObjectBoxStore::backup(userId);
+    const ObjectBoxStore::BackupResult saved = co_await ObjectBoxStore::backup(userId);
     if (!self) co_return;
-    if (!saved) {
+    if (saved.failed()) {
         log("❌ Restore skipped: the current store could not be backed up");
         _notify(QStringLiteral("Restore skipped: your current records could not be backed up first"));
         co_return;
     }
-    log("✅ Backup saved at: " + text(*saved));
+    if (saved.folder) log("✅ Backup saved at: " + text(*saved.folder));
     const bool restored = co_await ObjectBoxStore::restore(*path);
     if (!self) co_return;
     if (restored) {
@@ -258,10 +258,10 @@ QCoro::Task<void> AuthController::logout() {
     bool keepStore = false;
     if (owner) {
         try {
-            const std::optional<QString> saved = co_await ObjectBoxStore::backup(*owner);
-            if (saved) {
-                log("✅ Backup saved at: " + text(*saved));
-            } else {
+            const ObjectBoxStore::BackupResult saved = co_await ObjectBoxStore::backup(*owner);
+            if (saved.folder) {
+                log("✅ Backup saved at: " + text(*saved.folder));
+            } else if (saved.failed()) {
                 log("❌ Backup failed: no backup was made");
                 keepStore = true;
             }

@@ -4,6 +4,7 @@
 #include "core/format/formats.h"
 #include "core/navigation/navigator.h"
 #include "core/widgets/app_bar.h"
+#include "core/widgets/search_field.h"
 #include "core/widgets/snack_bar.h"
 
 #include <QComboBox>
@@ -91,10 +92,7 @@ void ReturnFormScreen::_build() {
         return;
     }
 
-    _search = new QLineEdit(this);
-    _search->setPlaceholderText(_texts.searchLabel);
-    _search->setAccessibleName(_texts.searchLabel);
-    _search->addAction(QIcon::fromTheme(QStringLiteral("edit-find")), QLineEdit::LeadingPosition)->setText(QStringLiteral("Search"));
+    _search = new widgets::SearchField(_texts.searchLabel, this);
     connect(_search, &QLineEdit::textChanged, this, [this] { _filter(); });
     layout->addWidget(_search);
 

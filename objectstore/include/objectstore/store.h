@@ -166,6 +166,9 @@ public:
     // stays flat whatever the store's size. Throws StoreException(DamagedRecord) naming the first
     // damaged record, or StoreException(Storage) when LMDB finds its pages damaged.
     void verifyRecords();
+    // The number of records of every entity of the model, from each entity database's header:
+    // no record is read.
+    uint64_t recordCount();
 
     detail::StoreCore& core();
 
@@ -176,5 +179,12 @@ private:
     Model _model;
     std::unique_ptr<detail::StoreCore> _core;
 };
+
+// The number of records that the store files in `directory` hold, over every entity kept in
+// them, from each entity database's header: no record is read. The files are opened read-only
+// and without LMDB's lock file, so nothing in the folder is written or locked; for files that
+// nothing writes meanwhile (a copy of a store, such as a backup). None when the folder holds no
+// store files or they cannot be read as a store.
+std::optional<uint64_t> recordCountOfFiles(const std::filesystem::path& directory);
 
 } // namespace objectstore

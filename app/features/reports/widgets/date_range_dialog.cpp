@@ -1,6 +1,7 @@
 #include "features/reports/widgets/date_range_dialog.h"
 
 #include "core/theme/app_text_styles.h"
+#include "core/widgets/calendar.h"
 #include "core/widgets/dialog_result.h"
 
 #include <QCalendarWidget>
@@ -33,7 +34,7 @@ DateRangeDialog::DateRangeDialog(QWidget* parent) : QDialog(parent) {
         connect(field, &QLineEdit::textChanged, this, [this] { _check(); });
     }
     layout->addLayout(form);
-    _calendar = new QCalendarWidget(this);
+    _calendar = new widgets::Calendar(this);
     _calendar->setAccessibleName(QStringLiteral("Calendar"));
     _calendar->setMinimumDate(firstDate());
     _calendar->setMaximumDate(QDate::currentDate());

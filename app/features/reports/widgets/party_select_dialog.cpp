@@ -3,6 +3,7 @@
 #include "core/theme/app_text_styles.h"
 #include "core/widgets/dialog_result.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/search_field.h"
 #include "core/widgets/spinner.h"
 #include "features/customers/customer_provider.h"
 #include "features/supplier/supplier_provider.h"
@@ -52,11 +53,9 @@ PartySelectDialog::PartySelectDialog(const QString& hint, const QString& emptyTe
     setWindowTitle(hint);
     setFixedSize(400, 500);
     auto* layout = new QVBoxLayout(this);
-    _search = new QLineEdit(this);
-    _search->setPlaceholderText(hint);
-    _search->setAccessibleName(hint);
-    _search->addAction(widgets::materialIcon(QStringLiteral("search"), QColor(0x60, 0x60, 0x60)),
-                       QLineEdit::LeadingPosition)->setText(QStringLiteral("Search"));
+    auto* search = new widgets::SearchField(hint, this);
+    search->setIconLook(QColor(0x60, 0x60, 0x60), 24);
+    _search = search;
     layout->addWidget(_search);
     _stack = new QStackedWidget(this);
     auto* loading = new QWidget(_stack);

@@ -9,6 +9,7 @@
 #include "core/widgets/app_bar.h"
 #include "core/widgets/dialog_result.h"
 #include "core/widgets/figure_label.h"
+#include "core/widgets/search_field.h"
 #include "core/widgets/snack_bar.h"
 #include "features/account_head/account_head_provider.h"
 #include "features/auth/auth_controller.h"
@@ -349,13 +350,10 @@ void CounterScreen::_build() {
     topScroll->setFocusPolicy(Qt::NoFocus);
     leftColumn->addWidget(topScroll);
 
-    _search = new QLineEdit;
-    _search->setPlaceholderText(QStringLiteral("Search / Scan"));
-    _search->setAccessibleName(QStringLiteral("Search / Scan"));
-    _search->setToolTip(QStringLiteral("Search / Scan (Down: products)"));
-    _search->setClearButtonEnabled(true);
-    _search->addAction(widgets::materialIcon(QStringLiteral("search"), AppTheme::current().onSurfaceVariant, 20),
-                       QLineEdit::LeadingPosition)->setText(QStringLiteral("Search"));
+    auto* search = new widgets::SearchField(QStringLiteral("Search / Scan"));
+    search->setToolTip(QStringLiteral("Search / Scan (Down: products)"));
+    search->offerClearing();
+    _search = search;
     _search->setMinimumHeight(36);
     _search->installEventFilter(this);
     leftColumn->addWidget(_search);

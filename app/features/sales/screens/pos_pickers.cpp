@@ -3,6 +3,7 @@
 #include "core/theme/app_text_styles.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/search_field.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -98,11 +99,7 @@ CustomerPickerDialog::CustomerPickerDialog(QList<Customer> customers, bool canAd
     setWindowTitle(QStringLiteral("Select Customer"));
     setAccessibleName(QStringLiteral("Select Customer"));
     resize(350, 400);
-    _search = new QLineEdit;
-    _search->setPlaceholderText(QStringLiteral("Search customer..."));
-    _search->setAccessibleName(QStringLiteral("Search customer..."));
-    _search->addAction(widgets::materialIcon(QStringLiteral("search"), AppTheme::current().onSurfaceVariant, 20),
-                       QLineEdit::LeadingPosition)->setText(QStringLiteral("Search"));
+    _search = new widgets::SearchField(QStringLiteral("Search customer..."));
     _model = new PickerListModel(this);
     _list = pickerList(_model, this);
     _list->setAccessibleName(QStringLiteral("Customers"));

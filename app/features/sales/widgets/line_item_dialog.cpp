@@ -7,6 +7,7 @@
 #include "core/state/async_value.h"
 #include "core/state/provider.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/search_field.h"
 #include "features/products/product_repository_mobile.h"
 
 #include <QAbstractItemView>
@@ -84,11 +85,7 @@ void LineItemDialog::_build() {
             reject();
         });
 
-        _search = new QLineEdit(this);
-        _search->setAccessibleName(QStringLiteral("Search Product"));
-        _search->setPlaceholderText(QStringLiteral("Search Product"));
-        _search->addAction(widgets::materialIcon(QStringLiteral("search"), AppTheme::current().onSurfaceVariant, 20),
-                           QLineEdit::LeadingPosition)->setText(QStringLiteral("Search"));
+        _search = new widgets::SearchField(QStringLiteral("Search Product"), this);
         _suggestionModel = new ProductPagesModel(maxSuggestions, this);
         _suggestionModel->setLanguage(_language);
         _completer = new QCompleter(_suggestionModel, this);

@@ -3,6 +3,7 @@
 
 #include "core/state/async_value.h"
 #include "core/widgets/app_bar.h"
+#include "core/widgets/search_field.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/spinner.h"
@@ -55,13 +56,11 @@ PermissionSettingsScreen::PermissionSettingsScreen(QWidget* parent) : QWidget(pa
     _content = new QWidget(body);
     auto* content = new QVBoxLayout(_content);
     content->setContentsMargins(16, 16, 16, 0);
-    _search = new QLineEdit(_content);
-    _search->setObjectName(QStringLiteral("PermissionSearch"));
-    _search->setPlaceholderText(QStringLiteral("Search permission..."));
-    _search->setAccessibleName(QStringLiteral("Search permission..."));
-    _search->setClearButtonEnabled(true);
-    _search->addAction(widgets::materialIcon(QStringLiteral("search"), QColor(0x75, 0x75, 0x75), 20),
-                       QLineEdit::LeadingPosition)->setText(QStringLiteral("Search"));
+    auto* search = new widgets::SearchField(QStringLiteral("Search permission..."), _content);
+    search->setObjectName(QStringLiteral("PermissionSearch"));
+    search->setIconLook(QColor(0x75, 0x75, 0x75), 20);
+    search->offerClearing();
+    _search = search;
     connect(_search, &QLineEdit::textChanged, this, [this] { _rebuild(); });
     content->addWidget(_search);
     _rolesError = new widgets::TextLabel(_content);

@@ -490,6 +490,73 @@ private slots:
             QVERIFY(view->height() - rowsEnd <= 8);
     }
 
+    // The clear button that the search field shows once text is typed is a named button, and
+    // pressing it through the screen reader clears the search.
+    void searchClearButtonIsNamed() {
+        navigation::Navigator nav({});
+        ListDescriptor d;
+        d.title = "Things";
+        d.searchHint = "Search thing";
+        d.showSyncButton = false;
+        auto* screen = showPlainList(nav, d, new FakeBinding);
+        QVERIFY(QTest::qWaitForWindowExposed(&nav));
+        QLineEdit* search = screen->searchField();
+        QTest::keyClicks(search, "ab");
+        QAccessibleInterface* field = QAccessible::queryAccessibleInterface(search);
+        QAccessibleInterface* clear = nullptr;
+        for (int i = 0; i < field->childCount(); ++i)
+            if (QAccessibleInterface* c = field->child(i); c->role() == QAccessible::Button && !c->state().invisible &&
+                                                          c->text(QAccessible::Name) != "Search")
+                clear = c;
+        QVERIFY(clear);
+        QCOMPARE(clear->text(QAccessible::Name), QString("Clear search"));
+        clear->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(search->text(), QString());
+    }
+
+    // A drop-down keeps its label as its name once an entry is chosen; the entry is its value.
+    // Labelled by a form field, by a caption whose buddy it is, or by its accessible name alone.
+    void chosenDropDownKeepsItsLabel_data() {
+        QTest::addColumn<QString>("labelling");
+        QTest::addColumn<bool>("editable");
+        QTest::newRow("form field") << "field" << false;
+        QTest::newRow("editable, in a form field") << "field" << true;
+        QTest::newRow("caption") << "caption" << false;
+        QTest::newRow("accessible name") << "name" << false;
+    }
+    void chosenDropDownKeepsItsLabel() {
+        QFETCH(QString, labelling);
+        QFETCH(bool, editable);
+        QWidget form;
+        auto* column = new QVBoxLayout(&form);
+        auto* combo = new QComboBox;
+        combo->setEditable(editable);
+        combo->addItems({"Cash", "Bank"});
+        combo->setCurrentIndex(-1);
+        if (labelling == "field") {
+            column->addWidget(new FormField("Account Head", combo));
+        } else if (labelling == "caption") {
+            auto* caption = new QLabel("Account Head");
+            caption->setBuddy(combo);
+            column->addWidget(caption);
+            column->addWidget(combo);
+        } else {
+            combo->setAccessibleName("Account Head");
+            combo->setPlaceholderText("Account Head");
+            column->addWidget(combo);
+        }
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(combo);
+        QCOMPARE(read->role(), QAccessible::ComboBox);
+        combo->setCurrentIndex(0);
+        QCOMPARE(read->text(QAccessible::Name), QString("Account Head"));
+        QCOMPARE(read->text(QAccessible::Value), QString("Cash"));
+        combo->setCurrentIndex(1);
+        QCOMPARE(read->text(QAccessible::Name), QString("Account Head"));
+        QCOMPARE(read->text(QAccessible::Value), QString("Bank"));
+    }
+
     void deleteAsksThenReportsAFailureInASnackBar() {
         navigation::Navigator nav({});
         auto* raw = new FakeBinding;

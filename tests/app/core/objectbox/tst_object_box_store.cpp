@@ -101,7 +101,7 @@ private slots:
         putCustomer("b-1");
         QVERIFY(QDir().mkpath(ObjectBoxStore::dbDirectory() + "/sub"));
         StdoutCapture out;
-        const std::optional<QString> path = QCoro::waitFor(ObjectBoxStore::backup(1));
+        const std::optional<QString> path = QCoro::waitFor(ObjectBoxStore::backup(1)).folder;
         const QString log = out.text();
         QVERIFY(path.has_value());
         QVERIFY(path->startsWith(ObjectBoxStore::backupBaseDir(1) + "/"));
@@ -129,7 +129,7 @@ private slots:
         store.box<SaleEntity>().put(sale);
         const SaleEntity read = *store.box<SaleEntity>().get(sale.id); // lines not loaded yet
 
-        QVERIFY(QCoro::waitFor(ObjectBoxStore::backup(2)).has_value());
+        QVERIFY(QCoro::waitFor(ObjectBoxStore::backup(2)).folder.has_value());
         QCOMPARE(read.items.size(), std::size_t(2));
         QCOMPARE(read.items[1].quantity, 2.0);
         QCOMPARE(read.branch.target()->name, QString("Main"));
@@ -176,6 +176,70 @@ private slots:
         QVERIFY(out.text().contains(QString::fromUtf8("📦 RAW: 2025-10-1_8-0-0 → FORMATTED: 01/10/2025  08:00")));
     }
 
+    // Backups that would read the same (a logout soon after a restore) show the seconds, and a
+    // number for the second one within a second; the others keep the label without seconds.
+    void labelsOfBackupsOfOneMinute_data() {
+        QTest::addColumn<qint64>("user");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("labels"); // newest first
+        QTest::newRow("three in one minute") << qint64(13)
+            << QStringList{"2026-12-16_4-11-5", "2026-12-16_4-11-47", "2026-12-16_4-11-20"}
+            << QStringList{"16/12/2026  04:11:47", "16/12/2026  04:11:20", "16/12/2026  04:11:05"};
+        QTest::newRow("two in one minute") << qint64(15)
+            << QStringList{"2026-12-16_4-11-5", "2026-12-16_4-11-47", "2026-12-15_4-11-5"}
+            << QStringList{"16/12/2026  04:11:47", "16/12/2026  04:11:05", "15/12/2026  04:11"};
+        QTest::newRow("two in one second") << qint64(16)
+            << QStringList{"2026-12-16_4-11-5", "2026-12-16_4-11-5-2", "2026-12-16_4-12-0"}
+            << QStringList{"16/12/2026  04:12", "16/12/2026  04:11:05 (2)", "16/12/2026  04:11:05"};
+        QTest::newRow("minutes apart") << qint64(17)
+            << QStringList{"2026-12-16_4-11-5", "2026-12-16_4-12-5", "2026-12-16_4-13-5"}
+            << QStringList{"16/12/2026  04:13", "16/12/2026  04:12", "16/12/2026  04:11"};
+    }
+    void labelsOfBackupsOfOneMinute() {
+        QFETCH(qint64, user);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, labels);
+        makeBackupFolders(user, names);
+        QStringList offered;
+        for (const auto& entry : QCoro::waitFor(ObjectBoxStore::getLast3Backups(user))) offered << entry["name"];
+        QCOMPARE(offered, labels);
+    }
+
+    // A store that holds no record is not backed up; a backup of an empty store made before
+    // (its files hold no record) is not offered, while one whose files cannot be read is.
+    void emptyStoreIsNeitherBackedUpNorOffered() {
+        QVERIFY(QCoro::waitFor(ObjectBoxStore::clearAndReinit()));
+        ObjectBoxStore::BackupResult none;
+        QString log;
+        {
+            StdoutCapture out;
+            none = QCoro::waitFor(ObjectBoxStore::backup(14));
+            log = out.text();
+        }
+        QVERIFY(!none.folder && none.nothingToKeep && !none.failed());
+        QVERIFY2(log.contains(QString::fromUtf8("ℹ️ No backup made: the store holds no record")), qPrintable(log));
+        QVERIFY(!QDir(ObjectBoxStore::backupBaseDir(14)).exists());
+        QVERIFY(ObjectBoxStore::isOpen());
+
+        putCustomer("e-1");
+        const std::optional<QString> full = QCoro::waitFor(ObjectBoxStore::backup(14)).folder;
+        QVERIFY(full.has_value());
+        // An empty store's files, as an earlier run kept them, named as newer backups.
+        for (const QString name : {"2099-1-1_0-0-0", "2099-1-1_0-0-1"}) {
+            auto empty = QCoro::waitFor(openStore(ObjectBoxStore::backupBaseDir(14) + "/" + name));
+            empty->close();
+        }
+        makeBackupFolders(14, {"2098-1-1_0-0-0"}); // no store files
+        const QString fullData = *full + "/data.mdb";
+        const QDateTime written = QFileInfo(fullData).lastModified();
+        QTest::qWait(20); // a write while counting would move the time
+        const auto list = QCoro::waitFor(ObjectBoxStore::getLast3Backups(14));
+        QCOMPARE(list.size(), 2);
+        QCOMPARE(QFileInfo(list[0]["path"]).fileName(), QString("2098-1-1_0-0-0"));
+        QCOMPARE(list[1]["path"], *full);
+        QCOMPARE(QFileInfo(fullData).lastModified(), written); // counted read-only
+    }
+
     void cleanupKeepsTheNewestFive() {
         makeBackupFolders(11, {"2025-1-1_0-0-0", "2025-1-2_0-0-0", "2025-1-3_0-0-0", "2025-1-4_0-0-0", "2025-1-5_0-0-0"});
         makeBackupFolders(12, {"2020-1-1_0-0-0"});
@@ -187,7 +251,7 @@ private slots:
 
         // A sixth backup folder, made by backup(): the oldest folder goes.
         StdoutCapture out;
-        const auto made = QCoro::waitFor(ObjectBoxStore::backup(11));
+        const auto made = QCoro::waitFor(ObjectBoxStore::backup(11)).folder;
         QVERIFY(made.has_value());
         const QStringList left = entryNames(ObjectBoxStore::backupBaseDir(11));
         QVERIFY(!left.contains("2025-1-1_0-0-0"));
@@ -211,7 +275,7 @@ private slots:
     void restoreBringsBackTheBackup() {
         QVERIFY(QCoro::waitFor(ObjectBoxStore::clearAndReinit()));
         putCustomer("r-1");
-        const auto path = QCoro::waitFor(ObjectBoxStore::backup(20));
+        const auto path = QCoro::waitFor(ObjectBoxStore::backup(20)).folder;
         QVERIFY(path.has_value());
         QFile meta(*path + "/meta.txt");
         QVERIFY(meta.open(QIODevice::WriteOnly));
@@ -235,7 +299,7 @@ private slots:
     void restoreLeavesTheEventLoopTurning() {
         QVERIFY(QCoro::waitFor(ObjectBoxStore::clearAndReinit()));
         putManyCustomers("t-", 4000);
-        const auto path = QCoro::waitFor(ObjectBoxStore::backup(70));
+        const auto path = QCoro::waitFor(ObjectBoxStore::backup(70)).folder;
         QVERIFY(path.has_value());
         putCustomer("t-after");
 
@@ -294,7 +358,7 @@ private slots:
     // A backup whose data file was cut short (a copy broken off) is refused before it is mapped.
     void restoreOfACutShortBackupKeepsTheStore() {
         for (int i = 0; i < 300; ++i) putCustomer(QString("cut-%1-").arg(i) + QString(100, 'x'));
-        const auto path = QCoro::waitFor(ObjectBoxStore::backup(60));
+        const auto path = QCoro::waitFor(ObjectBoxStore::backup(60)).folder;
         QVERIFY(path.has_value());
         QFile data(*path + "/data.mdb");
         const qint64 full = data.size();
@@ -333,10 +397,10 @@ private slots:
             }
         });
         turn.start();
-        QCoro::Task<std::optional<QString>> backingUp = ObjectBoxStore::backup(71);
+        QCoro::Task<ObjectBoxStore::BackupResult> backingUp = ObjectBoxStore::backup(71);
         QVERIFY2(!ObjectBoxStore::isOpen(), "the backup ended before the event loop turned");
         QString log;
-        std::optional<QCoro::Task<std::optional<QString>>> second;
+        std::optional<QCoro::Task<ObjectBoxStore::BackupResult>> second;
         std::optional<QCoro::Task<bool>> restore, clear;
         {
             StdoutCapture out;
@@ -346,9 +410,9 @@ private slots:
             log = out.text();
         }
         QCOMPARE(log.count("Another backup, restore or clearing of the store is running"), 3);
-        const std::optional<QString> path = QCoro::waitFor(std::move(backingUp));
+        const std::optional<QString> path = QCoro::waitFor(std::move(backingUp)).folder;
         QVERIFY(path.has_value());
-        QVERIFY(!QCoro::waitFor(std::move(*second)).has_value());
+        QVERIFY(QCoro::waitFor(std::move(*second)).failed());
         QVERIFY(!QCoro::waitFor(std::move(*restore)));
         QVERIFY(!QCoro::waitFor(std::move(*clear)));
         QVERIFY(!readsWhileClosed.isEmpty());
@@ -381,7 +445,7 @@ private slots:
         QString log;
         {
             StdoutCapture out;
-            path = QCoro::waitFor(ObjectBoxStore::backup(73));
+            path = QCoro::waitFor(ObjectBoxStore::backup(73)).folder;
             log = out.text();
         }
         setrlimit(RLIMIT_FSIZE, &saved);
@@ -406,7 +470,7 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         StdoutCapture out;
-        QVERIFY(!QCoro::waitFor(ObjectBoxStore::backup(50)).has_value());
+        QVERIFY(!QCoro::waitFor(ObjectBoxStore::backup(50)).folder.has_value());
         const QString log = out.text();
         QVERIFY2(log.contains(QString::fromUtf8("❌ BACKUP ERROR: ")), qPrintable(log));
         QVERIFY(!log.contains(QString::fromUtf8("✅ BACKUP DONE")));
@@ -422,7 +486,7 @@ private slots:
         QStringList made;
         for (int s = -1; s < 3; ++s) made << ObjectBoxStore::backupName(now.addSecs(s));
         makeBackupFolders(51, made);
-        const auto path = QCoro::waitFor(ObjectBoxStore::backup(51));
+        const auto path = QCoro::waitFor(ObjectBoxStore::backup(51)).folder;
         QVERIFY(path.has_value());
         QVERIFY(!made.contains(QFileInfo(*path).fileName()));
         QVERIFY(QFile::exists(*path + "/data.mdb"));
@@ -434,7 +498,7 @@ private slots:
         QCOMPARE(QFileInfo(list[0]["path"]).fileName(), QString("2025-1-1_0-0-0-10"));
         QCOMPARE(QFileInfo(list[1]["path"]).fileName(), QString("2025-1-1_0-0-0-2"));
         QCOMPARE(QFileInfo(list[2]["path"]).fileName(), QString("2025-1-1_0-0-0"));
-        QCOMPARE(list[0]["name"], QString("01/01/2025  00:00"));
+        QCOMPARE(list[0]["name"], QString("01/01/2025  00:00:00 (10)")); // three of one second
     }
 
     // The backup's store opens, but one of its records no longer reads (its text is no UTF-8).
@@ -468,7 +532,7 @@ private slots:
     // The restored copy opened beside the store but not in its place: the old store is put back.
     void restoreWhoseSwapFailsPutsTheOldStoreBack() {
         putCustomer("sw-1");
-        const auto path = QCoro::waitFor(ObjectBoxStore::backup(40));
+        const auto path = QCoro::waitFor(ObjectBoxStore::backup(40)).folder;
         QVERIFY(path.has_value());
         putCustomer("sw-2");
         const QStringList before = customerUuids();
@@ -498,7 +562,7 @@ private slots:
         putCustomer("f-1");
         failNextOpens(1);
         StdoutCapture out;
-        QVERIFY(!QCoro::waitFor(ObjectBoxStore::backup(30)).has_value());
+        QVERIFY(!QCoro::waitFor(ObjectBoxStore::backup(30)).folder.has_value());
         ObjectBoxStore::setOpenerForTests(nullptr);
         QVERIFY(out.text().contains(QString::fromUtf8("❌ BACKUP ERROR: No space left on device")));
         QVERIFY(ObjectBoxStore::isOpen());
@@ -511,7 +575,7 @@ private slots:
         putCustomer("f-2");
         const QStringList before = customerUuids();
         failNextOpens(3);
-        QVERIFY(!QCoro::waitFor(ObjectBoxStore::backup(31)).has_value());
+        QVERIFY(!QCoro::waitFor(ObjectBoxStore::backup(31)).folder.has_value());
         ObjectBoxStore::setOpenerForTests(nullptr);
         QVERIFY(ObjectBoxStore::isOpen());
         QCOMPARE(ObjectBoxStore::store().box<CustomerEntity>().count(), 0u);

@@ -323,6 +323,45 @@ private slots:
         QVERIFY(c->takeNotices().isEmpty());
     }
 
+    // A store without records has nothing to keep: the logout makes no backup, reports no
+    // failure and clears the store as after a backup.
+    void logoutOfAnEmptyStoreMakesNoBackup() {
+        auto c = startController();
+        loginAs(*c, kAdmin, kAdminPassword);
+        const qint64 id = c->state().user->id;
+        awaitTask(c->logout());
+        QCOMPARE(c->state().user, std::nullopt);
+        QVERIFY(backupsOf(id).isEmpty());
+        QVERIFY(secure().isEmpty());
+        QCOMPARE(AuthController::storeOwner(), std::nullopt);
+        QVERIFY(c->takeNotices().isEmpty());
+    }
+
+    // Log out with the shop's records, sign in and restore them, log out again: the restore
+    // backed up no empty store, and the two backups offered at the next sign-in read apart.
+    void backupsOfferedAfterARestoreReadApart() {
+        auto c = startController();
+        loginAs(*c, kAdmin, kAdminPassword);
+        const qint64 id = c->state().user->id;
+        putCustomer("shop-record");
+        awaitTask(c->logout());
+        QList<QMap<QString, QString>> offered;
+        c = startController();
+        c->setBackupChooser([&](QWidget*, AuthController::Backups backups) -> QCoro::Task<std::optional<QString>> {
+            offered = backups;
+            co_return backups.first().value("path");
+        });
+        loginAs(*c, kAdmin, kAdminPassword);
+        QCOMPARE(offered.size(), 1);
+        QCOMPARE(customers(), 1);
+        QCOMPARE(backupsOf(id).size(), 1); // the empty store before the restore was not kept
+        awaitTask(c->logout());
+        loginAs(*c, kAdmin, kAdminPassword);
+        QCOMPARE(offered.size(), 2);
+        QVERIFY2(offered[0].value("name") != offered[1].value("name"), qPrintable(offered[0].value("name")));
+        QCOMPARE(customers(), 1);
+    }
+
     void logoutKeepsStoreWhoseBackupFailed() {
         auto c = startController();
         loginAs(*c, kAdmin, kAdminPassword);

@@ -1,6 +1,7 @@
 #include "app/core/auth/fake_auth.h"
 #include "app/features/sync/fake_syncable_list.h"
 #include "core/navigation/navigator.h"
+#include "core/objectbox/entities/entities.h"
 #include "core/objectbox/object_box_store.h"
 #include "core/widgets/spinner.h"
 #include "core/state/provider.h"
@@ -195,6 +196,10 @@ private slots:
         QVERIFY(dashboard);
         auto* logout = dashboard->findChild<QToolButton*>("LogoutButton");
         QVERIFY(logout && logout->isEnabled());
+        // A record, so that the logout has something to back up.
+        QCoro::waitFor(ObjectBoxStore::init());
+        CustomerEntity customer{.uuid = "kept", .name = "Meena Stores", .deviceId = "dev"};
+        ObjectBoxStore::store().box<CustomerEntity>().put(customer);
 
         QTest::mouseClick(logout, Qt::LeftButton);
         QVERIFY2(!ObjectBoxStore::isOpen(), "the backup ended before the event loop turned");

@@ -244,7 +244,7 @@ private slots:
         tea.uuid = "tea";
         tea.translations.insert("en", "Alpha Tea");
         _repository.createLocal(tea);
-        const std::optional<QString> backup = awaitTask(ObjectBoxStore::backup(70));
+        const std::optional<QString> backup = awaitTask(ObjectBoxStore::backup(70)).folder;
         QVERIFY(backup.has_value());
         tea.translations = jsonio::Translations{{"en", "Beta Tea"}};
         _repository.updateLocal(tea);
@@ -525,7 +525,7 @@ private slots:
         storeCounterProducts();
         std::optional<QString> backup;
         if (write == "restore") {
-            backup = awaitTask(ObjectBoxStore::backup(70));
+            backup = awaitTask(ObjectBoxStore::backup(70)).folder;
             QVERIFY(backup);
             QVERIFY(_repository.deleteLocal("jeera"));
         }

@@ -7,6 +7,8 @@
 #include <QtTest>
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QAction>
 #include <QComboBox>
 #include <QScrollBar>
 #include <QLabel>
@@ -270,6 +272,28 @@ private slots:
         QVERIFY(!picker->model()->canFetchMore({}));
         QCOMPARE(picker->itemText(2 * page + 6), QStringLiteral("%1-00000 - Asha Traders").arg(sales ? "INV-B1" : "PUR-B1"));
         picker->hidePopup();
+    }
+
+    // The search field draws its search icon in front, as every search field does, and the
+    // picker is announced by its hint with the document chosen as its value.
+    void searchIconAndPickerName() {
+        storeDocuments(true, 2);
+        SaleReturnFormScreen form;
+        QAction* icon = nullptr;
+        for (QAction* action : form.searchField()->actions())
+            if (action->text() == "Search") icon = action;
+        QVERIFY(icon);
+        const QImage drawn = icon->icon().pixmap(20, 20).toImage();
+        bool inked = false;
+        for (int y = 0; y < drawn.height() && !inked; ++y)
+            for (int x = 0; x < drawn.width() && !inked; ++x) inked = qAlpha(drawn.pixel(x, y)) > 0;
+        QVERIFY2(inked, "the search icon draws nothing");
+
+        form.picker()->setCurrentIndex(0);
+        QAccessibleInterface* picker = QAccessible::queryAccessibleInterface(form.picker());
+        QCOMPARE(picker->role(), QAccessible::ComboBox);
+        QCOMPARE(picker->text(QAccessible::Name), QString("Select Sale"));
+        QCOMPARE(picker->text(QAccessible::Value), form.picker()->itemText(0));
     }
 
     // The search keeps the documents whose number or party name, in lower case, contains the

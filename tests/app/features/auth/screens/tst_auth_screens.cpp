@@ -256,7 +256,7 @@ private slots:
         for (int i = 0; i < 3000; ++i)
             customers.push_back({.uuid = QString("bk-%1").arg(i), .name = QString("Customer %1").arg(i), .deviceId = "dev"});
         ObjectBoxStore::store().box<CustomerEntity>().putMany(customers);
-        QVERIFY(testsupport::awaitTask(ObjectBoxStore::backup(staff)).has_value());
+        QVERIFY(testsupport::awaitTask(ObjectBoxStore::backup(staff)).folder.has_value());
         QVERIFY(testsupport::awaitTask(ObjectBoxStore::clearAndReinit()));
 
         LoginScreen* s = openLogin();

@@ -14,6 +14,8 @@
 #include "support/fake_report_routes.h"
 #include "support/server_fixture.h"
 
+#include <QAccessible>
+#include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -273,6 +275,22 @@ private slots:
         QCOMPARE(reports::displayDate("2024-03-05 14:30:00"), QString("5/3/2024"));
         QCOMPARE(reports::displayDate("2024-12-31T23:30:00Z"), QString("31/12/2024"));
         QCOMPARE(reports::displayDate("yesterday"), QString("yesterday"));
+    }
+
+    // The calendar's month arrows and its grid of days, as a screen reader reads them.
+    void datePickerPartsAreNamed() {
+        reports::DateRangeDialog dialog;
+        const QList<std::tuple<const char*, QAccessible::Role, QString>> parts{
+            {"qt_calendar_prevmonth", QAccessible::Button, "Previous month"},
+            {"qt_calendar_nextmonth", QAccessible::Button, "Next month"},
+            {"qt_calendar_calendarview", QAccessible::Table, "Calendar"}};
+        for (const auto& [object, role, name] : parts) {
+            auto* part = dialog.calendar()->findChild<QWidget*>(object);
+            QVERIFY2(part, object);
+            QAccessibleInterface* read = QAccessible::queryAccessibleInterface(part);
+            QCOMPARE(read->role(), role);
+            QCOMPARE(read->text(QAccessible::Name), name);
+        }
     }
 };
 
