@@ -16,7 +16,9 @@ using testsupport::awaitTask;
 #include "features/products/product_provider.h"
 #include "features/products/product_repository_mobile.h"
 #include "features/products/product_sync_service_mobile.h"
+#include "features/sales/widgets/line_item_dialog.h"
 #include "features/units/unit_kind.h"
+#include "features/units/unit_repository_mobile.h"
 #include "support/fake_secure_storage.h"
 #include "support/fake_server.h"
 #include "support/fake_sync_routes.h"
@@ -26,6 +28,7 @@ using testsupport::FakeRequest;
 using testsupport::FakeServer;
 using testsupport::FakeSyncRoutes;
 using jsonio::Json;
+using saleswidgets::LineItemDialog;
 
 namespace {
 
@@ -618,6 +621,40 @@ private slots:
         storeCounterProducts();
         const std::optional<Product> p = _repository.liveModelOf(serverId, uuid);
         QCOMPARE(p ? p->uuid : QString(), found);
+    }
+
+    // A unit made here and not sent yet (no server id) made a product's base unit: the sale's
+    // line dialog, reading the product from the store, offers it and adds a line in it.
+    void lineDialogOffersABaseUnitNotSentYet() {
+        Unit kg;
+        kg.uuid = "u-local-kg";
+        kg.code = "KG";
+        kg.name = "Kilogram";
+        UnitRepository units;
+        units.createLocal(kg);
+        Product rice;
+        rice.uuid = "rice-here";
+        rice.salePrice = 12.35;
+        rice.translations.insert("en", "Rice");
+        _repository.createLocal(rice);
+        rice.unit = UnitKind::toModel(*UnitKind::findByUuid("u-local-kg"));
+        _repository.updateLocal(rice);
+
+        const LineItemDialog::ProductSearch search = LineItemDialog::storeSearch("en");
+        const QList<Product> found = search("Rice")(20);
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first().unit->name, QString("Kilogram"));
+        LineItemDialog dialog(search, "en");
+        dialog.chooseProduct(found.first());
+        dialog.submit();
+        // A line names its unit by the unit's server id alone (Product::unitId,
+        // ProductMultiUnit::unitId, DocumentItemUI::unitId and the stored line's plain unitId),
+        // so a unit without one is no unit of sale until a synchronisation gives it its id.
+        // Lines need to link their unit as they link their product (by uuid, the server id
+        // read at push).
+        QEXPECT_FAIL("", "a line names its unit by server id only; a unit not sent yet has none", Abort);
+        QVERIFY2(dialog.line(), qPrintable(dialog.searchError()->text()));
+        QCOMPARE(dialog.line()->unitName, std::optional<QString>("Kilogram"));
     }
 
     void controllerFillsTheProductsSlot() {
