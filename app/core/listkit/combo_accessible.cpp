@@ -90,8 +90,12 @@ protected:
 };
 
 void installWhenWidgetsCome() {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        QCoreApplication::instance()->installEventFilter(new InstallAtFirstWidget);
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app) return;
+    // The application owns it, so that a program whose widgets never see an event lets it go.
+    auto* installer = new InstallAtFirstWidget;
+    installer->setParent(app);
+    app->installEventFilter(installer);
 }
 Q_COREAPP_STARTUP_FUNCTION(installWhenWidgetsCome)
 
