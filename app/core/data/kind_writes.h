@@ -16,7 +16,8 @@ namespace data {
 // that holds them is still open. It takes from them what it needs now (they may be changed or
 // gone by the end of the transaction) and gives what to do with it when that transaction
 // commits; when it fails or is rolled back, that is dropped unrun and the follower stays as it
-// was. Made from the records alone: cost in proportion to what was written.
+// was. Made from the records alone: cost in proportion to what was written. A follower with
+// nothing to keep current (not built yet) gives nothing to run.
 template <class E>
 class WriteFollower {
 public:
@@ -51,7 +52,8 @@ public:
         told.reserve(_followers.size());
         for (const auto& weak : _followers)
             if (const std::shared_ptr<WriteFollower<E>> follower = weak.lock())
-                told.emplace_back(weak, follower->written(records, count));
+                if (std::function<void()> committed = follower->written(records, count))
+                    told.emplace_back(weak, std::move(committed));
         return [this, told = std::move(told)] {
             ++_generation;
             for (const auto& [weak, committed] : told)

@@ -394,6 +394,9 @@ private:
         // their places by updatedAt (or go, for records deleted) when it commits. One pass over
         // the keys, whatever the number of records written.
         std::function<void()> written(const Entity* records, std::size_t count) {
+            // Keys not read, or read from another store, are read again at the next search:
+            // nothing to make.
+            if (!built || store != K::storeGeneration()) return {};
             std::unordered_set<std::uint64_t> ids;
             std::vector<Entry> added;
             for (std::size_t i = 0; i < count; ++i) {

@@ -97,6 +97,8 @@ private:
         // counted when it commits, so that a write that fails or is rolled back leaves the
         // index as it was.
         std::function<void()> written(const Entity* records, std::size_t count) override {
+            // An index not built, or built from another store, is built again when asked.
+            if (!built || store != K::storeGeneration()) return {};
             std::vector<std::pair<qint64, std::optional<QString>>> numbers;
             numbers.reserve(count);
             for (std::size_t i = 0; i < count; ++i)
