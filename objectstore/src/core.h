@@ -4,6 +4,7 @@
 //   "e<entity id>"   the records of an entity, keyed by id
 //   "i<index id>"    an index: value key (the value, or a hash of a text) -> record ids
 //   "r<relation id>" a standalone relation: source id -> target ids; "r<id>~" the reverse
+#include "guard.h"
 #include "objectstore/objectstore.h"
 
 #include <lmdb.h>
@@ -21,6 +22,11 @@ static_assert(sizeof(size_t) == sizeof(uint64_t), "integer keys need a 64-bit si
 struct MapFull {};
 
 void check(int rc, const char* what);
+
+// Refuses a data file shorter than its header says (a full disk, a copy broken off): LMDB
+// would fault at the first page past its end.
+void refuseShortDataFile(const std::filesystem::path& directory);
+std::string utf8(const std::filesystem::path& p);
 
 struct IndexRt {
     const PropertyDef* prop = nullptr;
@@ -89,6 +95,11 @@ public:
     void runQuery(MDB_txn* txn, const QuerySpec& spec, size_t limit, bool countOnly,
                   std::vector<std::pair<uint64_t, Bytes>>* rows, uint64_t* count);
 
+    // The damage met in the store's files, empty while none was: a store that met damage takes
+    // no more writes.
+    const std::string& damage() const { return _state.damage; }
+    std::string damagedMessage() const { return detail::damagedMessage(_state.directory, _state.damage); }
+
     MDB_env* env = nullptr;
     MDB_txn* activeWrite = nullptr;
     WriteContext* activeContext = nullptr;
@@ -113,6 +124,7 @@ private:
     void refuseFullDisk(int rc);
 
     std::filesystem::path _directory;
+    EnvState _state;
     Model _model;          // the application's model, as handed to open
     Model _storedModel;    // what the store's files keep
     MDB_dbi _meta = 0;

@@ -1,4 +1,5 @@
 #include "core.h"
+#include "guard.h"
 
 #include <algorithm>
 #include <cstring>
@@ -180,7 +181,7 @@ void StoreCore::runQuery(MDB_txn* txn, const QuerySpec& spec, size_t limit, bool
     EntityRt& e = entity(spec.entityId);
     if (countOnly && !spec.condition) {
         MDB_stat st;
-        check(mdb_stat(txn, e.dbi, &st), "Cannot count records");
+        check(lmdb::stat(txn, e.dbi, &st), "Cannot count records");
         *count = st.ms_entries;
         return;
     }
@@ -210,10 +211,10 @@ void StoreCore::runQuery(MDB_txn* txn, const QuerySpec& spec, size_t limit, bool
         }
     } else {
         MDB_cursor* cur = nullptr;
-        check(mdb_cursor_open(txn, e.dbi, &cur), "Cannot open a cursor");
+        check(lmdb::cursor_open(txn, e.dbi, &cur), "Cannot open a cursor");
         MDB_val k, v;
         try {
-            for (int rc = mdb_cursor_get(cur, &k, &v, MDB_FIRST); rc == MDB_SUCCESS; rc = mdb_cursor_get(cur, &k, &v, MDB_NEXT)) {
+            for (int rc = lmdb::cursor_get(cur, &k, &v, MDB_FIRST); rc == MDB_SUCCESS; rc = lmdb::cursor_get(cur, &k, &v, MDB_NEXT)) {
                 uint64_t id;
                 std::memcpy(&id, k.mv_data, sizeof id);
                 if (!consider(id, Bytes(static_cast<const uint8_t*>(v.mv_data), v.mv_size))) break;

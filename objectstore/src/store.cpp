@@ -1,5 +1,6 @@
 #include "core.h"
 #include "model_format.h"
+#include "guard.h"
 #include "record_format.h"
 
 #include <algorithm>
@@ -19,11 +20,6 @@ std::unordered_map<std::string, Store*>& registry()
     return open;
 }
 
-std::string utf8(const std::filesystem::path& p)
-{
-    const auto u8 = p.u8string();
-    return std::string(u8.begin(), u8.end());
-}
 
 MDB_val keyVal(const uint64_t& id) { return MDB_val{sizeof(uint64_t), const_cast<uint64_t*>(&id)}; }
 
@@ -37,6 +33,16 @@ uint64_t valU64(const MDB_val& v)
 constexpr unsigned kMultiFlags = MDB_DUPSORT | MDB_DUPFIXED | MDB_INTEGERDUP | MDB_INTEGERKEY;
 
 std::string nextKey(uint32_t entityId) { return "next:" + std::to_string(entityId); }
+
+} // namespace
+
+namespace detail {
+
+std::string utf8(const std::filesystem::path& p)
+{
+    const auto u8 = p.u8string();
+    return std::string(u8.begin(), u8.end());
+}
 
 // LMDB maps data.mdb whole and faults (SIGBUS) at the first page past the end of a file that
 // was cut short (a full disk, a copy broken off). Its two meta pages say how many pages the file
@@ -81,10 +87,6 @@ void refuseShortDataFile(const std::filesystem::path& directory)
     if (lastPage > (uint64_t(1) << 40)) return;   // no page count a real file has: LMDB judges it
     if (size < needed) refuse(needed);
 }
-
-} // namespace
-
-namespace detail {
 
 void check(int rc, const char* what)
 {
@@ -147,12 +149,14 @@ StoreCore::StoreCore(const std::filesystem::path& directory, const Model& model,
     }
     refuseShortDataFile(directory);
     check(mdb_env_create(&env), "Cannot create the store environment");
+    _state.directory = utf8(directory);
+    attachEnv(env, &_state);
     try {
         check(mdb_env_set_maxdbs(env, static_cast<MDB_dbi>(std::max<size_t>(dbCount * 2, 128))), "Cannot set the database count");
         _mapSize = std::max<uint64_t>(options.initialMapSize, uint64_t(1) << 20);
         check(mdb_env_set_mapsize(env, _mapSize), "Cannot set the map size");
         const std::string path = utf8(directory);   // LMDB takes UTF-8 paths on Windows too
-        int rc = mdb_env_open(env, path.c_str(), MDB_NOTLS, 0664);
+        int rc = lmdb::env_open(env, path.c_str(), MDB_NOTLS, 0664);
         if (rc != MDB_SUCCESS)
             throw StoreException(StoreError::Storage, "Cannot open the store in " + path + ": " + mdb_strerror(rc));
         MDB_envinfo info;
@@ -160,7 +164,7 @@ StoreCore::StoreCore(const std::filesystem::path& directory, const Model& model,
 
         for (int attempt = 0;; ++attempt) {
             MDB_txn* txn = nullptr;
-            check(mdb_txn_begin(env, nullptr, 0, &txn), "Cannot begin the opening transaction");
+            check(lmdb::txn_begin(env, nullptr, 0, &txn), "Cannot begin the opening transaction");
             try {
                 std::optional<Model> stored = readStoredModel(txn, path);
                 MDB_val key{5, const_cast<char*>("model")};
@@ -169,16 +173,16 @@ StoreCore::StoreCore(const std::filesystem::path& directory, const Model& model,
                 const std::string text = serializeModel(_storedModel);
                 if (!stored || serializeModel(*stored) != text) {
                     MDB_val v{text.size(), const_cast<char*>(text.data())};
-                    check(mdb_put(txn, _meta, &key, &v, 0), "Cannot keep the model");
+                    check(lmdb::put(txn, _meta, &key, &v, 0), "Cannot keep the model");
                 }
-                check(mdb_txn_commit(txn), "Cannot commit the opening transaction");
+                check(lmdb::txn_commit(txn), "Cannot commit the opening transaction");
                 break;
             } catch (MapFull&) {
-                mdb_txn_abort(txn);
+                lmdb::txn_abort(txn);
                 if (attempt > 20) throw StoreException(StoreError::Storage, "The store cannot grow its map");
                 grow();
             } catch (...) {
-                mdb_txn_abort(txn);
+                lmdb::txn_abort(txn);
                 throw;
             }
         }
@@ -200,18 +204,18 @@ std::optional<Model> StoreCore::readStoredModel(MDB_txn* txn, const std::string&
         throw StoreException(StoreError::ModelMismatch, "The store in " + path + " holds another program's data: " + why);
     };
     MDB_dbi main = 0;
-    check(mdb_dbi_open(txn, nullptr, 0, &main), "Cannot open the main database");
+    check(lmdb::dbi_open(txn, nullptr, 0, &main), "Cannot open the main database");
     MDB_stat stat;
-    check(mdb_stat(txn, main, &stat), "Cannot count the databases");
-    int rc = mdb_dbi_open(txn, "meta", 0, &_meta);
+    check(lmdb::stat(txn, main, &stat), "Cannot count the databases");
+    int rc = lmdb::dbi_open(txn, "meta", 0, &_meta);
     if (rc == MDB_NOTFOUND && stat.ms_entries == 0) {   // a new store
-        check(mdb_dbi_open(txn, "meta", MDB_CREATE, &_meta), "Cannot open the meta database");
+        check(lmdb::dbi_open(txn, "meta", MDB_CREATE, &_meta), "Cannot open the meta database");
         return std::nullopt;
     }
     if (rc == MDB_NOTFOUND || rc == MDB_INCOMPATIBLE) foreign("it keeps no model of a store");
     check(rc, "Cannot open the meta database");
     MDB_val key{5, const_cast<char*>("model")}, val;
-    rc = mdb_get(txn, _meta, &key, &val);
+    rc = lmdb::get(txn, _meta, &key, &val);
     if (rc == MDB_NOTFOUND) foreign("it keeps no model of a store");
     check(rc, "Cannot read the stored model");
     Model stored = parseModel(std::string_view(static_cast<const char*>(val.mv_data), val.mv_size));
@@ -227,7 +231,7 @@ std::optional<Model> StoreCore::readStoredModel(MDB_txn* txn, const std::string&
 
 StoreCore::~StoreCore()
 {
-    if (cachedRead) mdb_txn_abort(cachedRead);
+    if (cachedRead) lmdb::txn_abort(cachedRead);
     if (env) mdb_env_close(env);
 }
 
@@ -244,7 +248,7 @@ void StoreCore::openDatabases(MDB_txn* txn, const Model* stored)
         EntityRt rt;
         rt.def = &e;
         const std::string name = "e" + std::to_string(e.id.id);
-        check(mdb_dbi_open(txn, name.c_str(), MDB_CREATE | MDB_INTEGERKEY, &rt.dbi), "Cannot open an entity database");
+        check(lmdb::dbi_open(txn, name.c_str(), MDB_CREATE | MDB_INTEGERKEY, &rt.dbi), "Cannot open an entity database");
         const EntityDef* se = stored ? stored->entity(e.name) : nullptr;
         for (const auto& p : e.properties) {
             if (!p.hasIndex()) continue;
@@ -253,7 +257,7 @@ void StoreCore::openDatabases(MDB_txn* txn, const Model* stored)
             idx.unique = p.isUnique();
             idx.skipZero = (p.flags & PropertyFlag::SkipZero) != 0;
             const std::string iname = "i" + std::to_string(p.index.id);
-            check(mdb_dbi_open(txn, iname.c_str(), MDB_CREATE | kMultiFlags, &idx.dbi), "Cannot open an index");
+            check(lmdb::dbi_open(txn, iname.c_str(), MDB_CREATE | kMultiFlags, &idx.dbi), "Cannot open an index");
             rt.indexes.push_back(idx);
         }
         _entities.push_back(std::move(rt));
@@ -271,7 +275,7 @@ void StoreCore::openDatabases(MDB_txn* txn, const Model* stored)
                 if (sp.hasIndex() && (!cp || !cp->hasIndex())) {
                     MDB_dbi old;
                     const std::string iname = "i" + std::to_string(sp.index.id);
-                    if (mdb_dbi_open(txn, iname.c_str(), 0, &old) == MDB_SUCCESS) check(mdb_drop(txn, old, 1), "Cannot drop an index");
+                    if (lmdb::dbi_open(txn, iname.c_str(), 0, &old) == MDB_SUCCESS) check(lmdb::drop(txn, old, 1), "Cannot drop an index");
                 }
             }
         }
@@ -286,8 +290,8 @@ void StoreCore::openDatabases(MDB_txn* txn, const Model* stored)
             rt.sourceEntity = e.id.id;
             rt.targetEntity = r.target.id;
             const std::string f = "r" + std::to_string(r.id.id), b = f + "~";
-            check(mdb_dbi_open(txn, f.c_str(), MDB_CREATE | kMultiFlags, &rt.forward), "Cannot open a relation");
-            check(mdb_dbi_open(txn, b.c_str(), MDB_CREATE | kMultiFlags, &rt.reverse), "Cannot open a relation");
+            check(lmdb::dbi_open(txn, f.c_str(), MDB_CREATE | kMultiFlags, &rt.forward), "Cannot open a relation");
+            check(lmdb::dbi_open(txn, b.c_str(), MDB_CREATE | kMultiFlags, &rt.reverse), "Cannot open a relation");
             _relations.push_back(rt);
             RelationRt* p = &_relations.back();
             _relationById[r.id.id] = p;
@@ -299,16 +303,16 @@ void StoreCore::openDatabases(MDB_txn* txn, const Model* stored)
 
 void StoreCore::fillIndex(MDB_txn* txn, EntityRt& e, IndexRt& index)
 {
-    MDB_cursor* cur = nullptr;
-    check(mdb_cursor_open(txn, e.dbi, &cur), "Cannot open a cursor");
+    CursorScope cursor;
+    check(lmdb::cursor_open(txn, e.dbi, &cursor.cur), "Cannot open a cursor");
     std::vector<std::pair<uint64_t, uint64_t>> entries;
     MDB_val k, v;
-    for (int rc = mdb_cursor_get(cur, &k, &v, MDB_FIRST); rc == MDB_SUCCESS; rc = mdb_cursor_get(cur, &k, &v, MDB_NEXT)) {
+    for (int rc = lmdb::cursor_get(cursor.cur, &k, &v, MDB_FIRST); rc == MDB_SUCCESS; rc = lmdb::cursor_get(cursor.cur, &k, &v, MDB_NEXT)) {
         const uint64_t id = valU64(k);
         RecordView view(static_cast<const uint8_t*>(v.mv_data), v.mv_size);
         if (auto key = indexKey(index, view)) entries.emplace_back(*key, id);
     }
-    mdb_cursor_close(cur);
+    cursor.close();
     for (auto [key, id] : entries) {
         if (index.unique) {
             auto bytes = get(txn, e.dbi, id);
@@ -340,7 +344,7 @@ void StoreCore::resizeMap(uint64_t size, const char* refusedWhileReading, const 
 {
     if (openReads > 0) throw StoreException(StoreError::Storage, refusedWhileReading);
     if (cachedRead) {
-        mdb_txn_abort(cachedRead);
+        lmdb::txn_abort(cachedRead);
         cachedRead = nullptr;
     }
     check(mdb_env_set_mapsize(env, size), failure);
@@ -368,9 +372,11 @@ void StoreCore::write(Store& store, const std::function<void(WriteContext&)>& fn
         fn(*activeContext);
         return;
     }
+    // Files found damaged are kept as they are: nothing more is written over them.
+    if (!_state.damage.empty()) throw StoreException(StoreError::Damaged, damagedMessage());
     for (int attempt = 0;; ++attempt) {
         MDB_txn* txn = nullptr;
-        int rc = mdb_txn_begin(env, nullptr, 0, &txn);
+        int rc = lmdb::txn_begin(env, nullptr, 0, &txn);
         if (rc == MDB_MAP_RESIZED) {
             adoptMapSize();
             continue;
@@ -383,7 +389,7 @@ void StoreCore::write(Store& store, const std::function<void(WriteContext&)>& fn
         auto undo = [&] {
             activeWrite = nullptr;
             activeContext = nullptr;
-            if (txn) mdb_txn_abort(txn);
+            if (txn) lmdb::txn_abort(txn);
             dropPending();
             for (auto it = ctx._rollback.rbegin(); it != ctx._rollback.rend(); ++it) (*it)();
             for (auto it = ctx._idUndo.rbegin(); it != ctx._idUndo.rend(); ++it)
@@ -393,7 +399,7 @@ void StoreCore::write(Store& store, const std::function<void(WriteContext&)>& fn
             fn(ctx);
             flushPendingIndexes(txn);
             flushIds(txn);
-            rc = mdb_txn_commit(txn);
+            rc = lmdb::txn_commit(txn);
             txn = nullptr;
             if (rc != MDB_SUCCESS && rc != MDB_MAP_FULL) refuseFullDisk(rc);
             check(rc, "Cannot commit a write transaction");
@@ -476,13 +482,13 @@ void StoreCore::flushPendingIndexes(MDB_txn* txn)
         if (entries.empty()) continue;
         sortByKey(entries, tmp);
         MDB_cursor* cur = nullptr;
-        check(mdb_cursor_open(txn, index->dbi, &cur), "Cannot open an index cursor");
+        check(lmdb::cursor_open(txn, index->dbi, &cur), "Cannot open an index cursor");
         try {
             // Keys above the index's last key are appended; a new record's id is above every
             // id stored under its key, so its entry joins the end of that key's ids.
             MDB_val k, v;
             std::optional<uint64_t> last;
-            int rc = mdb_cursor_get(cur, &k, &v, MDB_LAST);
+            int rc = lmdb::cursor_get(cur, &k, &v, MDB_LAST);
             if (rc == MDB_SUCCESS) last = valU64(k);
             else if (rc != MDB_NOTFOUND) check(rc, "Cannot read an index");
             std::vector<uint64_t> ids;
@@ -496,18 +502,18 @@ void StoreCore::flushPendingIndexes(MDB_txn* txn)
                 size_t done = 0;
                 if (!last || key > *last) {
                     MDB_val dv = keyVal(ids[0]);
-                    check(mdb_cursor_put(cur, &kv, &dv, MDB_APPEND), "Cannot write an index entry");
+                    check(lmdb::cursor_put(cur, &kv, &dv, MDB_APPEND), "Cannot write an index entry");
                     last = key;
                     done = 1;
                 }
                 if (done < ids.size()) {
                     MDB_val many[2] = {{sizeof(uint64_t), ids.data() + done}, {ids.size() - done, nullptr}};
-                    rc = mdb_cursor_put(cur, &kv, many, MDB_MULTIPLE);
+                    rc = lmdb::cursor_put(cur, &kv, many, MDB_MULTIPLE);
                     if (rc == MDB_KEYEXIST || many[1].mv_size != ids.size() - done) {
                         // Some entry was there already: add the rest one by one.
                         for (size_t j = done; j < ids.size(); ++j) {
                             MDB_val dv = keyVal(ids[j]);
-                            rc = mdb_cursor_put(cur, &kv, &dv, MDB_NODUPDATA);
+                            rc = lmdb::cursor_put(cur, &kv, &dv, MDB_NODUPDATA);
                             if (rc != MDB_KEYEXIST) check(rc, "Cannot write an index entry");
                         }
                     } else {
@@ -534,15 +540,15 @@ void StoreCore::takeIds(MDB_txn* txn, EntityRt& e)
     uint64_t next = 1;
     const std::string nk = nextKey(e.def->id.id);
     MDB_val key{nk.size(), const_cast<char*>(nk.data())}, val;
-    const int rc = mdb_get(txn, _meta, &key, &val);
+    const int rc = lmdb::get(txn, _meta, &key, &val);
     if (rc == MDB_SUCCESS && val.mv_size == sizeof(uint64_t)) next = std::max(next, valU64(val));
     else if (rc != MDB_SUCCESS && rc != MDB_NOTFOUND) check(rc, "Cannot read the next id");
     // Never at or below a stored id, whoever stored it.
-    MDB_cursor* cur = nullptr;
-    check(mdb_cursor_open(txn, e.dbi, &cur), "Cannot open a cursor");
+    CursorScope cursor;
+    check(lmdb::cursor_open(txn, e.dbi, &cursor.cur), "Cannot open a cursor");
     MDB_val k, v;
-    if (mdb_cursor_get(cur, &k, &v, MDB_LAST) == MDB_SUCCESS) next = std::max(next, valU64(k) + 1);
-    mdb_cursor_close(cur);
+    if (lmdb::cursor_get(cursor.cur, &k, &v, MDB_LAST) == MDB_SUCCESS) next = std::max(next, valU64(k) + 1);
+    cursor.close();
     e.pendingNextId = e.storedNextId = next;
     _idsTaken.push_back(&e);
 }
@@ -555,7 +561,7 @@ void StoreCore::flushIds(MDB_txn* txn)
         const std::string nk = nextKey(e->def->id.id);
         MDB_val key{nk.size(), const_cast<char*>(nk.data())};
         MDB_val val = keyVal(next);
-        check(mdb_put(txn, _meta, &key, &val, 0), "Cannot keep the next id");
+        check(lmdb::put(txn, _meta, &key, &val, 0), "Cannot keep the next id");
     }
 }
 
@@ -569,7 +575,7 @@ uint64_t StoreCore::reserveId(uint32_t entityId)
 std::optional<Bytes> StoreCore::get(MDB_txn* txn, MDB_dbi dbi, uint64_t id)
 {
     MDB_val k = keyVal(id), v;
-    const int rc = mdb_get(txn, dbi, &k, &v);
+    const int rc = lmdb::get(txn, dbi, &k, &v);
     if (rc == MDB_NOTFOUND) return std::nullopt;
     check(rc, "Cannot read a record");
     return Bytes(static_cast<const uint8_t*>(v.mv_data), v.mv_size);
@@ -578,15 +584,15 @@ std::optional<Bytes> StoreCore::get(MDB_txn* txn, MDB_dbi dbi, uint64_t id)
 std::vector<uint64_t> StoreCore::duplicates(MDB_txn* txn, MDB_dbi dbi, uint64_t key)
 {
     std::vector<uint64_t> out;
-    MDB_cursor* cur = nullptr;
-    check(mdb_cursor_open(txn, dbi, &cur), "Cannot open a cursor");
+    CursorScope cursor;
+    check(lmdb::cursor_open(txn, dbi, &cursor.cur), "Cannot open a cursor");
     MDB_val k = keyVal(key), v;
-    int rc = mdb_cursor_get(cur, &k, &v, MDB_SET_KEY);
+    int rc = lmdb::cursor_get(cursor.cur, &k, &v, MDB_SET_KEY);
     while (rc == MDB_SUCCESS) {
         out.push_back(valU64(v));
-        rc = mdb_cursor_get(cur, &k, &v, MDB_NEXT_DUP);
+        rc = lmdb::cursor_get(cursor.cur, &k, &v, MDB_NEXT_DUP);
     }
-    mdb_cursor_close(cur);
+    cursor.close();
     if (rc != MDB_NOTFOUND) check(rc, "Cannot read an index");
     return out;
 }
@@ -594,26 +600,25 @@ std::vector<uint64_t> StoreCore::duplicates(MDB_txn* txn, MDB_dbi dbi, uint64_t 
 void StoreCore::putDuplicate(MDB_txn* txn, MDB_dbi dbi, uint64_t key, uint64_t value)
 {
     MDB_val k = keyVal(key), v = keyVal(value);
-    const int rc = mdb_put(txn, dbi, &k, &v, MDB_NODUPDATA);
+    const int rc = lmdb::put(txn, dbi, &k, &v, MDB_NODUPDATA);
     if (rc != MDB_KEYEXIST) check(rc, "Cannot write an index entry");
 }
 
 void StoreCore::deleteDuplicate(MDB_txn* txn, MDB_dbi dbi, uint64_t key, uint64_t value)
 {
     MDB_val k = keyVal(key), v = keyVal(value);
-    const int rc = mdb_del(txn, dbi, &k, &v);
+    const int rc = lmdb::del(txn, dbi, &k, &v);
     if (rc != MDB_NOTFOUND) check(rc, "Cannot remove an index entry");
 }
 
 void StoreCore::purgeFromIndex(MDB_txn* txn, MDB_dbi dbi, uint64_t id)
 {
-    MDB_cursor* cur = nullptr;
-    check(mdb_cursor_open(txn, dbi, &cur), "Cannot open a cursor");
+    CursorScope cursor;
+    check(lmdb::cursor_open(txn, dbi, &cursor.cur), "Cannot open a cursor");
     MDB_val k, v;
-    for (int rc = mdb_cursor_get(cur, &k, &v, MDB_FIRST); rc == MDB_SUCCESS; rc = mdb_cursor_get(cur, &k, &v, MDB_NEXT)) {
-        if (valU64(v) == id) check(mdb_cursor_del(cur, 0), "Cannot remove an index entry");
+    for (int rc = lmdb::cursor_get(cursor.cur, &k, &v, MDB_FIRST); rc == MDB_SUCCESS; rc = lmdb::cursor_get(cursor.cur, &k, &v, MDB_NEXT)) {
+        if (valU64(v) == id) check(lmdb::cursor_del(cursor.cur, 0), "Cannot remove an index entry");
     }
-    mdb_cursor_close(cur);
 }
 
 void StoreCore::checkUnique(MDB_txn* txn, EntityRt& e, const IndexRt& index, uint64_t key, uint64_t id,
@@ -701,8 +706,8 @@ void StoreCore::putRecord(MDB_txn* txn, uint32_t entityId, uint64_t id, bool isN
     }
     MDB_val k = keyVal(id);
     MDB_val v{rec.size(), const_cast<uint8_t*>(rec.data())};
-    int rc = mdb_put(txn, e.dbi, &k, &v, isNew ? MDB_APPEND : 0);
-    if (rc == MDB_KEYEXIST && isNew) rc = mdb_put(txn, e.dbi, &k, &v, 0);
+    int rc = lmdb::put(txn, e.dbi, &k, &v, isNew ? MDB_APPEND : 0);
+    if (rc == MDB_KEYEXIST && isNew) rc = lmdb::put(txn, e.dbi, &k, &v, 0);
     check(rc, "Cannot write a record");
 }
 
@@ -725,18 +730,18 @@ bool StoreCore::removeRecord(MDB_txn* txn, uint32_t entityId, uint64_t id)
         else if (key) deleteDuplicate(txn, idx.dbi, *key, id);
     }
     MDB_val k = keyVal(id);
-    check(mdb_del(txn, e.dbi, &k, nullptr), "Cannot remove a record");
+    check(lmdb::del(txn, e.dbi, &k, nullptr), "Cannot remove a record");
     for (RelationRt* r : e.relations) {
         if (r->sourceEntity == entityId) {
             for (uint64_t t : duplicates(txn, r->forward, id)) deleteDuplicate(txn, r->reverse, t, id);
             MDB_val rk = keyVal(id);
-            const int rc = mdb_del(txn, r->forward, &rk, nullptr);
+            const int rc = lmdb::del(txn, r->forward, &rk, nullptr);
             if (rc != MDB_NOTFOUND) check(rc, "Cannot remove relation links");
         }
         if (r->targetEntity == entityId) {
             for (uint64_t s : duplicates(txn, r->reverse, id)) deleteDuplicate(txn, r->forward, s, id);
             MDB_val rk = keyVal(id);
-            const int rc = mdb_del(txn, r->reverse, &rk, nullptr);
+            const int rc = lmdb::del(txn, r->reverse, &rk, nullptr);
             if (rc != MDB_NOTFOUND) check(rc, "Cannot remove relation links");
         }
     }
@@ -748,12 +753,12 @@ uint64_t StoreCore::removeAll(MDB_txn* txn, uint32_t entityId)
     flushPendingIndexes(txn);
     EntityRt& e = entity(entityId);
     MDB_stat st;
-    check(mdb_stat(txn, e.dbi, &st), "Cannot count records");
-    check(mdb_drop(txn, e.dbi, 0), "Cannot remove records");
-    for (const auto& idx : e.indexes) check(mdb_drop(txn, idx.dbi, 0), "Cannot clear an index");
+    check(lmdb::stat(txn, e.dbi, &st), "Cannot count records");
+    check(lmdb::drop(txn, e.dbi, 0), "Cannot remove records");
+    for (const auto& idx : e.indexes) check(lmdb::drop(txn, idx.dbi, 0), "Cannot clear an index");
     for (RelationRt* r : e.relations) {
-        check(mdb_drop(txn, r->forward, 0), "Cannot clear a relation");
-        check(mdb_drop(txn, r->reverse, 0), "Cannot clear a relation");
+        check(lmdb::drop(txn, r->forward, 0), "Cannot clear a relation");
+        check(lmdb::drop(txn, r->reverse, 0), "Cannot clear a relation");
     }
     return st.ms_entries;
 }
@@ -822,13 +827,13 @@ ReadContext::ReadContext(Store& store) : _store(store), _core(store.core())
             ++_core.openReads;
             return;
         }
-        mdb_txn_abort(_core.cachedRead);
+        lmdb::txn_abort(_core.cachedRead);
         _core.cachedRead = nullptr;
     }
-    int rc = mdb_txn_begin(_core.env, nullptr, MDB_RDONLY, &txn);
+    int rc = lmdb::txn_begin(_core.env, nullptr, MDB_RDONLY, &txn);
     if (rc == MDB_MAP_RESIZED) {
         _core.adoptMapSize();
-        rc = mdb_txn_begin(_core.env, nullptr, MDB_RDONLY, &txn);
+        rc = lmdb::txn_begin(_core.env, nullptr, MDB_RDONLY, &txn);
     }
     check(rc, "Cannot begin a read transaction");
     _txn = txn;
@@ -845,11 +850,18 @@ ReadContext::~ReadContext()
     if (_borrowed) return;
     --_core.openReads;
     auto* txn = static_cast<MDB_txn*>(_txn);
+    // A read that met damage is ended, never kept for the next one.
+    if (_cached && _core.cachedRead == txn && !_core.damage().empty()) {
+        _core.cachedRead = nullptr;
+        _core.cachedReadInUse = false;
+        lmdb::txn_abort(txn);
+        return;
+    }
     if (_cached && _core.cachedRead == txn) {
         mdb_txn_reset(txn);
         _core.cachedReadInUse = false;
     } else {
-        mdb_txn_abort(txn);
+        lmdb::txn_abort(txn);
     }
 }
 
@@ -861,10 +873,10 @@ std::optional<Bytes> ReadContext::record(uint32_t entityId, uint64_t id)
 void ReadContext::forEach(uint32_t entityId, const std::function<bool(uint64_t, Bytes)>& visit)
 {
     MDB_cursor* cur = nullptr;
-    check(mdb_cursor_open(static_cast<MDB_txn*>(_txn), _core.entity(entityId).dbi, &cur), "Cannot open a cursor");
+    check(lmdb::cursor_open(static_cast<MDB_txn*>(_txn), _core.entity(entityId).dbi, &cur), "Cannot open a cursor");
     MDB_val k, v;
     try {
-        for (int rc = mdb_cursor_get(cur, &k, &v, MDB_FIRST); rc == MDB_SUCCESS; rc = mdb_cursor_get(cur, &k, &v, MDB_NEXT))
+        for (int rc = lmdb::cursor_get(cur, &k, &v, MDB_FIRST); rc == MDB_SUCCESS; rc = lmdb::cursor_get(cur, &k, &v, MDB_NEXT))
             if (!visit(valU64(k), Bytes(static_cast<const uint8_t*>(v.mv_data), v.mv_size))) break;
     } catch (...) {
         mdb_cursor_close(cur);
@@ -876,7 +888,7 @@ void ReadContext::forEach(uint32_t entityId, const std::function<bool(uint64_t, 
 uint64_t ReadContext::count(uint32_t entityId)
 {
     MDB_stat st;
-    check(mdb_stat(static_cast<MDB_txn*>(_txn), _core.entity(entityId).dbi, &st), "Cannot count records");
+    check(lmdb::stat(static_cast<MDB_txn*>(_txn), _core.entity(entityId).dbi, &st), "Cannot count records");
     return st.ms_entries;
 }
 
@@ -949,7 +961,7 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& directory, Model
     std::error_code ec;
     std::filesystem::path canonical = std::filesystem::weakly_canonical(std::filesystem::absolute(directory), ec);
     if (ec) canonical = std::filesystem::absolute(directory).lexically_normal();
-    auto key = std::make_shared<const std::string>(utf8(canonical));
+    auto key = std::make_shared<const std::string>(detail::utf8(canonical));
 
     // Refuse before anything is created.
     {
@@ -1002,18 +1014,18 @@ void Store::verifyRecords()
 {
     detail::StoreCore& c = core();
     MDB_txn* txn = nullptr;
-    int rc = mdb_txn_begin(c.env, nullptr, MDB_RDONLY, &txn);
+    int rc = detail::lmdb::txn_begin(c.env, nullptr, MDB_RDONLY, &txn);
     if (rc == MDB_MAP_RESIZED) {
         c.adoptMapSize();
-        rc = mdb_txn_begin(c.env, nullptr, MDB_RDONLY, &txn);
+        rc = detail::lmdb::txn_begin(c.env, nullptr, MDB_RDONLY, &txn);
     }
     detail::check(rc, "Cannot begin a read transaction");
     MDB_cursor* cur = nullptr;
     try {
         for (const EntityDef& e : _model.entities) {
-            detail::check(mdb_cursor_open(txn, c.entity(e.id.id).dbi, &cur), "Cannot open a cursor");
+            detail::check(detail::lmdb::cursor_open(txn, c.entity(e.id.id).dbi, &cur), "Cannot open a cursor");
             MDB_val k, v;
-            for (rc = mdb_cursor_get(cur, &k, &v, MDB_FIRST); rc == MDB_SUCCESS; rc = mdb_cursor_get(cur, &k, &v, MDB_NEXT))
+            for (rc = detail::lmdb::cursor_get(cur, &k, &v, MDB_FIRST); rc == MDB_SUCCESS; rc = detail::lmdb::cursor_get(cur, &k, &v, MDB_NEXT))
                 detail::verifyRecord(e, valU64(k), detail::Bytes(static_cast<const uint8_t*>(v.mv_data), v.mv_size));
             // A walk that stops before the last record (a damaged page) is no proof.
             if (rc != MDB_NOTFOUND) detail::check(rc, ("Cannot read the records of " + e.name).c_str());
@@ -1022,10 +1034,10 @@ void Store::verifyRecords()
         }
     } catch (...) {
         if (cur) mdb_cursor_close(cur);
-        mdb_txn_abort(txn);
+        detail::lmdb::txn_abort(txn);
         throw;
     }
-    mdb_txn_abort(txn);
+    detail::lmdb::txn_abort(txn);
 }
 
 uint64_t Store::recordCount()
@@ -1033,51 +1045,6 @@ uint64_t Store::recordCount()
     detail::ReadContext rc(*this);
     uint64_t total = 0;
     for (const EntityDef& e : _model.entities) total += rc.count(e.id.id);
-    return total;
-}
-
-std::optional<uint64_t> recordCountOfFiles(const std::filesystem::path& directory)
-{
-    std::error_code ec;
-    const uint64_t size = std::filesystem::file_size(directory / "data.mdb", ec);
-    if (ec || size == 0) return std::nullopt;
-    try {
-        refuseShortDataFile(directory);
-    } catch (const StoreException&) {
-        return std::nullopt;
-    }
-    MDB_env* env = nullptr;
-    if (mdb_env_create(&env) != MDB_SUCCESS) return std::nullopt;
-    MDB_txn* txn = nullptr;
-    MDB_cursor* names = nullptr;
-    std::optional<uint64_t> total;
-    // Entity databases are named "e" and the entity's id; the main database lists every name.
-    const auto isEntityDatabase = [](const std::string& name) {
-        return name.size() > 1 && name[0] == 'e' &&
-               std::all_of(name.begin() + 1, name.end(), [](char c) { return c >= '0' && c <= '9'; });
-    };
-    MDB_dbi main = 0;
-    if (mdb_env_set_maxdbs(env, 1024) == MDB_SUCCESS &&
-        mdb_env_open(env, utf8(directory).c_str(), MDB_RDONLY | MDB_NOLOCK | MDB_NOTLS, 0664) == MDB_SUCCESS &&
-        mdb_txn_begin(env, nullptr, MDB_RDONLY, &txn) == MDB_SUCCESS && mdb_dbi_open(txn, nullptr, 0, &main) == MDB_SUCCESS &&
-        mdb_cursor_open(txn, main, &names) == MDB_SUCCESS) {
-        uint64_t sum = 0;
-        MDB_val k, v;
-        int rc = mdb_cursor_get(names, &k, &v, MDB_FIRST);
-        for (; rc == MDB_SUCCESS; rc = mdb_cursor_get(names, &k, &v, MDB_NEXT)) {
-            const std::string name(static_cast<const char*>(k.mv_data), k.mv_size);
-            if (!isEntityDatabase(name)) continue;
-            MDB_dbi dbi = 0;
-            MDB_stat stat;
-            if ((rc = mdb_dbi_open(txn, name.c_str(), 0, &dbi)) != MDB_SUCCESS || (rc = mdb_stat(txn, dbi, &stat)) != MDB_SUCCESS)
-                break;
-            sum += stat.ms_entries;
-        }
-        if (rc == MDB_NOTFOUND) total = sum;
-    }
-    if (names) mdb_cursor_close(names);
-    if (txn) mdb_txn_abort(txn);
-    mdb_env_close(env);
     return total;
 }
 

@@ -116,6 +116,12 @@ public:
     explicit FileStepError(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
 
+// A backup whose files are damaged: what was found, its folder named.
+class BackupDamaged : public std::runtime_error {
+public:
+    explicit BackupDamaged(const std::string& message) : std::runtime_error(message) {}
+};
+
 void closeStore() {
     if (!g_store) return;
     ++g_openGeneration;
@@ -230,26 +236,33 @@ QFileInfoList backupEntries(qint64 userId) {
     return entries;
 }
 
-// Copies the backup's store files from `path` into `staging` (made afresh) and proves the copy:
-// it opens on the program's model and every record of every kind reads. Throws on any failure.
-// Runs on a worker thread, so that a large store's copy and check leave the window answering:
-// it touches the files of the two folders only and a store of its own on `staging`, which no
-// other thread uses until the restore swaps it in. It writes no log line.
+// Proves the backup's store files at `path` and copies them into `staging` (made afresh), where
+// they open on the program's model. Throws on any failure; BackupDamaged when the files are
+// damaged. The files are judged in a process of their own before this one reads them (see
+// objectstore::checkStoreFiles): every page a store on them would read, every record of every
+// kind through the verifier, one at a time, so that the check's memory stays flat whatever the
+// store's size. Runs on a worker thread, so that a large store's check and copy leave the window
+// answering: it touches the files of the two folders only and a store of its own on `staging`,
+// which no other thread uses until the restore swaps it in. It writes no log line.
 void stageBackup(const QString& path, const QString& staging) {
+    bool hasData = false;
+    for (const QFileInfo& file : filesIn(path))
+        // An empty data file would open as a new, empty store: it is no backup.
+        hasData = hasData || (file.fileName() == QStringLiteral("data.mdb") && file.size() > 0);
+    if (!hasData) throw FileStepError(QStringLiteral("Backup holds no store files: %1").arg(path));
+    try {
+        objectstore::checkStoreFiles(std::filesystem::path(path.toStdU16String()), getObjectBoxModel());
+    } catch (const objectstore::StoreException& e) {
+        if (e.code() == objectstore::StoreError::Damaged) throw BackupDamaged(e.what());
+        throw;
+    }
     removeFolder(staging);
     makeFolder(staging);
-    bool hasData = false;
     for (const QFileInfo& file : filesIn(path)) {
         if (file.fileName().endsWith(QStringLiteral("meta.txt"))) continue;
         copyFileInto(file, staging);
-        // An empty data file would open as a new, empty store: it is no backup.
-        hasData = hasData || (file.fileName() == QStringLiteral("data.mdb") && file.size() > 0);
     }
-    if (!hasData) throw FileStepError(QStringLiteral("Backup holds no store files: %1").arg(path));
-    // Each record's bytes are read as a read of it would, one at a time: the check's memory
-    // stays flat whatever the store's size.
     const std::unique_ptr<objectstore::Store> check = openStoreNow(staging);
-    check->verifyRecords();
     check->close();
 }
 
@@ -460,19 +473,26 @@ QCoro::Task<QList<QMap<QString, QString>>> ObjectBoxStore::getLast3Backups(qint6
     QList<QMap<QString, QString>> out;
     try {
         if (!QDir(backupBaseDir(userId)).exists()) co_return out;
+        // Counted from the files' headers, read-only: a backup of a store without records (made
+        // before such backups were refused) would restore nothing. Files that cannot be read as
+        // a store (damaged ones among them) are offered all the same; their restore reports what
+        // is wrong. Each count reads the files in a process of its own, where damaged files
+        // cannot end the program; on a worker, so that the window goes on answering meanwhile.
+        const QFileInfoList entries = backupEntries(userId);
         QFileInfoList offered;
-        for (const QFileInfo& entry : backupEntries(userId)) {
-            if (offered.size() == 3) break;
-            // Counted from the files' headers, read-only: a backup of a store without records
-            // (made before such backups were refused) would restore nothing. Files that cannot be
-            // read as a store are offered all the same; their restore reports what is wrong.
-            const QString path = entry.absoluteFilePath();
-            if (objectstore::recordCountOfFiles(std::filesystem::path(path.toStdU16String())) == 0u) {
-                logLine(QStringLiteral("📦 Passed over, it holds no record: ") + entry.fileName());
-                continue;
+        QList<bool> empty;
+        QCoro::Task<void> counted = onWorker([&entries, &offered, &empty] {
+            for (const QFileInfo& entry : entries) {
+                if (offered.size() == 3) break;
+                const QString path = entry.absoluteFilePath();
+                const bool none = objectstore::recordCountOfFiles(std::filesystem::path(path.toStdU16String())) == 0u;
+                empty.append(none);
+                if (!none) offered.append(entry);
             }
-            offered.append(entry);
-        }
+        });
+        co_await std::move(counted);
+        for (qsizetype i = 0; i < empty.size(); ++i)
+            if (empty[i]) logLine(QStringLiteral("📦 Passed over, it holds no record: ") + entries[i].fileName());
         QStringList labels;
         for (const QFileInfo& entry : offered) labels << backupLabel(entry.fileName());
         QStringList shown = labels;
@@ -490,8 +510,8 @@ QCoro::Task<QList<QMap<QString, QString>>> ObjectBoxStore::getLast3Backups(qint6
     co_return out;
 }
 
-QCoro::Task<bool> ObjectBoxStore::restore(QString path) {
-    if (filesInUse(QStringLiteral("❌ Restore error: "))) co_return false;
+QCoro::Task<ObjectBoxStore::RestoreResult> ObjectBoxStore::restore(QString path) {
+    if (filesInUse(QStringLiteral("❌ Restore error: "))) co_return RestoreResult{};
     const FilesInUse inUse;
     co_await SyncActivity::instance().waitForIdle();
     const QString dir = dbDirectory();
@@ -501,11 +521,12 @@ QCoro::Task<bool> ObjectBoxStore::restore(QString path) {
     const QString previous =
         dir + QStringLiteral(".previous-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
     QString failure;
+    bool damaged = false;
     try {
         if (!QFileInfo(path).isDir()) throw FileStepError(QStringLiteral("Backup folder not found"));
 
-        // 1. Copy the backup beside the store folder and prove it opens and reads there, on a
-        //    worker: the window goes on answering meanwhile.
+        // 1. Prove the backup's files, copy them beside the store folder and open them there, on
+        //    a worker: the window goes on answering meanwhile.
         // Named: GCC 12 destroys temporaries built in a co_await expression twice.
         QCoro::Task<void> staged = onWorker([path, staging] { stageBackup(path, staging); });
         co_await std::move(staged);
@@ -532,7 +553,10 @@ QCoro::Task<bool> ObjectBoxStore::restore(QString path) {
         QCoro::Task<void> removed = onWorker([previous] { QDir(previous).removeRecursively(); });
         co_await std::move(removed);
         logLine(QStringLiteral("✅ Restore completed from: ") + path);
-        co_return true;
+        co_return RestoreResult{.restored = true};
+    } catch (const BackupDamaged& e) {
+        failure = describe(e);
+        damaged = true;
     } catch (const std::exception& e) {
         failure = describe(e);
     } catch (...) {
@@ -542,7 +566,7 @@ QCoro::Task<bool> ObjectBoxStore::restore(QString path) {
     if (!g_store) co_await reopenAfterFailure();
     QCoro::Task<void> removed = onWorker([staging] { QDir(staging).removeRecursively(); });
     co_await std::move(removed);
-    co_return false;
+    co_return RestoreResult{.damaged = damaged};
 }
 
 QCoro::Task<bool> ObjectBoxStore::clearAndReinit() {

@@ -78,10 +78,17 @@ public:
     // Replaces the store's content by the backup at `path` and reopens it. The backup is
     // copied beside the store folder and opened and read there first; only a sound copy is
     // swapped in. On any failure the previous store stays in place and open. True on success.
-    // The copy, its check and the removal of the replaced files run on a worker thread, so the
+    // The check, the copy and the removal of the replaced files run on a worker thread, so the
     // event loop goes on turning; the current store stays open until the swap, which replaces
-    // whatever was written to it meanwhile.
-    static QCoro::Task<bool> restore(QString path);
+    // whatever was written to it meanwhile. A backup whose files are damaged is refused (and
+    // said to be): its files are judged in a process of their own first, where they cannot end
+    // the program.
+    struct RestoreResult {
+        bool restored = false;
+        bool damaged = false;   // refused: the backup's files are damaged
+        operator bool() const { return restored; }
+    };
+    static QCoro::Task<RestoreResult> restore(QString path);
 
     // Deletes the store's files and opens a new empty store in the same folder. True on
     // success; on failure the store is open again all the same (the previous one when it can

@@ -9,6 +9,7 @@
 
 #include <plugins/secure_storage.h>
 
+#include <QDir>
 #include <QTimer>
 
 #include <iostream>
@@ -219,10 +220,14 @@ QCoro::Task<void> AuthController::_offerBackups(QPointer<QWidget> screen, qint64
         co_return;
     }
     if (saved.folder) log("✅ Backup saved at: " + text(*saved.folder));
-    const bool restored = co_await ObjectBoxStore::restore(*path);
+    const ObjectBoxStore::RestoreResult restored = co_await ObjectBoxStore::restore(*path);
     if (!self) co_return;
     if (restored) {
         log("✅ Restored backup: " + text(*path));
+    } else if (restored.damaged) {
+        log("❌ Restore failed, the backup is damaged: " + text(*path));
+        _notify(QStringLiteral("Restore failed: the backup in %1 is damaged; your records were left as they were")
+                    .arg(QDir::toNativeSeparators(*path)));
     } else {
         log("❌ Restore failed: " + text(*path));
         _notify(QStringLiteral("Restore failed: your records were left as they were"));

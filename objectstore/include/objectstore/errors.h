@@ -1,7 +1,7 @@
 #pragma once
 // The one exception type of the object store. Every failure (a store that is already open,
 // a model that does not match the stored one, a damaged record, a unique value used twice,
-// an LMDB error) is reported as a StoreException with a readable message and a code.
+// an LMDB error, damaged files) is reported as a StoreException with a readable message and a code.
 #include <stdexcept>
 #include <string>
 
@@ -18,6 +18,7 @@ enum class StoreError {
     NotBound,          // no binding for a record type
     InvalidQuery,      // a condition does not fit the property it names
     Storage,           // LMDB or the file system reported an error
+    Damaged,           // the store's files are damaged (a page LMDB cannot use): kept as they are
 };
 
 class StoreException : public std::runtime_error {

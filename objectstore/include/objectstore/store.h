@@ -164,7 +164,7 @@ public:
     // Reads every stored record of every entity of the model through the verifier, as a read
     // of the record would, without building records: one record's bytes at a time, so memory
     // stays flat whatever the store's size. Throws StoreException(DamagedRecord) naming the first
-    // damaged record, or StoreException(Storage) when LMDB finds its pages damaged.
+    // damaged record, or StoreException(Damaged) when its pages are damaged.
     void verifyRecords();
     // The number of records of every entity of the model, from each entity database's header:
     // no record is read.
@@ -183,8 +183,16 @@ private:
 // The number of records that the store files in `directory` hold, over every entity kept in
 // them, from each entity database's header: no record is read. The files are opened read-only
 // and without LMDB's lock file, so nothing in the folder is written or locked; for files that
-// nothing writes meanwhile (a copy of a store, such as a backup). None when the folder holds no
-// store files or they cannot be read as a store.
+// nothing writes meanwhile (a copy of a store, such as a backup). They are read in a process of
+// its own, where damaged files cannot end the program. None when the folder holds no store files
+// or they cannot be read as a store.
 std::optional<uint64_t> recordCountOfFiles(const std::filesystem::path& directory);
+
+// Proves that the store files in `directory` (read as recordCountOfFiles reads them, in a
+// process of their own) can be used by a store: every page a store opened on them would read,
+// every entry of every database, every record of an entity of `model` through the verifier.
+// Gives the number of records; throws StoreException(Damaged), naming the folder, when anything
+// is damaged, and Storage when the check cannot be run.
+uint64_t checkStoreFiles(const std::filesystem::path& directory, const Model& model);
 
 } // namespace objectstore

@@ -7,6 +7,8 @@
 #include "objectbox.g.h"
 #include "support/test_environment.h"
 
+#include "support/damaged_store_file.h"
+
 #include <QtTest>
 #include <qcoro/qcorotask.h>
 
@@ -62,7 +64,7 @@ void failNextOpens(int failures) {
 // Restores the backup at `path` and gives how often `ticks` had moved by the time the restore
 // ended (-1 when it failed).
 QCoro::Task<int> ticksWhileRestoring(QString path, std::shared_ptr<int> ticks) {
-    QCoro::Task<bool> restoring = ObjectBoxStore::restore(path);
+    QCoro::Task<ObjectBoxStore::RestoreResult> restoring = ObjectBoxStore::restore(path);
     const bool restored = co_await std::move(restoring);
     co_return restored ? *ticks : -1;
 }
@@ -355,6 +357,31 @@ private slots:
         QVERIFY(!QDir(ObjectBoxStore::dbDirectory() + ".restore").exists());
     }
 
+    // A backup with a damaged page: the offer still lists it (counting its records could not end
+    // the program), and its restore is refused as damaged, the folder named, the store kept.
+    void aDamagedBackupIsOfferedAndRefused() {
+        for (int i = 0; i < 300; ++i) putCustomer(QString("dmg-%1-").arg(i) + QString(100, 'x'));
+        const auto path = QCoro::waitFor(ObjectBoxStore::backup(61)).folder;
+        QVERIFY(path.has_value());
+        QVERIFY(testsupport::zeroMainDatabaseRoot(*path + "/data.mdb"));
+        putCustomer("dmg-keep");
+        const QStringList before = customerUuids();
+
+        const auto offered = QCoro::waitFor(ObjectBoxStore::getLast3Backups(61));
+        QCOMPARE(offered.size(), 1);
+        QCOMPARE(offered.first().value("path"), *path);
+
+        StdoutCapture out;
+        const ObjectBoxStore::RestoreResult result = QCoro::waitFor(ObjectBoxStore::restore(*path));
+        QVERIFY(!result.restored);
+        QVERIFY(result.damaged);
+        const QString log = out.text();
+        QVERIFY2(log.contains(QString::fromUtf8("❌ Restore error: The store in ") + *path + " is damaged"), qPrintable(log));
+        QVERIFY(ObjectBoxStore::isOpen());
+        QCOMPARE(customerUuids(), before);
+        QVERIFY(!QDir(ObjectBoxStore::dbDirectory() + ".restore").exists());
+    }
+
     // A backup whose data file was cut short (a copy broken off) is refused before it is mapped.
     void restoreOfACutShortBackupKeepsTheStore() {
         for (int i = 0; i < 300; ++i) putCustomer(QString("cut-%1-").arg(i) + QString(100, 'x'));
@@ -401,7 +428,8 @@ private slots:
         QVERIFY2(!ObjectBoxStore::isOpen(), "the backup ended before the event loop turned");
         QString log;
         std::optional<QCoro::Task<ObjectBoxStore::BackupResult>> second;
-        std::optional<QCoro::Task<bool>> restore, clear;
+        std::optional<QCoro::Task<ObjectBoxStore::RestoreResult>> restore;
+        std::optional<QCoro::Task<bool>> clear;
         {
             StdoutCapture out;
             second.emplace(ObjectBoxStore::backup(72));

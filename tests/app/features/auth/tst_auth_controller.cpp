@@ -1,6 +1,8 @@
 // The session against the fake server: restore at start with the "/me" refresh, login and its
 // failures, the 401 expiry, logout with its backup, the restore offer, and the local store's
 // owner across users.
+#include "support/damaged_store_file.h"
+
 #include <QtTest>
 
 #include "support/await_task.h"
@@ -400,10 +402,11 @@ private slots:
     }
 
     void restoreOfferBacksUpCurrentStoreFirst_data() {
-        QTest::addColumn<QString>("choice"); // "first", "skip" or "missing"
+        QTest::addColumn<QString>("choice"); // "first", "skip", "missing" or "damaged"
         QTest::newRow("restore") << "first";
         QTest::newRow("skip") << "skip";
         QTest::newRow("restore fails") << "missing";
+        QTest::newRow("backup damaged") << "damaged";
     }
     void restoreOfferBacksUpCurrentStoreFirst() {
         QFETCH(QString, choice);
@@ -415,6 +418,7 @@ private slots:
         // Give the backup an older name, as a backup from an earlier day.
         const QString old = ObjectBoxStore::backupBaseDir(id) + "/2025-3-7_9-5-0";
         QVERIFY(QDir().rename(ObjectBoxStore::backupBaseDir(id) + "/" + backupsOf(id).first(), old));
+        if (choice == "damaged") QVERIFY(testsupport::zeroMainDatabaseRoot(old + "/data.mdb"));
 
         QList<QMap<QString, QString>> offered;
         bool armed = false;
@@ -450,7 +454,10 @@ private slots:
         } else {
             QCOMPARE(ObjectBoxStore::store().box<CustomerEntity>().getAll().front().uuid, QString("unsynced"));
             QVERIFY(!out.text().contains("✅ Restored backup"));
-            QCOMPARE(c->takeNotices(), QStringList{"Restore failed: your records were left as they were"});
+            QCOMPARE(c->takeNotices(),
+                     QStringList{choice == "damaged" ? "Restore failed: the backup in " + old +
+                                                           " is damaged; your records were left as they were"
+                                                     : "Restore failed: your records were left as they were"});
         }
     }
 };

@@ -1,0 +1,312 @@
+// Store files with a damaged page, as a bad sector or a broken copy leaves them: every page of a
+// small store zeroed in turn, random bytes over some, page numbers past the end of the file.
+// Each case runs in a child process of its own, so that an abort or a fault (what LMDB does on
+// some damaged pages) ends the child and fails the case, and shows there:
+//  - counting the records of the files (the restore offer) answers;
+//  - checking the files (a restore) refuses them as damaged, naming their folder, or passes them
+//    and a store opened on them reads every record as it was;
+//  - a store opened on them reads every record as it was, or its read fails with the store's
+//    damage error naming its folder; once damage was met, a write is refused and the files stay
+//    as they were.
+#include "test_model.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace objectstore;
+using namespace testmodel;
+namespace fs = std::filesystem;
+
+// The files every case starts from, and what they hold.
+struct Pristine {
+    fs::path dir;
+    std::string content;
+    uint64_t records = 0;
+    size_t pages = 0;
+};
+
+namespace {
+
+constexpr size_t kPage = 4096;
+
+std::vector<uint8_t> readFile(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFile(const fs::path& file, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// What the model's records hold, read through the boxes, an index and the links.
+std::string contentOf(Store& store)
+{
+    std::ostringstream out;
+    for (const Shop& s : store.box<Shop>().getAll())
+        out << 's' << s.id << s.uuid << '|' << s.name << '|' << s.code << '|' << s.note.value_or("-") << '\n';
+    for (Ticket& t : store.box<Ticket>().getAll()) {
+        out << 't' << t.id << t.uuid << '|' << t.title << '|' << t.shop.targetId();
+        for (const TicketLine& l : t.lines.items()) out << " l" << l.id << l.label;
+        for (const Tag& g : t.tags.items()) out << " g" << g.id << g.name;
+        out << '\n';
+    }
+    for (const Tag& g : store.box<Tag>().getAll()) out << 'g' << g.id << g.name << '\n';
+    out << "code 7:";
+    for (const Shop& s : store.box<Shop>().query(Shop_::code.equals(7)).build().find()) out << ' ' << s.id;
+    out << "\ncount " << store.box<Shop>().count() << ' ' << store.box<Ticket>().count() << ' '
+        << store.box<TicketLine>().count() << ' ' << store.box<Tag>().count() << '\n';
+    return out.str();
+}
+
+// What a case found wrong; empty when it behaved.
+std::string judge(const fs::path& damaged, const Pristine& pristine, const fs::path& work)
+{
+    const auto copyTo = [&](const char* name) {
+        const fs::path to = work / name;
+        fs::create_directories(to);
+        fs::copy_file(damaged / "data.mdb", to / "data.mdb", fs::copy_options::overwrite_existing);
+        return to;
+    };
+    const auto namesFolder = [](const StoreException& e, const fs::path& dir) {
+        return std::string(e.what()).find(dir.string()) != std::string::npos &&
+               std::string(e.what()).find("damaged") != std::string::npos;
+    };
+
+    // The restore offer counts the records of each backup's files.
+    recordCountOfFiles(damaged);
+
+    // A restore checks the files first.
+    const fs::path checked = copyTo("checked");
+    bool passed = false;
+    try {
+        const uint64_t records = checkStoreFiles(checked, model());
+        if (records != pristine.records) return "the check passed with " + std::to_string(records) + " records";
+        passed = true;
+    } catch (const StoreException& e) {
+        if (e.code() != StoreError::Damaged || !namesFolder(e, checked)) return std::string("the check failed with: ") + e.what();
+    }
+    if (passed) {
+        try {
+            auto store = Store::open(checked, model());
+            if (contentOf(*store) != pristine.content) return "files that passed the check read otherwise";
+        } catch (const StoreException& e) {
+            return std::string("files that passed the check failed: ") + e.what();
+        }
+    }
+
+    // The store in place, with the damaged page.
+    const fs::path live = copyTo("live");
+    std::unique_ptr<Store> store;
+    try {
+        store = Store::open(live, model());
+    } catch (const StoreException&) {
+        return {};   // refused at its opening, the files left as they are
+    }
+    const std::vector<uint8_t> before = readFile(live / "data.mdb");
+    bool metDamage = false;
+    try {
+        if (contentOf(*store) != pristine.content) return "the store read records that differ from those written";
+    } catch (const StoreException& e) {
+        if (e.code() == StoreError::Damaged && !namesFolder(e, live)) return std::string("a read failed with: ") + e.what();
+        if (e.code() != StoreError::Damaged && e.code() != StoreError::DamagedRecord)
+            return std::string("a read failed with: ") + e.what();
+        metDamage = e.code() == StoreError::Damaged;
+    }
+    Shop added = shop("added", "added");
+    try {
+        store->box<Shop>().put(added);
+        if (metDamage) return "a write was taken after damage was met";
+    } catch (const StoreException& e) {
+        if (e.code() != StoreError::Damaged) return std::string("a write failed with: ") + e.what();
+        if (!namesFolder(e, live)) return std::string("a write failed with: ") + e.what();
+        metDamage = true;
+    }
+    store.reset();
+    if (metDamage && readFile(live / "data.mdb") != before) return "the damaged files were written";
+    return {};
+}
+
+// Changes the bytes of a copy of the pristine data file.
+using Damage = std::function<void(std::vector<uint8_t>&)>;
+
+uint16_t u16(const std::vector<uint8_t>& f, size_t at)
+{
+    uint16_t x;
+    std::memcpy(&x, f.data() + at, 2);
+    return x;
+}
+
+// Calls `node` with the offset of every node of every page of `flags` (branch 1, leaf 2).
+void eachNode(std::vector<uint8_t>& file, uint16_t flags, const std::function<void(size_t page, size_t node)>& node)
+{
+    for (size_t page = 2; (page + 1) * kPage <= file.size(); ++page) {
+        const size_t at = page * kPage;
+        const uint16_t pageFlags = u16(file, at + 10), lower = u16(file, at + 12);
+        if ((pageFlags & 0x7f) != flags || lower < 16 || lower > kPage) continue;
+        for (size_t i = 0; i < (lower - 16u) / 2; ++i) {
+            const uint16_t offset = u16(file, at + 16 + 2 * i);
+            if (offset >= 16 && offset + 8u <= kPage) node(at, at + offset);
+        }
+    }
+}
+
+void setPastEnd(std::vector<uint8_t>& file, size_t at)
+{
+    const uint64_t past = uint64_t(0xFFFFFFFFFF);
+    std::memcpy(file.data() + at, &past, sizeof past);
+}
+
+} // namespace
+
+class DamagedFiles : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir _tmp;
+    Pristine _pristine;
+    int _cases = 0;
+
+    // Runs `damage` on a copy of the pristine files and judges them in a child process.
+    void runCase(const QString& label, const Damage& damage)
+    {
+        const fs::path work = fs::path(_tmp.path().toStdString()) / ("case" + std::to_string(++_cases));
+        const fs::path damaged = work / "damaged";
+        fs::create_directories(damaged);
+        std::vector<uint8_t> file = readFile(_pristine.dir / "data.mdb");
+        damage(file);
+        writeFile(damaged / "data.mdb", file);
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            std::string wrong;
+            try {
+                wrong = judge(damaged, _pristine, work);
+            } catch (const std::exception& e) {
+                wrong = std::string("threw: ") + e.what();
+            }
+            if (!wrong.empty()) std::fprintf(stderr, "%s: %s\n", qPrintable(label), wrong.c_str());
+            _exit(wrong.empty() ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY2(!WIFSIGNALED(status), qPrintable(label + QStringLiteral(": the process ended with signal ") +
+                                                  QString::number(WTERMSIG(status))));
+        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, qPrintable(label + QStringLiteral(": see above")));
+        fs::remove_all(work);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(_tmp.isValid());
+        _pristine.dir = fs::path(_tmp.path().toStdString()) / "pristine";
+        {
+            auto store = Store::open(_pristine.dir, model());
+            auto shops = store->box<Shop>();
+            auto tickets = store->box<Ticket>();
+            auto tags = store->box<Tag>();
+            std::vector<Tag> someTags;
+            for (int i = 0; i < 20; ++i) someTags.push_back(Tag{0, "tag " + std::to_string(i)});
+            tags.putMany(someTags);
+            std::vector<Shop> many;
+            for (int i = 0; i < 1200; ++i) {
+                Shop s = shop("uuid-" + std::to_string(i), "Shop number " + std::to_string(i) + " of the bazaar", i % 13);
+                // Some records span pages of their own.
+                if (i % 97 == 0) s.note = std::string(6000 + i, static_cast<char>('a' + i % 26));
+                many.push_back(s);
+            }
+            shops.putMany(many);
+            for (int i = 0; i < 150; ++i) {
+                Ticket t;
+                t.uuid = "ticket-" + std::to_string(i);
+                t.title = "Ticket " + std::to_string(i);
+                t.shop.setTargetId(many[static_cast<size_t>(i * 7)].id);
+                for (int j = 0; j < 3; ++j) {
+                    TicketLine l;
+                    l.label = "line " + std::to_string(j) + " of " + std::to_string(i);
+                    t.lines.add(l);
+                }
+                t.tags.add(someTags[static_cast<size_t>(i % 20)]);
+                tickets.put(t);
+            }
+            _pristine.content = contentOf(*store);
+            _pristine.records = store->recordCount();
+        }
+        fs::remove(_pristine.dir / "lock.mdb");
+        _pristine.pages = fs::file_size(_pristine.dir / "data.mdb") / kPage;
+        QVERIFY2(_pristine.pages > 100, qPrintable(QString::number(_pristine.pages)));
+    }
+
+    void everyPageZeroed()
+    {
+        for (size_t page = 0; page < _pristine.pages; ++page) {
+            runCase(QStringLiteral("page %1 zeroed").arg(page), [page](std::vector<uint8_t>& file) {
+                std::fill(file.begin() + static_cast<long>(page * kPage), file.begin() + static_cast<long>((page + 1) * kPage), 0);
+            });
+            if (QTest::currentTestFailed()) return;
+        }
+    }
+
+    void randomBytes_data()
+    {
+        QTest::addColumn<unsigned>("seed");
+        for (unsigned seed = 1; seed <= 24; ++seed) QTest::addRow("seed %u", seed) << seed;
+    }
+    void randomBytes()
+    {
+        QFETCH(unsigned, seed);
+        std::mt19937 random(seed);
+        const size_t page = 2 + random() % (_pristine.pages - 2);
+        // Over the whole page, or its header and first nodes only (a page that still looks like one).
+        const size_t length = seed % 2 ? kPage : 64;
+        runCase(QStringLiteral("page %1 random (%2 bytes)").arg(page).arg(length), [&](std::vector<uint8_t>& file) {
+            for (size_t i = 0; i < length; ++i) file[page * kPage + i] = static_cast<uint8_t>(random());
+        });
+    }
+
+    void pageNumbersPastTheEnd_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("a branch's child") << 0;
+        QTest::newRow("a record's overflow pages") << 1;
+        QTest::newRow("a database's root") << 2;
+    }
+    void pageNumbersPastTheEnd()
+    {
+        QFETCH(int, kind);
+        int changed = 0;
+        runCase(QString::fromLatin1(QTest::currentDataTag()), [&](std::vector<uint8_t>& file) {
+            if (kind == 0) {
+                eachNode(file, 1, [&](size_t, size_t node) {
+                    // A branch node's child page number: its two low words and its flags word.
+                    const uint16_t words[3] = {0xFFFF, 0xFFFF, 0x00FF};
+                    std::memcpy(file.data() + node, words, sizeof words);
+                    ++changed;
+                });
+            } else {
+                eachNode(file, 2, [&](size_t page, size_t node) {
+                    const uint16_t flags = u16(file, node + 4), keySize = u16(file, node + 6);
+                    const size_t data = node + 8 + keySize;
+                    // A big record's data is the page number of its first overflow page; a named
+                    // database's record ends with its root page number.
+                    if (kind == 1 && (flags & 0x01) && data + 8 <= page + kPage) setPastEnd(file, data), ++changed;
+                    if (kind == 2 && (flags & 0x02) && data + 48 <= page + kPage) setPastEnd(file, data + 40), ++changed;
+                });
+            }
+        });
+        QVERIFY(changed > 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(DamagedFiles)
+#include "tst_damaged_files.moc"
