@@ -6,7 +6,7 @@
 #include <cmath>
 
 Money lineTotal(double qty, double price, double discount) {
-    return Money::of(price).times(qty) - Money::of(discount);
+    return Money::of(price).times(quantity::rounded(qty)) - Money::of(discount);
 }
 
 void DocumentItemUI::calculate() { total = lineTotal(qty, price, discount).toDouble(); }
@@ -63,16 +63,21 @@ DocumentItemUI lineOfProduct(const Product& product) {
     return line;
 }
 
-void addOrMerge(QList<DocumentItemUI>& lines, DocumentItemUI line) {
+std::optional<QString> growQuantity(DocumentItemUI& line, Quantity more) {
+    const std::optional<Quantity> sum = Quantity::of(line.qty).plus(more);
+    if (!sum) return quantity::tooLargeMessage();
+    if (!formats::fitsMoney(sum->toDouble() * line.price)) return tooLargeMessage();
+    line.qty = sum->toDouble();
     line.calculate();
-    for (DocumentItemUI& existing : lines) {
-        if (existing.sameProductAndUnit(line)) {
-            existing.qty = (Quantity::of(existing.qty) + Quantity::of(line.qty)).toDouble();
-            existing.calculate();
-            return;
-        }
-    }
+    return std::nullopt;
+}
+
+std::optional<QString> addOrMerge(QList<DocumentItemUI>& lines, DocumentItemUI line) {
+    line.calculate();
+    for (DocumentItemUI& existing : lines)
+        if (existing.sameProductAndUnit(line)) return growQuantity(existing, Quantity::of(line.qty));
     lines.append(std::move(line));
+    return std::nullopt;
 }
 
 namespace {
@@ -146,13 +151,26 @@ double unitChoicePrice(const std::optional<Product>& product, std::optional<qint
     return product->salePrice;
 }
 
-std::optional<QString> validateLine(double qty, double price, double discount) {
-    if (!(qty > 0)) return QStringLiteral("Quantity must be more than 0");
-    if (!(price >= 0)) return QStringLiteral("Price cannot be negative");
-    if (!formats::fitsMoney(qty * price)) return tooLargeMessage();
-    const Money gross = Money::of(price).times(qty);
+std::optional<LineRefusal> validateLine(double qty, double price, double discount) {
+    const quantity::Check typed = quantity::check(qty);
+    if (typed == quantity::Check::notAboveZero) return LineRefusal{LineField::qty, quantity::message(typed)};
+    if (!(price >= 0)) return LineRefusal{LineField::price, QStringLiteral("Price cannot be negative")};
+    const double kept = quantity::rounded(qty);
+    if (!formats::fitsMoney(kept * price))
+        return LineRefusal{formats::fitsMoney(price) ? LineField::qty : LineField::price, tooLargeMessage()};
+    if (typed == quantity::Check::tooLarge) return LineRefusal{LineField::qty, quantity::message(typed)};
+    const Money gross = Money::of(price).times(kept);
     if (!(discount >= 0) || Money::of(discount) > gross)
-        return QStringLiteral("Discount must be between 0 and ") + formats::money(gross.toDouble());
+        return LineRefusal{LineField::discount, QStringLiteral("Discount must be between 0 and ") + formats::money(gross.toDouble())};
+    return std::nullopt;
+}
+
+bool isTooLargeMessage(const QString& text) { return text == tooLargeMessage() || text == quantity::tooLargeMessage(); }
+
+std::optional<LineRefusal> tooLargeWhileTyping(double qty, double price, double discount) {
+    if (!formats::fitsMoney(qty * price - discount))
+        return LineRefusal{formats::fitsMoney(price) ? LineField::qty : LineField::price, tooLargeMessage()};
+    if (quantity::check(qty) == quantity::Check::tooLarge) return LineRefusal{LineField::qty, quantity::tooLargeMessage()};
     return std::nullopt;
 }
 

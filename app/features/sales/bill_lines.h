@@ -45,13 +45,21 @@ using EstimateItemUI = DocumentItemUI;
 // A new line of `product` in its base unit at its sale price (one unit).
 DocumentItemUI lineOfProduct(const Product& product);
 
-// Adds `line` to the bill: when a line of the same product in the same unit is there, the
-// first such line's quantity grows by the new one's, summed in thousandths, and it is
-// recomputed (its price and discount stay); otherwise the line is appended.
-void addOrMerge(QList<DocumentItemUI>& lines, DocumentItemUI line);
+// Grows the line's quantity by `more` (a merge, an Increase), summed in thousandths, and
+// recomputes it. A sum past the largest quantity a line may hold, or one whose amount
+// (quantity × price) would not fit, is refused: the line stays as it was and the message
+// ("Quantity is too large", "Amount is too large") is given.
+std::optional<QString> growQuantity(DocumentItemUI& line, Quantity more);
 
-// A line's total: quantity × price rounded to paise, less the discount. The price and the
-// discount enter in paise, so a stored amount with more decimals counts as it is shown.
+// Adds `line` to the bill: when a line of the same product in the same unit is there, the
+// first such line grows by the new one's quantity (growQuantity; its price and discount stay,
+// the new line's are dropped); otherwise the line is appended. Gives growQuantity's refusal,
+// the bill then left as it was.
+std::optional<QString> addOrMerge(QList<DocumentItemUI>& lines, DocumentItemUI line);
+
+// A line's total: quantity (as kept, in thousandths) × price rounded to paise, less the
+// discount. The price and the discount enter in paise, so a stored amount with more decimals
+// counts as it is shown.
 Money lineTotal(double qty, double price, double discount);
 
 // Every amount in paise (a double with at most two decimals).
@@ -83,10 +91,25 @@ QString resolveUnitName(const Product& product, std::optional<qint64> unitId);
 double unitChoicePrice(const std::optional<Product>& product, std::optional<qint64> unitId,
                        PriceSide side = PriceSide::sale);
 
-// The one check of a line's values: quantity above 0, price not negative, quantity × price an
-// amount that fits (formats::fitsMoney), discount from 0 up to quantity × price. Gives the
-// message to show, or none when the values are valid.
-std::optional<QString> validateLine(double qty, double price, double discount);
+// The fields of a line a check can refuse.
+enum class LineField { qty, price, discount };
+struct LineRefusal {
+    LineField field;
+    QString message;
+};
+// The one check of a line's values, the quantity taken as it will be kept (quantity::check):
+// quantity above 0, price not negative, quantity × price an amount that fits
+// (formats::fitsMoney; refused under the price when the price alone does not fit, else under
+// the quantity), quantity at most the largest a line may hold, discount from 0 up to
+// quantity × price. Gives the field to refuse and its message, or none when the values are
+// valid.
+std::optional<LineRefusal> validateLine(double qty, double price, double discount);
+// The message under a field that an amount or quantity too large was said at once while
+// typing (the live subtotal): either too-large message.
+bool isTooLargeMessage(const QString& text);
+// The refusal the live subtotal says at once while typing: an amount that does not fit or a
+// quantity past the bound (the subtotal then counts the line as 0).
+std::optional<LineRefusal> tooLargeWhileTyping(double qty, double price, double discount);
 // A bill discount must not be negative and must fit.
 std::optional<QString> validateBillDiscount(double discount);
 // "Amount is too large": the message of an amount that does not fit.

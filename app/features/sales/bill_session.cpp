@@ -35,21 +35,25 @@ void BillSession::_changedLine(int row) {
     recalculate();
 }
 
-void BillSession::addLine(DocumentItemUI line) {
+bool BillSession::addLine(DocumentItemUI line) {
     settle(line);
     int merged = -1;
     for (int row = 0; row < _lines.size() && merged < 0; ++row)
         if (_lines.at(row).sameProductAndUnit(line)) merged = row;
-    addOrMerge(_lines, std::move(line));
+    if (const auto refusal = addOrMerge(_lines, std::move(line))) {
+        emit notice(*refusal, false);
+        return false;
+    }
     if (merged >= 0) {
         _changedLine(merged);
-        return;
+        return true;
     }
     emit lineInserted(int(_lines.size()) - 1);
     recalculate();
+    return true;
 }
 
-void BillSession::addProduct(const Product& product) { addLine(lineOfProduct(product)); }
+bool BillSession::addProduct(const Product& product) { return addLine(lineOfProduct(product)); }
 
 void BillSession::replaceLine(int row, DocumentItemUI line) {
     if (row < 0 || row >= _lines.size()) return;
@@ -64,10 +68,14 @@ void BillSession::removeLine(int row) {
     recalculate();
 }
 
-void BillSession::increment(int row) {
-    if (row < 0 || row >= _lines.size()) return;
-    _lines[row].qty = (Quantity::of(_lines[row].qty) + Quantity::of(1)).toDouble();
+bool BillSession::increment(int row) {
+    if (row < 0 || row >= _lines.size()) return false;
+    if (const auto refusal = growQuantity(_lines[row], Quantity::of(1))) {
+        emit notice(*refusal, false);
+        return false;
+    }
     _changedLine(row);
+    return true;
 }
 
 void BillSession::decrement(int row) {

@@ -69,14 +69,17 @@ public:
     // Lines. Every path that puts or changes a line holds it to the line dialog's rule: the
     // quantity in thousandths, the discount capped at the line's value (quantity × price).
     const QList<DocumentItemUI>& lines() const { return _lines; }
-    // Adds the line, merged into the first line of the same product in the same unit.
-    void addLine(DocumentItemUI line);
+    // Adds the line, merged into the first line of the same product in the same unit. A merge
+    // that would take that line past the largest quantity a line may hold, or its amount past
+    // what fits, is refused: false, the bill as it was and the reason in `notice`.
+    bool addLine(DocumentItemUI line);
     // One unit of the product in its base unit at its sale price (merged likewise).
-    void addProduct(const Product& product);
+    bool addProduct(const Product& product);
     void replaceLine(int row, DocumentItemUI line);
     void removeLine(int row);
-    // +1; -1 above a quantity of 1, else the line goes.
-    void increment(int row);
+    // +1; -1 above a quantity of 1, else the line goes. A step up past the largest quantity a
+    // line may hold (or making its amount too large) is refused as a merge is.
+    bool increment(int row);
     void decrement(int row);
     void setLines(QList<DocumentItemUI> lines);
 

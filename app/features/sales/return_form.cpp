@@ -315,9 +315,11 @@ void ReturnFormScreen::_showLines() {
 void ReturnFormScreen::_quantityTyped(int row, const QString& text) {
     if (row < 0 || row >= _items.size()) return;
     if (const auto message = setReturnQuantity(_items[row], text)) {
-        // The balance stands selected: the next key replaces it rather than running on
-        // behind it ("1.0" then "1.00", "1.000").
-        _quantityFields[row]->setText(formats::numberText(_items[row].qty));
+        // What is kept stands selected (the balance, or nothing when a quantity below 0.001
+        // was refused): the next key replaces it rather than running on behind it ("1.0" then
+        // "1.00", "1.000").
+        const double kept = _items[row].qty;
+        _quantityFields[row]->setText(kept > 0 ? formats::numberText(kept) : QString());
         _quantityFields[row]->selectAll();
         _message(*message);
     }

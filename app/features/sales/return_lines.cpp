@@ -149,10 +149,19 @@ QList<ReturnItemUI> returnLinesForEdit(const QList<DocumentLine>& stored, const 
 }
 
 std::optional<QString> setReturnQuantity(ReturnItemUI& line, const QString& typed) {
-    const Quantity wanted = exact(formats::readNumberOr(typed, 0.0));
-    const Quantity balance = exact(line.balance);
-    if (wanted > balance) {
-        line.qty = balance.toDouble();
+    const double read = formats::readNumberOr(typed, 0.0);
+    const Quantity wanted = exact(read);
+    // A number above 0 that is kept as 0 would be dropped without a word: said, as the line
+    // dialogs say it. (0 or below means nothing returned, as typed.)
+    if (read > 0 && quantity::check(read) == quantity::Check::notAboveZero) {
+        line.qty = 0;
+        return quantity::notAboveZeroMessage();
+    }
+    // A line returns at most the largest quantity a line may hold, whatever a stored document
+    // line says it holds.
+    const Quantity cap = std::min(exact(line.balance), Quantity::max());
+    if (wanted > cap) {
+        line.qty = cap.toDouble();
         return QStringLiteral("Only ") + formats::numberText(line.qty) + QStringLiteral(" allowed");
     }
     line.qty = wanted.toDouble();

@@ -100,7 +100,9 @@ QList<ReturnItemUI> returnLinesForEdit(const QList<DocumentLine>& stored, const 
                                        const ReturnedBefore& others = {});
 
 // Takes a typed quantity, rounded to thousandths (text that is not a number counts as 0): above
-// the balance it is lowered to the balance and the message "Only <balance> allowed" is given.
+// the balance (or the largest quantity a line may hold, when a stored line holds more) it is
+// lowered to that and the message "Only <balance> allowed" is given; a number above 0 that
+// rounds to 0 gives 0 and "Quantity must be more than 0" (quantity::check).
 std::optional<QString> setReturnQuantity(ReturnItemUI& line, const QString& typed);
 
 // Recomputes each line's total: the value of what is returned now less the discount's share,

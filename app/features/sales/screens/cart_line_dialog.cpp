@@ -142,10 +142,10 @@ void CartLineDialog::_renderTotal() {
     const double discount = formats::readNumberOr(_discount->text(), 0);
     double total = lineTotal(qty, price, discount).toDouble();
     for (QLabel* error : {_qtyError, _priceError})
-        if (error->text() == tooLargeMessage()) showError(error, {});
-    if (!formats::fitsMoney(qty * price - discount)) {
+        if (isTooLargeMessage(error->text())) showError(error, {});
+    if (const auto tooLarge = tooLargeWhileTyping(qty, price, discount)) {
         // Said at once under the field that makes it too large; the subtotal counts it as 0.
-        showError(formats::fitsMoney(price) ? _qtyError : _priceError, tooLargeMessage());
+        showError(tooLarge->field == LineField::price ? _priceError : _qtyError, tooLarge->message);
         total = 0;
     }
     _subtotal->setText(QStringLiteral("Subtotal: ₹") + formats::amount(total));
@@ -189,17 +189,11 @@ bool CartLineDialog::tryUpdate() {
     const double price = read(_price, _priceError, _line.price);
     const double discount = read(_discount, _discountError, 0);
     if (ok) {
-        if (!(qty > 0)) {
-            showError(_qtyError, QStringLiteral("Quantity must be more than 0"));
-            ok = false;
-        } else if (!(price >= 0)) {
-            showError(_priceError, QStringLiteral("Price cannot be negative"));
-            ok = false;
-        } else if (!formats::fitsMoney(qty * price)) {
-            showError(formats::fitsMoney(price) ? _qtyError : _priceError, tooLargeMessage());
-            ok = false;
-        } else if (const auto message = validateLine(qty, price, discount)) {
-            showError(_discountError, *message);
+        if (const auto refusal = validateLine(qty, price, discount)) {
+            showError(refusal->field == LineField::qty     ? _qtyError
+                      : refusal->field == LineField::price ? _priceError
+                                                           : _discountError,
+                      refusal->message);
             ok = false;
         }
     }
@@ -223,8 +217,8 @@ bool CartLineDialog::tryUpdate() {
     else if (_line.product && _line.product->unit) _line.unitName = _line.product->unit->name;
     else _line.unitName = QString();
     _line.conversionFactor = entry->conversionFactor;
-    _line.qty = qty;
-    // The line keeps the amounts in paise it is worked out with.
+    // The line keeps the quantity in thousandths and the amounts in paise it is worked out with.
+    _line.qty = quantity::rounded(qty);
     _line.price = money::rounded(price);
     _line.discount = money::rounded(discount);
     _line.calculate();

@@ -5,8 +5,9 @@
 //
 // A text that is no number keeps the old quantity or price and gives a discount of 0.
 // Refused on Update, with the message under the field and the typed text kept: "nan", "inf"
-// or a number too large for a double, a quantity of 0 or less, a negative price, an amount
-// that does not fit, a discount below 0 or above quantity × price; and a line whose product
+// or a number too large for a double, a quantity not above 0 as it is kept (below 0.001) or
+// above the largest a line may hold, a negative price, an amount that does not fit, a discount
+// below 0 or above quantity × price (the checks of validateLine); and a line whose product
 // offers no unit of sale. The subtotal stays in sight under the fields whatever they say.
 #include "features/sales/bill_lines.h"
 

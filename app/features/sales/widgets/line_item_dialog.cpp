@@ -303,10 +303,10 @@ void LineItemDialog::_updatePreview() {
     const double d = formats::readNumberOr(_discount->lineEdit()->text(), 0);
     _preview = lineTotal(q, p, d).toDouble();
     for (listkit::FormField* f : {_qty, _price})
-        if (f->error() == tooLargeMessage()) f->setError(QString());
-    if (!formats::fitsMoney(q * p - d)) {
+        if (isTooLargeMessage(f->error())) f->setError(QString());
+    if (const auto tooLarge = tooLargeWhileTyping(q, p, d)) {
         // Said at once under the field that makes it too large; the subtotal counts it as 0.
-        (formats::fitsMoney(p) ? _qty : _price)->setError(tooLargeMessage());
+        (tooLarge->field == LineField::price ? _price : _qty)->setError(tooLarge->message);
         _preview = 0;
     }
     _previewLabel->setText(QStringLiteral("Subtotal: ") + formats::money(_preview));
@@ -343,12 +343,11 @@ void LineItemDialog::submit() {
         refused = true;
     }
     if (refused) return;
-    if (const auto message = validateLine(qty.value, price.value, discount.value)) {
-        listkit::FormField* field = !(qty.value > 0)                              ? _qty
-                                    : !(price.value >= 0)                         ? _price
-                                    : !formats::fitsMoney(qty.value * price.value) ? (formats::fitsMoney(price.value) ? _qty : _price)
-                                                                                   : _discount;
-        field->setError(*message);
+    if (const auto refusal = validateLine(qty.value, price.value, discount.value)) {
+        listkit::FormField* field = refusal->field == LineField::qty     ? _qty
+                                    : refusal->field == LineField::price ? _price
+                                                                         : _discount;
+        field->setError(refusal->message);
         field->lineEdit()->setFocus();
         return;
     }
@@ -372,8 +371,8 @@ void LineItemDialog::submit() {
         line.unitName = choice->unit ? choice->unit->name : (_product->unit ? _product->unit->name : QString());
         line.conversionFactor = choice->conversionFactor;
     }
-    line.qty = qty.value;
-    // The line keeps the amounts in paise it is worked out with.
+    // The line keeps the quantity in thousandths and the amounts in paise it is worked out with.
+    line.qty = quantity::rounded(qty.value);
     line.price = money::rounded(price.value);
     line.discount = money::rounded(discount.value);
     line.calculate();

@@ -6,11 +6,12 @@
 //
 // Typed numbers: a blank takes the default (quantity 1, price and discount 0); so does a text
 // that is no number, unless the rules are strict (purchases), which refuse it under its field.
-// Values the line check refuses (quantity 0 or less, a negative price, an amount that does not
-// fit, a discount below 0 or above quantity × price) and "nan", "inf" or a number too large for
-// a double ("1e400") are refused with a message under their field; the dialog stays open with
-// everything as typed. The live subtotal counts an amount that does not fit as 0 and says why
-// under the field at once.
+// Values the line check refuses (a quantity not above 0 as it is kept, below 0.001, or above
+// the largest a line may hold, a negative price, an amount that does not fit, a discount below
+// 0 or above quantity × price) and "nan", "inf" or a number too large for a double ("1e400")
+// are refused with a message under their field; the dialog stays open with everything as
+// typed. The live subtotal counts an amount that does not fit, or a quantity past the largest,
+// as 0 and says why under the field at once.
 //
 // The product suggestions are read a page at a time from the dialog's search (the store's, by
 // name in the form's language, newest first): the first 20 at once and on every change of the

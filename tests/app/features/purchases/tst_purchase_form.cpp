@@ -336,6 +336,11 @@ private slots:
         QTest::newRow("qty nan") << "qty" << "nan" << "Enter a valid number" << 0.0;
         QTest::newRow("qty 0") << "qty" << "0" << "Quantity must be more than 0" << 0.0;
         QTest::newRow("qty empty is 1") << "qty" << "" << "" << 1.0;
+        // As kept: in thousandths, at most a thousand million.
+        QTest::newRow("qty 0.0004") << "qty" << "0.0004" << "Quantity must be more than 0" << 0.0;
+        QTest::newRow("qty 0.0005 is 0.001") << "qty" << "0.0005" << "" << 0.001;
+        QTest::newRow("qty kept as the largest") << "qty" << "999999999.9995" << "" << 1000000000.0;
+        QTest::newRow("qty one past the largest") << "qty" << "1000000000.001" << "Quantity is too large" << 0.0;
         QTest::newRow("price inf") << "price" << "inf" << "Enter a valid number" << 0.0;
         QTest::newRow("price negative") << "price" << "-1" << "Price cannot be negative" << 0.0;
         QTest::newRow("price overflowing the amount") << "price" << "1e308" << "Amount is too large" << 0.0;
@@ -368,7 +373,9 @@ private slots:
         dialog.submit();
         QCOMPARE(f->error(), message);
         QCOMPARE(dialog.line().has_value(), message.isEmpty());
-        if (message.isEmpty()) QCOMPARE(field == "qty" ? dialog.line()->qty : dialog.line()->discount, value);
+        if (message.isEmpty()) // exactly, not as near as a fuzzy compare of doubles allows
+            QCOMPARE(QString::number(field == "qty" ? dialog.line()->qty : dialog.line()->discount, 'g', 17),
+                     QString::number(value, 'g', 17));
     }
 
     // An edit's payment starts from the stored paid amount (a new purchase from the total);

@@ -306,6 +306,9 @@ private slots:
         QTest::newRow("nan quantity") << qQNaN() << 10.0 << 0.0 << false;
         QTest::newRow("nan price") << 1.0 << qQNaN() << 0.0 << false;
         QTest::newRow("nan discount") << 1.0 << 10.0 << qQNaN() << false;
+        QTest::newRow("quantity kept as 0") << 0.0004 << 6500.0 << 1.0 << false;
+        QTest::newRow("one past the largest quantity") << 1000000000.001 << 1.0 << 0.0 << false;
+        QTest::newRow("free line past the largest quantity") << 5e15 << 0.0 << 0.0 << false;
     }
     void validation() {
         QFETCH(double, qty);
@@ -371,6 +374,45 @@ private slots:
         QVERIFY(!setReturnQuantity(lines[1], "abc"));
         QCOMPARE(lines[1].qty, 0.0);
         QCOMPARE(lines[0].toModel().quantity, 3.0);
+    }
+
+    // A return quantity as it is kept: a number above 0 that rounds to 0 is said, not dropped;
+    // a line returns at most the largest quantity a line may hold, whatever a stored document
+    // line holds; what earlier returns took back is never summed round to a negative tally.
+    void typedReturnQuantities_data() {
+        QTest::addColumn<double>("sold");
+        QTest::addColumn<QList<double>>("earlier"); // quantities of earlier returns of the line
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("balance");
+        QTest::addColumn<double>("kept");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("0.0004 is not more than 0") << 5.0 << QList<double>{} << "0.0004" << 5.0 << 0.0 << "Quantity must be more than 0";
+        QTest::newRow("a stored line past the largest quantity")
+            << 5e15 << QList<double>{} << "5e15" << 5e15 << 1e9 << "Only 1000000000.0 allowed";
+        QTest::newRow("earlier returns past the range of thousandths")
+            << 1.0 << QList<double>{5e15, 5e15} << "1" << 0.0 << 0.0 << "Only 0.0 allowed";
+    }
+    void typedReturnQuantities() {
+        QFETCH(double, sold);
+        QFETCH(QList<double>, earlier);
+        QFETCH(QString, typed);
+        QFETCH(double, balance);
+        QFETCH(double, kept);
+        QFETCH(QString, message);
+        QList<SaleReturn> returns;
+        for (double quantity : earlier) {
+            SaleReturn r;
+            Sale ref;
+            ref.uuid = "sale-1";
+            r.sale = ref;
+            r.items = {soldLine(quantity, 0, 0)};
+            returns.append(r);
+        }
+        QList<ReturnItemUI> lines = returnLinesFor({soldLine(sold, 0, 0)}, ReturnedBefore::of(returns, "sale-1"));
+        QCOMPARE(lines[0].balance, balance);
+        QVERIFY(!(lines[0].returnedBefore < 0));
+        QCOMPARE(setReturnQuantity(lines[0], typed), std::optional<QString>(message));
+        QCOMPARE(lines[0].qty, kept);
     }
 
     // A discounted line returned in parts, each return counting the ones before it: every

@@ -219,6 +219,53 @@ private slots:
         QVERIFY(bill.lines().isEmpty());
     }
 
+    // A line grows (merged, Increase) up to the largest quantity a line may hold and no
+    // further: a sum past it, or making the line's amount too large, is refused with the line
+    // and the totals as they were, never wrapped round to a negative quantity.
+    void growthPastTheBound_data() {
+        QTest::addColumn<QString>("path"); // merge, increase
+        QTest::addColumn<double>("qty");   // of the line on the bill
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("added"); // by the merge
+        QTest::addColumn<QString>("message");
+        QTest::newRow("merge at the bound") << "merge" << 1e9 << 1.0 << 0.001 << "Quantity is too large";
+        QTest::newRow("merge up to the bound, then a gram more") << "merge twice" << 999999999.0 << 1.0 << 1.0 << "Quantity is too large";
+        QTest::newRow("Increase at the bound") << "increase" << 1e9 << 1.0 << 0.0 << "Quantity is too large";
+        QTest::newRow("Increase half a unit below the bound") << "increase" << 999999999.5 << 1.0 << 0.0 << "Quantity is too large";
+        QTest::newRow("two huge free lines merged") << "merge" << 5e15 << 0.0 << 5e15 << "Quantity is too large";
+        QTest::newRow("Increase of a huge free line") << "increase" << 9.3e15 << 0.0 << 0.0 << "Quantity is too large";
+        QTest::newRow("merge making the amount too large") << "merge" << 5e8 << 100000.0 << 5e8 << "Amount is too large";
+    }
+    void growthPastTheBound() {
+        QFETCH(QString, path);
+        QFETCH(double, qty);
+        QFETCH(double, price);
+        QFETCH(double, added);
+        QFETCH(QString, message);
+        BillSession bill(counterKind());
+        DocumentItemUI line = lineOfProduct(product("rice", 1, price));
+        line.qty = qty;
+        bill.addLine(line);
+        QStringList notices;
+        connect(&bill, &BillSession::notice, this, [&](const QString& text, bool) { notices << text; });
+        if (path == "merge twice") {
+            line.qty = added;
+            bill.addLine(line); // exactly the bound: taken
+            QCOMPARE(bill.lines().at(0).qty, 1e9);
+            added = 0.001;
+        }
+        const DocumentItemUI was = bill.lines().at(0);
+        const BillTotals before = bill.totals();
+        QSignalSpy changed(&bill, &BillSession::lineChanged);
+        line.qty = added;
+        if (path == "increase") bill.increment(0);
+        else bill.addLine(line);
+        QCOMPARE(bill.lines(), QList<DocumentItemUI>{was});
+        QCOMPARE(bill.totals(), before);
+        QCOMPARE(changed.size(), 0);
+        QCOMPARE(notices, QStringList{message});
+    }
+
     void formTotalsWithDiscount_data() {
         QTest::addColumn<QString>("discount");
         QTest::addColumn<double>("stored");

@@ -448,6 +448,12 @@ private slots:
         QTest::newRow("nan quantity") << "nan" << "50" << "0" << "qty" << "Enter a valid number" << 0.0;
         QTest::newRow("quantity too large for a number") << "1e400" << "50" << "0" << "qty" << "Enter a valid number" << 0.0;
         QTest::newRow("amount too large") << "1e308" << "50" << "0" << "qty" << "Amount is too large" << 0.0;
+        // Quantities as they are kept: in thousandths, at most a thousand million.
+        QTest::newRow("0.0004 is not more than 0") << "0.0004" << "6500" << "1" << "qty" << "Quantity must be more than 0" << 0.0;
+        QTest::newRow("0.0005 is kept as 0.001") << "0.0005" << "6500" << "1" << "" << "" << 5.5;
+        QTest::newRow("kept as the largest quantity") << "999999999.9995" << "11" << "0" << "" << "" << 11000000000.0;
+        QTest::newRow("one past the largest quantity") << "1000000000.001" << "11" << "0" << "qty" << "Quantity is too large" << 0.0;
+        QTest::newRow("free line past the largest quantity") << "5000000000000000" << "0" << "0" << "qty" << "Quantity is too large" << 0.0;
         QTest::newRow("negative price") << "2" << "-5" << "0" << "price" << "Price cannot be negative" << 0.0;
         QTest::newRow("inf price") << "2" << "inf" << "0" << "price" << "Enter a valid number" << 0.0;
         QTest::newRow("negative discount") << "2" << "50" << "-1" << "discount" << "Discount must be between 0 and ₹100.00" << 0.0;
@@ -485,7 +491,10 @@ private slots:
             QVERIFY(!dialog.subtotalLabel()->visibleRegion().isEmpty());
             QVERIFY(!error->visibleRegion().isEmpty());
         } else {
-            QCOMPARE(dialog.line().total, total);
+            // Exactly, not as near as a fuzzy compare of doubles allows; the quantity as kept.
+            QCOMPARE(Money::of(dialog.line().total).paise(), Money::of(total).paise());
+            QCOMPARE(QString::number(dialog.line().qty, 'g', 17),
+                     QString::number(Quantity::of(formats::readNumberOr(qty, line.qty)).toDouble(), 'g', 17));
         }
     }
 

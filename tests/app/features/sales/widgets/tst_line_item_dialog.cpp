@@ -4,6 +4,7 @@
 // number, and Enter / Escape.
 #include <QtTest>
 
+#include "core/format/formats.h"
 #include "core/listkit/form_field.h"
 #include "features/sales/widgets/line_item_dialog.h"
 #include "support/test_environment.h"
@@ -182,6 +183,13 @@ private slots:
         QTest::newRow("qty too large for a number") << "1e400" << "40" << "0" << "Qty" << "Enter a valid number" << 0.0;
         QTest::newRow("qty making the amount too large") << "1e308" << "40" << "0" << "Qty" << "Amount is too large" << 0.0;
         QTest::newRow("price too large") << "1" << "1e15" << "0" << "Price" << "Amount is too large" << 0.0;
+        // Quantities are checked as they are kept, in thousandths: 0.0004 is 0, 0.0005 is 0.001
+        // (6.50 less 1), and at most a thousand million; 999999999.9995 is kept as that bound.
+        QTest::newRow("0.0004 is not more than 0") << "0.0004" << "6500" << "1" << "Qty" << "Quantity must be more than 0" << 0.0;
+        QTest::newRow("0.0005 is kept as 0.001") << "0.0005" << "6500" << "1" << "" << "" << 5.5;
+        QTest::newRow("kept as the largest quantity") << "999999999.9995" << "11" << "0" << "" << "" << 11000000000.0;
+        QTest::newRow("one past the largest quantity") << "1000000000.001" << "11" << "0" << "Qty" << "Quantity is too large" << 0.0;
+        QTest::newRow("free line past the largest quantity") << "5000000000000000" << "0" << "0" << "Qty" << "Quantity is too large" << 0.0;
         QTest::newRow("discount above the line") << "1" << "40" << "41" << "Discount"
                                                  << "Discount must be between 0 and ₹40.00" << 0.0;
         QTest::newRow("negative discount") << "1" << "40" << "-1" << "Discount"
@@ -202,7 +210,7 @@ private slots:
             dialog->qtyField()->lineEdit()->setText(qty);
             dialog->priceField()->lineEdit()->setText(price);
             dialog->discountField()->lineEdit()->setText(discount);
-            if (message == "Amount is too large") {
+            if (message == "Amount is too large" || message == "Quantity is too large") {
                 // Said at once while typing; the subtotal counts the line as 0, never "Infinity".
                 QCOMPARE((field == "Qty" ? dialog->qtyField() : dialog->priceField())->error(), message);
                 QCOMPARE(dialog->previewLabel()->text(), QString("Subtotal: ₹0.00"));
@@ -210,7 +218,10 @@ private slots:
             dialog->submit();
             if (field.isEmpty()) {
                 QVERIFY(dialog->line());
-                QCOMPARE(dialog->line()->total, total);
+                // Exactly, not as near as a fuzzy compare of doubles allows.
+                QCOMPARE(Money::of(dialog->line()->total).paise(), Money::of(total).paise());
+                QCOMPARE(QString::number(dialog->line()->qty, 'g', 17), // as kept, in thousandths
+                         QString::number(Quantity::of(formats::readNumberOr(qty, 1)).toDouble(), 'g', 17));
                 QCOMPARE(dialog->line()->product->uuid, QString("p-rice"));
                 continue;
             }
