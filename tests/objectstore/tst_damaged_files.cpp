@@ -175,9 +175,18 @@ class DamagedFiles : public QObject {
     Pristine _pristine;
     int _cases = 0;
 
-    // Runs `damage` on a copy of the pristine files and judges them in a child process.
-    void runCase(const QString& label, const Damage& damage)
+    struct Running {
+        pid_t pid;
+        QString label;
+        fs::path work;
+    };
+    std::vector<Running> _running;
+
+    // Runs `damage` on a copy of the pristine files and judges them in a child process; at most
+    // a few at a time.
+    void startCase(const QString& label, const Damage& damage)
     {
+        if (_running.size() >= 4) finishCases(3);
         const fs::path work = fs::path(_tmp.path().toStdString()) / ("case" + std::to_string(++_cases));
         const fs::path damaged = work / "damaged";
         fs::create_directories(damaged);
@@ -197,12 +206,28 @@ class DamagedFiles : public QObject {
             if (!wrong.empty()) std::fprintf(stderr, "%s: %s\n", qPrintable(label), wrong.c_str());
             _exit(wrong.empty() ? 0 : 1);
         }
-        int status = 0;
-        QCOMPARE(waitpid(child, &status, 0), child);
-        QVERIFY2(!WIFSIGNALED(status), qPrintable(label + QStringLiteral(": the process ended with signal ") +
-                                                  QString::number(WTERMSIG(status))));
-        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, qPrintable(label + QStringLiteral(": see above")));
-        fs::remove_all(work);
+        _running.push_back({child, label, work});
+    }
+
+    // Waits for the oldest cases until at most `left` run; each must have ended well.
+    void finishCases(size_t left = 0)
+    {
+        while (_running.size() > left) {
+            const Running done = _running.front();
+            _running.erase(_running.begin());
+            int status = 0;
+            QCOMPARE(waitpid(done.pid, &status, 0), done.pid);
+            QVERIFY2(!WIFSIGNALED(status), qPrintable(done.label + QStringLiteral(": the process ended with signal ") +
+                                                      QString::number(WTERMSIG(status))));
+            QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, qPrintable(done.label + QStringLiteral(": see above")));
+            fs::remove_all(done.work);
+        }
+    }
+
+    void runCase(const QString& label, const Damage& damage)
+    {
+        startCase(label, damage);
+        finishCases();
     }
 
 private slots:
@@ -250,11 +275,12 @@ private slots:
     void everyPageZeroed()
     {
         for (size_t page = 0; page < _pristine.pages; ++page) {
-            runCase(QStringLiteral("page %1 zeroed").arg(page), [page](std::vector<uint8_t>& file) {
+            startCase(QStringLiteral("page %1 zeroed").arg(page), [page](std::vector<uint8_t>& file) {
                 std::fill(file.begin() + static_cast<long>(page * kPage), file.begin() + static_cast<long>((page + 1) * kPage), 0);
             });
-            if (QTest::currentTestFailed()) return;
+            if (QTest::currentTestFailed()) break;
         }
+        finishCases();
     }
 
     void randomBytes_data()
