@@ -10,8 +10,10 @@
 #include "main/route_table.h"
 #include "core/theme/app_theme.h"
 #include "support/accessibility_audit.h"
+#include "support/accessibility_events.h"
 #include "support/contrast_audit.h"
 
+#include <QComboBox>
 #include <QtTest>
 
 #include <functional>
@@ -92,6 +94,91 @@ private slots:
             for (const QString& fault : testsupport::accessibilityFaults(page)) faults << where + fault;
         });
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // A drop-down read as Linux's accessibility bridge publishes it (the name, the relations, the
+    // states and the Text interface; a value text is not published) gives both its label and
+    // the entry chosen, whether the program or the keys chose it, and a change of the entry is
+    // announced with the new entry.
+    void dropDownsGiveLabelAndEntry_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("label");
+        const std::pair<const char*, const char*> rows[] = {
+            {"/shop/products", "Base Unit"},     {"/shop/products", "Category"}, {"/shop/payments", "Account Head"},
+            {"/shop/payments", "Supplier"},      {"/shop/receipts", "Account Head"},
+            {"/shop/receipts", "Customer"}, // editable: its typed text is the entry
+            {"/shop/sales", "Branch"},           {"/shop/users", "Role"},        {"/shop/users", "Branch"}};
+        for (const auto& [route, label] : rows)
+            QTest::addRow("%s %s", route, label) << QString::fromLatin1(route) << QString::fromLatin1(label);
+    }
+    void dropDownsGiveLabelAndEntry() {
+        QFETCH(QString, route);
+        QFETCH(QString, label);
+        // A shop's administrator, who chooses the branch of a bill; two of everything to choose.
+        formtests::FormWorld::signIn(QStringLiteral("shop_admin"), everyPermission(), std::nullopt);
+        formtests::storedUnit(QStringLiteral("u1"), QStringLiteral("Piece"), 51);
+        formtests::storedUnit(QStringLiteral("u2"), QStringLiteral("Box"), 52);
+        formtests::storeProduct(QStringLiteral("p1"), QStringLiteral("Rice"), 10, 61, 1, false, QStringLiteral("c-Grains"));
+        formtests::storeProduct(QStringLiteral("p2"), QStringLiteral("Soap"), 10, 62, 1, false, QStringLiteral("c-Toiletries"));
+        formtests::storeCustomer(QStringLiteral("c2"), QStringLiteral("Ravi Traders"), 12);
+        formtests::storeSupplier(QStringLiteral("s2"), QStringLiteral("Ganga Agencies"), 22);
+        formtests::storeBranch(QStringLiteral("b2"), QStringLiteral("Market Street"), 32);
+        for (const QString type : {QStringLiteral("expense"), QStringLiteral("income"), QStringLiteral("asset")}) {
+            formtests::storeHead(QStringLiteral("h-a-") + type, QStringLiteral("Cash ") + type, 42, type);
+            formtests::storeHead(QStringLiteral("h-b-") + type, QStringLiteral("Bank ") + type, 43, type);
+        }
+        QComboBox* combo = nullptr;
+        visitScreens(route, [&](const QString&, QWidget* page) { // the form's, where a list opens one
+            for (auto* c : page->findChildren<QComboBox*>())
+                if (c->isVisible() && c->accessibleName() == label) combo = c;
+        });
+        QVERIFY2(combo, "no drop-down of that label shows");
+        formtests::settle(); // the form's first focus is placed after it shows
+        QVERIFY2(combo->count() >= 2, qPrintable(QStringLiteral("%1 entries").arg(combo->count())));
+
+        const auto published = [combo, &label](const QString& entry) -> QString {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(combo);
+            if (!iface) return QStringLiteral("no interface");
+            QStringList labels{iface->text(QAccessible::Name)};
+            for (const auto& [other, relation] : iface->relations(QAccessible::Label)) labels << other->text(QAccessible::Name);
+            QStringList entries;
+            if (QAccessibleTextInterface* text = iface->textInterface()) entries << text->text(0, text->characterCount());
+            for (int i = 0; i < iface->childCount(); ++i)
+                if (QAccessibleInterface* popup = iface->child(i))
+                    for (int j = 0; j < popup->childCount(); ++j)
+                        if (QAccessibleInterface* list = popup->child(j); list && list->tableInterface())
+                            for (QAccessibleInterface* cell : list->tableInterface()->selectedCells())
+                                entries << cell->text(QAccessible::Name);
+            QString faults;
+            if (!labels.contains(label)) faults += QStringLiteral("label not published (%1); ").arg(labels.join(", "));
+            if (!entries.contains(entry)) faults += QStringLiteral("entry \"%1\" not published (%2)").arg(entry, entries.join(", "));
+            return faults;
+        };
+
+        const testsupport::AccessibilityEvents announced;
+        // The program chooses, then the keys do.
+        const int first = combo->currentIndex() == 0 ? 1 : 0;
+        combo->setCurrentIndex(first);
+        QCOMPARE(published(combo->currentText()), QString());
+        QVERIFY2(announced.announced(combo, combo->currentText()), "no change announced");
+        combo->activateWindow();
+        combo->setFocus();
+        QTRY_VERIFY2(combo->hasFocus() || (combo->lineEdit() && combo->lineEdit()->hasFocus()),
+                     qPrintable(QStringLiteral("focus on %1, enabled %2, policy %3, window active %4")
+                                    .arg(QApplication::focusWidget() ? QApplication::focusWidget()->accessibleName() : QStringLiteral("none"))
+                                    .arg(combo->isEnabled()).arg(int(combo->focusPolicy())).arg(combo->isActiveWindow())));
+        const bool down = first + 1 < combo->count();
+        QTest::keyClick(QApplication::focusWidget(), down ? Qt::Key_Down : Qt::Key_Up);
+        QCOMPARE(combo->currentIndex(), down ? first + 1 : first - 1);
+        QCOMPARE(published(combo->currentText()), QString());
+        QVERIFY2(announced.announced(combo, combo->currentText()), "no change announced");
+        // What is typed into an editable one is its entry.
+        if (combo->isEditable()) {
+            combo->lineEdit()->clear();
+            QTest::keyClicks(combo->lineEdit(), QStringLiteral("Rav"));
+            QCOMPARE(published(QStringLiteral("Rav")), QString());
+            QVERIFY2(announced.announced(combo, QStringLiteral("Rav")), "typing not announced");
+        }
     }
 
     // Texts are measured on the screens as built, so that a text added later is measured too.
