@@ -5,7 +5,14 @@
 // window, in both themes, wide and narrow, every shown text reads at 4.5:1 or more on what is
 // painted under it.
 #include "app/features/form_test_support.h"
+#include "core/listkit/date_picking.h"
 #include "core/listkit/list_screen.h"
+#include "core/widgets/dialog_result.h"
+#include "features/reports/widgets/date_range_dialog.h"
+#include "features/sales/screens/cart_line_dialog.h"
+#include "features/sales/screens/counter_payment_dialog.h"
+#include "features/sales/widgets/bill_dialogs.h"
+#include "features/sales/widgets/line_item_dialog.h"
 #include "core/widgets/spinner.h"
 #include "main/route_table.h"
 #include "core/theme/app_theme.h"
@@ -14,6 +21,7 @@
 #include "support/contrast_audit.h"
 
 #include <QComboBox>
+#include <QPointer>
 #include <QtTest>
 
 #include <functional>
@@ -33,6 +41,114 @@ QStringList everyPermission() {
         if (route.permission) keys << QString::fromUtf8(route.permission);
     keys.removeDuplicates();
     return keys;
+}
+
+// A dialog of the program, open over its screen's page as the screen opens it (open(), never
+// exec()); `finish` takes its answer once it is closed.
+struct OpenDialog {
+    QPointer<QDialog> dialog;
+    std::function<void()> finish;
+};
+
+OpenDialog running(QDialog* dialog) {
+    auto answering = std::make_shared<QCoro::Task<std::optional<int>>>(widgets::runDialog(dialog));
+    return {dialog, [answering] { testsupport::awaitTask(std::move(*answering)); }};
+}
+
+Unit unitNamed(qint64 id, const QString& name) {
+    Unit u;
+    u.id = id;
+    u.uuid = QStringLiteral("unit-%1").arg(id);
+    u.name = name;
+    u.status = true;
+    return u;
+}
+
+// A line of Rice: 2 pieces at 40, less 5; Rice is also sold by the box of 12.
+DocumentItemUI riceLine() {
+    Product rice;
+    rice.id = 61;
+    rice.uuid = QStringLiteral("p1");
+    rice.status = true;
+    rice.salePrice = 40;
+    rice.purchasePrice = 32;
+    rice.unitId = 51;
+    rice.unit = unitNamed(51, QStringLiteral("Piece"));
+    rice.translations = jsonio::Translations{{QStringLiteral("en"), QStringLiteral("Rice")}};
+    rice.multiUnits.append(ProductMultiUnit{52, unitNamed(52, QStringLiteral("Box")), 12, 450.0, 380.0});
+    DocumentItemUI line;
+    line.product = rice;
+    line.productId = 61;
+    line.unitId = 51;
+    line.unitName = QStringLiteral("Piece");
+    line.qty = 2;
+    line.price = 40;
+    line.discount = 5;
+    line.calculate();
+    return line;
+}
+
+QList<AccountHead> heads() {
+    QList<AccountHead> all;
+    for (const auto& [id, name] : {std::pair{41, "Cash"}, std::pair{42, "Bank"}}) {
+        AccountHead h;
+        h.id = id;
+        h.uuid = QStringLiteral("h%1").arg(id);
+        h.name = QString::fromLatin1(name);
+        h.type = QStringLiteral("asset");
+        h.status = true;
+        all << h;
+    }
+    return all;
+}
+
+// Each dialog of the program, the route whose screen opens it, and how it opens.
+struct DialogCase {
+    const char* name;
+    const char* route;
+    std::function<OpenDialog(QWidget* page)> open;
+};
+
+const std::vector<DialogCase>& dialogCases() {
+    using saleswidgets::LineItemDialog;
+    using saleswidgets::LineRules;
+    static const LineRules purchase{PriceSide::purchase, true, true};
+    static const std::vector<DialogCase> cases{
+        {"date range", "/shop/report/sales", [](QWidget* page) { return running(new reports::DateRangeDialog(page)); }},
+        {"date", "/shop/sales",
+         [](QWidget* page) {
+             auto asking = std::make_shared<QCoro::Task<QDate>>(listkit::askDate(page, QDate(2024, 3, 5)));
+             return OpenDialog{page->findChild<QDialog*>(QStringLiteral("DateDialog")),
+                               [asking] { testsupport::awaitTask(std::move(*asking)); }};
+         }},
+        {"counter payment", "/shop/billing",
+         [](QWidget* page) { return running(new CounterPaymentDialog(heads(), std::nullopt, 150.0, true, page)); }},
+        {"estimate counter payment", "/shop/estimate-pos",
+         [](QWidget* page) { return running(new CounterPaymentDialog(heads(), std::nullopt, 150.0, false, page)); }},
+        {"cart line", "/shop/billing", [](QWidget* page) { return running(new CartLineDialog(riceLine(), QStringLiteral("en"), page)); }},
+        {"sale add line", "/shop/sales",
+         [](QWidget* page) {
+             return running(new LineItemDialog(LineItemDialog::storeSearch(QStringLiteral("en")), QStringLiteral("en"), page));
+         }},
+        {"sale edit line", "/shop/sales",
+         [](QWidget* page) { return running(new LineItemDialog(riceLine(), QStringLiteral("en"), page)); }},
+        {"estimate add line", "/shop/estimates",
+         [](QWidget* page) {
+             return running(new LineItemDialog(LineItemDialog::storeSearch(QStringLiteral("en")), QStringLiteral("en"), page));
+         }},
+        {"purchase add line", "/shop/purchases",
+         [](QWidget* page) {
+             return running(
+                 new LineItemDialog(LineItemDialog::storeSearch(QStringLiteral("en")), QStringLiteral("en"), page, purchase));
+         }},
+        {"purchase edit line", "/shop/purchases",
+         [](QWidget* page) { return running(new LineItemDialog(riceLine(), QStringLiteral("en"), page, purchase)); }},
+        {"payment details", "/shop/sales",
+         [](QWidget* page) {
+             return running(new saleswidgets::PaymentDetailsDialog(heads(), std::nullopt, 150.0, page));
+         }},
+    };
+    return cases;
 }
 
 } // namespace
@@ -179,6 +295,49 @@ private slots:
             QCOMPARE(published(QStringLiteral("Rav")), QString());
             QVERIFY2(announced.announced(combo, QStringLiteral("Rav")), "typing not announced");
         }
+    }
+
+    // The dialogs the screens open: named for a screen reader, and every text, the calendar's
+    // days among them, read at 4.5:1 in both themes, wide and narrow.
+    void everyDialogIsReadable_data() {
+        QTest::addColumn<int>("dialog");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("width");
+        for (int i = 0; i < int(dialogCases().size()); ++i)
+            for (const bool dark : {false, true})
+                for (const int width : {1280, 600})
+                    QTest::addRow("%s %s %d", dialogCases()[i].name, dark ? "dark" : "light", width) << i << dark << width;
+    }
+    void everyDialogIsReadable() {
+        QFETCH(int, dialog);
+        QFETCH(bool, dark);
+        QFETCH(int, width);
+        const DialogCase& which = dialogCases()[dialog];
+        formtests::FormWorld::signIn(QStringLiteral("shop_admin"), everyPermission(), std::nullopt);
+        formtests::storeProduct(QStringLiteral("p1"), QStringLiteral("Rice"), 40, 61, 1, true);
+        AppTheme::apply(dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
+        _world->nav->resize(width, 720);
+        _world->nav->pushNamed(QString::fromLatin1(which.route));
+        QWidget* page = _world->nav->currentPage();
+        [[maybe_unused]] const bool loaded = QTest::qWaitFor([page] { return settled(page); }, 3000);
+        OpenDialog opened = which.open(page);
+        QVERIFY2(opened.dialog, "the dialog did not open");
+        QVERIFY(QTest::qWaitForWindowExposed(opened.dialog));
+        QCoreApplication::processEvents();
+        const QString folder = qEnvironmentVariable("MONDREL_GRAB");
+        if (!folder.isEmpty())
+            opened.dialog->grab().save(QStringLiteral("%1/dialog-%2-%3-%4.png")
+                                           .arg(folder, QString::fromLatin1(which.name).replace(QLatin1Char(' '), QLatin1Char('_')),
+                                                dark ? QStringLiteral("dark") : QStringLiteral("light"))
+                                           .arg(width));
+        QStringList faults = testsupport::accessibilityFaults(opened.dialog);
+        const testsupport::ContrastAudit audit = testsupport::contrastAudit(opened.dialog);
+        faults << audit.faults;
+        opened.dialog->reject();
+        opened.finish();
+        AppTheme::apply(AppTheme::lightTheme());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QVERIFY(audit.texts > 0);
     }
 
     // Texts are measured on the screens as built, so that a text added later is measured too.
