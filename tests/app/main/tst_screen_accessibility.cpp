@@ -1,9 +1,10 @@
 // Every screen as a screen reader and a reader with weak sight meet it: each route of the
-// program opened by a signed-in administrator with a few records in the store, and the add form
-// of every list. Read through the accessibility tree, no shown control may lack a name or a
-// control role, and no icon may be announced by its font ligature. Seen in a grab of the
-// window, in both themes, wide and narrow, every shown text reads at 4.5:1 or more on what is
-// painted under it.
+// program opened by a signed-in administrator with a few records in the store, the add form
+// of every list, and the dialogs the screens open. Read through the accessibility tree, no
+// shown control may lack a name or a control role, and no icon may be announced by its font
+// ligature; a drop-down gives its label and its entry through what Linux's bridge publishes.
+// Seen in a grab of the window, in both themes, wide and narrow, every shown text reads at
+// 4.5:1 or more on what is painted under it.
 #include "app/features/form_test_support.h"
 #include "core/listkit/date_picking.h"
 #include "core/listkit/list_screen.h"
@@ -198,6 +199,7 @@ private slots:
         formtests::storeHead(QStringLiteral("h1"), QStringLiteral("Rent"), 41, QStringLiteral("expense"));
     }
     void cleanup() {
+        AppTheme::apply(AppTheme::lightTheme());
         _world.reset();
         _server.reset();
     }
@@ -280,9 +282,8 @@ private slots:
         combo->activateWindow();
         combo->setFocus();
         QTRY_VERIFY2(combo->hasFocus() || (combo->lineEdit() && combo->lineEdit()->hasFocus()),
-                     qPrintable(QStringLiteral("focus on %1, enabled %2, policy %3, window active %4")
-                                    .arg(QApplication::focusWidget() ? QApplication::focusWidget()->accessibleName() : QStringLiteral("none"))
-                                    .arg(combo->isEnabled()).arg(int(combo->focusPolicy())).arg(combo->isActiveWindow())));
+                     qPrintable(QStringLiteral("the focus is on \"%1\"")
+                                    .arg(QApplication::focusWidget() ? QApplication::focusWidget()->accessibleName() : QString())));
         const bool down = first + 1 < combo->count();
         QTest::keyClick(QApplication::focusWidget(), down ? Qt::Key_Down : Qt::Key_Up);
         QCOMPARE(combo->currentIndex(), down ? first + 1 : first - 1);
