@@ -62,7 +62,11 @@ void walk(QAccessibleInterface* iface, QStringList& faults, int depth, bool hidd
     const QString name = iface->text(QAccessible::Name).trimmed();
     auto* widget = qobject_cast<QWidget*>(iface->object());
 
-    if (isControl(role) && name.isEmpty()) faults << QStringLiteral("no name: ") + describe(iface);
+    // A calendar's grid leaves the cell over its week numbers empty: nothing to read.
+    const bool blankCalendarCell = role == QAccessible::Cell && iface->parent() && iface->parent()->object() &&
+                                   iface->parent()->object()->parent() &&
+                                   iface->parent()->object()->parent()->inherits("QCalendarWidget");
+    if (isControl(role) && name.isEmpty() && !blankCalendarCell) faults << QStringLiteral("no name: ") + describe(iface);
     // A control given a name (a field's label) is announced by it, whatever it holds.
     if (isControl(role) && widget && !widget->accessibleName().isEmpty() && name != widget->accessibleName().trimmed())
         faults << QStringLiteral("announced as \"%1\", not as its name \"%2\": ").arg(name, widget->accessibleName()) +

@@ -5,7 +5,7 @@
 // by something else than the name it was given (a drop-down by the entry chosen instead of its
 // label), and every name that is an icon font's ligature ("swap_horiz") instead of a word. The
 // buttons inside a line edit (its clear button) are checked while hidden too: they show once
-// text is typed.
+// text is typed. The empty cell over a calendar's week numbers is nothing to read.
 #include <QStringList>
 
 class QWidget;

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QColor>
 #include <QComboBox>
 #include <QHash>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QTableView>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QWidget>
@@ -161,6 +163,36 @@ QRect shownArea(QWidget* w, bool* scrolled) {
     return area.translated(w->mapTo(w->window(), QPoint(0, 0)));
 }
 
+// The days and weekday names of a calendar's grid: text drawn in the colours the calendar's
+// model gives each cell (its formats), the chosen day in the highlighted text colour.
+void auditCalendar(QCalendarWidget* calendar, const QImage& image, ContrastAudit& audit) {
+    auto* view = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+    if (!view || !view->isVisible() || !view->model()) return;
+    QAbstractItemModel* model = view->model();
+    QWidget* window = calendar->window();
+    for (int row = 0; row < model->rowCount(); ++row)
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex index = model->index(row, column);
+            const QString text = index.data(Qt::DisplayRole).toString();
+            const QRect cell = view->visualRect(index).intersected(view->viewport()->rect());
+            // Days out of the calendar's range cannot be chosen: left out as disabled widgets are.
+            if (text.trimmed().isEmpty() || cell.isEmpty() || !(index.flags() & Qt::ItemIsEnabled)) continue;
+            const QRect area = cell.translated(view->viewport()->mapTo(window, QPoint(0, 0)));
+            const bool chosen = view->selectionModel() && view->selectionModel()->isSelected(index);
+            QColor given = chosen ? view->palette().color(QPalette::HighlightedText)
+                                  : index.data(Qt::ForegroundRole).value<QColor>();
+            if (!given.isValid()) given = view->palette().color(QPalette::Text);
+            const QColor ground = commonestColour(image, area);
+            const QColor ink = drawnInk(image, area, opaque(given, ground), ground);
+            const double ratio = ratioOf(ink.rgb(), ground.rgb());
+            ++audit.texts;
+            if (ratio < 4.5)
+                audit.faults << QStringLiteral("%1: %2 on %3, %4:1")
+                                    .arg(describe(calendar, text), ink.name(), ground.name())
+                                    .arg(ratio, 0, 'f', 2);
+        }
+}
+
 } // namespace
 
 double contrastRatio(const QColor& a, const QColor& b) { return ratioOf(a.rgb(), b.rgb()); }
@@ -182,6 +214,7 @@ ContrastAudit contrastAudit(QWidget* root) {
     widgets.prepend(root);
     for (QWidget* w : widgets) {
         if (!w->isVisible() || !w->isEnabled() || w->width() <= 0 || w->height() <= 0) continue;
+        if (auto* calendar = qobject_cast<QCalendarWidget*>(w)) auditCalendar(calendar, image, audit);
         const ShownText shown = shownText(w);
         if (shown.text.trimmed().isEmpty()) continue;
         bool scrolled = false;

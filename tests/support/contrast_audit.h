@@ -8,7 +8,9 @@
 // by the colour of its area that stands out most. The ground is what a grab of the whole window shows in the widget's area, its most common colour:
 // a card, a tint or a field's face under the text counts, whichever widget paints it. Texts
 // scrolled out of sight are scrolled into it first. Icons drawn from the icon font are left
-// out (they are no text), and so is what item views paint for their rows.
+// out (they are no text), and so is what item views paint for their rows, but for a calendar's
+// days and weekday names, measured in the colours its model gives each cell (days out of its
+// range, which cannot be chosen, are left out as disabled widgets are).
 #include <QStringList>
 
 class QWidget;

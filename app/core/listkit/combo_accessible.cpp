@@ -1,12 +1,20 @@
-// What screen readers hear of a drop-down: its label as its name and the entry chosen as its
-// value, for every QComboBox of the program.
+// What screen readers hear of a drop-down, for every QComboBox of the program: its label as its
+// name, and the entry chosen as its text (the AT-SPI Text interface) and its value.
 //
-// Qt's own interface for QComboBox gives, on Linux, the entry chosen as the name too (it leaves
-// the label to the AT-SPI "labelled by" relation) and ignores the accessible name: "Account Head"
-// was announced as "Cash" once an account was chosen. This one takes the name as any widget's:
-// the accessible name (a FormField's label), else the text of the label whose buddy it is; only
-// a drop-down that has neither is named by its entry, as before. Its children (the popup list
-// and, when editable, the line edit) and actions are those of Qt's.
+// Qt's own interface for QComboBox gives, on Linux, the entry chosen as the name and leaves the
+// label to the AT-SPI "labelled by" relation of a buddy label, and many of ours have none (the
+// label of a FormField round a ListPicker is the picker's buddy, not its drop-down's): "Account
+// Head" was announced as "Cash". This one takes the name as any widget's: the
+// accessible name (a FormField's label), else the text of the label whose buddy it is; only a
+// drop-down that has neither is named by its entry.
+//
+// The entry cannot go as the value: Linux's accessibility bridge publishes no value text, only
+// the name, the description, the relations, the states and the Text, Value, Action and table
+// interfaces an interface implements. So the entry is the drop-down's own text, read when asked:
+// the current item's text, or what is typed in an editable one, however it was set (a click, a
+// key, the program). A change of it is announced as a change of that text (besides the value
+// change Qt sends for a new current index), so a reader on the field hears the new entry.
+// Its children (the popup list and, when editable, the line edit) and actions are those of Qt's.
 //
 // Qt asks the interface factories last installed first, and installs the one of its widgets at
 // the end of QApplication's constructor, after the start-up functions of libraries have run. So
@@ -20,22 +28,79 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 
+#include <algorithm>
+#include <memory>
+
 namespace listkit {
 namespace {
 
-class ComboAccessible : public QAccessibleWidget {
+class ComboAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-    explicit ComboAccessible(QComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+    explicit ComboAccessible(QComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {
+        // currentTextChanged comes for a new current item and for typing alike; Qt's own value
+        // change for a new current index goes out besides.
+        auto shown = std::make_shared<QString>(entryOf(combo));
+        QObject::connect(combo, &QComboBox::currentTextChanged, combo, [combo, shown](const QString& now) {
+            if (now == *shown) return;
+            QAccessibleTextUpdateEvent changed(combo, 0, *shown, now);
+            *shown = now;
+            QAccessible::updateAccessibility(&changed);
+        });
+    }
 
     QComboBox* combo() const { return static_cast<QComboBox*>(object()); }
+    static QString entryOf(const QComboBox* combo) {
+        return combo->isEditable() && combo->lineEdit() ? combo->lineEdit()->text() : combo->currentText();
+    }
+    QString entry() const { return entryOf(combo()); }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) {
             const QString label = QAccessibleWidget::text(t); // the accessible name, else the buddy label
-            return label.isEmpty() ? text(QAccessible::Value) : label;
+            return label.isEmpty() ? entry() : label;
         }
-        if (t == QAccessible::Value) return combo()->isEditable() ? combo()->lineEdit()->text() : combo()->currentText();
+        if (t == QAccessible::Value) return entry();
         return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.expandable = true;
+        s.expanded = combo()->view()->isVisible();
+        s.editable = combo()->isEditable();
+        s.readOnly = !combo()->isEditable();
+        return s;
+    }
+
+    // The text interface: the entry, read-only (typing goes to the line edit child).
+    QString text(int start, int end) const override {
+        const QString all = entry();
+        if (end < 0 || end > all.size()) end = all.size();
+        start = std::clamp(start, 0, int(end));
+        return all.mid(start, end - start);
+    }
+    int characterCount() const override { return int(entry().size()); }
+    int cursorPosition() const override {
+        return combo()->isEditable() && combo()->lineEdit() ? combo()->lineEdit()->cursorPosition() : 0;
+    }
+    void setCursorPosition(int) override {}
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return {};
     }
 
     // The popup list first, then the line edit of an editable drop-down.

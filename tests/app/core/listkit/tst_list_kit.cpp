@@ -549,12 +549,21 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QAccessibleInterface* read = QAccessible::queryAccessibleInterface(combo);
         QCOMPARE(read->role(), QAccessible::ComboBox);
+        // Linux's bridge publishes no value text: the entry goes as the drop-down's text.
+        QVERIFY(read->textInterface());
+        const auto entry = [read] { return read->textInterface()->text(0, read->textInterface()->characterCount()); };
         combo->setCurrentIndex(0);
         QCOMPARE(read->text(QAccessible::Name), QString("Account Head"));
         QCOMPARE(read->text(QAccessible::Value), QString("Cash"));
+        QCOMPARE(entry(), QString("Cash"));
         combo->setCurrentIndex(1);
         QCOMPARE(read->text(QAccessible::Name), QString("Account Head"));
         QCOMPARE(read->text(QAccessible::Value), QString("Bank"));
+        QCOMPARE(entry(), QString("Bank"));
+        if (editable) {
+            combo->lineEdit()->setText("Ba");
+            QCOMPARE(entry(), QString("Ba"));
+        }
     }
 
     void deleteAsksThenReportsAFailureInASnackBar() {

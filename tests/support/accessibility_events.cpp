@@ -1,0 +1,52 @@
+#include "support/accessibility_events.h"
+
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+namespace testsupport {
+namespace {
+
+AccessibilityEvents* eventsListening = nullptr;
+
+QPlatformAccessibility* accessibilityOfPlatform() {
+    QPlatformIntegration* integration = QGuiApplicationPrivate::platformIntegration();
+    return integration ? integration->accessibility() : nullptr;
+}
+
+} // namespace
+
+AccessibilityEvents::AccessibilityEvents() {
+    Q_ASSERT(!eventsListening);
+    eventsListening = this;
+    QAccessible::installUpdateHandler(&AccessibilityEvents::_record);
+    if (QPlatformAccessibility* platform = accessibilityOfPlatform()) platform->setActive(true);
+}
+
+AccessibilityEvents::~AccessibilityEvents() {
+    if (QPlatformAccessibility* platform = accessibilityOfPlatform()) platform->setActive(false);
+    QAccessible::installUpdateHandler(nullptr);
+    eventsListening = nullptr;
+}
+
+void AccessibilityEvents::_record(QAccessibleEvent* event) {
+    if (!eventsListening) return;
+    QString text;
+    if (event->type() == QAccessible::ValueChanged)
+        text = static_cast<QAccessibleValueChangeEvent*>(event)->value().toString();
+    else if (event->type() == QAccessible::TextUpdated)
+        text = static_cast<QAccessibleTextUpdateEvent*>(event)->textInserted();
+    else if (event->type() == QAccessible::TextInserted)
+        text = static_cast<QAccessibleTextInsertEvent*>(event)->textInserted();
+    eventsListening->_events.append({event->type(), event->object(), text});
+}
+
+bool AccessibilityEvents::announced(const QObject* object, const QString& text) const {
+    for (const Event& e : _events)
+        if (e.object == object && e.text == text &&
+            (e.type == QAccessible::ValueChanged || e.type == QAccessible::TextUpdated))
+            return true;
+    return false;
+}
+
+} // namespace testsupport
