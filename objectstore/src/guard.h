@@ -127,8 +127,11 @@ inline int drop(MDB_txn* txn, MDB_dbi dbi, int del)
 {
     return guarded(envOf(txn), [&] { return mdb_drop(txn, dbi, del); });
 }
+// What LMDB leaves unset on a damaged page (a page of fixed-size keys in a database that has
+// none gives a key and no data) reads as empty, never as what the caller's variable held.
 inline int get(MDB_txn* txn, MDB_dbi dbi, MDB_val* key, MDB_val* data)
 {
+    *data = MDB_val{0, nullptr};
     return guarded(envOf(txn), [&] {
         const int rc = mdb_get(txn, dbi, key, data);
         if (rc == MDB_SUCCESS && !touch(*data)) return kZeroedPage;
@@ -149,6 +152,10 @@ inline int cursor_open(MDB_txn* txn, MDB_dbi dbi, MDB_cursor** cur)
 }
 inline int cursor_get(MDB_cursor* cur, MDB_val* key, MDB_val* data, MDB_cursor_op op)
 {
+    const bool keyGiven = op == MDB_SET || op == MDB_SET_KEY || op == MDB_SET_RANGE || op == MDB_GET_BOTH || op == MDB_GET_BOTH_RANGE;
+    const bool dataGiven = op == MDB_GET_BOTH || op == MDB_GET_BOTH_RANGE;
+    if (!keyGiven) *key = MDB_val{0, nullptr};
+    if (!dataGiven) *data = MDB_val{0, nullptr};
     return guarded(envOf(cur), [&] {
         const int rc = mdb_cursor_get(cur, key, data, op);
         if (rc != MDB_SUCCESS) return rc;
