@@ -3,6 +3,8 @@
 // go without a crash, whichever kind of dialog was open.
 #include <QtTest>
 
+#include <algorithm>
+
 #include "core/api/api_client.h"
 #include "core/navigation/navigator.h"
 #include "features/auth/screens/login_screen.h"
@@ -160,6 +162,12 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
         QCOMPARE(testsupport::awaitTask(std::move(expiring)), 401);
 
+        // The closed dialog's answer reaches its caller from the event loop: a busy machine may
+        // not have turned it yet.
+        const auto answered = [](const auto& tasks) {
+            return std::all_of(tasks.begin(), tasks.end(), [](const auto& t) { return t.isReady(); });
+        };
+        QTRY_VERIFY(answered(_parties) && answered(_ranges) && answered(_choices));
         nav.reset();
         _parties.clear();
         _ranges.clear();
