@@ -75,13 +75,14 @@ QCoro::Task<void> DocumentListScreen::runActions(DocumentActions actions, QStrin
         _ask(actions.deleteQuestions, actions);
         co_return;
     }
-    if (value == printAction) {
-        if (actions.preview) actions.preview(this);
-        co_return;
-    }
-    if (value != pdfAction && value != shareAction) co_return;
+    if (value != printAction && value != pdfAction && value != shareAction) co_return;
     QPointer<DocumentListScreen> self(this);
     try {
+        if (value == printAction) {
+            // The preview page is made from the whole record, which a damaged store refuses.
+            if (actions.preview) actions.preview(this);
+            co_return;
+        }
         if (!actions.pdf) throw std::runtime_error("No document for this item");
         QCoro::Task<QByteArray> making = actions.pdf();
         const QByteArray pdf = co_await std::move(making);

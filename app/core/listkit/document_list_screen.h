@@ -8,8 +8,9 @@
 // menu opens (so an entry acts on the item the user saw, wherever its row has moved since):
 //  - "Preview & Print" pushes the kind's preview page and does not wait for it;
 //  - "Save PDF" makes the document and saves it under the file name; "Share" hands it to the
-//    share plug-in as one "application/pdf" file of that name; a failure of either shows
-//    "Error: " and the reason in a snack bar, and the list stays as it was;
+//    share plug-in as one "application/pdf" file of that name; a failure of any of the three
+//    (a record the store cannot read among them) shows "Error: " and the reason in a snack
+//    bar, and the list stays as it was;
 //  - "Delete" asks the kind's questions one after another (each "Cancel" / "Delete"; a "Cancel"
 //    ends it), deletes, refreshes, and only when the delete succeeded and the items are still
 //    shown, shows the kind's snack bar text (when it has one). A failed delete shows

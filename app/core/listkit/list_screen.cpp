@@ -219,7 +219,17 @@ QCoro::Task<void> ListScreen::openForm(int row) {
     if (!_form) co_return;
     QPointer<ListScreen> self(this);
     auto* nav = navigation::Navigator::of(this);
-    QWidget* page = _form(row);
+    QWidget* page = nullptr;
+    try {
+        // Making the page reads the item's whole record, which a damaged store refuses: the
+        // tap then says why instead of doing nothing.
+        page = _form(row);
+    } catch (...) {
+        const QString reason = state::exceptionMessage(std::current_exception());
+        qWarning().noquote() << "Form failed:" << reason;
+        widgets::showSnackBar(this, QStringLiteral("Error: ") + reason);
+        co_return;
+    }
     if (!nav || !page) {
         delete page;
         co_return;

@@ -9,7 +9,8 @@
 //
 // The screen reads nothing of its own: it redraws from the binding whenever the list
 // publishes. Forms are opened through the kind's form factory and awaited; the list
-// refreshes when the form's page closes, whatever it returned.
+// refreshes when the form's page closes, whatever it returned. A factory that fails (the
+// item's record cannot be read) opens nothing and shows "Error: " and the reason.
 #include "core/listkit/list_binding.h"
 #include "core/listkit/list_descriptor.h"
 

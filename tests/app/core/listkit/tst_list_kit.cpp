@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "core/listkit/confirm_dialog.h"
+#include "core/listkit/document_list_screen.h"
 #include "core/listkit/form_field.h"
 #include "core/listkit/form_shell.h"
 #include "core/listkit/item_delegate.h"
@@ -22,6 +23,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QPushButton>
@@ -604,6 +606,44 @@ private slots:
         QScrollBar* bar = screen->itemView()->verticalScrollBar();
         bar->setValue(bar->maximum());
         QTRY_VERIFY(raw->loadMoreCalls > 0);
+    }
+    // A document whose record cannot be read (a damaged store) neither opens its form nor its
+    // preview: the tap and the menu entry say why in a snack bar instead of doing nothing.
+    void aDocumentThatCannotBeReadSaysWhy() {
+        navigation::Navigator nav({});
+        auto* raw = new FakeBinding;
+        raw->model_.setItems(things(1));
+        const QString damaged = "The store in /data/objectbox is damaged";
+        DocumentListScreen::Parts parts;
+        parts.descriptor.title = "Things";
+        parts.descriptor.showSyncButton = false;
+        parts.binding = [raw](QObject*) { return std::unique_ptr<ListBinding>(raw); };
+        parts.card = new PlainDelegate(ItemDelegate::Shape::card);
+        parts.tile = new PlainDelegate(ItemDelegate::Shape::tile);
+        parts.form = [damaged](ListBinding&, int) -> QWidget* { throw std::runtime_error(damaged.toStdString()); };
+        parts.actions = [damaged](ListBinding&, int) {
+            DocumentActions a;
+            a.key = "u0";
+            a.preview = [damaged](QWidget*) { throw std::runtime_error(damaged.toStdString()); };
+            return std::optional<DocumentActions>(a);
+        };
+        auto* screen = new DocumentListScreen(std::move(parts));
+        nav.push(screen);
+        nav.resize(1000, 700);
+        nav.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&nav));
+
+        emit screen->itemView()->editRequested(0);
+        QTRY_VERIFY(widgets::currentSnackBar(screen));
+        QCOMPARE(widgets::currentSnackBar(screen)->text(), "Error: " + damaged);
+        QCOMPARE(nav.currentPage(), static_cast<QWidget*>(screen));
+        delete widgets::currentSnackBar(screen);
+
+        std::unique_ptr<QMenu> menu(screen->makeMenu(0));
+        menu->actions().at(0)->trigger(); // "Preview & Print"
+        QTRY_VERIFY(widgets::currentSnackBar(screen));
+        QCOMPARE(widgets::currentSnackBar(screen)->text(), "Error: " + damaged);
+        QCOMPARE(nav.currentPage(), static_cast<QWidget*>(screen));
     }
 };
 
