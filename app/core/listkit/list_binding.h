@@ -26,6 +26,8 @@ public:
     virtual ~ListBinding() = default;
 
     virtual Phase phase() const = 0;
+    // What the list's read failed with, in the error phase.
+    virtual QString errorMessage() const { return {}; }
     // The items as a model (the list screen's view shows it).
     virtual QAbstractItemModel* model() = 0;
     virtual int count() const = 0;
@@ -77,6 +79,10 @@ public:
         if (s.isLoading()) return Phase::loading;
         if (s.hasError()) return Phase::error;
         return Phase::data;
+    }
+    QString errorMessage() const override {
+        const auto& s = _controller->state();
+        return s.hasError() ? s.errorMessage() : QString();
     }
     QAbstractItemModel* model() override { return &_model; }
     int count() const override { return int(_model.items().size()); }

@@ -190,7 +190,15 @@ bool ListScreen::isShowingSpinner() const { return _body->currentIndex() == load
 void ListScreen::_redraw() {
     switch (_binding->phase()) {
     case ListBinding::Phase::loading: _body->setCurrentIndex(loadingPage); break;
-    case ListBinding::Phase::error: _body->setCurrentIndex(errorPage); break;
+    case ListBinding::Phase::error: {
+        // A store found damaged is said under the list's own text, with its folder: the user
+        // learns that the records were not lost to a passing fault and where they are kept.
+        const QString reason = _binding->errorMessage();
+        const bool damaged = reason.startsWith(QStringLiteral("The store in ")) && reason.contains(QStringLiteral(" is damaged ("));
+        _error->setText(damaged ? _descriptor.errorText + QLatin1Char('\n') + reason : _descriptor.errorText);
+        _body->setCurrentIndex(errorPage);
+        break;
+    }
     case ListBinding::Phase::data: {
         _body->setCurrentIndex(dataPage);
         const bool empty = _binding->count() == 0;

@@ -35,6 +35,10 @@ public:
         if (s.hasError()) return Phase::error;
         return Phase::data;
     }
+    QString errorMessage() const override {
+        const auto& s = _controller->state();
+        return s.hasError() ? s.errorMessage() : QString();
+    }
     QAbstractItemModel* model() override { return &_model; }
     int count() const override { return int(_model.items().size()); }
     const SyncableList* syncList() const override { return nullptr; }

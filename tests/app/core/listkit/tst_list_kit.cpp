@@ -55,8 +55,10 @@ public:
     std::optional<QString> deleteFailure;
     QStringList deleted;
     int loadMoreCalls = 0;
+    std::optional<QString> failure;   // the list's read failed with it
 
-    Phase phase() const override { return Phase::data; }
+    Phase phase() const override { return failure ? Phase::error : Phase::data; }
+    QString errorMessage() const override { return failure.value_or(QString()); }
     QAbstractItemModel* model() override { return &model_; }
     int count() const override { return int(model_.items().size()); }
     const SyncableList* syncList() const override { return nullptr; }
@@ -607,6 +609,30 @@ private slots:
         bar->setValue(bar->maximum());
         QTRY_VERIFY(raw->loadMoreCalls > 0);
     }
+    // A list whose read failed shows its own text; a store found damaged is said under it,
+    // with its folder.
+    void aListThatCannotBeReadSaysWhy_data() {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("shown");
+        const QString damaged = "The store in /home/shop/.local/share/mondrel/objectbox is damaged (MDB_CORRUPTED: Located "
+                                "page was wrong type); its files are kept as they are";
+        QTest::newRow("damaged store") << damaged << "Failed to load things\n" + damaged;
+        QTest::newRow("another failure") << "Cannot begin a read transaction: Bad file descriptor" << "Failed to load things";
+    }
+    void aListThatCannotBeReadSaysWhy() {
+        QFETCH(QString, failure);
+        QFETCH(QString, shown);
+        navigation::Navigator nav({});
+        auto* raw = new FakeBinding;
+        raw->failure = failure;
+        ListDescriptor d;
+        d.title = "Things";
+        d.errorText = "Failed to load things";
+        d.showSyncButton = false;
+        auto* screen = showPlainList(nav, d, raw);
+        QCOMPARE(screen->messageText(), shown);
+    }
+
     // A document whose record cannot be read (a damaged store) neither opens its form nor its
     // preview: the tap and the menu entry say why in a snack bar instead of doing nothing.
     void aDocumentThatCannotBeReadSaysWhy() {
