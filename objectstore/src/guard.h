@@ -51,26 +51,29 @@ constexpr int kBadEntrySize = -30000;
 struct Guard {
     sigjmp_buf jump;
     Guard* outer = nullptr;
-    char found[256] = {};
+    char found[256];   // written by whoever jumps back, before it jumps
 };
 
 Guard*& activeGuard();
 void installFaultHandlers();
 
 // Runs `call` (a call into LMDB and nothing that needs unwinding) in a guard for `env`.
+// The fault handlers are installed when the environment is attached (attachEnv), before any
+// call of it runs.
 template <class Call> int guarded(MDB_env* env, Call&& call)
 {
-    installFaultHandlers();
+    Guard*& active = activeGuard();
     Guard guard;
-    guard.outer = activeGuard();
+    guard.outer = active;
     if (sigsetjmp(guard.jump, 0) != 0) {
         activeGuard() = guard.outer;
         throwDamaged(env, guard.found);
     }
-    activeGuard() = &guard;
+    active = &guard;
     const int rc = call();
-    activeGuard() = guard.outer;
-    if (isDamageCode(rc)) throwDamaged(env, damageText(rc));
+    active = guard.outer;
+    if (isDamageCode(rc)) [[unlikely]]
+        throwDamaged(env, damageText(rc));
     return rc;
 }
 
