@@ -50,6 +50,9 @@ endfunction()
 # names are made from (the path below it, with '/' as '_').
 function(mondrel_add_batched_tests prefix)
   cmake_parse_arguments(ARG "" "SIZE;NAME_ROOT" "SOURCES;LIBS" ${ARGN})
+  # The batches are written from the sources' lines (their includes, macros and main): a change
+  # of a source configures the build again, so that no batch keeps a stale copy of them.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ARG_SOURCES})
   set(batched)
   foreach(src ${ARG_SOURCES})
     file(STRINGS "${src}" own_main REGEX "^(int main\\(|extern \"C\")")
