@@ -284,7 +284,7 @@ uint64_t checkStoreFiles(const std::filesystem::path& directory, const Model& mo
     if (!checked.ok) {
         if (checked.text.rfind("cannot start the check", 0) == 0)
             throw StoreException(StoreError::Storage, "Cannot check the store in " + detail::utf8(directory) + ": " + checked.text);
-        if (checked.text.rfind("The store in ", 0) == 0) throw StoreException(StoreError::Damaged, checked.text);
+        if (isDamagedMessage(checked.text)) throw StoreException(StoreError::Damaged, checked.text);
         throw StoreException(StoreError::Damaged, detail::damagedMessage(detail::utf8(directory), checked.text));
     }
     try {

@@ -80,10 +80,28 @@ void attachEnv(MDB_env* env, EnvState* state)
     mdb_env_set_assert(env, onAssert);
 }
 
+namespace {
+constexpr std::string_view kDamagedStart = "The store in ", kDamagedMiddle = " is damaged (";
+}
+
 std::string damagedMessage(const std::string& directory, const std::string& found)
 {
-    return "The store in " + directory + " is damaged (" + found + "); its files are kept as they are";
+    return std::string(kDamagedStart) + directory + std::string(kDamagedMiddle) + found + "); its files are kept as they are";
 }
+
+} // namespace objectstore::detail
+
+namespace objectstore {
+
+bool isDamagedMessage(std::string_view message)
+{
+    return message.substr(0, detail::kDamagedStart.size()) == detail::kDamagedStart &&
+           message.find(detail::kDamagedMiddle) != std::string_view::npos;
+}
+
+} // namespace objectstore
+
+namespace objectstore::detail {
 
 void throwDamaged(MDB_env* env, const std::string& found)
 {

@@ -15,6 +15,8 @@
 #include "core/widgets/material_icon.h"
 #include "core/widgets/spinner.h"
 
+#include <objectstore/errors.h>
+
 #include <QAction>
 #include <QDebug>
 #include <QLabel>
@@ -194,8 +196,7 @@ void ListScreen::_redraw() {
         // A store found damaged is said under the list's own text, with its folder: the user
         // learns that the records were not lost to a passing fault and where they are kept.
         const QString reason = _binding->errorMessage();
-        const bool damaged = reason.startsWith(QStringLiteral("The store in ")) && reason.contains(QStringLiteral(" is damaged ("));
-        _error->setText(damaged ? _descriptor.errorText + QLatin1Char('\n') + reason : _descriptor.errorText);
+        _error->setText(objectstore::isDamagedMessage(reason.toStdString()) ? _descriptor.errorText + QLatin1Char('\n') + reason : _descriptor.errorText);
         _body->setCurrentIndex(errorPage);
         break;
     }

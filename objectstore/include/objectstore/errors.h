@@ -4,6 +4,7 @@
 // an LMDB error, damaged files) is reported as a StoreException with a readable message and a code.
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace objectstore {
 
@@ -32,5 +33,9 @@ public:
 private:
     StoreError _code;
 };
+
+// Whether `message` is what a StoreException(Damaged) says of a store found damaged: for those
+// that get the message alone (a screen's error state, a check run in a process of its own).
+bool isDamagedMessage(std::string_view message);
 
 } // namespace objectstore
