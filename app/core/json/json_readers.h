@@ -70,7 +70,13 @@ std::optional<qint64> parseIsoMillis(const QString& text);
 
 // Conversions between QString and JSON texts.
 inline Json toJson(const QString& s) { return Json(s.toStdString()); }
-inline QString fromJsonString(const Json& s) { return QString::fromStdString(s.get_ref<const std::string&>()); }
+// A text keeps no NUL character (a "\u0000" escape of the server's): the local store keeps none.
+inline QString fromJsonString(const Json& s) {
+    const std::string& text = s.get_ref<const std::string&>();
+    QString out = QString::fromStdString(text);
+    if (text.find('\0') != std::string::npos) out.remove(QChar(0));
+    return out;
+}
 template <class T>
 Json optToJson(const std::optional<T>& v) {
     if (!v) return Json(nullptr);

@@ -55,6 +55,8 @@ private slots:
         QTest::newRow("numeric text") << R"({"v": " 99.90 "})" << 99.9 << " 99.90 ";
         QTest::newRow("unreadable text") << R"({"v": "abc"})" << 0.0 << "abc";
         QTest::newRow("boolean") << R"({"v": true})" << 0.0 << "true";
+        // The store keeps no NUL character: a server's "\u0000" escapes are dropped.
+        QTest::newRow("text with NUL escapes") << R"({"v": "a\u0000b\u0000\u0000"})" << 0.0 << "ab";
     }
     void lenientNumbersAndTexts() {
         QFETCH(QString, json);
@@ -63,6 +65,7 @@ private slots:
         const Json j = Json::parse(json.toStdString());
         QCOMPARE(lenientNumber(j, "v"), number);
         QCOMPARE(anyText(j, "v"), text);
+        if (j.contains("v") && j["v"].is_string()) QCOMPARE(requireString(j, "v"), text);
     }
 
     void flags_data() {
