@@ -5,6 +5,7 @@
 //   "i<index id>"    an index: value key (the value, or a hash of a text) -> record ids
 //   "r<relation id>" a standalone relation: source id -> target ids; "r<id>~" the reverse
 #include "guard.h"
+#include "page_check.h"
 #include "objectstore/objectstore.h"
 
 #include <lmdb.h>
@@ -112,6 +113,8 @@ private:
     std::optional<Model> readStoredModel(MDB_txn* txn, const std::string& path);
     void openDatabases(MDB_txn* txn, const Model* stored);
     void fillIndex(MDB_txn* txn, EntityRt& e, IndexRt& index);
+    // Opens (or creates) the named database and tells the page check its name.
+    int openDb(MDB_txn* txn, const char* name, unsigned flags, MDB_dbi* dbi);
     void checkUnique(MDB_txn* txn, EntityRt& e, const IndexRt& index, uint64_t key, uint64_t id, const RecordView& view);
     void putDuplicate(MDB_txn* txn, MDB_dbi dbi, uint64_t key, uint64_t value);
     void deleteDuplicate(MDB_txn* txn, MDB_dbi dbi, uint64_t key, uint64_t value);
@@ -136,6 +139,7 @@ private:
     std::vector<IndexRt*> _pendingIndexes;   // indexes with entries waiting in the running write
     std::vector<uint8_t> _scratch;
     uint64_t _mapSize = 0;
+    PageCheck _pages;   // the pages each write is about to change, checked first
 };
 
 } // namespace objectstore::detail

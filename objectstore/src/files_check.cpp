@@ -135,7 +135,7 @@ struct FilesEnv {
     ~FilesEnv()
     {
         if (txn) lmdb::txn_abort(txn);
-        if (env) mdb_env_close(env);
+        if (env) lmdb::env_close(env);
     }
     FilesEnv(const FilesEnv&) = delete;
     FilesEnv& operator=(const FilesEnv&) = delete;

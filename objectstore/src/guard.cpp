@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace objectstore::detail {
 
@@ -89,6 +90,117 @@ std::string damagedMessage(const std::string& directory, const std::string& foun
     return std::string(kDamagedStart) + directory + std::string(kDamagedMiddle) + found + "); its files are kept as they are";
 }
 
+EnvState* stateOf(MDB_env* env)
+{
+    return env ? static_cast<EnvState*>(mdb_env_get_userctx(env)) : nullptr;
+}
+
+void noteJump(MDB_env* env)
+{
+    if (EnvState* state = stateOf(env); state && state->writing) state->writeLeft = true;
+}
+
+namespace {
+
+// What a write left by a jump still holds, kept for as long as the process lives (see guard.h):
+// reachable from here, it is neither freed nor taken for a leak.
+struct Kept {
+    std::mutex lock;
+    std::vector<MDB_env*> envs;
+    std::vector<MDB_cursor*> cursors;
+};
+
+Kept& kept()
+{
+    static Kept* k = new Kept;   // never destroyed: what it holds outlives every static
+    return *k;
+}
+
+bool ofLeftWrite(MDB_txn* txn)
+{
+    const EnvState* state = stateOf(mdb_txn_env(txn));
+    return state && state->writeLeft && txn == state->write;
+}
+
+} // namespace
+
+namespace lmdb {
+
+int txn_begin(MDB_env* env, MDB_txn* parent, unsigned flags, MDB_txn** txn)
+{
+    EnvState* state = stateOf(env);
+    const bool write = !(flags & MDB_RDONLY) && !parent;
+    if (write && state) state->writing = true;
+    const int rc = guarded(env, [&] { return mdb_txn_begin(env, parent, flags, txn); });
+    if (write && state) {
+        state->writing = rc == MDB_SUCCESS;
+        state->write = rc == MDB_SUCCESS ? *txn : nullptr;
+    }
+    return rc;
+}
+
+int txn_commit(MDB_txn* txn)
+{
+    MDB_env* env = mdb_txn_env(txn);
+    EnvState* state = stateOf(env);
+    const bool write = state && txn == state->write;
+    // A write left by a jump is never committed: what it holds is unknown.
+    if (write && state->writeLeft) throwDamaged(env, state->damage.empty() ? "a write was left half-done" : state->damage);
+    const int rc = guarded(env, [&] { return mdb_txn_commit(txn); });
+    if (write) {
+        state->writing = false;
+        state->write = nullptr;
+    }
+    return rc;
+}
+
+void txn_abort(MDB_txn* txn)
+{
+    if (!txn) return;
+    MDB_env* env = mdb_txn_env(txn);
+    EnvState* state = stateOf(env);
+    const bool write = state && txn == state->write;
+    if (write && state->writeLeft) return;
+    if (write) {
+        state->writing = false;
+        state->write = nullptr;
+    }
+    // Ending a transaction frees what it holds; after damage it may find its pages half-done.
+    try {
+        guarded(env, [&] {
+            mdb_txn_abort(txn);
+            return 0;
+        });
+    } catch (const StoreException&) {
+    }
+}
+
+void cursor_close(MDB_cursor* cur)
+{
+    if (!cur) return;
+    if (ofLeftWrite(mdb_cursor_txn(cur))) {
+        std::lock_guard<std::mutex> hold(kept().lock);
+        kept().cursors.push_back(cur);
+        return;
+    }
+    mdb_cursor_close(cur);
+}
+
+void env_close(MDB_env* env)
+{
+    if (!env) return;
+    if (EnvState* state = stateOf(env); state && state->writeLeft) {
+        // Its state belongs to the store that is closing: the environment is never used again.
+        mdb_env_set_userctx(env, nullptr);
+        std::lock_guard<std::mutex> hold(kept().lock);
+        kept().envs.push_back(env);
+        return;
+    }
+    mdb_env_close(env);
+}
+
+} // namespace lmdb
+
 } // namespace objectstore::detail
 
 namespace objectstore {
@@ -105,7 +217,7 @@ namespace objectstore::detail {
 
 void throwDamaged(MDB_env* env, const std::string& found)
 {
-    auto* state = env ? static_cast<EnvState*>(mdb_env_get_userctx(env)) : nullptr;
+    EnvState* state = stateOf(env);
     if (!state) throw StoreException(StoreError::Damaged, "The store is damaged (" + found + ")");
     if (state->damage.empty()) state->damage = found;
     throw StoreException(StoreError::Damaged, damagedMessage(state->directory, found));

@@ -12,8 +12,20 @@
 // guard, so that the caller's later reads of it cannot fault.
 //
 // Once damage was met, the store takes no write: its files are kept as they are for whoever
-// looks at them. The state of the LMDB transaction a guard left is unknown; it is ended
-// (aborted), never used again.
+// looks at them. A read transaction a guard left is ended (aborted), never used again.
+//
+// A write transaction a guard jumped out of is left as the jump found it, never ended. While
+// LMDB changes a database (a put, a delete, a page split or merge under a cursor call, the
+// free-page list at commit), it links a cursor that lives in its own stack frame into the write
+// transaction's list of cursors and unlinks it on its way out. A jump skips the unlinking, and
+// every call that walks that list (an abort, a commit, closing a cursor of the transaction) would
+// follow the dead frame and hand its address to free(). So such a transaction is never passed to
+// LMDB again: its cursors are kept as they are, and its environment is never closed, since the
+// close would free what the transaction still points at (its lists may have been moved by a
+// realloc the close knows nothing of). The environment, with the writer's lock it holds and the
+// pages the write had changed, stays with the process until it ends (one write's worth, once per
+// damaged store). The next open of the same files in this process takes the lock file alone
+// (its locks are the process's own) and so sets the writer's lock up afresh.
 #include "objectstore/errors.h"
 
 #include <lmdb.h>
@@ -30,8 +42,13 @@ namespace objectstore::detail {
 // context).
 struct EnvState {
     std::string directory;
-    std::string damage;   // what was found first; empty while none was
+    std::string damage;            // what was found first; empty while none was
+    MDB_txn* write = nullptr;      // the write transaction running now
+    bool writing = false;          // a write transaction was begun and has not ended
+    bool writeLeft = false;        // a guard jumped out of LMDB while a write ran (see above)
 };
+
+EnvState* stateOf(MDB_env* env);
 
 // Hooks the environment to its state and to the guards (LMDB's assertion handler).
 void attachEnv(MDB_env* env, EnvState* state);
@@ -56,6 +73,8 @@ struct Guard {
 
 Guard*& activeGuard();
 void installFaultHandlers();
+// Called on the way back from a jump: a write that was running is left (see above).
+void noteJump(MDB_env* env);
 
 // Runs `call` (a call into LMDB and nothing that needs unwinding) in a guard for `env`.
 // The fault handlers are installed when the environment is attached (attachEnv), before any
@@ -67,6 +86,7 @@ template <class Call> int guarded(MDB_env* env, Call&& call)
     guard.outer = active;
     if (sigsetjmp(guard.jump, 0) != 0) {
         activeGuard() = guard.outer;
+        noteJump(env);
         throwDamaged(env, guard.found);
     }
     active = &guard;
@@ -97,27 +117,14 @@ inline int env_open(MDB_env* env, const char* path, unsigned flags, mdb_mode_t m
 {
     return guarded(env, [&] { return mdb_env_open(env, path, flags, mode); });
 }
-inline int txn_begin(MDB_env* env, MDB_txn* parent, unsigned flags, MDB_txn** txn)
-{
-    return guarded(env, [&] { return mdb_txn_begin(env, parent, flags, txn); });
-}
-inline int txn_commit(MDB_txn* txn)
-{
-    MDB_env* env = envOf(txn);
-    return guarded(env, [&] { return mdb_txn_commit(txn); });
-}
-inline void txn_abort(MDB_txn* txn)
-{
-    // Ending a transaction frees what it holds; after damage it may find its pages half-done.
-    MDB_env* env = envOf(txn);
-    try {
-        guarded(env, [&] {
-            mdb_txn_abort(txn);
-            return 0;
-        });
-    } catch (const StoreException&) {
-    }
-}
+int txn_begin(MDB_env* env, MDB_txn* parent, unsigned flags, MDB_txn** txn);
+int txn_commit(MDB_txn* txn);
+// Ends a transaction; a write left by a jump is kept as it is instead.
+void txn_abort(MDB_txn* txn);
+// Closes a cursor; one of a write left by a jump is kept as it is instead.
+void cursor_close(MDB_cursor* cur);
+// Closes an environment; one that holds a write left by a jump is kept instead.
+void env_close(MDB_env* env);
 inline int dbi_open(MDB_txn* txn, const char* name, unsigned flags, MDB_dbi* dbi)
 {
     return guarded(envOf(txn), [&] { return mdb_dbi_open(txn, name, flags, dbi); });
@@ -191,7 +198,7 @@ struct CursorScope {
     ~CursorScope() { close(); }
     void close()
     {
-        if (cur) mdb_cursor_close(cur);
+        if (cur) lmdb::cursor_close(cur);
         cur = nullptr;
     }
 };

@@ -220,10 +220,10 @@ void StoreCore::runQuery(MDB_txn* txn, const QuerySpec& spec, size_t limit, bool
                 if (!consider(id, Bytes(static_cast<const uint8_t*>(v.mv_data), v.mv_size))) break;
             }
         } catch (...) {
-            mdb_cursor_close(cur);
+            lmdb::cursor_close(cur);
             throw;
         }
-        mdb_cursor_close(cur);
+        lmdb::cursor_close(cur);
     }
     if (countOnly) {
         *count = matched;

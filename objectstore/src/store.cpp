@@ -166,12 +166,14 @@ StoreCore::StoreCore(const std::filesystem::path& directory, const Model& model,
             MDB_txn* txn = nullptr;
             check(lmdb::txn_begin(env, nullptr, 0, &txn), "Cannot begin the opening transaction");
             try {
+                _pages.begin(env, txn);
                 std::optional<Model> stored = readStoredModel(txn, path);
                 MDB_val key{5, const_cast<char*>("model")};
                 _storedModel = stored ? reconcileModels(*stored, _model) : _model;
                 openDatabases(txn, stored ? &*stored : nullptr);
                 const std::string text = serializeModel(_storedModel);
                 if (!stored || serializeModel(*stored) != text) {
+                    _pages.whole(_meta);
                     MDB_val v{text.size(), const_cast<char*>(text.data())};
                     check(lmdb::put(txn, _meta, &key, &v, 0), "Cannot keep the model");
                 }
@@ -187,7 +189,7 @@ StoreCore::StoreCore(const std::filesystem::path& directory, const Model& model,
             }
         }
     } catch (...) {
-        mdb_env_close(env);
+        lmdb::env_close(env);
         env = nullptr;
         throw;
     }
@@ -207,9 +209,9 @@ std::optional<Model> StoreCore::readStoredModel(MDB_txn* txn, const std::string&
     check(lmdb::dbi_open(txn, nullptr, 0, &main), "Cannot open the main database");
     MDB_stat stat;
     check(lmdb::stat(txn, main, &stat), "Cannot count the databases");
-    int rc = lmdb::dbi_open(txn, "meta", 0, &_meta);
+    int rc = openDb(txn, "meta", 0, &_meta);
     if (rc == MDB_NOTFOUND && stat.ms_entries == 0) {   // a new store
-        check(lmdb::dbi_open(txn, "meta", MDB_CREATE, &_meta), "Cannot open the meta database");
+        check(openDb(txn, "meta", MDB_CREATE, &_meta), "Cannot open the meta database");
         return std::nullopt;
     }
     if (rc == MDB_NOTFOUND || rc == MDB_INCOMPATIBLE) foreign("it keeps no model of a store");
@@ -232,7 +234,18 @@ std::optional<Model> StoreCore::readStoredModel(MDB_txn* txn, const std::string&
 StoreCore::~StoreCore()
 {
     if (cachedRead) lmdb::txn_abort(cachedRead);
-    if (env) mdb_env_close(env);
+    if (env) lmdb::env_close(env);
+}
+
+int StoreCore::openDb(MDB_txn* txn, const char* name, unsigned flags, MDB_dbi* dbi)
+{
+    int rc = lmdb::dbi_open(txn, name, flags & ~MDB_CREATE, dbi);
+    if (rc == MDB_NOTFOUND && (flags & MDB_CREATE)) {
+        _pages.ensure();   // a new database is a change of the main one
+        rc = lmdb::dbi_open(txn, name, flags, dbi);
+    }
+    if (rc == MDB_SUCCESS) _pages.named(*dbi, name);
+    return rc;
 }
 
 void StoreCore::openDatabases(MDB_txn* txn, const Model* stored)
@@ -248,7 +261,7 @@ void StoreCore::openDatabases(MDB_txn* txn, const Model* stored)
         EntityRt rt;
         rt.def = &e;
         const std::string name = "e" + std::to_string(e.id.id);
-        check(lmdb::dbi_open(txn, name.c_str(), MDB_CREATE | MDB_INTEGERKEY, &rt.dbi), "Cannot open an entity database");
+        check(openDb(txn, name.c_str(), MDB_CREATE | MDB_INTEGERKEY, &rt.dbi), "Cannot open an entity database");
         const EntityDef* se = stored ? stored->entity(e.name) : nullptr;
         for (const auto& p : e.properties) {
             if (!p.hasIndex()) continue;
@@ -257,7 +270,7 @@ void StoreCore::openDatabases(MDB_txn* txn, const Model* stored)
             idx.unique = p.isUnique();
             idx.skipZero = (p.flags & PropertyFlag::SkipZero) != 0;
             const std::string iname = "i" + std::to_string(p.index.id);
-            check(lmdb::dbi_open(txn, iname.c_str(), MDB_CREATE | kMultiFlags, &idx.dbi), "Cannot open an index");
+            check(openDb(txn, iname.c_str(), MDB_CREATE | kMultiFlags, &idx.dbi), "Cannot open an index");
             rt.indexes.push_back(idx);
         }
         _entities.push_back(std::move(rt));
@@ -275,7 +288,10 @@ void StoreCore::openDatabases(MDB_txn* txn, const Model* stored)
                 if (sp.hasIndex() && (!cp || !cp->hasIndex())) {
                     MDB_dbi old;
                     const std::string iname = "i" + std::to_string(sp.index.id);
-                    if (lmdb::dbi_open(txn, iname.c_str(), 0, &old) == MDB_SUCCESS) check(lmdb::drop(txn, old, 1), "Cannot drop an index");
+                    if (openDb(txn, iname.c_str(), 0, &old) == MDB_SUCCESS) {
+                        _pages.whole(old);
+                        check(lmdb::drop(txn, old, 1), "Cannot drop an index");
+                    }
                 }
             }
         }
@@ -290,8 +306,8 @@ void StoreCore::openDatabases(MDB_txn* txn, const Model* stored)
             rt.sourceEntity = e.id.id;
             rt.targetEntity = r.target.id;
             const std::string f = "r" + std::to_string(r.id.id), b = f + "~";
-            check(lmdb::dbi_open(txn, f.c_str(), MDB_CREATE | kMultiFlags, &rt.forward), "Cannot open a relation");
-            check(lmdb::dbi_open(txn, b.c_str(), MDB_CREATE | kMultiFlags, &rt.reverse), "Cannot open a relation");
+            check(openDb(txn, f.c_str(), MDB_CREATE | kMultiFlags, &rt.forward), "Cannot open a relation");
+            check(openDb(txn, b.c_str(), MDB_CREATE | kMultiFlags, &rt.reverse), "Cannot open a relation");
             _relations.push_back(rt);
             RelationRt* p = &_relations.back();
             _relationById[r.id.id] = p;
@@ -396,6 +412,7 @@ void StoreCore::write(Store& store, const std::function<void(WriteContext&)>& fn
                 if (!it->guarded || !it->lifetime.expired()) it->reset(it->obj, it->binding);
         };
         try {
+            _pages.begin(env, txn);
             fn(ctx);
             flushPendingIndexes(txn);
             flushIds(txn);
@@ -501,17 +518,21 @@ void StoreCore::flushPendingIndexes(MDB_txn* txn)
                 MDB_val kv = keyVal(key);
                 size_t done = 0;
                 if (!last || key > *last) {
+                    _pages.path(index->dbi, key, nullptr, false);
                     MDB_val dv = keyVal(ids[0]);
                     check(lmdb::cursor_put(cur, &kv, &dv, MDB_APPEND), "Cannot write an index entry");
                     last = key;
                     done = 1;
                 }
                 if (done < ids.size()) {
+                    const uint64_t highest = ~uint64_t(0);   // new ids go after those stored
+                    _pages.path(index->dbi, key, &highest, false);
                     MDB_val many[2] = {{sizeof(uint64_t), ids.data() + done}, {ids.size() - done, nullptr}};
                     rc = lmdb::cursor_put(cur, &kv, many, MDB_MULTIPLE);
                     if (rc == MDB_KEYEXIST || many[1].mv_size != ids.size() - done) {
                         // Some entry was there already: add the rest one by one.
                         for (size_t j = done; j < ids.size(); ++j) {
+                            _pages.path(index->dbi, key, &ids[j], false);
                             MDB_val dv = keyVal(ids[j]);
                             rc = lmdb::cursor_put(cur, &kv, &dv, MDB_NODUPDATA);
                             if (rc != MDB_KEYEXIST) check(rc, "Cannot write an index entry");
@@ -522,10 +543,10 @@ void StoreCore::flushPendingIndexes(MDB_txn* txn)
                 }
             }
         } catch (...) {
-            mdb_cursor_close(cur);
+            lmdb::cursor_close(cur);
             throw;
         }
-        mdb_cursor_close(cur);
+        lmdb::cursor_close(cur);
         entries.clear();
     }
     _pendingIndexes.clear();
@@ -555,9 +576,12 @@ void StoreCore::takeIds(MDB_txn* txn, EntityRt& e)
 
 void StoreCore::flushIds(MDB_txn* txn)
 {
+    bool checked = false;
     for (EntityRt* e : _idsTaken) {
         const uint64_t next = e->pendingNextId;
         if (next == e->storedNextId) continue;
+        if (!checked) _pages.whole(_meta);
+        checked = true;
         const std::string nk = nextKey(e->def->id.id);
         MDB_val key{nk.size(), const_cast<char*>(nk.data())};
         MDB_val val = keyVal(next);
@@ -600,6 +624,7 @@ std::vector<uint64_t> StoreCore::duplicates(MDB_txn* txn, MDB_dbi dbi, uint64_t 
 void StoreCore::putDuplicate(MDB_txn* txn, MDB_dbi dbi, uint64_t key, uint64_t value)
 {
     MDB_val k = keyVal(key), v = keyVal(value);
+    _pages.path(dbi, key, &value, false);
     const int rc = lmdb::put(txn, dbi, &k, &v, MDB_NODUPDATA);
     if (rc != MDB_KEYEXIST) check(rc, "Cannot write an index entry");
 }
@@ -607,6 +632,7 @@ void StoreCore::putDuplicate(MDB_txn* txn, MDB_dbi dbi, uint64_t key, uint64_t v
 void StoreCore::deleteDuplicate(MDB_txn* txn, MDB_dbi dbi, uint64_t key, uint64_t value)
 {
     MDB_val k = keyVal(key), v = keyVal(value);
+    _pages.path(dbi, key, &value, true);
     const int rc = lmdb::del(txn, dbi, &k, &v);
     if (rc != MDB_NOTFOUND) check(rc, "Cannot remove an index entry");
 }
@@ -617,7 +643,9 @@ void StoreCore::purgeFromIndex(MDB_txn* txn, MDB_dbi dbi, uint64_t id)
     check(lmdb::cursor_open(txn, dbi, &cursor.cur), "Cannot open a cursor");
     MDB_val k, v;
     for (int rc = lmdb::cursor_get(cursor.cur, &k, &v, MDB_FIRST); rc == MDB_SUCCESS; rc = lmdb::cursor_get(cursor.cur, &k, &v, MDB_NEXT)) {
-        if (valU64(v) == id) check(lmdb::cursor_del(cursor.cur, 0), "Cannot remove an index entry");
+        if (valU64(v) != id) continue;
+        _pages.path(dbi, valU64(k), &id, true);
+        check(lmdb::cursor_del(cursor.cur, 0), "Cannot remove an index entry");
     }
 }
 
@@ -647,6 +675,20 @@ void StoreCore::checkUnique(MDB_txn* txn, EntityRt& e, const IndexRt& index, uin
     }
 }
 
+// No text the store keeps holds a NUL character. A run of them in a long text would lie on a page
+// of its own as nothing but zeros, which is what a read takes for a page a bad sector or a broken
+// copy left (guard.h, touch): what a save lets through must read back as saved.
+static void refuseNulTexts(const EntityDef& entity, const RecordView& view)
+{
+    for (const auto& p : entity.properties) {
+        if (p.type != PropertyType::String || p.id.id > view.slotCount()) continue;
+        const auto text = view.textView(p.id.id);
+        if (text && text->find('\0') != std::string_view::npos)
+            throw StoreException(StoreError::General, "Cannot keep " + entity.name + "." + p.name +
+                                                          ": its text holds a NUL character, which the store does not keep");
+    }
+}
+
 void StoreCore::putRecord(MDB_txn* txn, uint32_t entityId, uint64_t id, bool isNew, Bytes bytes)
 {
     EntityRt& e = entity(entityId);
@@ -660,6 +702,7 @@ void StoreCore::putRecord(MDB_txn* txn, uint32_t entityId, uint64_t id, bool isN
         throw StoreException(StoreError::DamagedRecord, std::string("The writer built a bad record: ") + ex.what() +
                                                             " (" + e.def->name + " " + std::to_string(id) + ")");
     }
+    refuseNulTexts(*e.def, view);
 
     std::optional<Bytes> old;
     if (!isNew) {
@@ -704,6 +747,7 @@ void StoreCore::putRecord(MDB_txn* txn, uint32_t entityId, uint64_t id, bool isN
         }
         if (newKey) putDuplicate(txn, idx.dbi, *newKey, id);
     }
+    _pages.path(e.dbi, id, nullptr, false);
     MDB_val k = keyVal(id);
     MDB_val v{rec.size(), const_cast<uint8_t*>(rec.data())};
     int rc = lmdb::put(txn, e.dbi, &k, &v, isNew ? MDB_APPEND : 0);
@@ -729,17 +773,20 @@ bool StoreCore::removeRecord(MDB_txn* txn, uint32_t entityId, uint64_t id)
         if (damagedRecord) purgeFromIndex(txn, idx.dbi, id);
         else if (key) deleteDuplicate(txn, idx.dbi, *key, id);
     }
+    _pages.path(e.dbi, id, nullptr, true);
     MDB_val k = keyVal(id);
     check(lmdb::del(txn, e.dbi, &k, nullptr), "Cannot remove a record");
     for (RelationRt* r : e.relations) {
         if (r->sourceEntity == entityId) {
             for (uint64_t t : duplicates(txn, r->forward, id)) deleteDuplicate(txn, r->reverse, t, id);
+            _pages.path(r->forward, id, nullptr, true, true);
             MDB_val rk = keyVal(id);
             const int rc = lmdb::del(txn, r->forward, &rk, nullptr);
             if (rc != MDB_NOTFOUND) check(rc, "Cannot remove relation links");
         }
         if (r->targetEntity == entityId) {
             for (uint64_t s : duplicates(txn, r->reverse, id)) deleteDuplicate(txn, r->forward, s, id);
+            _pages.path(r->reverse, id, nullptr, true, true);
             MDB_val rk = keyVal(id);
             const int rc = lmdb::del(txn, r->reverse, &rk, nullptr);
             if (rc != MDB_NOTFOUND) check(rc, "Cannot remove relation links");
@@ -754,10 +801,17 @@ uint64_t StoreCore::removeAll(MDB_txn* txn, uint32_t entityId)
     EntityRt& e = entity(entityId);
     MDB_stat st;
     check(lmdb::stat(txn, e.dbi, &st), "Cannot count records");
+    // A drop reads every page of what it drops and lists them as free.
+    _pages.whole(e.dbi);
     check(lmdb::drop(txn, e.dbi, 0), "Cannot remove records");
-    for (const auto& idx : e.indexes) check(lmdb::drop(txn, idx.dbi, 0), "Cannot clear an index");
+    for (const auto& idx : e.indexes) {
+        _pages.whole(idx.dbi);
+        check(lmdb::drop(txn, idx.dbi, 0), "Cannot clear an index");
+    }
     for (RelationRt* r : e.relations) {
+        _pages.whole(r->forward);
         check(lmdb::drop(txn, r->forward, 0), "Cannot clear a relation");
+        _pages.whole(r->reverse);
         check(lmdb::drop(txn, r->reverse, 0), "Cannot clear a relation");
     }
     return st.ms_entries;
@@ -879,10 +933,10 @@ void ReadContext::forEach(uint32_t entityId, const std::function<bool(uint64_t, 
         for (int rc = lmdb::cursor_get(cur, &k, &v, MDB_FIRST); rc == MDB_SUCCESS; rc = lmdb::cursor_get(cur, &k, &v, MDB_NEXT))
             if (!visit(valU64(k), Bytes(static_cast<const uint8_t*>(v.mv_data), v.mv_size))) break;
     } catch (...) {
-        mdb_cursor_close(cur);
+        lmdb::cursor_close(cur);
         throw;
     }
-    mdb_cursor_close(cur);
+    lmdb::cursor_close(cur);
 }
 
 uint64_t ReadContext::count(uint32_t entityId)
@@ -1029,11 +1083,11 @@ void Store::verifyRecords()
                 detail::verifyRecord(e, valU64(k), detail::Bytes(static_cast<const uint8_t*>(v.mv_data), v.mv_size));
             // A walk that stops before the last record (a damaged page) is no proof.
             if (rc != MDB_NOTFOUND) detail::check(rc, ("Cannot read the records of " + e.name).c_str());
-            mdb_cursor_close(cur);
+            detail::lmdb::cursor_close(cur);
             cur = nullptr;
         }
     } catch (...) {
-        if (cur) mdb_cursor_close(cur);
+        if (cur) detail::lmdb::cursor_close(cur);
         detail::lmdb::txn_abort(txn);
         throw;
     }

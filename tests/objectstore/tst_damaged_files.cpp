@@ -8,6 +8,10 @@
 //  - a store opened on them reads every record as it was, or its read fails with the store's
 //    damage error naming its folder; once damage was met, a write is refused and the files stay
 //    as they were.
+// The same files are also written to first, before anything reads them, as a shop does when its
+// first act after a start is a sale: a save, a delete and a save of many records each go
+// through or fail with the damage error, the files stay as they were from the write that met
+// the damage on, the store still closes, and it opens again in the same process.
 #include "test_model.h"
 
 #include <QTemporaryDir>
@@ -30,6 +34,8 @@ struct Pristine {
     std::string content;
     uint64_t records = 0;
     size_t pages = 0;
+    uint64_t someShop = 0;   // a shop in the middle of the store
+    size_t freeRoot = 0;     // the page of the free-page list's root
 };
 
 namespace {
@@ -136,6 +142,65 @@ std::string judge(const fs::path& damaged, const Pristine& pristine, const fs::p
     return {};
 }
 
+// A store on the damaged files that is written to before anything reads it.
+std::string judgeWriteFirst(const fs::path& damaged, const Pristine& pristine, const fs::path& work)
+{
+    const fs::path live = work / "live";
+    fs::create_directories(live);
+    fs::copy_file(damaged / "data.mdb", live / "data.mdb", fs::copy_options::overwrite_existing);
+    const auto damageError = [&](const StoreException& e) {
+        return e.code() == StoreError::Damaged && std::string(e.what()).find(live.string()) != std::string::npos;
+    };
+    std::unique_ptr<Store> store;
+    try {
+        store = Store::open(live, model());
+    } catch (const StoreException&) {
+        return {};
+    }
+    std::vector<uint8_t> atDamage;   // the files as the write that met damage found them
+    const auto write = [&](const char* what, const std::function<void()>& fn) -> std::string {
+        std::vector<uint8_t> before = readFile(live / "data.mdb");
+        try {
+            fn();
+            if (!atDamage.empty()) return std::string(what) + " was taken after damage was met";
+        } catch (const StoreException& e) {
+            if (!damageError(e)) return std::string(what) + " failed with: " + e.what();
+            if (atDamage.empty()) atDamage = std::move(before);
+        }
+        return {};
+    };
+    std::string wrong = write("a save", [&] {
+        Shop added = shop("added", "added");
+        store->box<Shop>().put(added);
+    });
+    if (wrong.empty())
+        wrong = write("a delete", [&] { store->box<Shop>().remove(pristine.someShop); });
+    if (wrong.empty())
+        wrong = write("a save of many", [&] {
+            std::vector<Shop> many;
+            for (int i = 0; i < 400; ++i) many.push_back(shop("many-" + std::to_string(i), "Pulled shop " + std::to_string(i), i));
+            store->box<Shop>().putMany(many);
+        });
+    if (!wrong.empty()) return wrong;
+    try {
+        contentOf(*store);
+    } catch (const StoreException& e) {
+        if (e.code() != StoreError::Damaged && e.code() != StoreError::DamagedRecord) return std::string("a read failed with: ") + e.what();
+    }
+    store.reset();
+    if (!atDamage.empty() && readFile(live / "data.mdb") != atDamage) return "the damaged files were written";
+    // Opened again in the same process, as at the next sign-in: the store takes its writer's lock
+    // afresh.
+    try {
+        store = Store::open(live, model());
+        Shop again = shop("again", "again");
+        store->box<Shop>().put(again);
+    } catch (const StoreException& e) {
+        if (e.code() != StoreError::Damaged) return std::string("the store opened again failed with: ") + e.what();
+    }
+    return {};
+}
+
 // Changes the bytes of a copy of the pristine data file.
 using Damage = std::function<void(std::vector<uint8_t>&)>;
 
@@ -158,6 +223,21 @@ void eachNode(std::vector<uint8_t>& file, uint16_t flags, const std::function<vo
             if (offset >= 16 && offset + 8u <= kPage) node(at, at + offset);
         }
     }
+}
+
+uint64_t u64(const std::vector<uint8_t>& f, size_t at)
+{
+    uint64_t x;
+    std::memcpy(&x, f.data() + at, 8);
+    return x;
+}
+
+// The root page of the free-page list, from the newer of the two meta pages.
+size_t freeListRoot(const std::vector<uint8_t>& file)
+{
+    constexpr size_t kMeta = 16, kFreeRoot = 24 + 40, kTxnId = 128;
+    const size_t meta = u64(file, kPage + kMeta + kTxnId) > u64(file, kMeta + kTxnId) ? kPage : 0;
+    return static_cast<size_t>(u64(file, meta + kMeta + kFreeRoot));
 }
 
 void setPastEnd(std::vector<uint8_t>& file, size_t at)
@@ -184,7 +264,7 @@ class DamagedFiles : public QObject {
 
     // Runs `damage` on a copy of the pristine files and judges them in a child process; at most
     // a few at a time.
-    void startCase(const QString& label, const Damage& damage)
+    void startCase(const QString& label, const Damage& damage, bool writeFirst = false)
     {
         if (_running.size() >= 4) finishCases(3);
         const fs::path work = fs::path(_tmp.path().toStdString()) / ("case" + std::to_string(++_cases));
@@ -197,9 +277,10 @@ class DamagedFiles : public QObject {
         const pid_t child = fork();
         QVERIFY(child >= 0);
         if (child == 0) {
+            alarm(120);   // a case that never ends (a lock never given back) fails
             std::string wrong;
             try {
-                wrong = judge(damaged, _pristine, work);
+                wrong = writeFirst ? judgeWriteFirst(damaged, _pristine, work) : judge(damaged, _pristine, work);
             } catch (const std::exception& e) {
                 wrong = std::string("threw: ") + e.what();
             }
@@ -224,9 +305,9 @@ class DamagedFiles : public QObject {
         }
     }
 
-    void runCase(const QString& label, const Damage& damage)
+    void runCase(const QString& label, const Damage& damage, bool writeFirst = false)
     {
-        startCase(label, damage);
+        startCase(label, damage, writeFirst);
         finishCases();
     }
 
@@ -264,20 +345,40 @@ private slots:
                 t.tags.add(someTags[static_cast<size_t>(i % 20)]);
                 tickets.put(t);
             }
+            // Every second shop of a stretch removed: the store keeps a list of free pages, which
+            // only writes read.
+            for (size_t i = 200; i < 1000; i += 2)
+                if (i % 97 != 0) shops.remove(many[i].id);
+            _pristine.someShop = many[601].id;
             _pristine.content = contentOf(*store);
             _pristine.records = store->recordCount();
         }
         fs::remove(_pristine.dir / "lock.mdb");
         _pristine.pages = fs::file_size(_pristine.dir / "data.mdb") / kPage;
         QVERIFY2(_pristine.pages > 100, qPrintable(QString::number(_pristine.pages)));
+        _pristine.freeRoot = freeListRoot(readFile(_pristine.dir / "data.mdb"));
+        QVERIFY2(_pristine.freeRoot > 1 && _pristine.freeRoot < _pristine.pages, qPrintable(QString::number(_pristine.freeRoot)));
     }
 
-    void everyPageZeroed()
+    void everyPage_data()
     {
+        QTest::addColumn<bool>("random");
+        QTest::addColumn<bool>("writeFirst");
+        QTest::newRow("zeroed") << false << false;
+        QTest::newRow("zeroed, written first") << false << true;
+        // Random bytes over a page the first write copies and changes: LMDB takes the sizes of its
+        // copy from the page.
+        QTest::newRow("random, written first") << true << true;
+    }
+    void everyPage()
+    {
+        QFETCH(bool, random);
+        QFETCH(bool, writeFirst);
         for (size_t page = 0; page < _pristine.pages; ++page) {
-            startCase(QStringLiteral("page %1 zeroed").arg(page), [page](std::vector<uint8_t>& file) {
-                std::fill(file.begin() + static_cast<long>(page * kPage), file.begin() + static_cast<long>((page + 1) * kPage), 0);
-            });
+            startCase(QStringLiteral("page %1 %2").arg(page).arg(random ? "random" : "zeroed"), [page, random](std::vector<uint8_t>& file) {
+                std::mt19937 bytes(static_cast<unsigned>(page));
+                for (size_t i = page * kPage; i < (page + 1) * kPage; ++i) file[i] = random ? static_cast<uint8_t>(bytes()) : 0;
+            }, writeFirst);
             if (QTest::currentTestFailed()) break;
         }
         finishCases();
@@ -286,18 +387,48 @@ private slots:
     void randomBytes_data()
     {
         QTest::addColumn<unsigned>("seed");
-        for (unsigned seed = 1; seed <= 24; ++seed) QTest::addRow("seed %u", seed) << seed;
+        QTest::addColumn<bool>("writeFirst");
+        QTest::addColumn<bool>("freeList");
+        for (unsigned seed = 1; seed <= 24; ++seed) {
+            QTest::addRow("seed %u", seed) << seed << false << false;
+            QTest::addRow("seed %u, written first", seed) << seed << true << false;
+        }
+        // The free-page list's root, which only a write reads: whole, and its header only.
+        QTest::addRow("free-page list, written first") << 1u << true << true;
+        QTest::addRow("free-page list's header, written first") << 2u << true << true;
     }
     void randomBytes()
     {
         QFETCH(unsigned, seed);
+        QFETCH(bool, writeFirst);
+        QFETCH(bool, freeList);
         std::mt19937 random(seed);
-        const size_t page = 2 + random() % (_pristine.pages - 2);
+        const size_t page = freeList ? _pristine.freeRoot : 2 + random() % (_pristine.pages - 2);
         // Over the whole page, or its header and first nodes only (a page that still looks like one).
         const size_t length = seed % 2 ? kPage : 64;
         runCase(QStringLiteral("page %1 random (%2 bytes)").arg(page).arg(length), [&](std::vector<uint8_t>& file) {
             for (size_t i = 0; i < length; ++i) file[page * kPage + i] = static_cast<uint8_t>(random());
-        });
+        }, writeFirst);
+    }
+
+    // The first entry of the free-page list claims far more pages than it holds: a write that
+    // takes a free page reads past the entry.
+    void freeListEntryTooLong()
+    {
+        int changed = 0;
+        runCase(QStringLiteral("free-page list entry too long"), [&](std::vector<uint8_t>& file) {
+            const size_t at = _pristine.freeRoot * kPage;
+            QCOMPARE(u16(file, at + 10) & 0x7f, 2);   // a leaf
+            const uint16_t offset = u16(file, at + 16);
+            const size_t node = at + offset;
+            const uint16_t flags = u16(file, node + 4), keySize = u16(file, node + 6);
+            size_t data = node + 8 + keySize;
+            if (flags & 0x01) data = static_cast<size_t>(u64(file, data)) * kPage + 16;   // on overflow pages
+            const uint64_t count = 0x1000000;
+            std::memcpy(file.data() + data, &count, sizeof count);
+            ++changed;
+        }, true);
+        QCOMPARE(changed, 1);
     }
 
     void pageNumbersPastTheEnd_data()

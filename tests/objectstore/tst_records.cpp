@@ -153,6 +153,37 @@ private slots:
         QCOMPARE(store->box<Ticket>().query(Ticket_::serverId.isSet()).build().count(), uint64_t(0));
     }
 
+    // A record the store takes reads back as taken: a text holding NUL characters (what a
+    // server's "\u0000" escapes give) is refused at the save, whatever their number, and the
+    // store goes on taking writes; a long run of them would otherwise read as a zeroed page.
+    void textsWithNulAreRefusedAtTheSave_data()
+    {
+        QTest::addColumn<int>("nuls");
+        QTest::newRow("one") << 1;
+        QTest::newRow("600") << 600;
+        QTest::newRow("8,200, over a page of their own") << 8200;
+    }
+    void textsWithNulAreRefusedAtTheSave()
+    {
+        QFETCH(int, nuls);
+        QTemporaryDir dir;
+        auto store = Store::open(dir.path().toStdString(), model());
+        Shop bad = shop("nul", "Shop");
+        bad.note = std::string(100, 'a') + std::string(static_cast<size_t>(nuls), '\0');
+        try {
+            store->box<Shop>().put(bad);
+            QFAIL("a text holding NUL characters was taken");
+        } catch (const StoreException& e) {
+            QVERIFY2(std::string(e.what()).find("Shop.note") != std::string::npos, e.what());
+            QVERIFY2(std::string(e.what()).find("NUL") != std::string::npos, e.what());
+        }
+        QCOMPARE(store->box<Shop>().count(), uint64_t(0));
+        Shop good = shop("good", "Shop");
+        good.note = std::string(9000, 'b');
+        store->box<Shop>().put(good);
+        QCOMPARE(store->box<Shop>().get(good.id)->note, good.note);
+    }
+
     void utf8Validation_data()
     {
         QTest::addColumn<QByteArray>("text");

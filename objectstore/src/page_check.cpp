@@ -1,0 +1,365 @@
+#include "page_check.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+#ifndef _WIN32
+#include <sys/mman.h>
+#endif
+
+namespace objectstore::detail {
+
+namespace {
+
+// LMDB's file format: a page's header, its kinds and its nodes' flags.
+constexpr size_t kHeader = 16;
+constexpr uint16_t kBranch = 0x01, kLeaf = 0x02, kOverflow = 0x04, kDirty = 0x10, kLeaf2 = 0x20, kSubPage = 0x40;
+constexpr uint16_t kBigData = 0x01, kSubData = 0x02, kDupData = 0x04;
+constexpr uint64_t kNoRoot = ~uint64_t(0);
+constexpr size_t kDbSize = 48;   // a database's record: pad, flags, depth, page counts, entries, root
+constexpr size_t kMetaStart = kHeader, kFreeDb = 24, kMainDb = 72, kLastPage = 120, kTxnId = 128;
+constexpr int kMaxDepth = 32;
+constexpr size_t kMaxNamed = 8192;
+
+uint16_t u16(const uint8_t* p)
+{
+    uint16_t x;
+    std::memcpy(&x, p, sizeof x);
+    return x;
+}
+uint32_t u32(const uint8_t* p)
+{
+    uint32_t x;
+    std::memcpy(&x, p, sizeof x);
+    return x;
+}
+uint64_t u64(const uint8_t* p)
+{
+    uint64_t x;
+    std::memcpy(&x, p, sizeof x);
+    return x;
+}
+
+PageCheck::Db readDb(const uint8_t* p)
+{
+    return {u32(p), u16(p + 4), u16(p + 6), u64(p + 40)};
+}
+
+// A node of a page whose node table was checked.
+struct Node {
+    const uint8_t* at;
+    uint16_t flags() const { return u16(at + 4); }
+    uint16_t keySize() const { return u16(at + 6); }
+    const uint8_t* key() const { return at + 8; }
+    const uint8_t* data() const { return at + 8 + keySize(); }
+    uint64_t dataSize() const { return uint64_t(u16(at)) | (uint64_t(u16(at + 2)) << 16); }
+    uint64_t child() const { return dataSize() | (uint64_t(flags()) << 32); }
+};
+
+uint16_t flagsOf(const uint8_t* p) { return u16(p + 10); }
+size_t countOf(const uint8_t* p) { return (u16(p + 12) - kHeader) / 2; }
+Node nodeOf(const uint8_t* p, size_t i) { return {p + u16(p + kHeader + 2 * i)}; }
+
+// An integer key of a database of integer keys; a branch's first key is empty and below all.
+uint64_t keyOf(const Node& n) { return n.keySize() == sizeof(uint64_t) ? u64(n.key()) : 0; }
+
+// The index of the child of a branch page of integer keys that `key` goes to.
+size_t childFor(const uint8_t* p, uint64_t key)
+{
+    size_t lo = 1, hi = countOf(p);
+    while (lo < hi) {
+        const size_t mid = (lo + hi) / 2;
+        if (keyOf(nodeOf(p, mid)) <= key) lo = mid + 1;
+        else hi = mid;
+    }
+    return lo - 1;
+}
+
+} // namespace
+
+bool PageCheck::fail(const char* what, uint64_t pg)
+{
+    std::snprintf(_found, sizeof _found, "page %" PRIu64 " %s", pg, what);
+    return false;
+}
+
+template <class Check> void PageCheck::run(Check&& check)
+{
+    if (guarded(_env, [&] { return check() ? 0 : 1; }) != 0) throwDamaged(_env, _found);
+}
+
+// A page's header and node table: every node, key and value lies inside the page, every child
+// and overflow page inside the snapshot, a page of duplicates inside its node.
+bool PageCheck::pageOk(uint64_t pg, const Db& db, bool sub, bool* fresh)
+{
+    if (fresh) *fresh = false;
+    if (pg < 2 || pg > _last) return fail("lies outside the store's pages", pg);
+    if (_checked[pg / 64] & (uint64_t(1) << (pg % 64))) return true;
+    if (fresh) *fresh = true;
+    const uint8_t* p = page(pg);
+    if (u64(p) != pg) return fail("holds another page's number", pg);
+    const uint16_t flags = flagsOf(p);
+    const bool fixed = sub && (db.flags & MDB_DUPFIXED);
+    if (flags != kBranch && flags != kLeaf && !(fixed && flags == (kLeaf | kLeaf2)))
+        return fail("is of no kind a database holds", pg);
+    const uint16_t lower = u16(p + 12), upper = u16(p + 14);
+    if (lower < kHeader || lower > upper || upper > _psize || (lower - kHeader) % 2)
+        return fail("has a header that does not fit the page", pg);
+    const size_t n = countOf(p);
+    if (flags & kLeaf2) {
+        if (db.pad == 0 || kHeader + n * db.pad > _psize) return fail("holds more entries than fit", pg);
+    } else {
+        for (size_t i = 0; i < n; ++i) {
+            const uint16_t at = u16(p + kHeader + 2 * i);
+            if (at < upper || at + 8u > _psize) return fail("has a node outside its room", pg);
+            const Node node{p + at};
+            const uint64_t end = at + 8u + node.keySize();
+            if (flags == kBranch) {
+                if (end > _psize) return fail("has a key outside the page", pg);
+                if (node.child() < 2 || node.child() > _last) return fail("points to a page outside the store", pg);
+                continue;
+            }
+            const uint16_t nf = node.flags();
+            const uint64_t size = nf & kBigData ? sizeof(uint64_t) : node.dataSize();
+            if (end + size > _psize) return fail("has a value outside the page", pg);
+            if ((nf & kSubData) && node.dataSize() != kDbSize) return fail("has a database record of the wrong size", pg);
+            if ((nf & kDupData) && !(nf & kSubData)) {
+                // The key's duplicates, on a small page inside the node.
+                const uint8_t* sp = node.data();
+                // A page of duplicates keeps the mark of the write that made it.
+                const uint16_t sf = flagsOf(sp) & ~kDirty, sl = u16(sp + 12), su = u16(sp + 14);
+                if (size < kHeader || sl < kHeader || sl > su || su > size || (sl - kHeader) % 2)
+                    return fail("has a page of duplicates that does not fit its node", pg);
+                const size_t sn = (sl - kHeader) / 2;
+                if (sf == (kLeaf | kLeaf2 | kSubPage)) {
+                    const uint16_t width = u16(sp + 8);
+                    if (width == 0 || kHeader + sn * width > size) return fail("has duplicates outside their node", pg);
+                } else if (sf == (kLeaf | kSubPage)) {
+                    for (size_t j = 0; j < sn; ++j) {
+                        const uint16_t sat = u16(sp + kHeader + 2 * j);
+                        if (sat < su || sat + 8u > size || sat + 8u + u16(sp + sat + 6) > size)
+                            return fail("has duplicates outside their node", pg);
+                    }
+                } else {
+                    return fail("has a page of duplicates of no known kind", pg);
+                }
+            }
+        }
+    }
+    _checked[pg / 64] |= uint64_t(1) << (pg % 64);
+    return true;
+}
+
+// The first page of a big value: its own number, its kind, and its pages all inside the store
+// and long enough for the value.
+bool PageCheck::overflowOk(uint64_t pg, uint64_t size, const uint8_t** data)
+{
+    if (pg < 2 || pg > _last) return fail("lies outside the store's pages", pg);
+    const uint8_t* p = page(pg);
+    if (data) *data = p + kHeader;
+    if (_checked[pg / 64] & (uint64_t(1) << (pg % 64))) return true;
+    if (u64(p) != pg || flagsOf(p) != kOverflow) return fail("is not the start of a big value", pg);
+    const uint64_t pages = u32(p + 12);
+    if (pages == 0 || pg + pages - 1 > _last || size > pages * _psize - kHeader)
+        return fail("claims pages a big value cannot have", pg);
+    _checked[pg / 64] |= uint64_t(1) << (pg % 64);
+    return true;
+}
+
+// An entry of the free-page list: a count, then that many page numbers inside the store.
+bool PageCheck::freeRecordOk(const uint8_t* data, uint64_t size, uint64_t pg)
+{
+    if (size < sizeof(uint64_t)) return fail("holds a free-page entry too short for its count", pg);
+    const uint64_t count = u64(data);
+    if (count > size / sizeof(uint64_t) - 1) return fail("holds a free-page entry that claims more pages than it lists", pg);
+    for (uint64_t i = 1; i <= count; ++i) {
+        const uint64_t listed = u64(data + i * sizeof(uint64_t));
+        if (listed < 2 || listed > _last) return fail("lists a free page outside the store's pages", pg);
+    }
+    return true;
+}
+
+bool PageCheck::walk(const Db& db, bool sub, int depth, bool freeList, bool collect)
+{
+    if (db.root == kNoRoot) return true;
+    // Depth first, with the pages on the way kept here: the walk allocates nothing.
+    struct Step {
+        uint64_t pg;
+        size_t next;
+        bool fresh;   // checked by this walk: its values were not checked yet
+    } stack[kMaxDepth];
+    int top = 0;
+    bool fresh = false;
+    if (!pageOk(db.root, db, sub, &fresh)) return false;
+    stack[0] = {db.root, 0, fresh};
+    while (top >= 0) {
+        Step& step = stack[top];
+        const uint8_t* p = page(step.pg);
+        if (flagsOf(p) == kBranch) {
+            if (step.next >= countOf(p)) {
+                --top;
+                continue;
+            }
+            const uint64_t child = nodeOf(p, step.next++).child();
+            if (top + 1 >= kMaxDepth) return fail("lies deeper than any database goes", child);
+            if (!pageOk(child, db, sub, &fresh)) return false;
+            stack[++top] = {child, 0, fresh};
+            continue;
+        }
+        // A page of the free-page list checked before had its entries checked with it.
+        if (!(flagsOf(p) & kLeaf2) && (step.fresh || !freeList)) {
+            for (size_t i = 0; i < countOf(p); ++i) {
+                const Node node = nodeOf(p, i);
+                const uint8_t* data = node.data();
+                if ((node.flags() & kBigData) && !overflowOk(u64(node.data()), node.dataSize(), &data)) return false;
+                if (freeList && !freeRecordOk(data, node.dataSize(), step.pg)) return false;
+                if (node.flags() & kSubData) {
+                    const Db inner = readDb(node.data());
+                    if (collect && !sub) {
+                        if (_named.size() >= kMaxNamed) return fail("names more databases than a store has", step.pg);
+                        Named named;
+                        named.length = std::min<size_t>(node.keySize(), named.name.size());
+                        std::memcpy(named.name.data(), node.key(), named.length);
+                        named.db = inner;
+                        _named.push_back(named);
+                    } else if (depth < 2 && !walk(inner, true, depth + 1, false, false)) {
+                        return false;
+                    }
+                }
+            }
+        }
+        --top;
+    }
+    return true;
+}
+
+bool PageCheck::descend(const Db& db, bool sub, uint64_t key, const uint64_t* value, bool removing, bool allValues)
+{
+    if (db.root == kNoRoot) return true;
+    uint64_t pg = db.root;
+    for (int level = 0;; ++level) {
+        if (level >= kMaxDepth) return fail("lies deeper than any database goes", pg);
+        if (!pageOk(pg, db, sub)) return false;
+        const uint8_t* p = page(pg);
+        if (flagsOf(p) == kBranch) {
+            const size_t i = childFor(p, key);
+            // A removal may merge the page it empties with a neighbour.
+            if (removing && i > 0 && !pageOk(nodeOf(p, i - 1).child(), db, sub)) return false;
+            if (removing && i + 1 < countOf(p) && !pageOk(nodeOf(p, i + 1).child(), db, sub)) return false;
+            pg = nodeOf(p, i).child();
+            continue;
+        }
+        if (flagsOf(p) & kLeaf2) return true;
+        for (size_t i = 0; i < countOf(p); ++i) {
+            const Node node = nodeOf(p, i);
+            if (keyOf(node) != key || node.keySize() != sizeof(uint64_t)) continue;
+            if ((node.flags() & kBigData) && !overflowOk(u64(node.data()), node.dataSize(), nullptr)) return false;
+            if (!(node.flags() & kSubData) || sub) return true;
+            const Db inner = readDb(node.data());
+            if (allValues) return walk(inner, true, 1, false, false);
+            return value ? descend(inner, true, *value, nullptr, removing, false) : true;
+        }
+        return true;
+    }
+}
+
+const PageCheck::Db* PageCheck::dbOf(MDB_dbi dbi) const
+{
+    if (dbi >= _names.size() || _names[dbi].empty()) return nullptr;
+    const std::string& name = _names[dbi];
+    for (const Named& n : _named)
+        if (n.length == name.size() && std::memcmp(n.name.data(), name.data(), n.length) == 0) return &n.db;
+    return nullptr;
+}
+
+void PageCheck::named(MDB_dbi dbi, const char* name)
+{
+    if (!name) return;
+    if (_names.size() <= dbi) _names.resize(dbi + 1);
+    _names[dbi] = name;
+}
+
+// The check reads the files through a view of its own, read-only: LMDB does not tell where its
+// map lies. Both share the system's cache of the file, so the view costs address space only.
+bool PageCheck::view(size_t size)
+{
+#ifdef _WIN32
+    (void)size;
+    return false;   // no view: the check is left to LMDB's own
+#else
+    if (_map && _mapSize == size) return true;
+    release();
+    mdb_filehandle_t fd;
+    if (mdb_env_get_fd(_env, &fd) != MDB_SUCCESS) return false;
+    void* at = mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+    if (at == MAP_FAILED) return false;
+    _map = static_cast<const uint8_t*>(at);
+    _mapSize = size;
+    return true;
+#endif
+}
+
+void PageCheck::release()
+{
+#ifndef _WIN32
+    if (_map) munmap(const_cast<uint8_t*>(_map), _mapSize);
+#endif
+    _map = nullptr;
+    _mapSize = 0;
+}
+
+PageCheck::~PageCheck() { release(); }
+
+void PageCheck::begin(MDB_env* env, MDB_txn* txn)
+{
+    _env = env;
+    _txn = txn;
+    _ready = false;
+}
+
+void PageCheck::ensure()
+{
+    if (_ready || !_txn) return;
+    MDB_envinfo info;
+    MDB_stat st;
+    if (mdb_env_info(_env, &info) != MDB_SUCCESS || mdb_env_stat(_env, &st) != MDB_SUCCESS) return;
+    _psize = st.ms_psize;
+    if (!view(info.me_mapsize)) return;
+    _named.reserve(kMaxNamed);
+    _named.clear();
+    const uint64_t snapshot = mdb_txn_id(_txn) - 1;
+    run([&] {
+        const uint8_t* meta = nullptr;
+        for (uint64_t m = 0; m < 2; ++m)
+            if (u64(page(m) + kMetaStart + kTxnId) == snapshot) meta = page(m) + kMetaStart;
+        if (!meta) return fail("(a meta page) does not hold the store's last write", 0);
+        _last = u64(meta + kLastPage);
+        if (_last >= _mapSize / _psize) return fail("(the last) lies past the store's map", _last);
+        _free = readDb(meta + kFreeDb);
+        _main = readDb(meta + kMainDb);
+        return true;
+    });
+    if (_checked.size() < _last / 64 + 1) _checked.resize(_last / 64 + 1);
+    run([&] { return walk(_free, false, 0, true, false) && walk(_main, false, 0, false, true); });
+    _ready = true;
+}
+
+void PageCheck::path(MDB_dbi dbi, uint64_t key, const uint64_t* value, bool removing, bool allValues)
+{
+    ensure();
+    const Db* db = _ready ? dbOf(dbi) : nullptr;
+    if (!db) return;   // a database the snapshot does not hold yet: every page of it is the write's own
+    run([&] { return descend(*db, false, key, value, removing, allValues); });
+}
+
+void PageCheck::whole(MDB_dbi dbi)
+{
+    ensure();
+    const Db* db = _ready ? dbOf(dbi) : nullptr;
+    if (!db) return;
+    run([&] { return walk(*db, false, 0, false, false); });
+}
+
+} // namespace objectstore::detail

@@ -1,0 +1,86 @@
+#pragma once
+// Checks the pages of the store's files that a write is about to copy and change, before LMDB
+// does.
+//
+// A read only follows what a damaged page says, and the guards catch it when that leads outside
+// the file. A write also copies the pages it changes into memory of its own, and LMDB takes the
+// sizes of those copies from the page: a page whose header or node table is garbage (random
+// bytes over a page that still looks like a leaf) makes it copy far past the end of its buffer,
+// over whatever the program keeps there, before anything faults. So each write transaction first
+// checks, in its snapshot of the files, every page it may change: the free-page list and the main
+// database (every write changes them at commit) whole, and for each record or index entry it
+// changes the pages on the way to it (with their neighbours when it removes, which may merge
+// them). A page is checked once for as long as the store is open: pages written since are the
+// write's own.
+#include "guard.h"
+
+#include <lmdb.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace objectstore::detail {
+
+class PageCheck {
+public:
+    PageCheck() = default;
+    PageCheck(const PageCheck&) = delete;
+    PageCheck& operator=(const PageCheck&) = delete;
+    ~PageCheck();
+
+    // Starts on the write transaction `txn`. Before its first change (the first call below, or
+    // `ensure`) the check finds its snapshot and checks the free-page list and the main
+    // database whole. Every call throws the store's damage error.
+    void begin(MDB_env* env, MDB_txn* txn);
+    void ensure();
+    // The pages a change of `key` in `dbi` reaches, and of `value` among the key's duplicates
+    // (every duplicate when `allValues`); with their neighbours when the change removes.
+    void path(MDB_dbi dbi, uint64_t key, const uint64_t* value, bool removing, bool allValues = false);
+    // Every page of `dbi`: a small database, or one that is dropped.
+    void whole(MDB_dbi dbi);
+    // The name LMDB keeps `dbi` under, as it was opened.
+    void named(MDB_dbi dbi, const char* name);
+
+    struct Db {
+        uint32_t pad = 0;
+        uint16_t flags = 0;
+        uint16_t depth = 0;
+        uint64_t root = 0;
+    };
+
+private:
+    struct Named {
+        std::array<char, 48> name{};
+        size_t length = 0;
+        Db db;
+    };
+
+    bool pageOk(uint64_t pg, const Db& db, bool sub, bool* fresh = nullptr);
+    bool overflowOk(uint64_t pg, uint64_t size, const uint8_t** data);
+    bool freeRecordOk(const uint8_t* data, uint64_t size, uint64_t pg);
+    bool walk(const Db& db, bool sub, int depth, bool freeList, bool collect);
+    bool descend(const Db& db, bool sub, uint64_t key, const uint64_t* value, bool removing, bool allValues);
+    bool fail(const char* what, uint64_t pg);
+    bool view(size_t size);
+    void release();
+    const Db* dbOf(MDB_dbi dbi) const;
+    template <class Check> void run(Check&& check);
+    const uint8_t* page(uint64_t pg) const { return _map + pg * _psize; }
+
+    MDB_env* _env = nullptr;
+    MDB_txn* _txn = nullptr;
+    bool _ready = false;
+    const uint8_t* _map = nullptr;   // a view of the data file
+    size_t _mapSize = 0;
+    size_t _psize = 4096;
+    uint64_t _last = 0;
+    Db _free, _main;
+    std::vector<uint64_t> _checked;        // a bit for every page checked
+    std::vector<Named> _named;             // the main database's named databases, this snapshot
+    std::vector<std::string> _names;       // by dbi
+    char _found[160] = {};
+};
+
+} // namespace objectstore::detail
