@@ -4,6 +4,7 @@
 
 #include <engine/engine.h>
 
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QScreen>
@@ -39,6 +40,17 @@ private:
 
 NativeWindow* asNative(QWidget* w) { return static_cast<NativeWindow*>(w); }
 
+// To assistive technology the native window is a window. Qt gives a plain widget the role
+// Client even as a top-level (Linux's bridge publishes it as a "filler"); the role Window is
+// published as a "frame" named by the title and active while the window is. A screen reader
+// takes the outermost "frame" above the focused control for the program's window: without this
+// it is the outermost card (a QFrame, published as a "frame" too, never active), and the reader
+// drops every focus change inside the card.
+QAccessibleInterface* nativeWindowAccessible(const QString&, QObject* object) {
+    if (auto* window = dynamic_cast<NativeWindow*>(object)) return new QAccessibleWidget(window, QAccessible::Window);
+    return nullptr;
+}
+
 } // namespace
 
 Win32Window::Win32Window() { ++g_liveWindowCount; }
@@ -70,6 +82,7 @@ bool Win32Window::Open(const QString& title, const Point& origin, const Size& si
     const double scale = ScaleForDpi(engine::monitorDpi(originPoint));
     const QRect physical = ScaledWindowRect(origin, size, scale);
 
+    QAccessible::installFactory(nativeWindowAccessible);  // Qt keeps a factory once
     auto* window = new NativeWindow(this);
     window->setWindowTitle(title);
     window->setScreen(screen);
