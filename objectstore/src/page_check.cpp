@@ -265,13 +265,16 @@ bool PageCheck::descend(const Db& db, bool sub, uint64_t key, const uint64_t* va
     }
 }
 
-const PageCheck::Db* PageCheck::dbOf(MDB_dbi dbi) const
+const PageCheck::Db* PageCheck::dbOf(MDB_dbi dbi)
 {
     if (dbi >= _names.size() || _names[dbi].empty()) return nullptr;
+    if (_byDbi.size() < _names.size()) _byDbi.assign(_names.size(), kUnknown);
+    if (_byDbi[dbi] != kUnknown) return _byDbi[dbi] == kAbsent ? nullptr : &_named[_byDbi[dbi]].db;
     const std::string& name = _names[dbi];
-    for (const Named& n : _named)
-        if (n.length == name.size() && std::memcmp(n.name.data(), name.data(), n.length) == 0) return &n.db;
-    return nullptr;
+    _byDbi[dbi] = kAbsent;
+    for (size_t i = 0; i < _named.size(); ++i)
+        if (_named[i].length == name.size() && std::memcmp(_named[i].name.data(), name.data(), name.size()) == 0) _byDbi[dbi] = i;
+    return _byDbi[dbi] == kAbsent ? nullptr : &_named[_byDbi[dbi]].db;
 }
 
 void PageCheck::named(MDB_dbi dbi, const char* name)
@@ -329,6 +332,7 @@ void PageCheck::ensure()
     if (!view(info.me_mapsize)) return;
     _named.reserve(kMaxNamed);
     _named.clear();
+    _byDbi.assign(_names.size(), kUnknown);
     const uint64_t snapshot = mdb_txn_id(_txn) - 1;
     run([&] {
         const uint8_t* meta = nullptr;

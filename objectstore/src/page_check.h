@@ -65,7 +65,7 @@ private:
     bool fail(const char* what, uint64_t pg);
     bool view(size_t size);
     void release();
-    const Db* dbOf(MDB_dbi dbi) const;
+    const Db* dbOf(MDB_dbi dbi);
     template <class Check> void run(Check&& check);
     const uint8_t* page(uint64_t pg) const { return _map + pg * _psize; }
 
@@ -80,6 +80,8 @@ private:
     std::vector<uint64_t> _checked;        // a bit for every page checked
     std::vector<Named> _named;             // the main database's named databases, this snapshot
     std::vector<std::string> _names;       // by dbi
+    static constexpr size_t kUnknown = ~size_t(0), kAbsent = kUnknown - 1;
+    std::vector<size_t> _byDbi;            // where in _named each dbi's database is, this snapshot
     char _found[160] = {};
 };
 

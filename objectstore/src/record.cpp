@@ -153,8 +153,9 @@ void verifyRecord(const EntityDef& entity, uint64_t id, Bytes bytes)
     }
 }
 
-void verifyFields(const EntityDef& entity, const RecordView& view)
+void verifyFields(const EntityDef& entity, const RecordView& view, const PropertyDef** textWithNul)
 {
+    if (textWithNul) *textWithNul = nullptr;
     {
         for (const auto& p : entity.properties) {
             if (p.id.id > view.slotCount()) continue;
@@ -163,7 +164,11 @@ void verifyFields(const EntityDef& entity, const RecordView& view)
             case PropertyType::Long:
             case PropertyType::Relation:
             case PropertyType::Double: (void)view.optionalLong(p.id.id); break;
-            case PropertyType::String: (void)view.textView(p.id.id); break;
+            case PropertyType::String: {
+                const auto text = view.textView(p.id.id);
+                if (textWithNul && !*textWithNul && text && text->find('\0') != std::string_view::npos) *textWithNul = &p;
+                break;
+            }
             }
         }
     }

@@ -15,6 +15,8 @@ void normalizeRecord(Bytes in, uint16_t slots, uint64_t id, std::vector<uint8_t>
 // Reads every field the entity defines through the verifier (texts also checked as UTF-8);
 // throws StoreException(DamagedRecord) naming the entity, record and field.
 void verifyRecord(const EntityDef& entity, uint64_t id, Bytes bytes);
-void verifyFields(const EntityDef& entity, const RecordView& view);
+// Checks every field of the record; `textWithNul`, when given, is set to the first text property
+// whose text holds a NUL character.
+void verifyFields(const EntityDef& entity, const RecordView& view, const PropertyDef** textWithNul = nullptr);
 
 } // namespace objectstore::detail

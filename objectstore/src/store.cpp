@@ -675,20 +675,6 @@ void StoreCore::checkUnique(MDB_txn* txn, EntityRt& e, const IndexRt& index, uin
     }
 }
 
-// No text the store keeps holds a NUL character. A run of them in a long text would lie on a page
-// of its own as nothing but zeros, which is what a read takes for a page a bad sector or a broken
-// copy left (guard.h, touch): what a save lets through must read back as saved.
-static void refuseNulTexts(const EntityDef& entity, const RecordView& view)
-{
-    for (const auto& p : entity.properties) {
-        if (p.type != PropertyType::String || p.id.id > view.slotCount()) continue;
-        const auto text = view.textView(p.id.id);
-        if (text && text->find('\0') != std::string_view::npos)
-            throw StoreException(StoreError::General, "Cannot keep " + entity.name + "." + p.name +
-                                                          ": its text holds a NUL character, which the store does not keep");
-    }
-}
-
 void StoreCore::putRecord(MDB_txn* txn, uint32_t entityId, uint64_t id, bool isNew, Bytes bytes)
 {
     EntityRt& e = entity(entityId);
@@ -696,13 +682,19 @@ void StoreCore::putRecord(MDB_txn* txn, uint32_t entityId, uint64_t id, bool isN
     normalizeRecord(bytes, e.def->slotCount(), id, _scratch);
     const Bytes rec(_scratch.data(), _scratch.size());
     const RecordView view(rec.data(), rec.size());
+    const PropertyDef* textWithNul = nullptr;
     try {
-        verifyFields(*e.def, view);
+        verifyFields(*e.def, view, &textWithNul);
     } catch (const StoreException& ex) {
         throw StoreException(StoreError::DamagedRecord, std::string("The writer built a bad record: ") + ex.what() +
                                                             " (" + e.def->name + " " + std::to_string(id) + ")");
     }
-    refuseNulTexts(*e.def, view);
+    // No text the store keeps holds a NUL character. A run of them in a long text would lie on a
+    // page of its own as nothing but zeros, which is what a read takes for a page a bad sector or
+    // a broken copy left (guard.h, touch): what a save lets through must read back as saved.
+    if (textWithNul)
+        throw StoreException(StoreError::General, "Cannot keep " + e.def->name + "." + textWithNul->name +
+                                                      ": its text holds a NUL character, which the store does not keep");
 
     std::optional<Bytes> old;
     if (!isNew) {
