@@ -322,6 +322,17 @@ void PageCheck::begin(MDB_env* env, MDB_txn* txn)
     _ready = false;
 }
 
+void PageCheck::end()
+{
+#ifndef _WIN32
+    // The pages read through the view stay in the system's cache, shared with LMDB's map; the
+    // view lets go of them so that they are not counted a second time in the program's memory.
+    if (_ready && _map) madvise(const_cast<uint8_t*>(_map), _mapSize, MADV_DONTNEED);
+#endif
+    _txn = nullptr;
+    _ready = false;
+}
+
 void PageCheck::ensure()
 {
     if (_ready || !_txn) return;

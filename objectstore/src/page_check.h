@@ -35,6 +35,8 @@ public:
     // database whole. Every call throws the store's damage error.
     void begin(MDB_env* env, MDB_txn* txn);
     void ensure();
+    // The write transaction ended, committed or not.
+    void end();
     // The pages a change of `key` in `dbi` reaches, and of `value` among the key's duplicates
     // (every duplicate when `allValues`); with their neighbours when the change removes.
     void path(MDB_dbi dbi, uint64_t key, const uint64_t* value, bool removing, bool allValues = false);

@@ -177,13 +177,16 @@ StoreCore::StoreCore(const std::filesystem::path& directory, const Model& model,
                     MDB_val v{text.size(), const_cast<char*>(text.data())};
                     check(lmdb::put(txn, _meta, &key, &v, 0), "Cannot keep the model");
                 }
+                _pages.end();
                 check(lmdb::txn_commit(txn), "Cannot commit the opening transaction");
                 break;
             } catch (MapFull&) {
+                _pages.end();
                 lmdb::txn_abort(txn);
                 if (attempt > 20) throw StoreException(StoreError::Storage, "The store cannot grow its map");
                 grow();
             } catch (...) {
+                _pages.end();
                 lmdb::txn_abort(txn);
                 throw;
             }
@@ -403,6 +406,7 @@ void StoreCore::write(Store& store, const std::function<void(WriteContext&)>& fn
         activeContext = &ctx;
         dropPending();
         auto undo = [&] {
+            _pages.end();
             activeWrite = nullptr;
             activeContext = nullptr;
             if (txn) lmdb::txn_abort(txn);
@@ -418,6 +422,7 @@ void StoreCore::write(Store& store, const std::function<void(WriteContext&)>& fn
             flushIds(txn);
             rc = lmdb::txn_commit(txn);
             txn = nullptr;
+            _pages.end();
             if (rc != MDB_SUCCESS && rc != MDB_MAP_FULL) refuseFullDisk(rc);
             check(rc, "Cannot commit a write transaction");
         } catch (MapFull&) {
