@@ -15,6 +15,7 @@
 #include "core/widgets/app_card.h"
 #include "core/widgets/spinner.h"
 #include "main/route_table.h"
+#include "support/route_permissions.h"
 #include "support/await_task.h"
 #include "support/server_fixture.h"
 
@@ -32,14 +33,6 @@ engine::EngineProject testModuleProject() {
     p.appModulePath = TEST_APP_MODULE;
     p.entrypointArguments = {"stay"};
     return p;
-}
-
-QStringList everyPermission() {
-    QStringList keys;
-    for (const auto& route : appmain::routeTable())
-        if (route.permission) keys << QString::fromUtf8(route.permission);
-    keys.removeDuplicates();
-    return keys;
 }
 
 // The roles Linux's bridge publishes as a window: Window and Border as a "frame", Dialog as a
@@ -133,7 +126,7 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(bool, inCard);
         if (signedIn) {
-            formtests::FormWorld::signIn(QStringLiteral("super_admin"), everyPermission(), std::nullopt);
+            formtests::FormWorld::signIn(QStringLiteral("super_admin"), testsupport::everyPermission(), std::nullopt);
             formtests::storeProduct(QStringLiteral("p1"), QStringLiteral("Rice"), 40, 61, 1);
         } else {
             FakeAuthController::install(state::ProviderContainer::root(), AuthState::signedOut());

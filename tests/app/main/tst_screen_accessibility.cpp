@@ -16,6 +16,7 @@
 #include "features/sales/widgets/line_item_dialog.h"
 #include "core/widgets/spinner.h"
 #include "main/route_table.h"
+#include "support/route_permissions.h"
 #include "core/theme/app_theme.h"
 #include "support/accessibility_audit.h"
 #include "support/accessibility_events.h"
@@ -34,14 +35,6 @@ bool settled(QWidget* page) {
     for (auto* spinner : page->findChildren<Spinner*>())
         if (spinner->isVisible()) return false;
     return true;
-}
-
-QStringList everyPermission() {
-    QStringList keys;
-    for (const auto& route : appmain::routeTable())
-        if (route.permission) keys << QString::fromUtf8(route.permission);
-    keys.removeDuplicates();
-    return keys;
 }
 
 // A dialog of the program, open over its screen's page as the screen opens it (open(), never
@@ -192,7 +185,7 @@ private slots:
         _world->nav->resize(1280, 720);
         _world->nav->push(new QWidget);
         _world->nav->show();
-        formtests::FormWorld::signIn(QStringLiteral("super_admin"), everyPermission(), std::nullopt);
+        formtests::FormWorld::signIn(QStringLiteral("super_admin"), testsupport::everyPermission(), std::nullopt);
         formtests::storeCustomer(QStringLiteral("c1"), QStringLiteral("Meena Stores"), 11);
         formtests::storeSupplier(QStringLiteral("s1"), QStringLiteral("Nandi Traders"), 21);
         formtests::storeBranch(QStringLiteral("b1"), QStringLiteral("Main Road"), 31);
@@ -233,7 +226,7 @@ private slots:
         QFETCH(QString, route);
         QFETCH(QString, label);
         // A shop's administrator, who chooses the branch of a bill; two of everything to choose.
-        formtests::FormWorld::signIn(QStringLiteral("shop_admin"), everyPermission(), std::nullopt);
+        formtests::FormWorld::signIn(QStringLiteral("shop_admin"), testsupport::everyPermission(), std::nullopt);
         formtests::storedUnit(QStringLiteral("u1"), QStringLiteral("Piece"), 51);
         formtests::storedUnit(QStringLiteral("u2"), QStringLiteral("Box"), 52);
         formtests::storeProduct(QStringLiteral("p1"), QStringLiteral("Rice"), 10, 61, 1, false, QStringLiteral("c-Grains"));
@@ -314,7 +307,7 @@ private slots:
         QFETCH(bool, dark);
         QFETCH(int, width);
         const DialogCase& which = dialogCases()[dialog];
-        formtests::FormWorld::signIn(QStringLiteral("shop_admin"), everyPermission(), std::nullopt);
+        formtests::FormWorld::signIn(QStringLiteral("shop_admin"), testsupport::everyPermission(), std::nullopt);
         formtests::storeProduct(QStringLiteral("p1"), QStringLiteral("Rice"), 40, 61, 1, true);
         AppTheme::apply(dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
         _world->nav->resize(width, 720);
@@ -359,7 +352,7 @@ private slots:
         QFETCH(bool, dark);
         QFETCH(int, width);
         // A shop's administrator, whose dashboard has the Sync card.
-        formtests::FormWorld::signIn(QStringLiteral("shop_admin"), everyPermission(), std::nullopt);
+        formtests::FormWorld::signIn(QStringLiteral("shop_admin"), testsupport::everyPermission(), std::nullopt);
         AppTheme::apply(dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
         _world->nav->resize(width, 720);
         QStringList faults;
