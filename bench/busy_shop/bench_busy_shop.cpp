@@ -35,6 +35,7 @@
 #include "features/categories/category_kind.h"
 #include "features/customers/customer_kind.h"
 #include "features/dashboard/screens/dashboard_screen.h"
+#include "features/dashboard/widgets/dashboard_card.h"
 #include "features/products/product_kind.h"
 #include "features/products/product_repository_mobile.h"
 #include "features/sales/sale_kind.h"
@@ -793,7 +794,7 @@ int main(int argc, char** argv) {
     QTimer::singleShot(0, [&] { answered = true; });
     bench::spinUntil([&] { return answered; });
     bench::reportTime("sign-in to a usable dashboard", timer.nsecsElapsed(), 1000 * kMs,
-                      QStringLiteral("(%1 pending on the Sync card)").arg(current<DashboardScreen>(nav)->pendingTotal()));
+                      QStringLiteral("(Sync card: %1)").arg(current<DashboardScreen>(nav)->syncCard()->statusText()));
     const qint64 stall = longestStall(3000);
     bench::reportTime("longest stall of the dashboard over the next 3 s", stall, 100 * kMs);
     reportMemory("resident memory 3 s after sign-in", rssMb(), 250);

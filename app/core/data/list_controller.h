@@ -15,7 +15,7 @@
 //                 until the new one is published (no loading state). A long list publishes
 //                 its first page at once and the whole list when read (see _reload); a
 //                 search's keys are read once the whole list without a search is shown, and
-//                 the unsynced count only after a write.
+//                 the unsynced count only after a write (or a count that failed).
 //   loadMore()    local lists are one page, so after a completed load it does nothing.
 //   search(text)  keeps the text as typed and reloads.
 //   createLocal / updateLocal  write through the repository and recount; the caller refreshes.
@@ -23,6 +23,10 @@
 //   syncOnly()    push then pull through the synchronisation service; the last-sync time is
 //                 renewed and stored only for a clean run; the list is reloaded afterwards.
 //                 Returns the outcome; never throws a synchronisation failure.
+//
+// A count that could not be made (the store not open, a read that met damage) is none, never
+// 0, wherever it is made: the reason is logged, and a write or a list read beside it still
+// succeeds (the record was written; the list was read).
 //
 // Traits supplies: Model, Repository (loadPage, createLocal, updateLocal, deleteLocal giving
 // bool, getUnsyncedCount), SyncService (sync(SyncProgress) -> Task<SyncOutcome>), and
@@ -135,12 +139,12 @@ public:
 
     void createLocal(const Model& model) {
         _repository->createLocal(model);
-        _unsyncedCount = _repository->getUnsyncedCount();
+        _recount();
     }
 
     void updateLocal(const Model& model) {
         _repository->updateLocal(model);
-        _unsyncedCount = _repository->getUnsyncedCount();
+        _recount();
     }
 
     // Gives true when the record was marked deleted (the list is then reloaded); false when
@@ -163,11 +167,11 @@ private:
         try {
             deleted = repository->deleteLocal(uuid);
             if (!deleted) logSyncLine(QStringLiteral("❌ Delete failed: no record ") + uuid);
-            _unsyncedCount = repository->getUnsyncedCount();
         } catch (...) {
             logSyncLine(QStringLiteral("❌ Delete failed: ") + currentErrorText());
             co_return false;
         }
+        if (self) _recount();
         if (deleted && self) co_await load(true);
         co_return deleted;
     }
@@ -178,7 +182,7 @@ public:
     bool isSyncing() const override { return _isSyncing; }
     int syncCurrent() const override { return _syncCurrent; }
     int syncTotal() const override { return _syncTotal; }
-    int unsyncedCount() const override { return _unsyncedCount; }
+    std::optional<int> unsyncedCount() const override { return _unsyncedCount; }
     QString lastSyncText() const override { return formatLastSyncText(_lastSync); }
     QMetaObject::Connection onStateChanged(QObject* context, std::function<void()> onChange) override {
         return QObject::connect(this, &state::StateNotifierBase::stateChanged, context, [onChange] {
@@ -272,8 +276,9 @@ private:
                     // Counted again only when the store was written since (a keystroke in the
                     // search changes no count).
                     if (const auto mark = repository->writeMark(); mark != _countedAt) {
-                        _unsyncedCount = repository->getUnsyncedCount();
-                        _countedAt = mark;
+                        _unsyncedCount = _countIn(*repository);
+                        // A count that failed is tried again at the next read.
+                        if (_unsyncedCount) _countedAt = mark;
                     }
                     _hasMore = false;
                     bool restarted = false;
@@ -310,7 +315,7 @@ private:
                 }
             }
             Page page = co_await repository->loadPage(query);
-            const int unsynced = repository->getUnsyncedCount();
+            const std::optional<int> unsynced = _countIn(*repository);
             if (!self) co_return std::nullopt;
             _unsyncedCount = unsynced;
             _publish(Value::data(std::move(page)));
@@ -332,13 +337,19 @@ private:
         letGoInSteps(std::move(shown));
     }
 
-    // Counts the unsynced records in the store (no record is read); a store that cannot be
-    // reached counts none.
-    void _recount() {
+    // Counts the unsynced records in the store (no record is read).
+    void _recount() { _unsyncedCount = _countIn(*_repository); }
+
+    // The unsynced records in the store; none when they could not be counted (the store not
+    // open, a read that met damage), with the reason logged: a failed count is never taken for
+    // nothing to send.
+    static std::optional<int> _countIn(Repository& repository) {
         try {
-            _unsyncedCount = _repository->getUnsyncedCount();
+            return repository.getUnsyncedCount();
         } catch (...) {
-            _unsyncedCount = 0;
+            logSyncLine(QStringLiteral("❌ Count failed (") + syncKindTitle(Traits::kind()) + QStringLiteral("): ") +
+                        currentErrorText());
+            return std::nullopt;
         }
     }
 
@@ -367,7 +378,7 @@ private:
     int _syncCurrent = 0;
     int _syncTotal = 0;
     std::optional<qint64> _lastSync;
-    int _unsyncedCount = 0;
+    std::optional<int> _unsyncedCount = 0; // none: the last count failed
 };
 
 } // namespace data

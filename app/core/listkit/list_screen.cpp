@@ -212,7 +212,9 @@ void ListScreen::_redraw() {
     if (!sync) return;
     const bool syncing = sync->isSyncing();
     if (_syncButton) {
-        _syncButton->setCount(sync->unsyncedCount());
+        // A count that failed puts no number on the button (the console and the dashboard say
+        // that it failed).
+        _syncButton->setCount(sync->unsyncedCount().value_or(0));
         _syncButton->setSyncing(syncing);
     }
     if (_header) {

@@ -24,7 +24,9 @@
 //    new state (a change notification).
 //  - unsyncedCount() counts the kind's local records whose synced flag is false, deleted
 //    ones included; it is counted in the store when the controller is made and recounted at
-//    every reload, whether or not a screen shows the list (no list is read for it).
+//    every reload, whether or not a screen shows the list (no list is read for it). A count
+//    that could not be made (the store not open, a read that met damage) is none, never 0:
+//    its reason is logged, and a screen says that the count failed.
 //  - lastSyncText() is formatLastSyncText() of the last successful synchronisation.
 //  - Every call happens on the one Qt event loop; the object may be destroyed between two
 //    co_awaits of a caller unless the caller holds its shared_ptr (see SyncRegistry).
@@ -35,6 +37,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include <qcoro/qcorotask.h>
 
@@ -78,7 +83,7 @@ public:
     virtual bool isSyncing() const = 0;
     virtual int syncCurrent() const = 0;
     virtual int syncTotal() const = 0;
-    virtual int unsyncedCount() const = 0;
+    virtual std::optional<int> unsyncedCount() const = 0;
     virtual QString lastSyncText() const = 0;
 
     // Calls onChange (in the context of `context`, dropped when it is destroyed) each time
@@ -89,3 +94,16 @@ public:
     // The preference key of the last-sync time; the same for every implementation of a kind.
     QString lastSyncPreferenceKey() const { return lastSyncKey(syncKind()); }
 };
+
+// The changes waiting in all of `lists` (a null list, a kind not available yet, adds none);
+// none when one of them could not count: a total that leaves a kind out is no total.
+inline std::optional<int> pendingTotal(const std::vector<std::shared_ptr<SyncableList>>& lists) {
+    int total = 0;
+    for (const auto& list : lists) {
+        if (!list) continue;
+        const std::optional<int> count = list->unsyncedCount();
+        if (!count) return std::nullopt;
+        total += *count;
+    }
+    return total;
+}

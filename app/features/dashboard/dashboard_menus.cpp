@@ -1,5 +1,7 @@
 #include "features/dashboard/dashboard_menus.h"
 
+#include "core/theme/app_theme.h"
+
 namespace {
 
 // Material palette.
@@ -71,8 +73,8 @@ QList<MenuDefinition> buildMenus() {
 }
 
 DashboardCardInfo card(const QString& title, const QString& icon, const QString& route,
-                       std::optional<int> value = std::nullopt) {
-    return {title, icon, route, dashboardCardColor(title), value};
+                       std::optional<int> value = std::nullopt, bool countFailed = false) {
+    return {title, icon, route, dashboardCardColor(title), value, countFailed};
 }
 
 const QStringList transactionKeys = {"sales.manage", "purchases.manage", "sale_returns.manage",
@@ -101,14 +103,14 @@ QList<MenuItem> visibleMenuItems(const QList<MenuItem>& items, const Permission&
     return visible;
 }
 
-QList<DashboardCardInfo> dashboardCardsFor(UserRole role, const Permission& p, int pendingTotal) {
+QList<DashboardCardInfo> dashboardCardsFor(UserRole role, const Permission& p, std::optional<int> pendingTotal) {
     const auto transactions = card("Transactions", "swap_horiz", "/menu/transactions");
     const auto reports = card("Reports", "bar_chart", "/menu/reports");
     const auto masters = card("Masters", "inventory", "/menu/masters");
     const auto accounts = card("Accounts", "account_balance", "/menu/accounts");
     const auto settings = card("Settings", "settings", "/menu/settings");
     const auto stock = card("Stock", "inventory_2", "/shop/stocks");
-    const auto sync = card("Sync", "sync", "/sync", pendingTotal);
+    const auto sync = card("Sync", "sync", "/sync", pendingTotal, !pendingTotal);
 
     QList<DashboardCardInfo> cards;
     switch (role) {
@@ -154,7 +156,9 @@ QColor dashboardCardColor(const QString& title) {
     return grey;
 }
 
-CardStatus dashboardCardStatus(const QString& title, std::optional<int> value) {
+CardStatus dashboardCardStatus(const QString& title, std::optional<int> value, bool countFailed) {
+    // The cards are white in both themes: the failure texts' colour of the theme for white.
+    if (countFailed) return {QStringLiteral("Count failed"), AppTheme::forGround(Qt::white).errorText, true};
     if (!value) return {QStringLiteral("Manage ") + title, QColor(0x75, 0x75, 0x75), false};
     if (*value == 0) return {QStringLiteral("All synced"), green, false};
     return {QString::number(*value) + QStringLiteral(" pending"), *value <= 20 ? orange : red, true};

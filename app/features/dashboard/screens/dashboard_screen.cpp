@@ -127,15 +127,10 @@ void DashboardScreen::_obtainControllers() {
     _lists = std::move(lists);
 }
 
-int DashboardScreen::pendingTotal() const {
-    int total = 0;
-    for (const auto& list : _lists) {
-        if (list) total += list->unsyncedCount();
-    }
-    return total;
-}
+std::optional<int> DashboardScreen::pendingTotal() const { return ::pendingTotal(_lists); }
 
-QList<DashboardCardInfo> DashboardScreen::_menuByRole(UserRole role, const Permission& permission, int pending) const {
+QList<DashboardCardInfo> DashboardScreen::_menuByRole(UserRole role, const Permission& permission,
+                                                      std::optional<int> pending) const {
     return dashboardCardsFor(role, permission, pending);
 }
 
@@ -159,7 +154,8 @@ void DashboardScreen::_rebuild() {
     const Permission& permission = _permission->state();
     const auto infos = _menuByRole(userRoleFromText(auth.user->role), permission, pendingTotal());
     QList<QWidget*> cards;
-    for (const auto& info : infos) cards.append(new DashboardCard(info.title, info.icon, info.route, info.color, info.value));
+    for (const auto& info : infos)
+        cards.append(new DashboardCard(info.title, info.icon, info.route, info.color, info.value, info.countFailed));
     _grid->setCards(cards);
     _noPermissions->setVisible(infos.isEmpty());
     _scroll->setVisible(!infos.isEmpty());
@@ -169,7 +165,10 @@ void DashboardScreen::_refreshPending() {
     // Counts change as lists load and after synchronisations; only the Sync card shows them.
     // A logout's closed store counts none: the card keeps its count until the logout ends.
     if (_signingOut) return;
-    if (DashboardCard* card = syncCard()) card->setValue(pendingTotal());
+    if (DashboardCard* card = syncCard()) {
+        const std::optional<int> total = pendingTotal();
+        card->setValue(total, !total);
+    }
 }
 
 void DashboardScreen::_showSigningOut(bool signingOut) {

@@ -1,7 +1,7 @@
 #pragma once
 // DashboardScreen ("/dashboard"): the home screen of a signed-in user. It shows one card per
 // area the user's role may enter (see dashboardCardsFor), the Sync card with the number of
-// local changes waiting, a theme menu and the logout button.
+// local changes waiting (or that they could not be counted), a theme menu and the logout button.
 //
 // While it is shown it holds the list controllers of the fourteen synchronised kinds (made
 // when missing), so that they stay alive beneath the console; the Sync card's total follows
@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <qcoro/qcorotask.h>
@@ -41,7 +42,8 @@ public:
 
     QList<DashboardCard*> cards() const;
     DashboardCard* syncCard() const;
-    int pendingTotal() const;
+    // The changes waiting in every kind; none when a kind could not count them.
+    std::optional<int> pendingTotal() const;
     bool showsSpinner() const;
     bool showsNoPermissions() const;
     QString welcomeText() const;
@@ -50,7 +52,8 @@ private:
     void _rebuild();
     void _obtainControllers();
     void _refreshPending();
-    QList<DashboardCardInfo> _menuByRole(UserRole role, const Permission& permission, int pendingTotal) const;
+    QList<DashboardCardInfo> _menuByRole(UserRole role, const Permission& permission,
+                                         std::optional<int> pendingTotal) const;
     QCoro::Task<void> _logout();
     void _leaveForLogin();
     void _showSigningOut(bool signingOut);

@@ -23,9 +23,9 @@ const QColor kTitleColor(0x21, 0x21, 0x21);
 }  // namespace
 
 DashboardCard::DashboardCard(QString title, QString icon, QString route, QColor color, std::optional<int> value,
-                             QWidget* parent)
+                             bool countFailed, QWidget* parent)
     : QAbstractButton(parent), _title(std::move(title)), _icon(std::move(icon)), _route(std::move(route)),
-      _color(std::move(color)), _value(value) {
+      _color(std::move(color)), _value(value), _countFailed(countFailed) {
     setObjectName(QStringLiteral("DashboardCard"));
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
@@ -44,18 +44,19 @@ DashboardCard::DashboardCard(QString title, QString icon, QString route, QColor 
     _build();
 }
 
-void DashboardCard::setValue(std::optional<int> value) {
-    if (value == _value) return;
+void DashboardCard::setValue(std::optional<int> value, bool countFailed) {
+    if (value == _value && countFailed == _countFailed) return;
     _value = value;
+    _countFailed = countFailed;
     _build();
 }
 
 QString DashboardCard::statusText() const {
-    return dashboardCardStatus(_title, _value).text;
+    return dashboardCardStatus(_title, _value, _countFailed).text;
 }
 
 QString DashboardCard::badgeText() const {
-    return _value ? formats::countBadgeText(*_value) : QString();
+    return _value && !_countFailed ? formats::countBadgeText(*_value) : QString();
 }
 
 bool DashboardCard::_windowIsWide() const {
@@ -99,7 +100,7 @@ protected:
 }  // namespace
 
 QLabel* DashboardCard::_statusText() {
-    const CardStatus status = dashboardCardStatus(_title, _value);
+    const CardStatus status = dashboardCardStatus(_title, _value, _countFailed);
     auto* label = new ElidedLabel(_content);
     label->setObjectName(QStringLiteral("DashboardCardStatus"));
     QFont f = label->font();

@@ -96,9 +96,14 @@ void SyncCard::showList(const SyncableList* list) {
         return;
     }
     _lastSync->setText(QStringLiteral("Last sync: ") + list->lastSyncText());
-    const int pending = list->unsyncedCount();
-    _pending->setText(QStringLiteral("Pending changes: ") + QString::number(pending));
-    AppTheme::setInk(_pending, AppTheme::current().textInk(pending == 0 ? kGreen : kRed));
+    if (const std::optional<int> pending = list->unsyncedCount()) {
+        _pending->setText(QStringLiteral("Pending changes: ") + QString::number(*pending));
+        AppTheme::setInk(_pending, AppTheme::current().textInk(*pending == 0 ? kGreen : kRed));
+    } else {
+        // The store could not count them (the reason is in the log): never shown as 0.
+        _pending->setText(QStringLiteral("Pending changes: could not be counted"));
+        AppTheme::setInk(_pending, AppTheme::current().errorText);
+    }
     _pending->show();
     if (list->isSyncing()) {
         const int current = list->syncCurrent();
@@ -177,13 +182,7 @@ SyncScreen::SyncScreen(QWidget* parent) : QWidget(parent) {
     _refresh();
 }
 
-int SyncScreen::pendingTotal() const {
-    int total = 0;
-    for (const auto& list : _lists) {
-        if (list) total += list->unsyncedCount();
-    }
-    return total;
-}
+std::optional<int> SyncScreen::pendingTotal() const { return ::pendingTotal(_lists); }
 
 QString SyncScreen::badgeText() const {
     return _badge->isHidden() ? QString() : _badge->text();
@@ -196,9 +195,10 @@ void SyncScreen::_refresh() {
         _cards[i]->showList(list);
         if (list && list->isSyncing()) anySyncing = true;
     }
-    const int pending = pendingTotal();
-    if (pending > 0) {
-        _badge->setText(formats::countBadgeText(pending));
+    // No badge without a total: a kind whose count failed says so on its card.
+    const std::optional<int> pending = pendingTotal();
+    if (pending && *pending > 0) {
+        _badge->setText(formats::countBadgeText(*pending));
         _badge->adjustSize();
         _badge->move(_syncAllButton->width() - _badge->width() - 1, 1);
         _badge->show();

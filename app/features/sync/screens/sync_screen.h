@@ -1,7 +1,8 @@
 #pragma once
 // SyncScreen ("/sync"): the synchronisation console. One card per synchronised kind, in the
-// run order, with its last synchronisation, its pending changes and, while it synchronises,
-// its progress; "Sync All" runs every kind through SyncAllRunner and ends with a snack bar.
+// run order, with its last synchronisation, its pending changes (or that they could not be
+// counted) and, while it synchronises, its progress; "Sync All" runs every kind through
+// SyncAllRunner and ends with a snack bar.
 //
 // The console holds the fourteen list controllers while it is shown and redraws whenever one
 // of them publishes a state (and a few times a second while one synchronises, so that the
@@ -14,6 +15,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <qcoro/qcorotask.h>
@@ -53,7 +55,8 @@ public:
     explicit SyncScreen(QWidget* parent = nullptr);
 
     const QList<SyncCard*>& syncCards() const { return _cards; }
-    int pendingTotal() const;
+    // The changes waiting in every kind; none when a kind could not count them.
+    std::optional<int> pendingTotal() const;
     QString badgeText() const;
     QToolButton* syncAllButton() const { return _syncAllButton; }
 

@@ -7,6 +7,8 @@
 #include "core/data/sync_engine.h"
 #include "core/json/json_readers.h"
 
+#include <objectstore/errors.h>
+
 #include <QDateTime>
 
 #include <map>
@@ -57,6 +59,7 @@ struct GadgetKind {
     static inline std::map<std::int64_t, GadgetEntity> records;
     static inline std::int64_t nextId = 1;
     static inline bool storeClosed = false;
+    static inline bool countMeetsDamage = false; // a count's read throws the store's damage error
     static inline int failPutsAfter = -1; // puts allowed before every later one fails
     static inline int listReads = 0;      // lists read (a count reads none)
     static inline int singlePuts = 0;     // records stored on their own
@@ -69,8 +72,13 @@ struct GadgetKind {
         records.clear();
         nextId = 1;
         storeClosed = false;
+        countMeetsDamage = false;
         failPutsAfter = -1;
     }
+    // What the store says of a read that met a damaged page.
+    static inline const std::string damage =
+        "The store in /home/shop/.local/share/mondrel/objectbox is damaged (MDB_CORRUPTED: Located page was wrong "
+        "type); its files are kept as they are";
     static void check() {
         if (storeClosed) throw std::runtime_error("ObjectBoxStore not initialized");
     }
@@ -145,6 +153,7 @@ struct GadgetKind {
     static void applyLocal(GadgetEntity& e, const Gadget& g, bool) { e.name = g.name; }
     static int countUnsynced() {
         check();
+        if (countMeetsDamage) throw objectstore::StoreException(objectstore::StoreError::Damaged, damage);
         int n = 0;
         for (const auto& [id, e] : records) n += e.synced ? 0 : 1;
         return n;

@@ -1,5 +1,6 @@
 // The generic list controller on the tiny in-memory kind: loading, search, local writes,
-// deletion and syncOnly with its outcome, last-sync time, single run and lifetime.
+// deletion and syncOnly with its outcome, last-sync time, single run and lifetime; and a count
+// that meets a damaged store, on that kind and on a kind of the real store.
 #include <QtTest>
 
 #include "support/await_task.h"
@@ -8,12 +9,15 @@ using testsupport::awaitTask;
 #include "core/api/api_client.h"
 #include "core/data/let_go.h"
 #include "core/listkit/list_binding.h"
+#include "core/objectbox/object_box_store.h"
 #include "core/state/preferences.h"
 #include "core/state/provider.h"
 #include "support/fake_secure_storage.h"
 #include "support/fake_server.h"
 #include "support/fake_sync_routes.h"
+#include "support/kind_test_support.h"
 #include "support/test_environment.h"
+#include "features/customers/customer_repository_mobile.h"
 
 using testsupport::FakeFault;
 using testsupport::FakeServer;
@@ -34,6 +38,26 @@ QStringList names(const GadgetController& c) {
     for (const Gadget& g : c.state().value().items) out << g.name;
     return out;
 }
+
+// The customers of the real store (their lists are read in steps), with a count that can be
+// made to meet damage.
+class CountFailingCustomers : public data::LocalRepository<CustomerKind> {
+public:
+    static inline bool damaged = false;
+    int getUnsyncedCount() const {
+        if (damaged) throw objectstore::StoreException(objectstore::StoreError::Damaged, GadgetKind::damage);
+        return LocalRepository::getUnsyncedCount();
+    }
+};
+struct NoSync {
+    QCoro::Task<SyncOutcome> sync(data::SyncProgress) { co_return SyncOutcome{}; }
+};
+struct CountFailingCustomerTraits {
+    using Model = Customer;
+    using Repository = CountFailingCustomers;
+    using SyncService = NoSync;
+    static SyncKind kind() { return SyncKind::customers; }
+};
 } // namespace
 
 class TestListController : public QObject {
@@ -67,6 +91,8 @@ private slots:
         GadgetKind::reset();
     }
     void cleanup() {
+        CountFailingCustomers::damaged = false;
+        if (ObjectBoxStore::isOpen()) ObjectBoxStore::close();
         _server.reset();
         _plugins.reset();
         _env.reset();
@@ -154,6 +180,52 @@ private slots:
         QVERIFY(c->state().isData());
         QCOMPARE(names(*c), QStringList({"New"}));
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, c->createLocal(Gadget{}));
+    }
+
+    // A count that meets a damaged store is none, never 0, wherever it is made (a new
+    // controller, a list read, a local write, a delete), and the store's message is logged; the
+    // list read and the writes beside it succeed. The next count that can be made is taken.
+    void aCountThatMeetsDamageIsNone() {
+        addLocal("a", "A", 100, true);
+        GadgetKind::countMeetsDamage = true;
+        testsupport::CapturedOutput log;
+        auto c = make();
+        QCOMPARE(c->unsyncedCount(), std::nullopt);
+        QCOMPARE(names(*c), QStringList({"A"}));
+        c->createLocal(Gadget{std::nullopt, QString(), "New", 0, false, std::nullopt});
+        QCOMPARE(c->unsyncedCount(), std::nullopt);
+        QVERIFY(awaitTask(c->del("a")));
+        QCOMPARE(c->unsyncedCount(), std::nullopt);
+        QCOMPARE(names(*c), QStringList({"New"}));
+        const QStringList lines = log.lines();
+        QVERIFY(!lines.isEmpty());
+        for (const QString& line : lines)
+            QCOMPARE(line, "❌ Count failed (Branches): " + QString::fromStdString(GadgetKind::damage));
+
+        GadgetKind::countMeetsDamage = false;
+        awaitTask(c->refresh());
+        QCOMPARE(c->unsyncedCount(), 2); // the new one and the deleted one
+    }
+
+    // A list read in steps counts again only after a write; a count that failed is made again
+    // at the next read, written to or not.
+    void aFailedCountIsMadeAgainAtTheNextRead() {
+        awaitTask(ObjectBoxStore::init());
+        CustomerEntity kept;
+        kept.uuid = "kept";
+        kept.name = "Meena Stores";
+        kept.updatedAt = 1;
+        CustomerKind::put(kept);
+        CountFailingCustomers::damaged = true;
+        auto c = std::make_shared<data::ListController<CountFailingCustomerTraits>>(
+            std::make_shared<CountFailingCustomers>(), std::make_shared<NoSync>());
+        c->setWatched(true);
+        QTRY_VERIFY(c->state().isData());
+        QCOMPARE(c->state().value().items.size(), 1);
+        QCOMPARE(c->unsyncedCount(), std::nullopt);
+        CountFailingCustomers::damaged = false;
+        awaitTask(c->refresh());
+        QCOMPARE(c->unsyncedCount(), 1);
     }
 
     // A uuid names one record: creating with a stored uuid updates that record.

@@ -223,6 +223,7 @@ private slots:
             {"a few pending", dashboardCardStatus(QStringLiteral("Sync"), 20).color},
             {"many pending", dashboardCardStatus(QStringLiteral("Sync"), 21).color},
             {"manage", dashboardCardStatus(QStringLiteral("Sales"), std::nullopt).color},
+            {"count failed", dashboardCardStatus(QStringLiteral("Sync"), std::nullopt, true).color},
             {"white", QColor(Qt::white)},
             {"black", QColor(Qt::black)}};
         for (const auto& [name, colour] : colours) QTest::newRow(name) << colour;

@@ -139,6 +139,12 @@ void TestDashboardMenus::onlySyncCardCarriesThePendingTotal() {
             QCOMPARE(dashboardCardStatus(c.title, c.value).text, "Manage " + c.title);
         }
     }
+    // A total that could not be counted: the Sync card says so, the others are as they were.
+    for (const auto& c : dashboardCardsFor(UserRole::shopAdmin, admin, std::nullopt)) {
+        QCOMPARE(c.countFailed, c.title == "Sync");
+        QCOMPARE(dashboardCardStatus(c.title, c.value, c.countFailed).text,
+                 c.title == "Sync" ? QString("Count failed") : "Manage " + c.title);
+    }
     QCOMPARE(dashboardCardColor("Stock"), QColor(0x9C, 0x27, 0xB0));
     QCOMPARE(dashboardCardColor("Sync"), QColor(0x9E, 0x9E, 0x9E));
 }

@@ -1,4 +1,5 @@
 #include "app/core/auth/fake_auth.h"
+#include "app/core/data/gadget_kind.h"
 #include "app/features/sync/fake_syncable_list.h"
 #include "core/navigation/navigator.h"
 #include "core/objectbox/entities/entities.h"
@@ -101,6 +102,42 @@ private slots:
         QCOMPARE(screen.syncCard()->badgeText(), QString());
     }
 
+    // A count that met a damaged store makes no total: the card says the count failed, to the
+    // eye and to a screen reader, with no badge, whatever the other kinds counted, until the
+    // store counts again.
+    void syncCardSaysWhenTheCountFailed_data() {
+        QTest::addColumn<int>("othersPending");
+        QTest::addColumn<QString>("counted");
+        QTest::newRow("nothing else pending") << 0 << "All synced";
+        QTest::newRow("another kind pending") << 6 << "6 pending";
+    }
+    void syncCardSaysWhenTheCountFailed() {
+        QFETCH(int, othersPending);
+        QFETCH(QString, counted);
+        _fakes[11]->unsynced = othersPending;
+        GadgetKind::reset();
+        GadgetKind::countMeetsDamage = true;
+        // The real controller in the first slot (the gadgets travel as branches).
+        auto damaged = std::make_shared<GadgetController>(std::make_shared<data::LocalRepository<GadgetKind>>(),
+                                                          std::make_shared<GadgetSyncService>());
+        SyncRegistry::instance().registerKind(SyncKind::branches, [damaged] { return damaged; });
+        FakeAuthController::install(state::ProviderContainer::root(), FakeAuthController::signedIn("shop_admin", {}));
+        DashboardScreen screen;
+        DashboardCard* sync = screen.syncCard();
+        QVERIFY(sync);
+        QCOMPARE(screen.pendingTotal(), std::nullopt);
+        QCOMPARE(sync->statusText(), QString("Count failed"));
+        QCOMPARE(sync->accessibleDescription(), QString("Count failed"));
+        QCOMPARE(sync->badgeText(), QString());
+        auto* status = sync->findChild<QLabel*>(QStringLiteral("DashboardCardStatus"));
+        QCOMPARE(status->text(), QString("Count failed"));
+
+        GadgetKind::countMeetsDamage = false;
+        QCoro::waitFor(damaged->refresh());
+        QCOMPARE(screen.syncCard()->statusText(), counted);
+        QCOMPARE(screen.syncCard()->badgeText(), othersPending ? QString::number(othersPending) : QString());
+    }
+
     void gridAndCardLayoutFollowTheWindowWidth_data() {
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("columns");
@@ -126,16 +163,19 @@ private slots:
     // and a text put on a card later, reads on white, wide and narrow.
     void cardTextsReadOnWhite_data() {
         QTest::addColumn<bool>("dark");
-        QTest::addColumn<int>("pending");
+        QTest::addColumn<std::optional<int>>("pending"); // none: the count failed
         QTest::addColumn<int>("width");
         for (const bool dark : {false, true})
-            for (const int pending : {0, 20, 21})
+            for (const std::optional<int> pending : {std::optional<int>(0), std::optional<int>(20), std::optional<int>(21),
+                                                     std::optional<int>()})
                 for (const int width : {1280, 599})
-                    QTest::addRow("%s, %d pending, %d wide", dark ? "dark" : "light", pending, width) << dark << pending << width;
+                    QTest::addRow("%s, %s, %d wide", dark ? "dark" : "light",
+                                  pending ? qPrintable(QString::number(*pending) + " pending") : "count failed", width)
+                        << dark << pending << width;
     }
     void cardTextsReadOnWhite() {
         QFETCH(bool, dark);
-        QFETCH(int, pending);
+        QFETCH(std::optional<int>, pending);
         QFETCH(int, width);
         _fakes[0]->unsynced = pending;
         AppTheme::apply(dark ? AppTheme::darkTheme() : AppTheme::lightTheme());

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <coroutine>
 #include <memory>
+#include <optional>
 #include <vector>
 #include <stdexcept>
 
@@ -44,7 +45,7 @@ public:
     SyncOutcome result;            // what the next run returns (kind is filled in)
     bool throwInstead = false;     // break the contract: throw from syncOnly()
     SyncGate* gate = nullptr;      // when set, each run waits until the gate opens
-    int unsynced = 0;
+    std::optional<int> unsynced = 0; // none: the count failed
     QString lastText = QStringLiteral("Never synced");
     int current = 0;
     int total = 0;
@@ -53,7 +54,7 @@ public:
     bool isSyncing() const override { return _syncing; }
     int syncCurrent() const override { return current; }
     int syncTotal() const override { return total; }
-    int unsyncedCount() const override { return unsynced; }
+    std::optional<int> unsyncedCount() const override { return unsynced; }
     QString lastSyncText() const override { return lastText; }
 
     QMetaObject::Connection onStateChanged(QObject* context, std::function<void()> onChange) override {

@@ -23,12 +23,7 @@ using testsupport::FakeSyncRoutes;
 
 namespace {
 
-int pendingTotal() {
-    int total = 0;
-    for (const auto& list : SyncRegistry::instance().obtainAll())
-        if (list) total += list->unsyncedCount();
-    return total;
-}
+std::optional<int> pendingTotal() { return ::pendingTotal(SyncRegistry::instance().obtainAll()); }
 
 } // namespace
 

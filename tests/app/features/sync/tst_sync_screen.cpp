@@ -1,13 +1,21 @@
+#include "app/core/data/gadget_kind.h"
 #include "core/sync/sync_registry.h"
+#include "core/theme/app_theme.h"
 #include "core/widgets/snack_bar.h"
 #include "fake_syncable_list.h"
 #include "features/sync/screens/sync_screen.h"
 #include "features/sync/sync_all_runner.h"
+#include "support/await_task.h"
+#include "support/contrast_audit.h"
 #include "support/test_environment.h"
 
+#include <QAccessible>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QtTest>
+
+using testsupport::awaitTask;
 
 namespace {
 
@@ -89,6 +97,50 @@ private slots:
         registry.fakes[8]->unsynced = 0;
         registry.fakes[8]->publish();
         QCOMPARE(screen.badgeText(), QString());
+    }
+
+    // A kind whose count met a damaged store says that it could not be counted, in the colour
+    // of the lists' failure texts, to the eye and to a screen reader; the console adds up no
+    // total it could not make. Once the store counts again, so does the card.
+    void aCountThatFailedIsSaidSo_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void aCountThatFailedIsSaidSo() {
+        QFETCH(bool, dark);
+        QStringList log;
+        FakeRegistry registry(&log);
+        registry.fakes[8]->unsynced = 3; // products
+        GadgetKind::reset();
+        GadgetKind::countMeetsDamage = true;
+        // The real controller in the first slot (the gadgets travel as branches).
+        auto damaged = std::make_shared<GadgetController>(std::make_shared<data::LocalRepository<GadgetKind>>(),
+                                                          std::make_shared<GadgetSyncService>());
+        SyncRegistry::instance().registerKind(SyncKind::branches, [damaged] { return damaged; });
+        AppTheme::apply(dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
+        const auto lightAgain = qScopeGuard([] { AppTheme::apply(AppTheme::lightTheme()); });
+        SyncScreen screen;
+        screen.resize(1280, 720);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+
+        SyncCard* card = screen.syncCards()[0];
+        const QString failed = QStringLiteral("Pending changes: could not be counted");
+        QCOMPARE(card->pendingLine(), failed);
+        auto* line = card->findChild<QLabel*>(QStringLiteral("SyncCardPending"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(line)->text(QAccessible::Name), failed);
+        QCOMPARE(line->palette().color(line->foregroundRole()), AppTheme::current().errorText);
+        QCOMPARE(screen.syncCards()[8]->pendingLine(), QString("Pending changes: 3"));
+        QCOMPARE(screen.pendingTotal(), std::nullopt);
+        QCOMPARE(screen.badgeText(), QString()); // no total: one kind is not counted
+        const testsupport::ContrastAudit audit = testsupport::contrastAudit(card);
+        QVERIFY2(audit.faults.isEmpty(), qPrintable(audit.faults.join(QLatin1Char('\n'))));
+
+        GadgetKind::countMeetsDamage = false;
+        awaitTask(damaged->refresh());
+        QCOMPARE(card->pendingLine(), QString("Pending changes: 0"));
+        QCOMPARE(screen.badgeText(), QString("3"));
     }
 
     void progressLineWhileAKindSynchronises() {
