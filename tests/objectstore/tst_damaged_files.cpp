@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -278,6 +279,9 @@ class DamagedFiles : public QObject {
         QVERIFY(child >= 0);
         if (child == 0) {
             alarm(120);   // a case that never ends (a lock never given back) fails
+            // An abort ends the child at once: the test framework's handler would start a
+            // debugger, which a corrupted heap can keep from ever starting.
+            signal(SIGABRT, SIG_DFL);
             std::string wrong;
             try {
                 wrong = writeFirst ? judgeWriteFirst(damaged, _pristine, work) : judge(damaged, _pristine, work);
