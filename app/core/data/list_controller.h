@@ -19,7 +19,7 @@
 //   loadMore()    local lists are one page, so after a completed load it does nothing.
 //   search(text)  keeps the text as typed and reloads.
 //   createLocal / updateLocal  write through the repository and recount; the caller refreshes.
-//   del(uuid)     soft-deletes, recounts and reloads; gives whether the record was deleted.
+//   del(uuid)     soft-deletes, recounts and reloads; gives none, or why the record was not deleted.
 //   syncOnly()    push then pull through the synchronisation service; the last-sync time is
 //                 renewed and stored only for a clean run; the list is reloaded afterwards.
 //                 Returns the outcome; never throws a synchronisation failure.
@@ -147,10 +147,10 @@ public:
         _recount();
     }
 
-    // Gives true when the record was marked deleted (the list is then reloaded); false when
-    // the store failed or no record has that uuid: the list stays as it is and the failure is
-    // logged, so that the screen can say the record was not deleted.
-    QCoro::Task<bool> del(const QString& uuid) {
+    // Gives none when the record was marked deleted (the list is then reloaded); else why it was
+    // not (the store's error, as a damaged store's message naming its folder, or no record with
+    // that uuid): the list stays as it is and the failure is logged, and the screen says why.
+    QCoro::Task<std::optional<QString>> del(const QString& uuid) {
         const QString copy = uuid; // see syncOnly: coroutines take named values only
         return _del(copy);
     }
@@ -160,7 +160,7 @@ protected:
     Repository& repository() const { return *_repository; }
 
 private:
-    QCoro::Task<bool> _del(QString uuid) {
+    QCoro::Task<std::optional<QString>> _del(QString uuid) {
         QPointer<QObject> self(this);
         auto repository = _repository;
         bool deleted = false;
@@ -168,12 +168,14 @@ private:
             deleted = repository->deleteLocal(uuid);
             if (!deleted) logSyncLine(QStringLiteral("❌ Delete failed: no record ") + uuid);
         } catch (...) {
-            logSyncLine(QStringLiteral("❌ Delete failed: ") + currentErrorText());
-            co_return false;
+            const QString error = currentErrorText();
+            logSyncLine(QStringLiteral("❌ Delete failed: ") + error);
+            co_return error;
         }
         if (self) _recount();
         if (deleted && self) co_await load(true);
-        co_return deleted;
+        if (!deleted) co_return QStringLiteral("the record is no longer stored");
+        co_return std::nullopt;
     }
 
 public:

@@ -134,10 +134,6 @@ private:
         if constexpr (std::is_void_v<typename Deleting::value_type>) {
             co_await std::move(deleting);
             co_return std::nullopt; // a failure shows as the list's error state
-        } else if constexpr (std::is_same_v<typename Deleting::value_type, bool>) {
-            const bool deleted = co_await std::move(deleting);
-            if (deleted) co_return std::nullopt;
-            co_return QStringLiteral("Delete failed"); // the controller logged why; the list stays
         } else {
             co_return co_await std::move(deleting);
         }

@@ -168,15 +168,15 @@ private slots:
         addLocal("s", "Synced", 1, true);
         awaitTask(c->refresh());
         QCOMPARE(c->unsyncedCount(), 1);
-        QVERIFY(awaitTask(c->del("s")));
+        QCOMPARE(awaitTask(c->del("s")), std::nullopt);
         QCOMPARE(names(*c), QStringList({"New"}));
         QCOMPARE(c->unsyncedCount(), 2);
         QVERIFY(GadgetKind::findByUuid("s")->deleted);
 
-        // A failed delete is reported and leaves the list as it was.
-        QVERIFY(!awaitTask(c->del("never-stored")));
+        // A failed delete says why and leaves the list as it was.
+        QCOMPARE(awaitTask(c->del("never-stored")), std::optional<QString>("the record is no longer stored"));
         GadgetKind::storeClosed = true;
-        QVERIFY(!awaitTask(c->del("s")));
+        QCOMPARE(awaitTask(c->del("s")), std::optional<QString>("ObjectBoxStore not initialized"));
         QVERIFY(c->state().isData());
         QCOMPARE(names(*c), QStringList({"New"}));
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, c->createLocal(Gadget{}));
@@ -194,7 +194,7 @@ private slots:
         QCOMPARE(names(*c), QStringList({"A"}));
         c->createLocal(Gadget{std::nullopt, QString(), "New", 0, false, std::nullopt});
         QCOMPARE(c->unsyncedCount(), std::nullopt);
-        QVERIFY(awaitTask(c->del("a")));
+        QCOMPARE(awaitTask(c->del("a")), std::nullopt);
         QCOMPARE(c->unsyncedCount(), std::nullopt);
         QCOMPARE(names(*c), QStringList({"New"}));
         const QStringList lines = log.lines();
