@@ -145,7 +145,7 @@ int txn_commit(MDB_txn* txn)
     EnvState* state = stateOf(env);
     const bool write = state && txn == state->write;
     // A write left by a jump is never committed: what it holds is unknown.
-    if (write && state->writeLeft) throwDamaged(env, state->damage.empty() ? "a write was left half-done" : state->damage);
+    if (write && state->writeLeft) throwDamaged(env, state->damage);
     const int rc = guarded(env, [&] { return mdb_txn_commit(txn); });
     if (write) {
         state->writing = false;

@@ -44,7 +44,7 @@ uint64_t u64(const uint8_t* p)
 
 PageCheck::Db readDb(const uint8_t* p)
 {
-    return {u32(p), u16(p + 4), u16(p + 6), u64(p + 40)};
+    return {u32(p), u16(p + 4), u64(p + 40)};
 }
 
 // A node of a page whose node table was checked.

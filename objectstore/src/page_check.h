@@ -30,13 +30,21 @@ public:
     PageCheck& operator=(const PageCheck&) = delete;
     ~PageCheck();
 
-    // Starts on the write transaction `txn`. Before its first change (the first call below, or
+    // The check of one write transaction `txn`, for as long as it lives (it ends with the
+    // transaction, committed or not). Before the write's first change (the first call below, or
     // `ensure`) the check finds its snapshot and checks the free-page list and the main
     // database whole. Every call throws the store's damage error.
-    void begin(MDB_env* env, MDB_txn* txn);
+    class Writing {
+    public:
+        Writing(PageCheck& check, MDB_env* env, MDB_txn* txn) : _check(check) { _check.begin(env, txn); }
+        ~Writing() { _check.end(); }
+        Writing(const Writing&) = delete;
+        Writing& operator=(const Writing&) = delete;
+
+    private:
+        PageCheck& _check;
+    };
     void ensure();
-    // The write transaction ended, committed or not.
-    void end();
     // The pages a change of `key` in `dbi` reaches, and of `value` among the key's duplicates
     // (every duplicate when `allValues`); with their neighbours when the change removes.
     void path(MDB_dbi dbi, uint64_t key, const uint64_t* value, bool removing, bool allValues = false);
@@ -48,7 +56,6 @@ public:
     struct Db {
         uint32_t pad = 0;
         uint16_t flags = 0;
-        uint16_t depth = 0;
         uint64_t root = 0;
     };
 
@@ -59,6 +66,8 @@ private:
         Db db;
     };
 
+    void begin(MDB_env* env, MDB_txn* txn);
+    void end();
     bool pageOk(uint64_t pg, const Db& db, bool sub, bool* fresh = nullptr);
     bool overflowOk(uint64_t pg, uint64_t size, const uint8_t** data);
     bool freeRecordOk(const uint8_t* data, uint64_t size, uint64_t pg);

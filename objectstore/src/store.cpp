@@ -166,7 +166,7 @@ StoreCore::StoreCore(const std::filesystem::path& directory, const Model& model,
             MDB_txn* txn = nullptr;
             check(lmdb::txn_begin(env, nullptr, 0, &txn), "Cannot begin the opening transaction");
             try {
-                _pages.begin(env, txn);
+                PageCheck::Writing checking(_pages, env, txn);
                 std::optional<Model> stored = readStoredModel(txn, path);
                 MDB_val key{5, const_cast<char*>("model")};
                 _storedModel = stored ? reconcileModels(*stored, _model) : _model;
@@ -177,16 +177,13 @@ StoreCore::StoreCore(const std::filesystem::path& directory, const Model& model,
                     MDB_val v{text.size(), const_cast<char*>(text.data())};
                     check(lmdb::put(txn, _meta, &key, &v, 0), "Cannot keep the model");
                 }
-                _pages.end();
                 check(lmdb::txn_commit(txn), "Cannot commit the opening transaction");
                 break;
             } catch (MapFull&) {
-                _pages.end();
                 lmdb::txn_abort(txn);
                 if (attempt > 20) throw StoreException(StoreError::Storage, "The store cannot grow its map");
                 grow();
             } catch (...) {
-                _pages.end();
                 lmdb::txn_abort(txn);
                 throw;
             }
@@ -406,7 +403,6 @@ void StoreCore::write(Store& store, const std::function<void(WriteContext&)>& fn
         activeContext = &ctx;
         dropPending();
         auto undo = [&] {
-            _pages.end();
             activeWrite = nullptr;
             activeContext = nullptr;
             if (txn) lmdb::txn_abort(txn);
@@ -416,13 +412,12 @@ void StoreCore::write(Store& store, const std::function<void(WriteContext&)>& fn
                 if (!it->guarded || !it->lifetime.expired()) it->reset(it->obj, it->binding);
         };
         try {
-            _pages.begin(env, txn);
+            PageCheck::Writing checking(_pages, env, txn);
             fn(ctx);
             flushPendingIndexes(txn);
             flushIds(txn);
             rc = lmdb::txn_commit(txn);
             txn = nullptr;
-            _pages.end();
             if (rc != MDB_SUCCESS && rc != MDB_MAP_FULL) refuseFullDisk(rc);
             check(rc, "Cannot commit a write transaction");
         } catch (MapFull&) {
@@ -581,12 +576,10 @@ void StoreCore::takeIds(MDB_txn* txn, EntityRt& e)
 
 void StoreCore::flushIds(MDB_txn* txn)
 {
-    bool checked = false;
     for (EntityRt* e : _idsTaken) {
         const uint64_t next = e->pendingNextId;
         if (next == e->storedNextId) continue;
-        if (!checked) _pages.whole(_meta);
-        checked = true;
+        _pages.whole(_meta);
         const std::string nk = nextKey(e->def->id.id);
         MDB_val key{nk.size(), const_cast<char*>(nk.data())};
         MDB_val val = keyVal(next);
