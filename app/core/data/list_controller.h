@@ -164,15 +164,17 @@ private:
         QPointer<QObject> self(this);
         auto repository = _repository;
         bool deleted = false;
+        std::optional<QString> error;
         try {
             deleted = repository->deleteLocal(uuid);
             if (!deleted) logSyncLine(QStringLiteral("❌ Delete failed: no record ") + uuid);
         } catch (...) {
-            const QString error = currentErrorText();
-            logSyncLine(QStringLiteral("❌ Delete failed: ") + error);
-            co_return error;
+            error = currentErrorText();
+            logSyncLine(QStringLiteral("❌ Delete failed: ") + *error);
         }
+        // Counted again whatever came of it: a store that refused the delete may not count either.
         if (self) _recount();
+        if (error) co_return error;
         if (deleted && self) co_await load(true);
         if (!deleted) co_return QStringLiteral("the record is no longer stored");
         co_return std::nullopt;

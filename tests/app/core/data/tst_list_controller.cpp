@@ -177,6 +177,8 @@ private slots:
         QCOMPARE(awaitTask(c->del("never-stored")), std::optional<QString>("the record is no longer stored"));
         GadgetKind::storeClosed = true;
         QCOMPARE(awaitTask(c->del("s")), std::optional<QString>("ObjectBoxStore not initialized"));
+        // The store that refused the delete cannot count either: the count is none, not the last.
+        QCOMPARE(c->unsyncedCount(), std::nullopt);
         QVERIFY(c->state().isData());
         QCOMPARE(names(*c), QStringList({"New"}));
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, c->createLocal(Gadget{}));
