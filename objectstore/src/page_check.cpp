@@ -335,7 +335,7 @@ void PageCheck::end()
 
 void PageCheck::ensure()
 {
-    if (_ready || !_txn) return;
+    if (_ready || !_txn || !_enabled) return;
     MDB_envinfo info;
     MDB_stat st;
     if (mdb_env_info(_env, &info) != MDB_SUCCESS || mdb_env_stat(_env, &st) != MDB_SUCCESS) return;
@@ -375,6 +375,139 @@ void PageCheck::whole(MDB_dbi dbi)
     const Db* db = _ready ? dbOf(dbi) : nullptr;
     if (!db) return;
     run([&] { return walk(*db, false, 0, false, false); });
+}
+
+} // namespace objectstore::detail
+
+namespace objectstore::detail {
+
+namespace {
+
+// A walk of a snapshot's trees in a file read page by page, looking for a page referenced at or
+// past the end of the file.
+class TailWalk {
+public:
+    TailWalk(std::istream& in, size_t psize, uint64_t pages) : _in(in), _psize(psize), _pages(pages), _seen(pages / 64 + 1)
+    {
+        _buffers.reserve(3 * kMaxDepth);
+    }
+
+    enum class Kind { Free, Main, Named, Duplicates };
+
+    // Walks the tree at `root`, whose leaves hold `kind`; true at the first page it references past
+    // the end. The free-page list's pages past the end are added to `freed`.
+    bool tree(uint64_t root, Kind kind, size_t level, std::vector<uint64_t>* freed)
+    {
+        if (root == kNoRoot) return false;
+        if (root >= _pages) return true;
+        if (level >= 3 * kMaxDepth || !firstVisit(root)) return false;
+        const uint8_t* p = load(root, level);
+        if (!p || u64(p) != root) return false;
+        const uint16_t flags = flagsOf(p) & ~kDirty;
+        if (flags != kBranch && flags != kLeaf) return false;   // a page of fixed-size duplicates holds no reference
+        const uint16_t lower = u16(p + 12), upper = u16(p + 14);
+        if (lower < kHeader || lower > upper || upper > _psize) return false;
+        for (size_t i = 0; i < countOf(p); ++i) {
+            const uint16_t at = u16(p + kHeader + 2 * i);
+            if (at < upper || at + 8u > _psize) return false;
+            const Node node{p + at};
+            if (flags == kBranch) {
+                if (tree(node.child(), kind, level + 1, freed)) return true;
+                continue;
+            }
+            const uint64_t end = at + 8u + node.keySize();
+            const uint16_t nf = node.flags();
+            if (end + (nf & kBigData ? sizeof(uint64_t) : nf & kSubData ? kDbSize : 0) > _psize) return false;
+            if (nf & kBigData) {
+                if (bigValuePastEnd(u64(node.data()), node.dataSize(), kind == Kind::Free ? freed : nullptr)) return true;
+            } else if (kind == Kind::Free && end + node.dataSize() <= _psize) {
+                addFreed(node.data(), node.dataSize(), freed);
+            }
+            if ((nf & kSubData) && (kind == Kind::Main || kind == Kind::Named)) {
+                const uint64_t inner = readDb(node.data()).root;
+                if (tree(inner, kind == Kind::Main ? Kind::Named : Kind::Duplicates, level + 1, freed)) return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    bool firstVisit(uint64_t pg)
+    {
+        uint64_t& word = _seen[pg / 64];
+        const uint64_t bit = uint64_t(1) << (pg % 64);
+        if (word & bit) return false;
+        word |= bit;
+        return true;
+    }
+
+    bool read(uint64_t pg, uint8_t* into, size_t bytes)
+    {
+        _in.clear();
+        _in.seekg(static_cast<std::streamoff>(pg * _psize));
+        return static_cast<bool>(_in.read(reinterpret_cast<char*>(into), static_cast<std::streamsize>(bytes)));
+    }
+
+    const uint8_t* load(uint64_t pg, size_t level)
+    {
+        if (_buffers.size() <= level) _buffers.resize(level + 1);
+        _buffers[level].resize(_psize);
+        return read(pg, _buffers[level].data(), _psize) ? _buffers[level].data() : nullptr;
+    }
+
+    // A big value's pages: past the end, or (a free-page list's entry) read for the pages it lists.
+    bool bigValuePastEnd(uint64_t pg, uint64_t size, std::vector<uint64_t>* freed)
+    {
+        if (pg >= _pages) return true;
+        uint8_t header[kHeader];
+        if (!read(pg, header, sizeof header) || u64(header) != pg || (flagsOf(header) & ~kDirty) != kOverflow) return false;
+        const uint64_t pages = u32(header + 12);
+        if (pages == 0 || size > pages * _psize - kHeader) return false;
+        if (pg + pages > _pages) return true;
+        if (freed) {
+            std::vector<uint8_t> value(size);
+            _in.clear();
+            _in.seekg(static_cast<std::streamoff>(pg * _psize + kHeader));
+            if (_in.read(reinterpret_cast<char*>(value.data()), static_cast<std::streamsize>(size))) addFreed(value.data(), size, freed);
+        }
+        return false;
+    }
+
+    // An entry of the free-page list: a count, then that many page numbers.
+    void addFreed(const uint8_t* data, uint64_t size, std::vector<uint64_t>* freed) const
+    {
+        if (!freed || size < sizeof(uint64_t)) return;
+        const uint64_t count = std::min<uint64_t>(u64(data), size / sizeof(uint64_t) - 1);
+        for (uint64_t i = 1; i <= count; ++i)
+            if (const uint64_t pg = u64(data + i * sizeof(uint64_t)); pg >= _pages) freed->push_back(pg);
+    }
+
+    std::istream& _in;
+    size_t _psize;
+    uint64_t _pages;
+    std::vector<uint64_t> _seen;                 // a bit for every page walked
+    std::vector<std::vector<uint8_t>> _buffers;  // the page being walked at each level
+};
+
+} // namespace
+
+bool referencesPastEnd(std::istream& file, size_t pageSize, uint64_t filePages, uint64_t lastPage,
+                       const PageCheck::Db& freeDb, const PageCheck::Db& mainDb)
+{
+    if (filePages < 2) return true;   // the meta pages themselves
+    // The pages past the end that the free-page list names: when it names every one of them,
+    // no tree references any.
+    std::vector<uint64_t> freed;
+    {
+        TailWalk walk(file, pageSize, filePages);
+        if (walk.tree(freeDb.root, TailWalk::Kind::Free, 0, &freed)) return true;
+    }
+    std::sort(freed.begin(), freed.end());
+    freed.erase(std::unique(freed.begin(), freed.end()), freed.end());
+    const auto missing = lastPage + 1 - filePages;
+    if (freed.size() == missing && freed.front() == filePages && freed.back() == lastPage) return false;
+    TailWalk walk(file, pageSize, filePages);
+    return walk.tree(freeDb.root, TailWalk::Kind::Free, 0, nullptr) || walk.tree(mainDb.root, TailWalk::Kind::Main, 0, nullptr);
 }
 
 } // namespace objectstore::detail

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ namespace objectstore::detail {
 class PageCheck {
 public:
     PageCheck() = default;
+    explicit PageCheck(bool enabled) : _enabled(enabled) {}
     PageCheck(const PageCheck&) = delete;
     PageCheck& operator=(const PageCheck&) = delete;
     ~PageCheck();
@@ -80,6 +82,7 @@ private:
     template <class Check> void run(Check&& check);
     const uint8_t* page(uint64_t pg) const { return _map + pg * _psize; }
 
+    bool _enabled = true;
     MDB_env* _env = nullptr;
     MDB_txn* _txn = nullptr;
     bool _ready = false;
@@ -95,5 +98,17 @@ private:
     std::vector<size_t> _byDbi;            // where in _named each dbi's database is, this snapshot
     char _found[160] = {};
 };
+
+// Whether a page that a tree of the snapshot with the databases `freeDb` and `mainDb` references
+// (a tree's page, a big value's pages, a named database or a key's duplicates) lies at or past
+// page `filePages`: the first page past the end of a data file shorter than its header's last
+// page `lastPage`. Such a file is what LMDB leaves when a write makes pages and frees them again
+// before it commits: those pages are never written, yet the header counts them. They are listed
+// as free, so a file whose missing pages are all on the free-page list is judged by that list
+// alone; otherwise every tree is walked. The pages are read from `file`, not mapped, so that the
+// end of the file cannot fault; a page that does not look like one of its tree's is not followed
+// (what is damaged there is for the store's own checks to say).
+bool referencesPastEnd(std::istream& file, size_t pageSize, uint64_t filePages, uint64_t lastPage,
+                       const PageCheck::Db& freeDb, const PageCheck::Db& mainDb);
 
 } // namespace objectstore::detail

@@ -46,14 +46,17 @@ std::string utf8(const std::filesystem::path& p)
 
 // LMDB maps data.mdb whole and faults (SIGBUS) at the first page past the end of a file that
 // was cut short (a full disk, a copy broken off). Its two meta pages say how many pages the file
-// holds; a file shorter than that is refused before it is mapped. A file that is no LMDB file
-// is left to LMDB, which refuses it itself (so is one too short to hold the first meta page); an
-// empty one is a store LMDB never set up.
+// holds. A file shorter than that is refused before it is mapped when a page its trees reference
+// lies past its end; pages past the end that no tree references are pages a write made and freed
+// again before it committed, which LMDB never writes (page_check.h, referencesPastEnd). A file
+// that is no LMDB file is left to LMDB, which refuses it itself (so is one too short to hold the
+// first meta page); an empty one is a store LMDB never set up.
 void refuseShortDataFile(const std::filesystem::path& directory)
 {
     // Offsets inside a meta page: the page header, then magic, version, map address, map size,
     // the two core databases (the first one's pad holds the page size), last page, transaction.
-    constexpr size_t kPageHeader = 16, kMagic = 0, kPageSize = 24, kLastPage = 120, kTxnId = 128, kMetaEnd = 136;
+    constexpr size_t kPageHeader = 16, kMagic = 0, kPageSize = 24, kFreeDb = 24, kMainDb = 72, kLastPage = 120,
+                     kTxnId = 128, kMetaEnd = 136;
     constexpr uint32_t kMetaMagic = 0xBEEFC0DE;
     const std::filesystem::path file = directory / "data.mdb";
     std::error_code ec;
@@ -69,23 +72,25 @@ void refuseShortDataFile(const std::filesystem::path& directory)
     };
     auto field32 = [](const std::vector<uint8_t>& m, size_t at) { uint32_t x; std::memcpy(&x, m.data() + at, 4); return x; };
     auto field64 = [](const std::vector<uint8_t>& m, size_t at) { uint64_t x; std::memcpy(&x, m.data() + at, 8); return x; };
-    auto refuse = [&](uint64_t needed) {
-        throw StoreException(StoreError::Storage,
-            "The store file " + utf8(file) + " is cut short: it holds " + std::to_string(size) +
-            " bytes where its header records " + std::to_string(needed) + " bytes");
+    auto db = [&](const std::vector<uint8_t>& m, size_t at) {
+        return PageCheck::Db{field32(m, at), static_cast<uint16_t>(field32(m, at + 4) & 0xffff), field64(m, at + 40)};
     };
 
     std::vector<uint8_t> first, second;
     if (!readMeta(0, first) || field32(first, kMagic) != kMetaMagic) return;
     const uint32_t pageSize = field32(first, kPageSize);
     if (pageSize < 512 || pageSize > (1u << 16) || (pageSize & (pageSize - 1)) != 0) return;
-    uint64_t lastPage = field64(first, kLastPage);
     const bool secondWhole = readMeta(pageSize, second) && field32(second, kMagic) == kMetaMagic;
-    if (secondWhole && field64(second, kTxnId) > field64(first, kTxnId)) lastPage = field64(second, kLastPage);
     // The newest meta page is the one LMDB opens; either way both meta pages must be there.
-    const uint64_t needed = std::max<uint64_t>(lastPage + 1, 2) * pageSize;
+    const std::vector<uint8_t>& newest = secondWhole && field64(second, kTxnId) > field64(first, kTxnId) ? second : first;
+    const uint64_t lastPage = field64(newest, kLastPage);
     if (lastPage > (uint64_t(1) << 40)) return;   // no page count a real file has: LMDB judges it
-    if (size < needed) refuse(needed);
+    const uint64_t needed = std::max<uint64_t>(lastPage + 1, 2) * pageSize;
+    if (size >= needed) return;
+    if (!referencesPastEnd(in, pageSize, size / pageSize, lastPage, db(newest, kFreeDb), db(newest, kMainDb))) return;
+    throw StoreException(StoreError::Storage,
+        "The store file " + utf8(file) + " is cut short: it holds " + std::to_string(size) +
+        " bytes where its header records " + std::to_string(needed) + " bytes");
 }
 
 void check(int rc, const char* what)
@@ -139,7 +144,7 @@ std::optional<uint64_t> indexKey(const IndexRt& index, const RecordView& view)
 // ---- StoreCore ----
 
 StoreCore::StoreCore(const std::filesystem::path& directory, const Model& model, StoreOptions options)
-    : _directory(directory), _model(model)
+    : _directory(directory), _model(model), _pages(options.checkPages)
 {
     builder.ForceDefaults(true);
     size_t dbCount = 1 + model.entities.size() + 2 * 64;
@@ -529,6 +534,9 @@ void StoreCore::flushPendingIndexes(MDB_txn* txn)
                     _pages.path(index->dbi, key, &highest, false);
                     MDB_val many[2] = {{sizeof(uint64_t), ids.data() + done}, {ids.size() - done, nullptr}};
                     rc = lmdb::cursor_put(cur, &kv, many, MDB_MULTIPLE);
+                    // Any other failure (a full map among them) has failed the whole write:
+                    // LMDB takes nothing more in it, and a full map is grown and the write retried.
+                    if (rc != MDB_SUCCESS && rc != MDB_KEYEXIST) check(rc, "Cannot write index entries");
                     if (rc == MDB_KEYEXIST || many[1].mv_size != ids.size() - done) {
                         // Some entry was there already: add the rest one by one.
                         for (size_t j = done; j < ids.size(); ++j) {
@@ -537,8 +545,6 @@ void StoreCore::flushPendingIndexes(MDB_txn* txn)
                             rc = lmdb::cursor_put(cur, &kv, &dv, MDB_NODUPDATA);
                             if (rc != MDB_KEYEXIST) check(rc, "Cannot write an index entry");
                         }
-                    } else {
-                        check(rc, "Cannot write index entries");
                     }
                 }
             }

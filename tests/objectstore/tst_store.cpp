@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <map>
 #include <cstring>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -548,6 +549,69 @@ private slots:
         QCOMPARE(bytes(), before);
     }
 
+    // A write that makes pages and frees them again before it commits leaves them unwritten: the
+    // data file then ends before the last page its header counts, although no tree references a
+    // page past its end. Such a store opens again with every record and takes writes, and a copy
+    // of its folder (a backup) passes the check of backups and opens too.
+    void fileShorterThanItsHeaderButWholeOpens_data()
+    {
+        QTest::addColumn<int>("bigBytes");   // one record of this size, put and removed; 0: many records
+        QTest::newRow("a 1 MB record put and removed in one write") << (1 << 20);
+        QTest::newRow("3,000 records put and removed in one write") << 0;
+    }
+
+    void fileShorterThanItsHeaderButWholeOpens()
+    {
+        QFETCH(int, bigBytes);
+        QTemporaryDir tmp;
+        const auto dir = dirOf(tmp), copy = dirOf(tmp, "backup");
+        std::map<uint64_t, std::string> kept;
+        {
+            auto store = Store::open(dir, model());
+            auto box = store->box<Shop>();
+            for (int i = 0; i < 300; ++i) {   // one write each, as a shop saves them
+                Shop s = shop("s-" + std::to_string(i), "shop " + std::to_string(i), i);
+                kept[box.put(s)] = s.name;
+            }
+            store->write([&](detail::WriteContext&) {
+                std::vector<Shop> passing;
+                if (bigBytes > 0) passing.push_back(shop("big", std::string(size_t(bigBytes), 'b')));
+                else
+                    for (int i = 0; i < 3000; ++i) passing.push_back(shop("p-" + std::to_string(i), std::string(100, 'p'), i));
+                box.putMany(passing);
+                for (const Shop& s : passing) QVERIFY(box.remove(s.id));
+            });
+        }
+        // The file is shorter than its header's last page, as LMDB left it.
+        {
+            MDB_env* env = nullptr;
+            QCOMPARE(mdb_env_create(&env), 0);
+            QCOMPARE(mdb_env_open(env, dir.c_str(), MDB_RDONLY | MDB_NOLOCK, 0664), 0);
+            MDB_envinfo info;
+            MDB_stat stat;
+            QCOMPARE(mdb_env_info(env, &info), 0);
+            QCOMPARE(mdb_env_stat(env, &stat), 0);
+            mdb_env_close(env);
+            QVERIFY2(std::filesystem::file_size(dir / "data.mdb") < (info.me_last_pgno + 1) * stat.ms_psize, qPrintable(QString("%1 bytes, header %2").arg(std::filesystem::file_size(dir / "data.mdb")).arg((info.me_last_pgno + 1) * stat.ms_psize)));
+        }
+        std::filesystem::create_directories(copy);
+        for (const char* name : {"data.mdb", "lock.mdb"}) std::filesystem::copy_file(dir / name, copy / name);
+
+        auto holdsEveryRecord = [&](const std::filesystem::path& at) {
+            auto store = Store::open(at, model());
+            auto box = store->box<Shop>();
+            QCOMPARE(box.count(), uint64_t(kept.size()));
+            for (const auto& [id, name] : kept) QCOMPARE(box.get(id)->name, name);
+            QCOMPARE(box.query(Shop_::code.equals(7)).build().count(), uint64_t(1));
+            Shop after = shop("after", std::string(5000, 'a'));
+            box.put(after);
+            QCOMPARE(box.get(after.id)->name.size(), size_t(5000));
+        };
+        QCOMPARE(checkStoreFiles(copy, model()), uint64_t(kept.size()));
+        holdsEveryRecord(dir);
+        holdsEveryRecord(copy);
+    }
+
     void mapGrowsWhenFull()
     {
         QTemporaryDir tmp;
@@ -561,6 +625,36 @@ private slots:
         QCOMPARE(box.count(), uint64_t(3000));
         QCOMPARE(shops.back().id, uint64_t(3000));
         QCOMPARE(box.query(Shop_::uuid.equals("uuid-2999")).build().findFirst()->code, int64_t(2999));
+    }
+
+    // A full map met at any step of a write grows the map and the write is kept whole: here the
+    // step that crosses the map's end is the insert of one key's many new index entries (every
+    // batch shares one code), which LMDB fails half-way. Where the map's end falls depends on the
+    // records' size: one of these sizes makes the index insert cross it.
+    void mapGrowsWhenIndexEntriesFillIt_data()
+    {
+        QTest::addColumn<int>("nameSize");
+        for (int size : {1, 10, 100}) QTest::addRow("names of %d letters", size) << size;
+    }
+
+    void mapGrowsWhenIndexEntriesFillIt()
+    {
+        QFETCH(int, nameSize);
+        QTemporaryDir tmp;
+        StoreOptions small;
+        small.initialMapSize = 1 << 20;
+        auto store = Store::open(dirOf(tmp), model(), small);
+        auto box = store->box<Shop>();
+        constexpr int kBatches = 24, kEach = 400;
+        for (int batch = 0; batch < kBatches; ++batch) {
+            std::vector<Shop> shops;
+            for (int i = 0; i < kEach; ++i) shops.push_back(shop("b" + std::to_string(batch) + "-" + std::to_string(i), std::string(size_t(nameSize), 'n'), batch));
+            const QString err = errorOf([&] { box.putMany(shops); });
+            QVERIFY2(err.isEmpty(), qPrintable(QString("batch %1: %2").arg(batch).arg(err)));
+        }
+        QCOMPARE(box.count(), uint64_t(kBatches * kEach));
+        for (int batch = 0; batch < kBatches; ++batch)
+            QCOMPARE(box.query(Shop_::code.equals(batch)).build().count(), uint64_t(kEach));
     }
 
     // A write made while a read is open (a visitor that writes) cannot resize the map under

@@ -26,6 +26,10 @@ struct StoreOptions {
 #else
     uint64_t initialMapSize = uint64_t(1) << 30;
 #endif
+    // Each write checks the pages of the files it is about to change before LMDB changes them,
+    // so that a damaged page is refused instead of corrupting memory. Off only to measure what
+    // the check costs.
+    bool checkPages = true;
 };
 
 // Refers to "the store open in this directory" without keeping a pointer to a Store object:
