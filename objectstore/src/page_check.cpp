@@ -5,8 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include <fstream>
+#include <string>
+
 #ifndef _WIN32
 #include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #endif
 
 namespace objectstore::detail {
@@ -79,6 +84,16 @@ size_t childFor(const uint8_t* p, uint64_t key)
 
 } // namespace
 
+bool PageCheck::known(uint64_t pg) const
+{
+    return pg > _firstLast || (_checked[pg / 64] & (uint64_t(1) << (pg % 64)));
+}
+
+void PageCheck::mark(uint64_t pg)
+{
+    if (pg <= _firstLast) _checked[pg / 64] |= uint64_t(1) << (pg % 64);
+}
+
 bool PageCheck::fail(const char* what, uint64_t pg)
 {
     std::snprintf(_found, sizeof _found, "page %" PRIu64 " %s", pg, what);
@@ -96,7 +111,7 @@ bool PageCheck::pageOk(uint64_t pg, const Db& db, bool sub, bool* fresh)
 {
     if (fresh) *fresh = false;
     if (pg < 2 || pg > _last) return fail("lies outside the store's pages", pg);
-    if (_checked[pg / 64] & (uint64_t(1) << (pg % 64))) return true;
+    if (known(pg)) return true;
     if (fresh) *fresh = true;
     const uint8_t* p = page(pg);
     if (u64(p) != pg) return fail("holds another page's number", pg);
@@ -148,7 +163,7 @@ bool PageCheck::pageOk(uint64_t pg, const Db& db, bool sub, bool* fresh)
             }
         }
     }
-    _checked[pg / 64] |= uint64_t(1) << (pg % 64);
+    mark(pg);
     return true;
 }
 
@@ -159,16 +174,18 @@ bool PageCheck::overflowOk(uint64_t pg, uint64_t size, const uint8_t** data)
     if (pg < 2 || pg > _last) return fail("lies outside the store's pages", pg);
     const uint8_t* p = page(pg);
     if (data) *data = p + kHeader;
-    if (_checked[pg / 64] & (uint64_t(1) << (pg % 64))) return true;
+    if (known(pg)) return true;
     if (u64(p) != pg || flagsOf(p) != kOverflow) return fail("is not the start of a big value", pg);
     const uint64_t pages = u32(p + 12);
     if (pages == 0 || pg + pages - 1 > _last || size > pages * _psize - kHeader)
         return fail("claims pages a big value cannot have", pg);
-    _checked[pg / 64] |= uint64_t(1) << (pg % 64);
+    mark(pg);
     return true;
 }
 
-// An entry of the free-page list: a count, then that many page numbers inside the store.
+// An entry of the free-page list: a count, then that many page numbers inside the store. The
+// pages it lists are in no tree: one that is in a tree later was put there by a write of LMDB's
+// since, and holds what LMDB wrote, so it is taken as checked.
 bool PageCheck::freeRecordOk(const uint8_t* data, uint64_t size, uint64_t pg)
 {
     if (size < sizeof(uint64_t)) return fail("holds a free-page entry too short for its count", pg);
@@ -178,6 +195,7 @@ bool PageCheck::freeRecordOk(const uint8_t* data, uint64_t size, uint64_t pg)
         const uint64_t listed = u64(data + i * sizeof(uint64_t));
         if (listed < 2 || listed > _last) return fail("lists a free page outside the store's pages", pg);
     }
+    for (uint64_t i = 1; i <= count; ++i) mark(u64(data + i * sizeof(uint64_t)));
     return true;
 }
 
@@ -284,8 +302,45 @@ void PageCheck::named(MDB_dbi dbi, const char* name)
     _names[dbi] = name;
 }
 
-// The check reads the files through a view of its own, read-only: LMDB does not tell where its
-// map lies. Both share the system's cache of the file, so the view costs address space only.
+#ifndef _WIN32
+namespace {
+
+// LMDB's own map of the data file open as `fd`, `size` bytes long, from the process's list of
+// mappings: the one shared, read-only mapping of the whole file at its start. None when there is
+// not exactly one (the list cannot be read, or the file system names its files otherwise).
+const uint8_t* lmdbMapOf(int fd, size_t size, const uint8_t* besides)
+{
+    struct stat file;
+    if (fstat(fd, &file) != 0) return nullptr;
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    const uint8_t* found = nullptr;
+    int matches = 0;
+    while (std::getline(maps, line)) {
+        unsigned long long start = 0, end = 0, offset = 0, inode = 0;
+        unsigned major = 0, minor = 0;
+        char perms[8] = {};
+        if (std::sscanf(line.c_str(), "%llx-%llx %7s %llx %x:%x %llu", &start, &end, perms, &offset, &major, &minor, &inode) != 7)
+            continue;
+        if (inode != file.st_ino || makedev(major, minor) != file.st_dev || offset != 0 || end - start != size ||
+            std::strcmp(perms, "r--s") != 0)
+            continue;
+        const auto* at = reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(start));
+        if (at == besides) continue;
+        found = at;
+        ++matches;
+    }
+    return matches == 1 ? found : nullptr;
+}
+
+} // namespace
+#endif
+
+// The check reads LMDB's own map of the data file: the pages on a write's way are the pages LMDB
+// is about to read, so reading them first costs no memory and no page faults of the check's own.
+// LMDB does not tell where its map lies; the process's list of mappings does. Where that list
+// does not name it, the check maps the file itself, read-only; both share the system's cache of
+// the file, though the resident size then counts a page read through both once for each.
 bool PageCheck::view(size_t size)
 {
 #ifdef _WIN32
@@ -296,10 +351,16 @@ bool PageCheck::view(size_t size)
     release();
     mdb_filehandle_t fd;
     if (mdb_env_get_fd(_env, &fd) != MDB_SUCCESS) return false;
+    if (const uint8_t* shared = lmdbMapOf(fd, size, nullptr)) {
+        _map = shared;
+        _mapSize = size;
+        return true;
+    }
     void* at = mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
     if (at == MAP_FAILED) return false;
     _map = static_cast<const uint8_t*>(at);
     _mapSize = size;
+    _ownView = true;
     return true;
 #endif
 }
@@ -307,10 +368,11 @@ bool PageCheck::view(size_t size)
 void PageCheck::release()
 {
 #ifndef _WIN32
-    if (_map) munmap(const_cast<uint8_t*>(_map), _mapSize);
+    if (_map && _ownView) munmap(const_cast<uint8_t*>(_map), _mapSize);
 #endif
     _map = nullptr;
     _mapSize = 0;
+    _ownView = false;
 }
 
 PageCheck::~PageCheck() { release(); }
@@ -324,11 +386,6 @@ void PageCheck::begin(MDB_env* env, MDB_txn* txn)
 
 void PageCheck::end()
 {
-#ifndef _WIN32
-    // The pages read through the view stay in the system's cache, shared with LMDB's map; the
-    // view lets go of them so that they are not counted a second time in the program's memory.
-    if (_ready && _map) madvise(const_cast<uint8_t*>(_map), _mapSize, MADV_DONTNEED);
-#endif
     _txn = nullptr;
     _ready = false;
 }
@@ -352,12 +409,16 @@ void PageCheck::ensure()
         if (!meta) return fail("(a meta page) does not hold the store's last write", 0);
         _last = u64(meta + kLastPage);
         if (_last >= _mapSize / _psize) return fail("(the last) lies past the store's map", _last);
+        if (!_freeWalked) _firstLast = _last;
         _free = readDb(meta + kFreeDb);
         _main = readDb(meta + kMainDb);
         return true;
     });
-    if (_checked.size() < _last / 64 + 1) _checked.resize(_last / 64 + 1);
-    run([&] { return walk(_free, false, 0, true, false) && walk(_main, false, 0, false, true); });
+    if (_checked.size() < _firstLast / 64 + 1) _checked.resize(_firstLast / 64 + 1);
+    // The free-page list is checked whole once: LMDB may read any of its entries in one write,
+    // and what it holds since is LMDB's own. The main database gives this snapshot's databases.
+    run([&] { return (_freeWalked || walk(_free, false, 0, true, false)) && walk(_main, false, 0, false, true); });
+    _freeWalked = true;
     _ready = true;
 }
 

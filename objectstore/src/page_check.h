@@ -7,11 +7,18 @@
 // sizes of those copies from the page: a page whose header or node table is garbage (random
 // bytes over a page that still looks like a leaf) makes it copy far past the end of its buffer,
 // over whatever the program keeps there, before anything faults. So each write transaction first
-// checks, in its snapshot of the files, every page it may change: the free-page list and the main
-// database (every write changes them at commit) whole, and for each record or index entry it
-// changes the pages on the way to it (with their neighbours when it removes, which may merge
-// them). A page is checked once for as long as the store is open: pages written since are the
-// write's own.
+// checks, in its snapshot of the files, the pages it may change: for each record or index entry
+// it changes the pages on the way to it (with their neighbours when it removes, which may merge
+// them), the main database (every write changes it at commit) and, once, the free-page list.
+//
+// What was checked is not checked again while the store is open. A page is checked when a write
+// first reaches it and keeps a mark. Pages that were free at the first check (listed on the
+// free-page list, or past the last page) are in no tree then: when one is in a tree later, a
+// write of LMDB's put it there, so they are marked too, and the pages LMDB writes are never read
+// for a check. So the free-page list is checked whole at the first write only (LMDB may read any
+// of its entries in one write, and what it holds since is LMDB's own), and a write reads only the
+// pages on its way that no write of this store wrote: its cost follows what it changes, not the
+// size of the store or the length of the free-page list.
 #include "guard.h"
 
 #include <lmdb.h>
@@ -54,6 +61,8 @@ public:
     void whole(MDB_dbi dbi);
     // The name LMDB keeps `dbi` under, as it was opened.
     void named(MDB_dbi dbi, const char* name);
+    // Lets go of the view of the files: LMDB is about to map them anew (its map is resized).
+    void release();
 
     struct Db {
         uint32_t pad = 0;
@@ -70,6 +79,9 @@ private:
 
     void begin(MDB_env* env, MDB_txn* txn);
     void end();
+    // Whether page `pg` was checked, or holds what LMDB wrote since the first check.
+    bool known(uint64_t pg) const;
+    void mark(uint64_t pg);
     bool pageOk(uint64_t pg, const Db& db, bool sub, bool* fresh = nullptr);
     bool overflowOk(uint64_t pg, uint64_t size, const uint8_t** data);
     bool freeRecordOk(const uint8_t* data, uint64_t size, uint64_t pg);
@@ -77,7 +89,6 @@ private:
     bool descend(const Db& db, bool sub, uint64_t key, const uint64_t* value, bool removing, bool allValues);
     bool fail(const char* what, uint64_t pg);
     bool view(size_t size);
-    void release();
     const Db* dbOf(MDB_dbi dbi);
     template <class Check> void run(Check&& check);
     const uint8_t* page(uint64_t pg) const { return _map + pg * _psize; }
@@ -86,12 +97,15 @@ private:
     MDB_env* _env = nullptr;
     MDB_txn* _txn = nullptr;
     bool _ready = false;
-    const uint8_t* _map = nullptr;   // a view of the data file
+    const uint8_t* _map = nullptr;   // a view of the data file: LMDB's map, or one of the check's own
     size_t _mapSize = 0;
+    bool _ownView = false;
     size_t _psize = 4096;
     uint64_t _last = 0;
     Db _free, _main;
-    std::vector<uint64_t> _checked;        // a bit for every page checked
+    bool _freeWalked = false;              // the free-page list was checked whole
+    uint64_t _firstLast = 0;               // the last page when it was: pages past it are LMDB's
+    std::vector<uint64_t> _checked;        // a bit for every page up to _firstLast: checked, or free then
     std::vector<Named> _named;             // the main database's named databases, this snapshot
     std::vector<std::string> _names;       // by dbi
     static constexpr size_t kUnknown = ~size_t(0), kAbsent = kUnknown - 1;

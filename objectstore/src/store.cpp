@@ -368,6 +368,7 @@ void StoreCore::resizeMap(uint64_t size, const char* refusedWhileReading, const 
         lmdb::txn_abort(cachedRead);
         cachedRead = nullptr;
     }
+    _pages.release();   // it may read LMDB's map, which moves
     check(mdb_env_set_mapsize(env, size), failure);
 }
 
