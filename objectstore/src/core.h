@@ -24,8 +24,9 @@ struct MapFull {};
 
 void check(int rc, const char* what);
 
-// Refuses a data file shorter than its header says (a full disk, a copy broken off): LMDB
-// would fault at the first page past its end.
+// Refuses a data file cut short (a full disk, a copy broken off): one that ends before a page
+// its trees reference, where LMDB would fault. A file that ends only before pages no tree
+// references (pages a write made and freed again) is whole.
 void refuseShortDataFile(const std::filesystem::path& directory);
 std::string utf8(const std::filesystem::path& p);
 

@@ -610,6 +610,14 @@ private slots:
         QCOMPARE(checkStoreFiles(copy, model()), uint64_t(kept.size()));
         holdsEveryRecord(dir);
         holdsEveryRecord(copy);
+
+        // Cut through pages its trees use, such a file is cut short all the same.
+        std::filesystem::resize_file(copy / "data.mdb", std::filesystem::file_size(copy / "data.mdb") / 2);
+        StoreError code{};
+        QVERIFY(errorOf([&] { Store::open(copy, model()); }, &code).contains("is cut short"));
+        QCOMPARE(code, StoreError::Storage);
+        QVERIFY(errorOf([&] { checkStoreFiles(copy, model()); }, &code).contains("is cut short"));
+        QCOMPARE(code, StoreError::Damaged);
     }
 
     void mapGrowsWhenFull()
