@@ -9,7 +9,9 @@
 #include <string>
 
 #ifndef _WIN32
+#include <cerrno>
 #include <sys/mman.h>
+#include <unistd.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #endif
@@ -27,6 +29,7 @@ constexpr size_t kDbSize = 48;   // a database's record: pad, flags, depth, page
 constexpr size_t kMetaStart = kHeader, kFreeDb = 24, kMainDb = 72, kLastPage = 120, kTxnId = 128;
 constexpr int kMaxDepth = 32;
 constexpr size_t kMaxNamed = 8192;
+constexpr const char* kPastTheEnd = "lies past the end of the file";
 
 uint16_t u16(const uint8_t* p)
 {
@@ -107,13 +110,13 @@ template <class Check> void PageCheck::run(Check&& check)
 
 // A page's header and node table: every node, key and value lies inside the page, every child
 // and overflow page inside the snapshot, a page of duplicates inside its node.
-bool PageCheck::pageOk(uint64_t pg, const Db& db, bool sub, bool* fresh)
+bool PageCheck::pageOk(uint64_t pg, const uint8_t* p, const Db& db, bool sub, bool* fresh)
 {
     if (fresh) *fresh = false;
     if (pg < 2 || pg > _last) return fail("lies outside the store's pages", pg);
+    if (!p) return fail(kPastTheEnd, pg);
     if (known(pg)) return true;
     if (fresh) *fresh = true;
-    const uint8_t* p = page(pg);
     if (u64(p) != pg) return fail("holds another page's number", pg);
     const uint16_t flags = flagsOf(p);
     const bool fixed = sub && (db.flags & MDB_DUPFIXED);
@@ -169,18 +172,48 @@ bool PageCheck::pageOk(uint64_t pg, const Db& db, bool sub, bool* fresh)
 
 // The first page of a big value: its own number, its kind, and its pages all inside the store
 // and long enough for the value.
-bool PageCheck::overflowOk(uint64_t pg, uint64_t size, const uint8_t** data)
+bool PageCheck::overflowOk(uint64_t pg, uint64_t size, const uint8_t** data, std::vector<uint8_t>* copy)
 {
     if (pg < 2 || pg > _last) return fail("lies outside the store's pages", pg);
-    const uint8_t* p = page(pg);
-    if (data) *data = p + kHeader;
-    if (known(pg)) return true;
-    if (u64(p) != pg || flagsOf(p) != kOverflow) return fail("is not the start of a big value", pg);
-    const uint64_t pages = u32(p + 12);
-    if (pages == 0 || pg + pages - 1 > _last || size > pages * _psize - kHeader)
-        return fail("claims pages a big value cannot have", pg);
-    mark(pg);
+    const uint8_t* p = at(pg, 1, copy);
+    if (!p) return fail(kPastTheEnd, pg);
+    if (!known(pg)) {
+        if (u64(p) != pg || flagsOf(p) != kOverflow) return fail("is not the start of a big value", pg);
+        const uint64_t pages = u32(p + 12);
+        if (pages == 0 || pg + pages - 1 > _last || size > pages * _psize - kHeader)
+            return fail("claims pages a big value cannot have", pg);
+        mark(pg);
+    }
+    if (data) {
+        if (copy) {
+            if (size > (_last - pg + 1) * _psize - kHeader) return fail("claims pages a big value cannot have", pg);
+            p = at(pg, (size + kHeader + _psize - 1) / _psize, copy);
+            if (!p) return fail(kPastTheEnd, pg);
+        }
+        *data = p + kHeader;
+    }
     return true;
+}
+
+// Page `pg` and the `pages` - 1 after it: in the view, or read from the file into `copy`.
+const uint8_t* PageCheck::at(uint64_t pg, uint64_t pages, std::vector<uint8_t>* copy)
+{
+    if (!copy) return page(pg);
+#ifdef _WIN32
+    return nullptr;
+#else
+    if (pg < 2 || pages == 0 || pg + pages - 1 > _last) return nullptr;
+    mdb_filehandle_t fd;
+    if (mdb_env_get_fd(_env, &fd) != MDB_SUCCESS) return nullptr;
+    copy->resize(pages * _psize);
+    for (size_t done = 0; done < copy->size();) {
+        const ssize_t n = pread(fd, copy->data() + done, copy->size() - done, static_cast<off_t>(pg * _psize + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return nullptr;
+        done += static_cast<size_t>(n);
+    }
+    return copy->data();
+#endif
 }
 
 // An entry of the free-page list: a count, then that many page numbers inside the store. The
@@ -202,19 +235,25 @@ bool PageCheck::freeRecordOk(const uint8_t* data, uint64_t size, uint64_t pg)
 bool PageCheck::walk(const Db& db, bool sub, int depth, bool freeList, bool collect)
 {
     if (db.root == kNoRoot) return true;
-    // Depth first, with the pages on the way kept here: the walk allocates nothing.
+    // The free-page list is read from the file: LMDB reads few of its pages, and reading the
+    // others through its map would fault each of them in, far dearer than reading a copy.
+    if (freeList && _copies.size() < kMaxDepth + 1) _copies.resize(kMaxDepth + 1);
+    auto pageAt = [&](uint64_t pg, int level) { return at(pg, 1, freeList ? &_copies[level] : nullptr); };
+    // Depth first, with the pages on the way kept here.
     struct Step {
         uint64_t pg;
+        const uint8_t* p;
         size_t next;
         bool fresh;   // checked by this walk: its values were not checked yet
     } stack[kMaxDepth];
     int top = 0;
     bool fresh = false;
-    if (!pageOk(db.root, db, sub, &fresh)) return false;
-    stack[0] = {db.root, 0, fresh};
+    const uint8_t* rootPage = pageAt(db.root, 0);
+    if (!pageOk(db.root, rootPage, db, sub, &fresh)) return false;
+    stack[0] = {db.root, rootPage, 0, fresh};
     while (top >= 0) {
         Step& step = stack[top];
-        const uint8_t* p = page(step.pg);
+        const uint8_t* p = step.p;
         if (flagsOf(p) == kBranch) {
             if (step.next >= countOf(p)) {
                 --top;
@@ -222,8 +261,10 @@ bool PageCheck::walk(const Db& db, bool sub, int depth, bool freeList, bool coll
             }
             const uint64_t child = nodeOf(p, step.next++).child();
             if (top + 1 >= kMaxDepth) return fail("lies deeper than any database goes", child);
-            if (!pageOk(child, db, sub, &fresh)) return false;
-            stack[++top] = {child, 0, fresh};
+            const uint8_t* childPage = pageAt(child, top + 1);
+            if (!pageOk(child, childPage, db, sub, &fresh)) return false;
+            stack[top + 1] = {child, childPage, 0, fresh};
+            ++top;
             continue;
         }
         // A page of the free-page list checked before had its entries checked with it.
@@ -231,7 +272,9 @@ bool PageCheck::walk(const Db& db, bool sub, int depth, bool freeList, bool coll
             for (size_t i = 0; i < countOf(p); ++i) {
                 const Node node = nodeOf(p, i);
                 const uint8_t* data = node.data();
-                if ((node.flags() & kBigData) && !overflowOk(u64(node.data()), node.dataSize(), &data)) return false;
+                if ((node.flags() & kBigData) &&
+                    !overflowOk(u64(node.data()), node.dataSize(), &data, freeList ? &_copies[kMaxDepth] : nullptr))
+                    return false;
                 if (freeList && !freeRecordOk(data, node.dataSize(), step.pg)) return false;
                 if (node.flags() & kSubData) {
                     const Db inner = readDb(node.data());
@@ -259,13 +302,13 @@ bool PageCheck::descend(const Db& db, bool sub, uint64_t key, const uint64_t* va
     uint64_t pg = db.root;
     for (int level = 0;; ++level) {
         if (level >= kMaxDepth) return fail("lies deeper than any database goes", pg);
-        if (!pageOk(pg, db, sub)) return false;
         const uint8_t* p = page(pg);
+        if (!pageOk(pg, p, db, sub)) return false;
         if (flagsOf(p) == kBranch) {
             const size_t i = childFor(p, key);
             // A removal may merge the page it empties with a neighbour.
-            if (removing && i > 0 && !pageOk(nodeOf(p, i - 1).child(), db, sub)) return false;
-            if (removing && i + 1 < countOf(p) && !pageOk(nodeOf(p, i + 1).child(), db, sub)) return false;
+            for (const size_t j : {i - 1, i + 1})
+                if (removing && j < countOf(p) && !pageOk(nodeOf(p, j).child(), page(nodeOf(p, j).child()), db, sub)) return false;
             pg = nodeOf(p, i).child();
             continue;
         }
@@ -273,7 +316,7 @@ bool PageCheck::descend(const Db& db, bool sub, uint64_t key, const uint64_t* va
         for (size_t i = 0; i < countOf(p); ++i) {
             const Node node = nodeOf(p, i);
             if (keyOf(node) != key || node.keySize() != sizeof(uint64_t)) continue;
-            if ((node.flags() & kBigData) && !overflowOk(u64(node.data()), node.dataSize(), nullptr)) return false;
+            if ((node.flags() & kBigData) && !overflowOk(u64(node.data()), node.dataSize(), nullptr, nullptr)) return false;
             if (!(node.flags() & kSubData) || sub) return true;
             const Db inner = readDb(node.data());
             if (allValues) return walk(inner, true, 1, false, false);

@@ -82,8 +82,11 @@ private:
     // Whether page `pg` was checked, or holds what LMDB wrote since the first check.
     bool known(uint64_t pg) const;
     void mark(uint64_t pg);
-    bool pageOk(uint64_t pg, const Db& db, bool sub, bool* fresh = nullptr);
-    bool overflowOk(uint64_t pg, uint64_t size, const uint8_t** data);
+    // Checks page `pg`, whose bytes are at `p` (none: not in the file).
+    bool pageOk(uint64_t pg, const uint8_t* p, const Db& db, bool sub, bool* fresh = nullptr);
+    // Checks the big value at `pg`; `data` is where its bytes are, read into `copy` when given.
+    bool overflowOk(uint64_t pg, uint64_t size, const uint8_t** data, std::vector<uint8_t>* copy);
+    const uint8_t* at(uint64_t pg, uint64_t pages, std::vector<uint8_t>* copy);
     bool freeRecordOk(const uint8_t* data, uint64_t size, uint64_t pg);
     bool walk(const Db& db, bool sub, int depth, bool freeList, bool collect);
     bool descend(const Db& db, bool sub, uint64_t key, const uint64_t* value, bool removing, bool allValues);
@@ -106,6 +109,7 @@ private:
     bool _freeWalked = false;              // the free-page list was checked whole
     uint64_t _firstLast = 0;               // the last page when it was: pages past it are LMDB's
     std::vector<uint64_t> _checked;        // a bit for every page up to _firstLast: checked, or free then
+    std::vector<std::vector<uint8_t>> _copies;   // pages of the free-page list read from the file
     std::vector<Named> _named;             // the main database's named databases, this snapshot
     std::vector<std::string> _names;       // by dbi
     static constexpr size_t kUnknown = ~size_t(0), kAbsent = kUnknown - 1;
