@@ -307,8 +307,14 @@ bool PageCheck::descend(const Db& db, bool sub, uint64_t key, const uint64_t* va
         if (flagsOf(p) == kBranch) {
             const size_t i = childFor(p, key);
             // A removal may merge the page it empties with a neighbour.
-            for (const size_t j : {i - 1, i + 1})
-                if (removing && j < countOf(p) && !pageOk(nodeOf(p, j).child(), page(nodeOf(p, j).child()), db, sub)) return false;
+            if (removing && i > 0) {
+                const uint64_t left = nodeOf(p, i - 1).child();
+                if (!pageOk(left, page(left), db, sub)) return false;
+            }
+            if (removing && i + 1 < countOf(p)) {
+                const uint64_t right = nodeOf(p, i + 1).child();
+                if (!pageOk(right, page(right), db, sub)) return false;
+            }
             pg = nodeOf(p, i).child();
             continue;
         }
@@ -351,7 +357,7 @@ namespace {
 // LMDB's own map of the data file open as `fd`, `size` bytes long, from the process's list of
 // mappings: the one shared, read-only mapping of the whole file at its start. None when there is
 // not exactly one (the list cannot be read, or the file system names its files otherwise).
-const uint8_t* lmdbMapOf(int fd, size_t size, const uint8_t* besides)
+const uint8_t* lmdbMapOf(int fd, size_t size)
 {
     struct stat file;
     if (fstat(fd, &file) != 0) return nullptr;
@@ -368,9 +374,7 @@ const uint8_t* lmdbMapOf(int fd, size_t size, const uint8_t* besides)
         if (inode != file.st_ino || makedev(major, minor) != file.st_dev || offset != 0 || end - start != size ||
             std::strcmp(perms, "r--s") != 0)
             continue;
-        const auto* at = reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(start));
-        if (at == besides) continue;
-        found = at;
+        found = reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(start));
         ++matches;
     }
     return matches == 1 ? found : nullptr;
@@ -394,7 +398,7 @@ bool PageCheck::view(size_t size)
     release();
     mdb_filehandle_t fd;
     if (mdb_env_get_fd(_env, &fd) != MDB_SUCCESS) return false;
-    if (const uint8_t* shared = lmdbMapOf(fd, size, nullptr)) {
+    if (const uint8_t* shared = lmdbMapOf(fd, size)) {
         _map = shared;
         _mapSize = size;
         return true;
@@ -480,10 +484,6 @@ void PageCheck::whole(MDB_dbi dbi)
     if (!db) return;
     run([&] { return walk(*db, false, 0, false, false); });
 }
-
-} // namespace objectstore::detail
-
-namespace objectstore::detail {
 
 namespace {
 
@@ -595,23 +595,19 @@ private:
 
 } // namespace
 
-bool referencesPastEnd(std::istream& file, size_t pageSize, uint64_t filePages, uint64_t lastPage,
-                       const PageCheck::Db& freeDb, const PageCheck::Db& mainDb)
+bool referencesPastEnd(std::istream& file, size_t pageSize, uint64_t filePages, const uint8_t* meta)
 {
     if (filePages < 2) return true;   // the meta pages themselves
-    // The pages past the end that the free-page list names: when it names every one of them,
-    // no tree references any.
+    const uint64_t lastPage = u64(meta + kLastPage);
+    // The free-page list's own pages, and the pages past the end that it names: when it names
+    // every one of them, no other tree references any.
+    TailWalk walk(file, pageSize, filePages);
     std::vector<uint64_t> freed;
-    {
-        TailWalk walk(file, pageSize, filePages);
-        if (walk.tree(freeDb.root, TailWalk::Kind::Free, 0, &freed)) return true;
-    }
+    if (walk.tree(readDb(meta + kFreeDb).root, TailWalk::Kind::Free, 0, &freed)) return true;
     std::sort(freed.begin(), freed.end());
     freed.erase(std::unique(freed.begin(), freed.end()), freed.end());
-    const auto missing = lastPage + 1 - filePages;
-    if (freed.size() == missing && freed.front() == filePages && freed.back() == lastPage) return false;
-    TailWalk walk(file, pageSize, filePages);
-    return walk.tree(freeDb.root, TailWalk::Kind::Free, 0, nullptr) || walk.tree(mainDb.root, TailWalk::Kind::Main, 0, nullptr);
+    if (freed.size() == lastPage + 1 - filePages && freed.front() == filePages && freed.back() == lastPage) return false;
+    return walk.tree(readDb(meta + kMainDb).root, TailWalk::Kind::Main, 0, nullptr);
 }
 
 } // namespace objectstore::detail

@@ -117,16 +117,15 @@ private:
     char _found[160] = {};
 };
 
-// Whether a page that a tree of the snapshot with the databases `freeDb` and `mainDb` references
-// (a tree's page, a big value's pages, a named database or a key's duplicates) lies at or past
-// page `filePages`: the first page past the end of a data file shorter than its header's last
-// page `lastPage`. Such a file is what LMDB leaves when a write makes pages and frees them again
+// Whether a page that a tree of the snapshot of the meta page `meta` (its bytes after the page
+// header) references (a tree's page, a big value's pages, a named database or a key's
+// duplicates) lies at or past page `filePages`: the first page past the end of a data file
+// shorter than the meta page's last page. Such a file is what LMDB leaves when a write makes pages and frees them again
 // before it commits: those pages are never written, yet the header counts them. They are listed
 // as free, so a file whose missing pages are all on the free-page list is judged by that list
 // alone; otherwise every tree is walked. The pages are read from `file`, not mapped, so that the
 // end of the file cannot fault; a page that does not look like one of its tree's is not followed
 // (what is damaged there is for the store's own checks to say).
-bool referencesPastEnd(std::istream& file, size_t pageSize, uint64_t filePages, uint64_t lastPage,
-                       const PageCheck::Db& freeDb, const PageCheck::Db& mainDb);
+bool referencesPastEnd(std::istream& file, size_t pageSize, uint64_t filePages, const uint8_t* meta);
 
 } // namespace objectstore::detail

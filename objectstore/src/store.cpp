@@ -55,8 +55,7 @@ void refuseShortDataFile(const std::filesystem::path& directory)
 {
     // Offsets inside a meta page: the page header, then magic, version, map address, map size,
     // the two core databases (the first one's pad holds the page size), last page, transaction.
-    constexpr size_t kPageHeader = 16, kMagic = 0, kPageSize = 24, kFreeDb = 24, kMainDb = 72, kLastPage = 120,
-                     kTxnId = 128, kMetaEnd = 136;
+    constexpr size_t kPageHeader = 16, kMagic = 0, kPageSize = 24, kLastPage = 120, kTxnId = 128, kMetaEnd = 136;
     constexpr uint32_t kMetaMagic = 0xBEEFC0DE;
     const std::filesystem::path file = directory / "data.mdb";
     std::error_code ec;
@@ -72,9 +71,6 @@ void refuseShortDataFile(const std::filesystem::path& directory)
     };
     auto field32 = [](const std::vector<uint8_t>& m, size_t at) { uint32_t x; std::memcpy(&x, m.data() + at, 4); return x; };
     auto field64 = [](const std::vector<uint8_t>& m, size_t at) { uint64_t x; std::memcpy(&x, m.data() + at, 8); return x; };
-    auto db = [&](const std::vector<uint8_t>& m, size_t at) {
-        return PageCheck::Db{field32(m, at), static_cast<uint16_t>(field32(m, at + 4) & 0xffff), field64(m, at + 40)};
-    };
 
     std::vector<uint8_t> first, second;
     if (!readMeta(0, first) || field32(first, kMagic) != kMetaMagic) return;
@@ -87,7 +83,7 @@ void refuseShortDataFile(const std::filesystem::path& directory)
     if (lastPage > (uint64_t(1) << 40)) return;   // no page count a real file has: LMDB judges it
     const uint64_t needed = std::max<uint64_t>(lastPage + 1, 2) * pageSize;
     if (size >= needed) return;
-    if (!referencesPastEnd(in, pageSize, size / pageSize, lastPage, db(newest, kFreeDb), db(newest, kMainDb))) return;
+    if (!referencesPastEnd(in, pageSize, size / pageSize, newest.data())) return;
     throw StoreException(StoreError::Storage,
         "The store file " + utf8(file) + " is cut short: it holds " + std::to_string(size) +
         " bytes where its header records " + std::to_string(needed) + " bytes");
