@@ -4,6 +4,7 @@
 #include "core/format/formats.h"
 #include "core/navigation/navigator.h"
 #include "core/widgets/app_bar.h"
+#include "core/widgets/discard.h"
 #include "core/widgets/search_field.h"
 #include "core/widgets/snack_bar.h"
 
@@ -257,11 +258,10 @@ void ReturnFormScreen::_loadEdit() {
 
 void ReturnFormScreen::_showLines() {
     if (!_linesLayout) return;
-    while (_linesLayout->count() > 1) {
-        QLayoutItem* item = _linesLayout->takeAt(0);
-        delete item->widget();
-        delete item;
-    }
+    // The rows go while a row's own field may be handling Enter (it saves, the save shows the
+    // stored balances): they are discarded, not deleted, and focus moves to the new row.
+    const int focusedRow = int(_quantityFields.indexOf(qobject_cast<QLineEdit*>(focusWidget())));
+    widgets::discardItems(_linesLayout, 1);
     _quantityFields.clear();
     _lineLabels.clear();
     for (qsizetype row = 0; row < _items.size(); ++row) {
@@ -299,6 +299,7 @@ void ReturnFormScreen::_showLines() {
         connect(qty, &QLineEdit::returnPressed, _save, &QPushButton::click);
         h->addWidget(qty);
         _linesLayout->insertWidget(int(row), rowWidget);
+        rowWidget->show(); // at once, not at the layout's next turn: focus may move into it below
         _quantityFields << qty;
         _lineLabels << labels;
     }
@@ -310,6 +311,16 @@ void ReturnFormScreen::_showLines() {
     }
     setTabOrder(previous, _save);
     _recalculate();
+    if (focusedRow >= 0) {
+        // The same row's field, else the next one that takes a quantity, else the button.
+        QWidget* next = _save;
+        for (qsizetype row = focusedRow; row < _quantityFields.size(); ++row)
+            if (_quantityFields[row]->isEnabled()) {
+                next = _quantityFields[row];
+                break;
+            }
+        next->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void ReturnFormScreen::_quantityTyped(int row, const QString& text) {
@@ -355,6 +366,14 @@ QCoro::Task<void> ReturnFormScreen::_store() {
         co_return;
     }
     QPointer<ReturnFormScreen> self(this);
+    // The button gives up focus while it is disabled and takes it back when it is enabled, so
+    // that the next Enter or Space works on it again.
+    const bool buttonHadFocus = _save->hasFocus();
+    const auto finish = [this, buttonHadFocus] {
+        _saving = false;
+        _save->setEnabled(true);
+        if (buttonHadFocus) _save->setFocus(Qt::OtherFocusReason);
+    };
     _saving = true;
     _save->setEnabled(false);
     const QString sourceUuid = _selected->uuid;
@@ -371,16 +390,17 @@ QCoro::Task<void> ReturnFormScreen::_store() {
         }
         _save->setText(QStringLiteral("Update Return"));
         _save->setAccessibleName(_save->text());
+        // Before the preview covers the form, so that the form's focus is where it comes back.
+        finish();
         if (QWidget* page = _backend->preview()) {
             if (navigation::Navigator* nav = navigation::Navigator::of(this)) nav->push(page);
             else delete page;
         }
+        co_return;
     } catch (...) {
         if (self) _message(QStringLiteral("Error: ") + errorText(), true);
     }
-    if (!self) co_return;
-    _saving = false;
-    _save->setEnabled(true);
+    if (self) finish();
 }
 
 void ReturnFormScreen::_message(const QString& text, bool error) {

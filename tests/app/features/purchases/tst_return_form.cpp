@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 
 #include "core/format/formats.h"
 #include "core/objectbox/object_box_store.h"
@@ -158,10 +159,90 @@ void readAll(ReturnFormScreen& form) {
 // The texts of a line of the form: its sold (purchased), returned and balance figures.
 QStringList lineFigures(const ReturnFormScreen& form) {
     QStringList texts;
-    for (const QLabel* label : form.findChildren<QLabel*>())
+    for (const QLabel* label : form.findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(&form)) continue; // a row taken away, deleted at the loop's next turn
         for (const char* word : {"Sold: ", "Purchased: ", "Returned: ", "Balance: "})
             if (label->text().startsWith(QLatin1String(word))) texts << label->text();
+    }
     return texts;
+}
+
+// The returns of one document held in memory, shared by the forms written against it: each
+// form's backend stores into a return of its own, and its save completes at once, without
+// suspending, as a store write that is over by the time it is awaited does.
+struct MemoryReturns {
+    QList<DocumentLine> document;
+    struct Stored {
+        QString uuid;
+        QList<DocumentLine> items;
+        bool deleted = false;
+    };
+    QList<Stored> returns;
+    int saves = 0;
+
+    // What the returns other than `except` took back of line `row`, in thousandths.
+    qint64 taken(qsizetype row, const QString& except = {}) const {
+        qint64 sum = 0;
+        for (const Stored& r : returns)
+            if (r.uuid != except)
+                for (const DocumentLine& l : r.items)
+                    if (l.product->uuid == document[row].product->uuid) sum += Quantity::of(l.quantity).thousandths();
+        return sum;
+    }
+};
+
+struct MemoryBackend : ReturnFormBackend {
+    std::shared_ptr<MemoryReturns> store;
+    QString own; // the return this form stored, once it has
+    explicit MemoryBackend(std::shared_ptr<MemoryReturns> s) : store(std::move(s)) {}
+    Pages sources(QString) override {
+        return [done = false](int) mutable {
+            return std::exchange(done, true) ? QList<ReturnSource>{}
+                                             : QList<ReturnSource>{ReturnSource{"doc-1", QString("INV-B1-00001"), "Asha", {}}};
+        };
+    }
+    std::optional<ReturnSource> source(const QString&) override {
+        return ReturnSource{"doc-1", QString("INV-B1-00001"), "Asha", store->document};
+    }
+    ReturnedBefore returnedBefore(const QString& uuid) override {
+        QList<MemoryReturns::Stored> others = store->returns;
+        others.removeIf([this](const MemoryReturns::Stored& r) { return r.uuid == own; });
+        return ReturnedBefore::of(others, uuid, [](const MemoryReturns::Stored&) { return QStringLiteral("doc-1"); });
+    }
+    std::optional<ReturnSource> editedSource() const override { return std::nullopt; }
+    std::optional<QString> editedNumber() const override { return std::nullopt; }
+    QList<DocumentLine> editedLines() const override { return {}; }
+    double editedTotal() const override { return 0; }
+    QCoro::Task<void> save(QString, QString, QList<DocumentLine> lines, double) override {
+        ++store->saves;
+        if (own.isEmpty()) {
+            own = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            store->returns.append({own, {}});
+        }
+        for (MemoryReturns::Stored& r : store->returns)
+            if (r.uuid == own) r.items = std::move(lines);
+        co_return;
+    }
+    QWidget* preview() const override { return nullptr; }
+};
+
+// A shown, active form of the memory returns, with its backend.
+std::pair<std::unique_ptr<ReturnFormScreen>, MemoryBackend*> memoryReturnForm(const std::shared_ptr<MemoryReturns>& store) {
+    auto backend = std::make_unique<MemoryBackend>(store);
+    MemoryBackend* raw = backend.get();
+    auto form = std::make_unique<ReturnFormScreen>(
+        ReturnFormTexts{"Sales Return", "Search Invoice / Customer", "Select Sale", "Sold", "Select sale"}, std::move(backend));
+    form->resize(480, 720);
+    form->show();
+    if (!QTest::qWaitForWindowActive(form.get())) qWarning("the return form did not become active");
+    return {std::move(form), raw};
+}
+
+std::shared_ptr<MemoryReturns> threeLineSale() {
+    auto store = std::make_shared<MemoryReturns>();
+    store->document = {line(product("rice", 1), 1, 8, 10, 0), line(product("dal", 2), 1, 3, 25, 5),
+                       line(product("oil", 3), 1, 2.5, 120, 0)};
+    return store;
 }
 
 } // namespace
@@ -621,6 +702,124 @@ private slots:
         Money refunded;
         for (const SaleReturn& r : SaleReturnRepository().returnsOfSale("sale-1")) refunded += Money::of(r.total);
         QCOMPARE(refunded, Money::of(2.01));
+    }
+
+    // Enter in a quantity field or the number field, or a click on Save, saves once; the save
+    // completes at once and the rows are rebuilt within that key press or click. The widget
+    // handling it outlives its event, the rows then show the stored return's balances, focus
+    // stays where it was (on the new row's field for a quantity field), and the next Enter
+    // updates the same return.
+    void enterSavesOnce_data() {
+        QTest::addColumn<QString>("trigger");
+        for (const char* trigger : {"quantity field", "number field", "Save button"}) QTest::newRow(trigger) << QString(trigger);
+    }
+    void enterSavesOnce() {
+        QFETCH(QString, trigger);
+        const auto store = threeLineSale();
+        store->returns.append({"earlier", {line(product("dal", 2), 1, 1, 25, 0)}});
+        auto [form, backend] = memoryReturnForm(store);
+        form->pick("doc-1");
+        type(form->quantityField(1), "2"); // dal: 3 sold, 1 returned before
+        QPointer<QLineEdit> typedIn = form->quantityField(1);
+        QWidget* target = trigger == "quantity field" ? static_cast<QWidget*>(form->quantityField(1))
+                          : trigger == "number field" ? static_cast<QWidget*>(form->numberField())
+                                                      : static_cast<QWidget*>(form->saveButton());
+        target->setFocus();
+        QPointer<QWidget> handling(target);
+        if (trigger == "Save button") QTest::mouseClick(target, Qt::LeftButton);
+        else QTest::keyClick(target, Qt::Key_Return);
+        QVERIFY(handling);
+        QCOMPARE(store->saves, 1);
+        QCOMPARE(store->returns.size(), 2);
+        QCOMPARE(store->returns[1].items.size(), 1);
+        QCOMPARE(store->returns[1].items[0].quantity, 2.0);
+
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!typedIn); // the row taken away is gone at the loop's turn
+        QCOMPARE(lineFigures(*form), (QStringList{"Sold: 8.0", "Returned: 0.0", "Balance: 8.0", "Sold: 3.0", "Returned: 1.0",
+                                                 "Balance: 2.0", "Sold: 2.5", "Returned: 0.0", "Balance: 2.5"}));
+        QCOMPARE(form->quantityField(1)->text(), QString("2.0"));
+        QCOMPARE(QApplication::focusWidget(), trigger == "quantity field" ? form->quantityField(1) : target);
+        QCOMPARE(form->saveButton()->text(), QString("Update Return"));
+
+        type(form->quantityField(0), "1");
+        QTest::keyClick(form->quantityField(0), Qt::Key_Return);
+        QCOMPARE(store->saves, 2);
+        QCOMPARE(store->returns.size(), 2);
+        QCOMPARE(store->returns[1].items.size(), 2);
+    }
+
+    // A seeded walk of the keys a clerk presses through return forms of one three-line sale:
+    // digits and a point, Backspace, Tab and Shift+Tab, Enter in whatever has focus, a click
+    // on Save, now and then the event loop's turn, and now and then a new form. After every
+    // step the forms are checked against the returns held: the widget that handled a key
+    // outlives it, Enter saves once when a quantity is typed, a save stores what the rows hold,
+    // no line is returned past what was sold, and each row's balance is what was sold less
+    // the other returns.
+    void keysAgainstAModel_data() {
+        QTest::addColumn<quint32>("seed");
+        for (const quint32 seed : {1u, 58u, 2026u}) QTest::addRow("seed %u", seed) << seed;
+    }
+    void keysAgainstAModel() {
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
+        const auto store = threeLineSale();
+        const auto thousandths = [](double q) { return Quantity::of(q).thousandths(); };
+        auto [form, backend] = memoryReturnForm(store);
+        form->pick("doc-1");
+        form->quantityField(0)->setFocus();
+        for (int step = 0; step < 400; ++step) {
+            const QString where = QStringLiteral("seed %1, step %2").arg(seed).arg(step);
+            const int action = int(random.bounded(100));
+            if (action >= 97) {
+                form.reset(); // as the navigator drops it: the form goes with its coroutines done
+                std::tie(form, backend) = memoryReturnForm(store);
+                form->pick("doc-1");
+                form->quantityField(0)->setFocus();
+                continue;
+            }
+            if (action >= 90) {
+                QCoreApplication::processEvents();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                continue;
+            }
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY2(focus && form->isAncestorOf(focus), qPrintable(where));
+            bool anyTyped = false;
+            for (const ReturnItemUI& item : form->items()) anyTyped = anyTyped || item.qty > 0;
+            // Enter saves from the number field, a quantity field and the button.
+            const bool fieldSaves = focus == form->saveButton() || (qobject_cast<QLineEdit*>(focus) && focus != form->searchField());
+            const bool saving = action >= 85 || (action >= 70 && fieldSaves);
+            const int savesBefore = store->saves;
+            QPointer<QWidget> handling(action >= 85 ? form->saveButton() : focus);
+            if (action >= 85) QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+            else if (action >= 70) QTest::keyClick(focus, Qt::Key_Return);
+            else if (action >= 55) QTest::keyClick(focus, Qt::Key_Tab, random.bounded(2) ? Qt::ShiftModifier : Qt::NoModifier);
+            else if (action >= 45) QTest::keyClick(focus, Qt::Key_Backspace);
+            else QTest::keyClicks(focus, QString(QStringLiteral("0123456789.").at(int(random.bounded(11)))));
+            QVERIFY2(handling, qPrintable(where + ": the widget that handled the key was deleted in it"));
+
+            QCOMPARE_LE(store->saves - savesBefore, 1);
+            if (saving) QVERIFY2(store->saves - savesBefore == (anyTyped ? 1 : 0), qPrintable(where));
+            if (store->saves > savesBefore) {
+                // The stored return holds the rows' quantities.
+                QList<qint64> rows, stored;
+                for (const ReturnItemUI& item : form->items())
+                    if (item.qty > 0) rows << thousandths(item.qty);
+                for (const MemoryReturns::Stored& r : store->returns)
+                    if (r.uuid == backend->own)
+                        for (const DocumentLine& l : r.items) stored << thousandths(l.quantity);
+                QVERIFY2(rows == stored, qPrintable(where));
+            }
+            QCOMPARE(form->items().size(), store->document.size());
+            for (qsizetype row = 0; row < store->document.size(); ++row) {
+                const ReturnItemUI& item = form->items()[row];
+                const qint64 sold = thousandths(store->document[row].quantity);
+                QVERIFY2(store->taken(row) <= sold, qPrintable(where + ": returned past what was sold"));
+                QVERIFY2(thousandths(item.balance) == sold - store->taken(row, backend->own), qPrintable(where));
+                QVERIFY2(thousandths(item.qty) <= thousandths(item.balance), qPrintable(where));
+            }
+        }
     }
 
     // Earlier returns that cannot be read: the form says so and takes no quantity; a failed
