@@ -1,4 +1,5 @@
 #include "features/dashboard/widgets/card_grid.h"
+#include "core/widgets/discard.h"
 
 #include <cmath>
 
@@ -10,9 +11,7 @@ CardGrid::CardGrid(CardGridSpec spec, QWidget* parent) : QWidget(parent), _spec(
 }
 
 void CardGrid::setCards(const QList<QWidget*>& cards) {
-    for (const auto& c : _cards) {
-        if (c) c->deleteLater();
-    }
+    for (const auto& c : _cards) widgets::discard(c);
     _cards.clear();
     for (QWidget* c : cards) {
         c->setParent(this);

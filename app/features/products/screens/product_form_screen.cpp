@@ -10,6 +10,7 @@
 #include "core/state/provider.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/app_card.h"
+#include "core/widgets/discard.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/material_icon.h"
 #include "features/categories/category_provider.h"
@@ -258,10 +259,11 @@ QStringList ProductFormScreen::multiUnitRows() const {
 }
 
 void ProductFormScreen::_rebuildMultiUnitRows() {
-    while (QLayoutItem* item = _muRowsLayout->takeAt(0)) {
-        if (item->widget()) item->widget()->deleteLater();
-        delete item;
-    }
+    // A row's own remove button rebuilds the rows: they are discarded, and focus goes to the
+    // remove button now in the same place (else Add Unit), not lost with the deleted button.
+    const int focusedRow = int(_muRemoveButtons.indexOf(qobject_cast<QToolButton*>(focusWidget())));
+    widgets::discardItems(_muRowsLayout);
+    _muRemoveButtons.clear();
     const QStringList rows = multiUnitRows();
     for (int i = 0; i < rows.size(); ++i) {
         auto* row = new QWidget(_muRows);
@@ -284,8 +286,14 @@ void ProductFormScreen::_rebuildMultiUnitRows() {
         });
         h->addWidget(remove);
         _muRowsLayout->addWidget(row);
+        row->show(); // at once, not at the layout's next turn: focus may move into it below
+        _muRemoveButtons << remove;
     }
     _muRows->setVisible(!rows.isEmpty());
+    if (focusedRow >= 0) {
+        if (_muRemoveButtons.isEmpty()) _addUnit->setFocus(Qt::OtherFocusReason);
+        else _muRemoveButtons[std::min(focusedRow, int(_muRemoveButtons.size()) - 1)]->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 bool ProductFormScreen::_validateNumbers() {

@@ -19,6 +19,7 @@
 
 class QLabel;
 class QPushButton;
+class QToolButton;
 class QVBoxLayout;
 class LanguageListController;
 class ProductController;
@@ -83,6 +84,7 @@ private:
     QPushButton* _addUnit = nullptr;
     QWidget* _muRows = nullptr;
     QVBoxLayout* _muRowsLayout = nullptr;
+    QList<QToolButton*> _muRemoveButtons; // one a row, in order
     QList<listkit::FormField*> _fields;
 
     std::optional<Category> _chosenCategory;

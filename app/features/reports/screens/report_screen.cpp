@@ -7,6 +7,7 @@
 #include "core/theme/app_text_styles.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_bar.h"
+#include "core/widgets/discard.h"
 #include "core/widgets/figure_label.h"
 #include "core/widgets/snack_bar.h"
 #include "features/auth/auth_controller.h"
@@ -69,10 +70,7 @@ TotalsCard::TotalsCard(QWidget* parent) : QWidget(parent) {
 void TotalsCard::setLines(const QList<QList<Item>>& lines) {
     if (lines == _lines) return;
     _lines = lines;
-    while (QLayoutItem* item = _grid->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    widgets::discardItems(_grid);
     int columns = 1;
     for (const auto& line : lines) columns = std::max<int>(columns, int(line.size()));
     for (int l = 0; l < lines.size(); ++l) {

@@ -12,6 +12,7 @@
 #include "core/widgets/app_bar.h"
 #include "core/widgets/app_card.h"
 #include "core/widgets/dialog_result.h"
+#include "core/widgets/discard.h"
 #include "core/widgets/snack_bar.h"
 #include "features/account_head/account_head_provider.h"
 #include "features/auth/auth_controller.h"
@@ -664,7 +665,7 @@ void DocumentFormScreen::_renderSteps() {
 }
 
 void DocumentFormScreen::_renderStrip() {
-    for (QPushButton* chip : _chips) chip->deleteLater();
+    for (QPushButton* chip : _chips) widgets::discard(chip);
     _chips.clear();
     QList<HeldEntry> entries;
     try {

@@ -1,4 +1,5 @@
 #include "features/settings/screens/permission_settings_screen.h"
+#include "core/widgets/discard.h"
 #include "core/theme/app_theme.h"
 
 #include "core/state/async_value.h"
@@ -107,13 +108,7 @@ void PermissionSettingsScreen::_rebuild() {
     QString focusKey;
     if (QWidget* f = QApplication::focusWidget(); f && _list->isAncestorOf(f)) focusKey = f->property("focusKey").toString();
 
-    while (QLayoutItem* item = _listLayout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    widgets::discardItems(_listLayout);
     const QString rolesError = _controller->rolesError();
     _rolesError->setText(rolesError.isEmpty() ? QString() : QStringLiteral("Failed to load roles: ") + rolesError);
     _rolesError->setVisible(!rolesError.isEmpty());

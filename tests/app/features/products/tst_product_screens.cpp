@@ -35,6 +35,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QToolButton>
 
 using testsupport::awaitTask;
 using testsupport::FakeServer;
@@ -249,6 +250,50 @@ private slots:
         QCOMPARE(all[0].multiUnits.size(), 1);
         QCOMPARE(all[0].multiUnits[0].unitId, 10);
         QCOMPARE(all[0].multiUnits[0].conversionFactor, 1.0);
+    }
+
+    // A unit row's remove button pressed from the keyboard: that unit goes, and focus moves to
+    // the remove button now in its place (the last row's, else Add Unit), so that the keys
+    // keep working once the old row is deleted.
+    void removeUnitRowFromTheKeyboard_data() {
+        QTest::addColumn<int>("units");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("first of three") << 3 << 0 << QStringList{"Box", "Tin"} << "Remove Box";
+        QTest::newRow("last of three") << 3 << 2 << QStringList{"Bag", "Box"} << "Remove Box";
+        QTest::newRow("the only one") << 1 << 0 << QStringList{} << "Add Unit";
+    }
+    void removeUnitRowFromTheKeyboard() {
+        QFETCH(int, units);
+        QFETCH(int, row);
+        QFETCH(QStringList, left);
+        QFETCH(QString, focus);
+        storeUnit("u-box", "Box", 11, 3);
+        storeUnit("u-tin", "Tin", 12, 4);
+        QVERIFY(QTest::qWaitForWindowActive(_nav.get()));
+        ProductFormScreen* form = openForm();
+        waitForLanguages(form);
+        QTRY_COMPARE(form->multiUnitPicker()->comboBox()->count(), 4);
+        const QStringList names{"Bag", "Box", "Tin"};
+        for (int i = 0; i < units; ++i) {
+            choose(form->multiUnitPicker(), names[i]);
+            form->addMultiUnit();
+        }
+        QCoreApplication::processEvents(); // the event loop's turn before the key
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QToolButton* remove = nullptr;
+        for (QToolButton* b : form->findChildren<QToolButton*>())
+            if (b->isVisibleTo(form) && b->accessibleName() == "Remove " + names[row]) remove = b;
+        QVERIFY(remove);
+        remove->setFocus();
+        QTest::keyClick(remove, Qt::Key_Space);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QStringList kept;
+        for (const ProductMultiUnit& m : form->multiUnits()) kept << m.unit->name;
+        QCOMPARE(kept, left);
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->accessibleName(), focus);
     }
 
     void editShowsNumberTextAndKeepsStatus() {
