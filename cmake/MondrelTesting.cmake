@@ -3,6 +3,11 @@
 # Benchmarks keep -O2 (bench/): what they instantiate is part of what they measure.
 set(MONDREL_TEST_COMPILE_OPTIONS "$<$<AND:$<CXX_COMPILER_ID:GNU,Clang>,$<NOT:$<CONFIG:Debug>>>:-Og>")
 
+# What every test runs with. glibc fills each block it hands out or takes back with a byte
+# pattern (MALLOC_PERTURB_), so that code using memory already freed (a widget deleted inside
+# its own event, say) reads garbage and fails at once instead of passing on stale contents.
+set(MONDREL_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Asia/Kolkata;LANG=C.UTF-8;LC_ALL=C.UTF-8;MONDREL_TEST=1;MALLOC_PERTURB_=165")
+
 # One way to register a test: mondrel_add_test(<name> SOURCES <files...> LIBS <targets...>)
 # Every test runs offscreen, in a fixed time zone and locale, with its own temporary HOME
 # (set up by the test support library or by the test itself), never touching real folders.
@@ -18,7 +23,7 @@ function(mondrel_add_test name)
   endif()
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Asia/Kolkata;LANG=C.UTF-8;LC_ALL=C.UTF-8;MONDREL_TEST=1")
+    ENVIRONMENT "${MONDREL_TEST_ENVIRONMENT}")
 endfunction()
 
 # Registers one test per tst_*.cpp found directly in <dir>, each linked with <libs>.
@@ -134,7 +139,7 @@ int main(int argc, char** argv) { return testsupport::runBatchedTest(argc, argv)
       add_test(NAME ${name} COMMAND ${target} ${name})
       set_tests_properties(${name} PROPERTIES
         TIMEOUT 300
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Asia/Kolkata;LANG=C.UTF-8;LC_ALL=C.UTF-8;MONDREL_TEST=1")
+        ENVIRONMENT "${MONDREL_TEST_ENVIRONMENT}")
     endforeach()
     set(group)
     math(EXPR index "${index} + 1")
