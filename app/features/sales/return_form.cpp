@@ -46,6 +46,18 @@ ReturnFormScreen::ReturnFormScreen(ReturnFormTexts texts, std::unique_ptr<Return
     _edit = _backend->editedSource().has_value();
     _build();
     if (_edit) _loadEdit();
+    // The page's first field: the search for a new return, the first quantity that can be
+    // lowered for one being edited.
+    if (_search) {
+        QWidget* first = _edit ? static_cast<QWidget*>(_number) : _search;
+        if (_edit)
+            for (QLineEdit* field : _quantityFields)
+                if (field->isEnabled()) {
+                    first = field;
+                    break;
+                }
+        first->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 ReturnFormScreen::~ReturnFormScreen() = default;
@@ -130,6 +142,7 @@ void ReturnFormScreen::_build() {
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus); // Tab goes from field to field, never to the area round them
     _lines = new QWidget(scroll);
     _linesLayout = new QVBoxLayout(_lines);
     _linesLayout->addStretch(1);

@@ -240,8 +240,13 @@ std::pair<std::unique_ptr<ReturnFormScreen>, MemoryBackend*> memoryReturnForm(co
 
 std::shared_ptr<MemoryReturns> threeLineSale() {
     auto store = std::make_shared<MemoryReturns>();
-    store->document = {line(product("rice", 1), 1, 8, 10, 0), line(product("dal", 2), 1, 3, 25, 5),
-                       line(product("oil", 3), 1, 2.5, 120, 0)};
+    const auto named = [](const QString& uuid, qint64 id, const QString& name) {
+        Product p = product(uuid, id);
+        p.translations.insert(QStringLiteral("en"), name);
+        return p;
+    };
+    store->document = {line(named("rice", 1, "Rice"), 1, 8, 10, 0), line(named("dal", 2, "Dal"), 1, 3, 25, 5),
+                       line(named("oil", 3, "Oil"), 1, 2.5, 120, 0)};
     return store;
 }
 
@@ -747,6 +752,28 @@ private slots:
         QCOMPARE(store->saves, 2);
         QCOMPARE(store->returns.size(), 2);
         QCOMPARE(store->returns[1].items.size(), 2);
+    }
+
+    // The form opens on its search: the field the navigator gives focus to when it shows the
+    // page. Tab then runs down the page in the order it shows, and from the button back round
+    // to the search, never stopping on the area that scrolls the lines.
+    void firstFocusAndTabOrder() {
+        const auto store = threeLineSale();
+        {
+            ReturnFormScreen unshown({"Sales Return", "Search Invoice / Customer", "Select Sale", "Sold", "Select sale"},
+                                     std::make_unique<MemoryBackend>(store));
+            QCOMPARE(unshown.focusWidget(), unshown.searchField());
+        }
+        auto [form, backend] = memoryReturnForm(store);
+        form->pick("doc-1");
+        form->searchField()->setFocus();
+        QStringList stops;
+        for (int i = 0; i < 7; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            stops << QApplication::focusWidget()->accessibleName();
+        }
+        QCOMPARE(stops, (QStringList{"Select Sale", "Return Invoice", "Qty Rice", "Qty Dal", "Qty Oil", "Save Return",
+                                     "Search Invoice / Customer"}));
     }
 
     // A seeded walk of the keys a clerk presses through return forms of one three-line sale:
