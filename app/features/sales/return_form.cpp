@@ -48,16 +48,13 @@ ReturnFormScreen::ReturnFormScreen(ReturnFormTexts texts, std::unique_ptr<Return
     if (_edit) _loadEdit();
     // The page's first field: the search for a new return, the first quantity that can be
     // lowered for one being edited.
-    if (_search) {
-        QWidget* first = _edit ? static_cast<QWidget*>(_number) : _search;
-        if (_edit)
-            for (QLineEdit* field : _quantityFields)
-                if (field->isEnabled()) {
-                    first = field;
-                    break;
-                }
-        first->setFocus(Qt::OtherFocusReason);
-    }
+    if (_search) (_edit ? _quantityFieldFrom(0, _number) : _search)->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* ReturnFormScreen::_quantityFieldFrom(qsizetype row, QWidget* otherwise) const {
+    for (; row >= 0 && row < _quantityFields.size(); ++row)
+        if (_quantityFields[row]->isEnabled()) return _quantityFields[row];
+    return otherwise;
 }
 
 ReturnFormScreen::~ReturnFormScreen() = default;
@@ -324,16 +321,8 @@ void ReturnFormScreen::_showLines() {
     }
     setTabOrder(previous, _save);
     _recalculate();
-    if (focusedRow >= 0) {
-        // The same row's field, else the next one that takes a quantity, else the button.
-        QWidget* next = _save;
-        for (qsizetype row = focusedRow; row < _quantityFields.size(); ++row)
-            if (_quantityFields[row]->isEnabled()) {
-                next = _quantityFields[row];
-                break;
-            }
-        next->setFocus(Qt::OtherFocusReason);
-    }
+    // The same row's field, else the next one that takes a quantity, else the button.
+    if (focusedRow >= 0) _quantityFieldFrom(focusedRow, _save)->setFocus(Qt::OtherFocusReason);
 }
 
 void ReturnFormScreen::_quantityTyped(int row, const QString& text) {

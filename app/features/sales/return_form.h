@@ -114,6 +114,8 @@ private:
     void _loadEdit();
     void _applyTally(const QString& sourceUuid, const QList<DocumentLine>& sourceLines, bool keepTyped);
     void _showLines();
+    // The first quantity field from `row` on that takes a quantity, else `otherwise`.
+    QWidget* _quantityFieldFrom(qsizetype row, QWidget* otherwise) const;
     void _quantityTyped(int row, const QString& text);
     void _recalculate();
     QCoro::Task<void> _store();
