@@ -290,6 +290,13 @@ void ProductFormScreen::_rebuildMultiUnitRows() {
         _muRemoveButtons << remove;
     }
     _muRows->setVisible(!rows.isEmpty());
+    // New rows join the focus chain at its end: Tab goes from Add Unit down the rows, then on
+    // to what follows them, as they are drawn.
+    QWidget* previous = _addUnit;
+    for (QToolButton* remove : std::as_const(_muRemoveButtons)) {
+        setTabOrder(previous, remove);
+        previous = remove;
+    }
     if (focusedRow >= 0) {
         if (_muRemoveButtons.isEmpty()) _addUnit->setFocus(Qt::OtherFocusReason);
         else _muRemoveButtons[std::min(focusedRow, int(_muRemoveButtons.size()) - 1)]->setFocus(Qt::OtherFocusReason);

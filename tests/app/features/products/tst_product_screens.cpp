@@ -294,6 +294,14 @@ private slots:
         QCOMPARE(kept, left);
         QVERIFY(QApplication::focusWidget());
         QCOMPARE(QApplication::focusWidget()->accessibleName(), focus);
+        // Tab runs from Add Unit down the rows left, then on to the buttons below them.
+        QStringList stops;
+        form->addUnitButton()->setFocus();
+        for (qsizetype i = 0; i <= left.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            stops << QApplication::focusWidget()->accessibleName().remove("Remove ");
+        }
+        QCOMPARE(stops, left + QStringList{"Cancel"});
     }
 
     void editShowsNumberTextAndKeepsStatus() {
