@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
@@ -156,6 +157,15 @@ void PosProductGrid::keyPressEvent(QKeyEvent* event) {
     QTableView::keyPressEvent(event);
     if (!_model->productAt(currentIndex()) && _model->shownCount() > 0)
         setCurrentIndex(_model->indexOfShown(_model->shownCount() - 1));
+}
+
+void PosProductGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    // Qt sends the second of two quick presses as a double click, on which the view forgets
+    // the pressed card, so that its release would add nothing. At the counter every tap adds
+    // a unit: the press is taken as the press it is.
+    QMouseEvent press(QEvent::MouseButtonPress, event->position(), event->scenePosition(), event->globalPosition(),
+                      event->button(), event->buttons(), event->modifiers(), event->pointingDevice());
+    mousePressEvent(&press);
 }
 
 void PosProductGrid::focusInEvent(QFocusEvent* event) {

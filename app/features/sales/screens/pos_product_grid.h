@@ -8,6 +8,9 @@
 // A screen reader reads a product's cell as its name and price, and an empty cell of the last
 // row as "Empty".
 //
+// A tap (press and release) on a card adds the product, however quickly it follows the last
+// one: the second press of a double click adds too.
+//
 // Keyboard: arrows move between cards, Enter adds the focused product, Up from the first
 // row goes back to the search field, and typed text goes to the search field.
 #include "features/products/product_pages_model.h"
@@ -80,6 +83,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void _fitCells();

@@ -1,6 +1,6 @@
 // The counter's product grid as a screen reader reads it: every cell has a name, a product's
-// its name and price, the cells after the last product "Empty"; and its reading a page at a
-// time as it scrolls.
+// its name and price, the cells after the last product "Empty"; its reading a page at a time
+// as it scrolls; and its taps, each of which adds a unit.
 #include "features/sales/screens/pos_product_grid.h"
 
 #include <QAccessible>
@@ -31,6 +31,33 @@ PosProductModel::Pages pagesOf(QList<Product> list, int* asked = nullptr) {
         return page;
     };
 }
+
+// A tap on `w` at `pos` as the window system hands it over: a press and, 30 ms later, a
+// release, `gap` ms after the previous event, so that Qt itself decides whether the press is
+// the second of a double click. (QTest's clicks add the double-click interval after every
+// release, so that they never make one.)
+void tap(QWidget* w, QPoint pos, int gap) {
+    QWindow* window = w->window()->windowHandle();
+    const QPointF global = w->mapToGlobal(QPointF(pos));
+    const QPointF local = window->mapFromGlobal(global);
+    QTest::lastMouseTimestamp += gap;
+    qt_handleMouseEvent(window, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
+                        Qt::NoModifier, QTest::lastMouseTimestamp);
+    QTest::lastMouseTimestamp += 30;
+    qt_handleMouseEvent(window, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
+                        Qt::NoModifier, QTest::lastMouseTimestamp);
+    QCoreApplication::processEvents();
+}
+
+// Counts the double clicks a widget receives.
+class DoubleClicks : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonDblClick) ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -108,6 +135,51 @@ private slots:
         model.setPages(pagesOf(someProducts(3), &asked));
         QCOMPARE(model.shownCount(), 3);
         QVERIFY(!model.canFetchMore({}));
+    }
+
+    // Every press and release on a card adds a unit (both counters add one per product
+    // chosen), however quickly the taps follow: the second press of a quick pair, which Qt
+    // makes a double click, counts as well.
+    void everyTapAddsAUnit_data() {
+        QTest::addColumn<int>("gap");           // ms from one tap to the next
+        QTest::addColumn<QList<int>>("taps");   // the cards tapped
+        QTest::addColumn<QStringList>("added"); // product and units, in the order first added
+        QTest::addColumn<int>("doubleClicks");  // what Qt made of the taps
+        QTest::newRow("one tap") << 80 << QList<int>{2} << QStringList{"Item 2: 1"} << 0;
+        QTest::newRow("two taps 120 ms apart") << 120 << QList<int>(2, 2) << QStringList{"Item 2: 2"} << 1;
+        QTest::newRow("three taps 80 ms apart") << 80 << QList<int>(3, 2) << QStringList{"Item 2: 3"} << 1;
+        QTest::newRow("four taps 60 ms apart") << 60 << QList<int>(4, 2) << QStringList{"Item 2: 4"} << 2;
+        QTest::newRow("two quick taps on two cards") << 80 << QList<int>{2, 5} << QStringList{"Item 2: 1", "Item 5: 1"} << 0;
+    }
+    void everyTapAddsAUnit() {
+        QFETCH(int, gap);
+        QFETCH(QList<int>, taps);
+        QFETCH(QStringList, added);
+        QFETCH(int, doubleClicks);
+        PosProductModel model;
+        model.setPages(pagesOf(someProducts(8)));
+        PosProductGrid grid(&model);
+        grid.resize(480, 480);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QStringList names;
+        QList<int> units;
+        connect(&grid, &PosProductGrid::productChosen, this, [&](const Product& p) {
+            const QString name = p.getName("en");
+            if (!names.contains(name)) {
+                names << name;
+                units << 0;
+            }
+            ++units[names.indexOf(name)];
+        });
+        DoubleClicks seen;
+        grid.viewport()->installEventFilter(&seen);
+        QTest::lastMouseTimestamp += 2 * QTest::mouseDoubleClickInterval; // no earlier press counts
+        for (int card : taps) tap(grid.viewport(), grid.visualRect(model.indexOfShown(card)).center(), gap);
+        QCOMPARE(seen.count, doubleClicks);
+        QStringList got;
+        for (int i = 0; i < names.size(); ++i) got << names[i] + ": " + QString::number(units[i]);
+        QCOMPARE(got, added);
     }
 };
 
