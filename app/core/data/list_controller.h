@@ -1,8 +1,12 @@
 #pragma once
-// The list controller every synchronised kind repeats. It publishes the list as an
-// AsyncValue of the kind's page (loading, data, or error), keeps the search text, the paging
-// flags, the progress of a running synchronisation, the unsynced count and the time of the
-// last clean synchronisation, and offers the console's SyncableList contract.
+// The list controller every synchronised kind repeats. It publishes the kind's whole list as
+// an AsyncValue of the kind's page (loading, data, or error), keeps the paging flags, the
+// progress of a running synchronisation, the unsynced count and the time of the last clean
+// synchronisation, and offers the console's SyncableList contract.
+//
+// One controller per kind serves every screen that offers the kind's records (pickers,
+// drop-downs, the counter's guards), so it never filters: a search belongs to the screen that
+// shows it, as a ListSearch over the controller (below), and goes with that screen.
 //
 // The list is read only while a screen shows it (setWatched, told by the provider container
 // when the first watcher comes and the last one goes): a new controller counts its unsynced
@@ -17,7 +21,6 @@
 //                 search's keys are read once the whole list without a search is shown, and
 //                 the unsynced count only after a write (or a count that failed).
 //   loadMore()    local lists are one page, so after a completed load it does nothing.
-//   search(text)  keeps the text as typed and reloads.
 //   createLocal / updateLocal  write through the repository and recount; the caller refreshes.
 //   del(uuid)     soft-deletes, recounts and reloads; gives none, or why the record was not deleted.
 //   syncOnly()    push then pull through the synchronisation service; the last-sync time is
@@ -31,6 +34,13 @@
 // Traits supplies: Model, Repository (loadPage, createLocal, updateLocal, deleteLocal giving
 // bool, getUnsyncedCount), SyncService (sync(SyncProgress) -> Task<SyncOutcome>), and
 // static SyncKind kind().
+//
+// ListSearch<Traits>: one screen's search of the list (a list screen's field, a picker's).
+//   search(text)  keeps the text as typed; a blank text shows the controller's own list (no
+//                 second read), any other is read in steps as the controller reads its list,
+//                 and read again whenever the controller reads its list again (a write, a
+//                 refresh, a deletion, a synchronisation).
+//   query()       the text as typed.
 #include "core/data/device_stamp.h"
 #include "core/data/let_go.h"
 #include "core/data/local_page.h"
@@ -46,21 +56,134 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace data {
 
 template <class Traits>
-class ListController : public state::StateNotifier<state::AsyncValue<LocalPage<typename Traits::Model>>>,
-                       public SyncableList {
+class ListSearch;
+
+// What the controller and a screen's search share: the published list, and its reading in
+// steps for a search text.
+template <class Traits>
+class ListReader : public state::StateNotifier<state::AsyncValue<LocalPage<typename Traits::Model>>> {
 public:
     using Model = typename Traits::Model;
     using Page = LocalPage<Model>;
     using Value = state::AsyncValue<Page>;
     using Repository = typename Traits::Repository;
+
+protected:
+    explicit ListReader(std::shared_ptr<Repository> repository) : _repository(std::move(repository)) {}
+
+    // Called once the first page of a read is read, before anything is published (the
+    // controller counts its unsynced records there).
+    virtual void _listed(Repository&) {}
+
+    // A read in steps still running stops at its next step.
+    void _stopReading() { ++_loadGeneration; }
+
+    // Reads the list for `query` and publishes it; gives the error text when the read failed
+    // (the error state is published then).
+    //
+    // A repository that lists ids (LocalRepository) is read in steps: the ids of the whole
+    // list first (no record read), then the first page's records, published at once, then the
+    // rest a chunk per turn of the event loop, and the whole list published once complete. A
+    // newer read (a keystroke in the search, a refresh) ends an older one between two chunks;
+    // another store opened meanwhile starts the read again.
+    QCoro::Task<std::optional<QString>> _read(QString query) {
+        QPointer<QObject> self(this);
+        auto repository = _repository;
+        const std::uint64_t generation = ++_loadGeneration;
+        try {
+            if constexpr (requires { repository->listedIds(query); }) {
+                for (;;) {
+                    const std::uint64_t store = repository->storeGeneration();
+                    const std::vector<std::uint64_t> ids = repository->listedIds(query);
+                    // The linked records the rows name, read once for the whole list.
+                    typename Repository::RowMemo memo;
+                    QList<Model> items;
+                    repository->appendRows(items, ids, 0, kFirstPage, memo);
+                    _listed(*repository);
+                    bool restarted = false;
+                    if (ids.size() > kFirstPage) {
+                        _publish(Value::data(Page{items, 1, 1}));
+                        // Room for the whole list at once: growing it step by step moved every
+                        // row read so far at each step (most of the time of reading a long list).
+                        items.reserve(static_cast<qsizetype>(ids.size()));
+                        for (std::size_t from = kFirstPage; from < ids.size();) {
+                            const NextTurn next;
+                            co_await next;
+                            if (!self || generation != _loadGeneration || repository->storeGeneration() != store) {
+                                // The rows read so far may be most of a long list.
+                                letGoInSteps(std::move(items));
+                                if (!self || generation != _loadGeneration) co_return std::nullopt;
+                                restarted = true;
+                                break;
+                            }
+                            // A turn of the event loop reads for what is left of its few
+                            // milliseconds (shared with the lists being let go), so that a
+                            // keystroke or a scroll waits no longer than that for its frame.
+                            do {
+                                repository->appendRows(items, ids, from, kChunk, memo);
+                                from += kChunk;
+                            } while (from < ids.size() && turnHasTime());
+                        }
+                    }
+                    if (restarted) continue;
+                    _publish(Value::data(Page{std::move(items), 1, 1}));
+                    // The whole list is shown: the search keys are read now, not at the first
+                    // keystroke.
+                    if (query.trimmed().isEmpty()) repository->prepareSearch();
+                    co_return std::nullopt;
+                }
+            }
+            Page page = co_await repository->loadPage(query);
+            // A newer read publishes its own list; an older answer never replaces it.
+            if (!self || generation != _loadGeneration) co_return std::nullopt;
+            _listed(*repository);
+            _publish(Value::data(std::move(page)));
+            co_return std::nullopt;
+        } catch (...) {
+            const QString error = currentErrorText();
+            if (self) _publish(Value::fromException(std::current_exception()));
+            co_return error;
+        }
+    }
+
+    // Publishes `next`. The rows shown until now are let go in steps (letGoInSteps), by
+    // whoever holds them last: this list, the controller's, or the list model showing them.
+    void _publish(Value next) {
+        QList<Model> shown;
+        if (const Page* page = this->state().valueOrNull()) shown = page->items;
+        this->setState(std::move(next));
+        letGoInSteps(std::move(shown));
+    }
+
+    std::shared_ptr<Repository> _repository;
+
+private:
+    // The first page of a list read in steps, and the records read at a time after it.
+    static constexpr std::size_t kFirstPage = 100;
+    static constexpr std::size_t kChunk = 50;
+
+    std::uint64_t _loadGeneration = 0; // moves at every read; an older read stops
+};
+
+template <class Traits>
+class ListController : public ListReader<Traits>, public SyncableList {
+public:
+    using Reader = ListReader<Traits>;
+    using Model = typename Reader::Model;
+    using Page = typename Reader::Page;
+    using Value = typename Reader::Value;
+    using Repository = typename Reader::Repository;
     using SyncService = typename Traits::SyncService;
+    // A screen's own search of this list.
+    using Search = ListSearch<Traits>;
 
     ListController(std::shared_ptr<Repository> repository, std::shared_ptr<SyncService> syncService)
-        : _repository(std::move(repository)), _syncService(std::move(syncService)) {
+        : Reader(std::move(repository)), _syncService(std::move(syncService)) {
         _loadLastSync();
         _recount();
     }
@@ -78,18 +201,17 @@ public:
         }
         QTimer::singleShot(0, this, [this] {
             if (_watched) return;
-            ++_loadGeneration; // a read in steps stops
+            this->_stopReading(); // a read in steps stops
             if (_isSyncing) return;
             // The rows are let go in steps, and what a long list freed goes back to the system
             // then, so that a list once looked at does not stay in the memory of the program.
-            _publish(Value::loading());
+            this->_publish(Value::loading());
         });
     }
     bool isWatched() const { return _watched; }
 
     // Fields read from outside (list screen, console, dashboard).
     int page() const { return _page; }
-    QString query() const { return _query; }
     bool hasMore() const { return _hasMore; }
     bool isLoadingMore() const { return _isLoadingMore; }
     std::optional<qint64> lastSync() const { return _lastSync; }
@@ -105,12 +227,13 @@ public:
     QCoro::Task<void> loadMore() {
         if (!_hasMore || _isLoadingMore) co_return;
         QPointer<QObject> self(this);
-        auto repository = _repository;
+        auto repository = this->_repository;
         _isLoadingMore = true;
         ++_page;
         Page more;
         try {
-            more = co_await repository->loadPage(_query);
+            const QString everything;
+            more = co_await repository->loadPage(everything);
         } catch (...) {
             if (self) _isLoadingMore = false;
             throw;
@@ -119,7 +242,7 @@ public:
         if (const Page* current = this->state().valueOrNull(); current && this->state().isData()) {
             QList<Model> items = current->items;
             items.append(more.items);
-            _publish(Value::data(current->copyWith(std::move(items))));
+            this->_publish(Value::data(current->copyWith(std::move(items))));
         }
         _hasMore = false;
         _isLoadingMore = false;
@@ -127,23 +250,17 @@ public:
 
     QCoro::Task<void> refresh() { co_await load(true); }
 
-    void search(const QString& text) {
-        _query = text;
-        QCoro::Task<void> started = load(true);
-        Q_UNUSED(started);
-    }
-
     // The whole record with that uuid, read from the store (a row of the list holds only
     // what its card shows); none when it is gone.
-    std::optional<Model> record(const QString& uuid) const { return _repository->modelOf(uuid); }
+    std::optional<Model> record(const QString& uuid) const { return this->_repository->modelOf(uuid); }
 
     void createLocal(const Model& model) {
-        _repository->createLocal(model);
+        this->_repository->createLocal(model);
         _recount();
     }
 
     void updateLocal(const Model& model) {
-        _repository->updateLocal(model);
+        this->_repository->updateLocal(model);
         _recount();
     }
 
@@ -157,12 +274,14 @@ public:
 
 protected:
     // The kind's repository, for the operations a kind's controller adds (numbering).
-    Repository& repository() const { return *_repository; }
+    Repository& repository() const { return *this->_repository; }
 
 private:
+    friend class ListSearch<Traits>;
+
     QCoro::Task<std::optional<QString>> _del(QString uuid) {
         QPointer<QObject> self(this);
-        auto repository = _repository;
+        auto repository = this->_repository;
         bool deleted = false;
         std::optional<QString> error;
         try {
@@ -208,7 +327,7 @@ public:
         _syncTotal = 0;
         // Loading, with the list as it stands: a screen that only reads it stays usable while
         // the pull waits on the network.
-        _publish(Value::loading().withPrevious(this->state()));
+        this->_publish(Value::loading().withPrevious(this->state()));
 
         SyncOutcome outcome;
         outcome.kind = kind;
@@ -226,7 +345,7 @@ public:
             // The store could not be reached: nothing was synchronised.
             outcome.errors << currentErrorText();
             if (self) {
-                _publish(Value::fromException(std::current_exception()));
+                this->_publish(Value::fromException(std::current_exception()));
                 _isSyncing = false;
             }
             co_return outcome;
@@ -248,101 +367,39 @@ public:
     }
 
 private:
-    // Reads the list and publishes it; gives the error text when the read failed (the error
-    // state is published then).
-    //
-    // A repository that lists ids (LocalRepository) is read in steps: the ids of the whole
-    // list first (no record read), then the first page's records, published at once, then the
-    // rest a chunk per turn of the event loop, and the whole list published once complete. A
-    // newer load (a keystroke in the search, a refresh) ends an older one between two chunks;
-    // another store opened meanwhile starts the read again.
+    // Reads the whole list and publishes it; gives the error text when the read failed (the
+    // error state is published then). The screens' searches read theirs again too. While no
+    // screen shows the list, only the count is made.
     QCoro::Task<std::optional<QString>> _reload() {
-        QPointer<QObject> self(this);
-        auto repository = _repository;
-        const QString query = _query;
-        const std::uint64_t generation = ++_loadGeneration;
+        for (Search* search : std::vector<Search*>(_searches)) search->_follow();
+        _hasMore = false;
         if (!_watched) {
             // No screen shows the list: the count is all anyone reads.
+            this->_stopReading();
             _recount();
-            _hasMore = false;
-            _publish(Value::loading());
+            this->_publish(Value::loading());
             co_return std::nullopt;
         }
-        try {
-            if constexpr (requires { repository->listedIds(query); }) {
-                for (;;) {
-                    const std::uint64_t store = repository->storeGeneration();
-                    const std::vector<std::uint64_t> ids = repository->listedIds(query);
-                    // The linked records the rows name, read once for the whole list.
-                    typename Repository::RowMemo memo;
-                    QList<Model> items;
-                    repository->appendRows(items, ids, 0, kFirstPage, memo);
-                    // Counted again only when the store was written since (a keystroke in the
-                    // search changes no count).
-                    if (const auto mark = repository->writeMark(); mark != _countedAt) {
-                        _unsyncedCount = _countIn(*repository);
-                        // A count that failed is tried again at the next read.
-                        if (_unsyncedCount) _countedAt = mark;
-                    }
-                    _hasMore = false;
-                    bool restarted = false;
-                    if (ids.size() > kFirstPage) {
-                        _publish(Value::data(Page{items, 1, 1}));
-                        // Room for the whole list at once: growing it step by step moved every
-                        // row read so far at each step (most of the time of reading a long list).
-                        items.reserve(static_cast<qsizetype>(ids.size()));
-                        for (std::size_t from = kFirstPage; from < ids.size();) {
-                            const NextTurn next;
-                            co_await next;
-                            if (!self || generation != _loadGeneration || repository->storeGeneration() != store) {
-                                // The rows read so far may be most of a long list.
-                                letGoInSteps(std::move(items));
-                                if (!self || generation != _loadGeneration) co_return std::nullopt;
-                                restarted = true;
-                                break;
-                            }
-                            // A turn of the event loop reads for what is left of its few
-                            // milliseconds (shared with the lists being let go), so that a
-                            // keystroke or a scroll waits no longer than that for its frame.
-                            do {
-                                repository->appendRows(items, ids, from, kChunk, memo);
-                                from += kChunk;
-                            } while (from < ids.size() && turnHasTime());
-                        }
-                    }
-                    if (restarted) continue;
-                    _publish(Value::data(Page{std::move(items), 1, 1}));
-                    // The whole list is shown: the search keys are read now, not at the first
-                    // keystroke.
-                    if (query.trimmed().isEmpty()) repository->prepareSearch();
-                    co_return std::nullopt;
-                }
-            }
-            Page page = co_await repository->loadPage(query);
-            const std::optional<int> unsynced = _countIn(*repository);
-            if (!self) co_return std::nullopt;
-            _unsyncedCount = unsynced;
-            _publish(Value::data(std::move(page)));
-            _hasMore = false;
-            co_return std::nullopt;
-        } catch (...) {
-            const QString error = currentErrorText();
-            if (self) _publish(Value::fromException(std::current_exception()));
-            co_return error;
-        }
+        const QString everything;
+        co_return co_await this->_read(everything);
     }
 
-    // Publishes `next`. The rows shown until now are let go in steps (letGoInSteps), by
-    // whoever holds them last: this controller, or the list model showing them.
-    void _publish(Value next) {
-        QList<Model> shown;
-        if (const Page* page = this->state().valueOrNull()) shown = page->items;
-        this->setState(std::move(next));
-        letGoInSteps(std::move(shown));
+    // The list's first page is read: counted again only when the store was written since (a
+    // read for another reason changes no count).
+    void _listed(Repository& repository) override {
+        if constexpr (requires { repository.writeMark(); }) {
+            if (const auto mark = repository.writeMark(); mark != _countedAt) {
+                _unsyncedCount = _countIn(repository);
+                // A count that failed is tried again at the next read.
+                if (_unsyncedCount) _countedAt = mark;
+            }
+        } else {
+            _unsyncedCount = _countIn(repository);
+        }
     }
 
     // Counts the unsynced records in the store (no record is read).
-    void _recount() { _unsyncedCount = _countIn(*_repository); }
+    void _recount() { _unsyncedCount = _countIn(*this->_repository); }
 
     // The unsynced records in the store; none when they could not be counted (the store not
     // open, a read that met damage), with the reason logged: a failed count is never taken for
@@ -365,16 +422,10 @@ private:
         }
     }
 
-    // The first page of a list read in steps, and the records read at a time after it.
-    static constexpr std::size_t kFirstPage = 100;
-    static constexpr std::size_t kChunk = 50;
-
-    std::shared_ptr<Repository> _repository;
     std::shared_ptr<SyncService> _syncService;
-    std::uint64_t _loadGeneration = 0; // moves at every load; an older load stops
+    std::vector<Search*> _searches; // the screens' searches of this list, which follow its reads
     std::pair<std::uint64_t, std::uint64_t> _countedAt{~0ULL, ~0ULL}; // the store's write mark at the last count
     int _page = 1;
-    QString _query;
     bool _hasMore = true;
     bool _isLoadingMore = false;
     bool _isSyncing = false;
@@ -383,6 +434,66 @@ private:
     int _syncTotal = 0;
     std::optional<qint64> _lastSync;
     std::optional<int> _unsyncedCount = 0; // none: the last count failed
+};
+
+// One screen's search of a kind's list. The kind's controller is shared by every screen that
+// offers its records, so a search typed in a list screen or a picker is kept here, by that
+// screen, and goes with it: every other screen goes on seeing the whole list.
+//
+// Without a search (a blank text) it shows the controller's list as published, with no read
+// of its own. With one, it reads the matching records in steps, as the controller reads its
+// list, and again whenever the controller reads its list again (after a write, a refresh, a
+// deletion, a synchronisation); a publication of the controller's meanwhile (the loading
+// state of a synchronisation) leaves the search's rows as they are.
+template <class Traits>
+class ListSearch : public ListReader<Traits> {
+public:
+    using Controller = ListController<Traits>;
+    using Value = typename ListReader<Traits>::Value;
+
+    explicit ListSearch(std::shared_ptr<Controller> list)
+        : ListReader<Traits>(list->_repository), _list(std::move(list)) {
+        _list->_searches.push_back(this);
+        QObject::connect(_list.get(), &state::StateNotifierBase::stateChanged, this, [this] {
+            if (!isSearching()) this->_publish(_list->state());
+        });
+        this->_publish(_list->state());
+    }
+    ~ListSearch() override { std::erase(_list->_searches, this); }
+    ListSearch(const ListSearch&) = delete;
+    ListSearch& operator=(const ListSearch&) = delete;
+
+    const std::shared_ptr<Controller>& list() const { return _list; }
+    QString query() const { return _query; }
+    // Whether the text filters (a blank one shows the whole list).
+    bool isSearching() const { return !_query.trimmed().isEmpty(); }
+
+    void search(const QString& text) {
+        _query = text;
+        if (!isSearching()) {
+            this->_stopReading();
+            this->_publish(_list->state());
+            return;
+        }
+        _readAgain();
+    }
+
+private:
+    friend class ListController<Traits>;
+
+    // The controller reads its list again: so does a search.
+    void _follow() {
+        if (isSearching()) _readAgain();
+    }
+
+    void _readAgain() {
+        const QString query = _query;
+        QCoro::Task<std::optional<QString>> reading = this->_read(query);
+        Q_UNUSED(reading);
+    }
+
+    std::shared_ptr<Controller> _list;
+    QString _query;
 };
 
 } // namespace data

@@ -36,10 +36,8 @@ public:
     // Calls onChange, with `context` as the connection's context, whenever the list publishes.
     virtual void watch(QObject* context, std::function<void()> onChange) = 0;
 
+    // Filters what this screen shows, and nothing else.
     virtual void search(const QString& text) = 0;
-    // The search text the list holds now (a controller may outlive its screen); the screen's
-    // field starts with it.
-    virtual QString query() const { return {}; }
     virtual QCoro::Task<void> refresh() = 0;
     // May fail; the screen catches it.
     virtual QCoro::Task<void> loadMore() = 0;
@@ -56,9 +54,11 @@ public:
 };
 
 // Binds a controller derived from data::ListController (its state an AsyncValue of a
-// LocalPage<Model>, with search, refresh, loadMore and del(uuid)). `name` gives an item's
-// name in a language; `describe`, when given, the text a screen reader reads for it (the
-// name by default).
+// LocalPage<Model>, with refresh, loadMore and del(uuid)). The controller is shared with every
+// other screen that offers its records; the rows shown are the binding's own search of it
+// (data::ListSearch), made with the binding and gone with it. `name` gives an item's name in a
+// language; `describe`, when given, the text a screen reader reads for it (the name by
+// default).
 template <class Controller>
 class ControllerBinding : public ListBinding {
 public:
@@ -66,8 +66,8 @@ public:
     using NameOf = std::function<QString(const Model&, const QString& language)>;
 
     ControllerBinding(std::shared_ptr<Controller> controller, NameOf name, NameOf describe = {})
-        : _controller(std::move(controller)), _name(std::move(name)), _describe(describe ? describe : _name),
-          _model([this](const Model& m) { return _describe(m, _language); }) {
+        : _controller(std::move(controller)), _list(std::make_unique<Search>(_controller)), _name(std::move(name)),
+          _describe(describe ? describe : _name), _model([this](const Model& m) { return _describe(m, _language); }) {
         _sync();
     }
 
@@ -75,34 +75,39 @@ public:
     ItemListModel<Model>& itemModel() { return _model; }
 
     Phase phase() const override {
-        const auto& s = _controller->state();
+        const auto& s = _list->state();
         if (s.isLoading()) return Phase::loading;
         if (s.hasError()) return Phase::error;
         return Phase::data;
     }
     QString errorMessage() const override {
-        const auto& s = _controller->state();
+        const auto& s = _list->state();
         return s.hasError() ? s.errorMessage() : QString();
     }
     QAbstractItemModel* model() override { return &_model; }
     int count() const override { return int(_model.items().size()); }
     const SyncableList* syncList() const override { return _controller.get(); }
     void watch(QObject* context, std::function<void()> onChange) override {
-        QObject::connect(_controller.get(), &state::StateNotifierBase::stateChanged, context,
-                         [this, onChange = std::move(onChange)] {
-                             try {
-                                 _sync();
-                                 if (onChange) onChange();
-                             } catch (...) {
-                                 state::logListenerFailure(std::current_exception());
-                             }
-                         });
+        QObject::connect(_list.get(), &state::StateNotifierBase::stateChanged, context, [this, onChange] {
+            try {
+                _sync();
+                if (onChange) onChange();
+            } catch (...) {
+                state::logListenerFailure(std::current_exception());
+            }
+        });
+        // While a search shows its own rows, the controller's publications (a synchronisation
+        // starting or failing) still change what the screen says of it.
+        QObject::connect(_controller.get(), &state::StateNotifierBase::stateChanged, context, [this, onChange] {
+            if (!_list->isSearching() || !onChange) return;
+            try {
+                onChange();
+            } catch (...) {
+                state::logListenerFailure(std::current_exception());
+            }
+        });
     }
-    void search(const QString& text) override { _controller->search(text); }
-    QString query() const override {
-        if constexpr (requires(const Controller& c) { c.query(); }) return _controller->query();
-        else return {};
-    }
+    void search(const QString& text) override { _list->search(text); }
     QCoro::Task<void> refresh() override { return _controller->refresh(); }
     // A list without further pages (its controller has no loadMore) has nothing to add.
     QCoro::Task<void> loadMore() override {
@@ -141,11 +146,14 @@ private:
 
     // Shows the published page (an error or loading state keeps the rows of the last one).
     void _sync() {
-        const auto& s = _controller->state();
+        const auto& s = _list->state();
         if (s.isData()) _model.setItems(s.value().items);
     }
 
+    using Search = typename Controller::Search;
+
     std::shared_ptr<Controller> _controller;
+    std::unique_ptr<Search> _list; // this screen's search of the controller's list
     NameOf _name;
     NameOf _describe;
     QString _language = QStringLiteral("en");

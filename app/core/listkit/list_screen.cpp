@@ -89,8 +89,6 @@ ListScreen::ListScreen(ListDescriptor descriptor, BindingFactory binding, ItemDe
     search->offerClearing();
     search->setMinimumHeight(40);
     _search = search;
-    // A list that outlives its screen keeps its search: the field shows what it filters by.
-    _search->setText(_binding->query());
     connect(_search, &QLineEdit::textChanged, this, [this](const QString& text) { _binding->search(text); });
     searchLayout->addWidget(_search);
     layout->addWidget(searchRow);

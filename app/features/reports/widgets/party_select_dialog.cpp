@@ -138,11 +138,15 @@ QCoro::Task<std::optional<Model>> choosePartyFrom(const state::Provider<Controll
                                                   QString (*secondLine)(const Model&)) {
     QPointer<PartySelectDialog> dialog = new PartySelectDialog(hint, emptyText, parent);
     auto shown = std::make_shared<QList<Model>>();
-    // The controller lives while the dialog watches it.
-    auto controller = std::make_shared<std::shared_ptr<Controller>>();
     PartySelectDialog* view = dialog.data();
-    const auto render = [view, shown, controller, secondLine] {
-        const auto& value = (*controller)->state();
+    // The dialog's own search of the shared list: it filters this dialog alone and goes with
+    // it (the controller lives while the dialog watches it).
+    using Search = typename Controller::Search;
+    auto list = std::make_shared<std::unique_ptr<Search>>(
+        std::make_unique<Search>(state::ProviderContainer::root().watch(*provider, view)));
+    Search* search = list->get();
+    const auto render = [view, shown, search, secondLine] {
+        const auto& value = search->state();
         if (value.hasError()) {
             shown->clear();
             view->showFailure();
@@ -155,31 +159,28 @@ QCoro::Task<std::optional<Model>> choosePartyFrom(const state::Provider<Controll
             view->showEntries(entries);
         }
     };
-    *controller = state::ProviderContainer::root().watch(*provider, view, render);
-    render();
-    std::weak_ptr<Controller> weak = *controller;
-    QObject::connect(view, &PartySelectDialog::searchChanged, view, [weak](const QString& text) {
-        if (auto c = weak.lock()) c->search(text);
-    });
-    QObject::connect(view, &PartySelectDialog::nearEnd, view, [weak] {
-        if (auto c = weak.lock()) {
-            QCoro::Task<void> more = [](std::shared_ptr<Controller> held) -> QCoro::Task<void> {
-                try {
-                    co_await held->loadMore();
-                } catch (...) {
-                    std::cout << "Load more failed" << std::endl;
-                }
-            }(c);
-            Q_UNUSED(more);
+    QObject::connect(search, &state::StateNotifierBase::stateChanged, view, [render] {
+        try {
+            render();
+        } catch (...) {
+            state::logListenerFailure(std::current_exception());
         }
     });
-    // The controller is let go with the dialog.
-    QObject::connect(view, &QObject::destroyed, [controller] { controller->reset(); });
-    // The field opens empty, so the list opens unfiltered: an earlier search of the shared
-    // list is not carried over.
-    QTimer::singleShot(0, view, [weak] {
-        if (auto c = weak.lock()) c->search(QString());
+    render();
+    QObject::connect(view, &PartySelectDialog::searchChanged, view, [search](const QString& text) { search->search(text); });
+    QObject::connect(view, &PartySelectDialog::nearEnd, view, [search] {
+        std::shared_ptr<typename Search::Controller> controller = search->list();
+        QCoro::Task<void> more = [](std::shared_ptr<typename Search::Controller> held) -> QCoro::Task<void> {
+            try {
+                co_await held->loadMore();
+            } catch (...) {
+                std::cout << "Load more failed" << std::endl;
+            }
+        }(controller);
+        Q_UNUSED(more);
     });
+    // The search is let go with the dialog.
+    QObject::connect(view, &QObject::destroyed, [list] { list->reset(); });
     QCoro::Task<std::optional<int>> answering = widgets::runDialog(dialog);
     const std::optional<int> answer = co_await answering;
     if (!dialog || answer != QDialog::Accepted) co_return std::nullopt;

@@ -1,8 +1,8 @@
 #pragma once
 // CustomerSelectDialog and SupplierSelectDialog: the searchable pickers of a report's party
-// filter, 400 x 500, over the shared customer or supplier list. The search field opens empty
-// and the list opens unfiltered (an earlier search of the shared list is reset); every change
-// of the text searches the list; more entries are asked for within 100 px of the end. A click
+// filter, 400 x 500, over the shared customer or supplier list. The search is the dialog's
+// own: the field opens empty and the list whole, and what is typed narrows this dialog alone
+// and goes with it; every change of the text searches the list; more entries are asked for within 100 px of the end. A click
 // or Enter on a row chooses it (Down in the search field reaches the rows); Escape or closing
 // gives none.
 //

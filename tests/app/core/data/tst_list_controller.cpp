@@ -17,7 +17,14 @@ using testsupport::awaitTask;
 #include "support/fake_sync_routes.h"
 #include "support/kind_test_support.h"
 #include "support/test_environment.h"
+#include "features/account_head/account_head_provider.h"
+#include "features/branches/branch_provider.h"
+#include "features/categories/category_provider.h"
+#include "features/customers/customer_provider.h"
 #include "features/customers/customer_repository_mobile.h"
+#include "features/products/product_provider.h"
+#include "features/supplier/supplier_provider.h"
+#include "features/units/unit_provider.h"
 
 using testsupport::FakeFault;
 using testsupport::FakeServer;
@@ -33,10 +40,56 @@ void addLocal(const QString& uuid, const QString& name, qint64 updatedAt, bool s
     e.serverId = synced ? std::optional<qint64>(updatedAt) : std::nullopt;
     GadgetKind::put(e);
 }
-QStringList names(const GadgetController& c) {
+// The names a controller or a screen's search of it shows.
+template <class List>
+QStringList names(const List& list) {
     QStringList out;
-    for (const Gadget& g : c.state().value().items) out << g.name;
+    for (const Gadget& g : list.state().value().items) out << g.name;
     return out;
+}
+
+// A screen's search of a kind's shared list (the kind's provider, as every screen obtains it):
+// it narrows that screen alone, follows the list's writes, and goes with the screen.
+template <class Controller>
+void searchIsItsScreensOwn(const state::Provider<Controller>& provider, const QList<typename Controller::Model>& records,
+                           const QString& oneOf) {
+    using Model = typename Controller::Model;
+    const auto name = [](const Model& m, const QString&) -> QString {
+        if constexpr (requires { m.name(); }) return m.name();
+        else return m.name;
+    };
+    const auto shown = [](const auto& list) { return list.state().isData() ? int(list.state().value().items.size()) : -1; };
+    auto& root = state::ProviderContainer::root();
+    QObject offering; // a screen that offers the records: a picker, a drop-down, the counter
+    auto shared = root.watch(provider, &offering);
+    for (const Model& m : records) shared->createLocal(m);
+    awaitTask(shared->refresh());
+    QCOMPARE(shown(*shared), 2);
+
+    auto listScreen = std::make_unique<QObject>();
+    auto binding = std::make_unique<listkit::ControllerBinding<Controller>>(root.watch(provider, listScreen.get()), name);
+    binding->watch(listScreen.get(), {});
+    binding->search(QStringLiteral("zzz"));
+    QTRY_COMPARE(binding->count(), 0);
+    QCOMPARE(shown(*shared), 2);
+    QObject openedMeanwhile;
+    QCOMPARE(shown(*root.watch(provider, &openedMeanwhile)), 2);
+
+    binding->search(oneOf);
+    QTRY_COMPARE(binding->count(), 1);
+    Model again = records.first(); // written elsewhere: the search reads its hits again
+    again.uuid.clear();
+    shared->createLocal(again);
+    awaitTask(shared->refresh());
+    QTRY_COMPARE(binding->count(), 2);
+    QCOMPARE(shown(*shared), 3);
+
+    binding.reset();
+    listScreen.reset();
+    QObject openedAfter;
+    auto next = std::make_unique<listkit::ControllerBinding<Controller>>(root.watch(provider, &openedAfter), name);
+    QCOMPARE(next->count(), 3);
+    QCOMPARE(shown(*shared), 3);
 }
 
 // The customers of the real store (their lists are read in steps), with a count that can be
@@ -92,6 +145,7 @@ private slots:
     }
     void cleanup() {
         CountFailingCustomers::damaged = false;
+        state::ProviderContainer::root().clear();
         if (ObjectBoxStore::isOpen()) ObjectBoxStore::close();
         _server.reset();
         _plugins.reset();
@@ -111,10 +165,12 @@ private slots:
         QCOMPARE(c->state().value().items.size(), 3);
         QCOMPARE(c->page(), 1);
 
-        c->search(" apple"); // the blank takes part: only the word after another word
-        QCOMPARE(names(*c), QStringList({"Green Apple"}));
-        c->search("   ");
+        GadgetController::Search search(c);
+        search.search(" apple"); // the blank takes part: only the word after another word
+        QCOMPARE(names(search), QStringList({"Green Apple"}));
         QCOMPARE(names(*c).size(), 3);
+        search.search("   ");
+        QCOMPARE(names(search).size(), 3);
     }
 
     // The console, the dashboard and a synchronisation obtain a controller for its count: it
@@ -244,8 +300,8 @@ private slots:
 
     // A search's list is shown at once, and the long list it replaces is let go in later
     // turns, by its last holder alone (a screen's list model shares it; it is never copied).
-    // Searches typed while it is let go show their own lists; nothing is left behind, also
-    // when the screen goes.
+    // Searches typed while it is let go show their own lists; the controller's whole list is
+    // never narrowed; nothing is left behind, also when the screen goes.
     void replacedLongListIsLetGoInSteps() {
         for (int i = 0; i < 3000; ++i) addLocal(QStringLiteral("g%1").arg(i), i % 1000 == 7 ? "Bolt" : "Nut", i + 1);
         auto c = make();
@@ -255,24 +311,66 @@ private slots:
         screen->watch(watcher.get(), {});
         QCOMPARE(screen->count(), 3000);
 
-        c->search("bolt");
-        QCOMPARE(screen->count(), 3);
-        QCOMPARE(data::elementsBeingLetGo(), 3000);
-        c->search("nut");
+        screen->search("nut");
         QCOMPARE(screen->count(), 2997);
-        c->search("bo");
-        QCOMPARE(names(*c), QStringList({"Bolt", "Bolt", "Bolt"}));
+        QCOMPARE(data::elementsBeingLetGo(), 0); // the controller still shows the whole list
+        screen->search("bolt");
         QCOMPARE(screen->count(), 3);
-        QVERIFY(data::elementsBeingLetGo() <= 3000 + 2997);
+        QCOMPARE(data::elementsBeingLetGo(), 2997);
+        screen->search("nut");
+        QCOMPARE(screen->count(), 2997);
+        screen->search("bo");
+        QCOMPARE(screen->count(), 3);
+        QCOMPARE(names(*c).size(), 3000);
+        QVERIFY(data::elementsBeingLetGo() <= 2 * 2997);
         QTRY_COMPARE(data::elementsBeingLetGo(), 0);
 
-        c->search("");
+        screen->search("");
         QCOMPARE(screen->count(), 3000);
         watcher.reset(); // the screen goes first, then the controller's rows
         screen.reset();
         c->setWatched(false);
         QTRY_VERIFY(c->state().isLoading());
         QTRY_COMPARE(data::elementsBeingLetGo(), 0);
+    }
+
+    // Every kind with a searchable list: one screen's search never narrows what another
+    // screen reads of the shared list, nor outlives its screen.
+    void aSearchIsItsScreensOwn_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind : {"customer", "supplier", "branch", "account head", "product", "category", "unit"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void aSearchIsItsScreensOwn() {
+        QFETCH(QString, kind);
+        awaitTask(ObjectBoxStore::init());
+        const QString alpha = QStringLiteral("Alpha One"), beta = QStringLiteral("Beta Two");
+        const auto named = [](auto model, const QString& name) {
+            if constexpr (requires { model.translations; }) model.translations = jsonio::Translations{{"en", name}};
+            else model.name = name;
+            return model;
+        };
+        if (kind == "customer") {
+            Customer c;
+            c.phone = "98450";
+            searchIsItsScreensOwn(customerProvider, {named(c, alpha), named(c, beta)}, "alpha");
+        } else if (kind == "supplier") {
+            searchIsItsScreensOwn(supplierProvider, {named(Supplier{}, alpha), named(Supplier{}, beta)}, "alpha");
+        } else if (kind == "branch") {
+            searchIsItsScreensOwn(branchProvider, {named(Branch{}, alpha), named(Branch{}, beta)}, "alpha");
+        } else if (kind == "account head") {
+            AccountHead h;
+            h.type = "income";
+            searchIsItsScreensOwn(accountHeadProvider, {named(h, alpha), named(h, beta)}, "alpha");
+        } else if (kind == "product") {
+            searchIsItsScreensOwn(productProvider, {named(Product{}, alpha), named(Product{}, beta)}, "alpha");
+        } else if (kind == "category") {
+            searchIsItsScreensOwn(categoryProvider, {named(Category{}, alpha), named(Category{}, beta)}, "alpha");
+        } else {
+            Unit u;
+            u.code = "U";
+            searchIsItsScreensOwn(unitProvider, {named(u, alpha), named(u, beta)}, "alpha");
+        }
     }
 
     void cleanSyncRenewsTheLastSyncTime() {

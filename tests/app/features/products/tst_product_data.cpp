@@ -406,9 +406,9 @@ private slots:
         for (int i = 249; i >= 0; --i)
             if (i % 50 != 7) expected << QStringLiteral("Item %1").arg(i);
 
-        const auto namesOf = [](const ProductController& c) {
+        const auto namesOf = [](const auto& list) {
             QStringList out;
-            for (const Product& p : c.state().value().items) out << p.name();
+            for (const Product& p : list.state().value().items) out << p.name();
             return out;
         };
         QObject watcher;
@@ -418,12 +418,14 @@ private slots:
         awaitTask(controller->refresh());
         QCOMPARE(namesOf(*controller), expected);
 
-        controller->search(QString()); // the first page again, the rest on its way
-        QCOMPARE(namesOf(*controller).size(), 100);
-        controller->search(QStringLiteral("item 1"));
+        // A screen's search reads its hits in the same steps; one typed meanwhile is what stays.
+        ProductController::Search search(controller);
+        search.search(QStringLiteral("item")); // the first page at once, the rest on its way
+        QCOMPARE(namesOf(search).size(), 100);
+        search.search(QStringLiteral("item 1"));
         for (int turn = 0; turn < 20; ++turn) QCoreApplication::processEvents(); // the 0 ms steps
-        const QStringList found = namesOf(*controller);
-        QCOMPARE(found, expected.filter(QRegularExpression(QStringLiteral("^Item 1"))));
+        QCOMPARE(namesOf(search), expected.filter(QRegularExpression(QStringLiteral("^Item 1"))));
+        QCOMPARE(namesOf(*controller), expected); // the shared list is never narrowed
     }
 
     // The keys of a large store are read in parts, on several threads: a search still finds

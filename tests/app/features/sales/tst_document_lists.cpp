@@ -473,9 +473,9 @@ private slots:
         }
     }
 
-    // The returns list outlives its screen (the dashboard watches it): a screen opened again
-    // shows the text the list is still narrowed by.
-    void searchTextKept() {
+    // The returns list outlives its screen (the dashboard watches it), but a search is the
+    // screen's own: the shared list stays whole, and the screen opened again starts unfiltered.
+    void searchGoesWithItsScreen() {
         storeReturn("u-1", "SR-1", 1000);
         storeReturn("u-2", "SR-22", 2000);
         QObject watcher;
@@ -483,12 +483,12 @@ private slots:
         auto* screen = open("saleReturn");
         screen->searchField()->setText("22");
         QTRY_COMPARE(screen->binding().count(), 1);
+        QCOMPARE(controller->state().value().items.size(), 2);
         _nav->pop();
-        QCOMPARE(controller->query(), QString("22"));
 
         screen = open("saleReturn");
-        QCOMPARE(screen->searchField()->text(), QString("22"));
-        QCOMPARE(screen->binding().count(), 1);
+        QCOMPARE(screen->searchField()->text(), QString());
+        QTRY_COMPARE(screen->binding().count(), 2);
     }
 };
 

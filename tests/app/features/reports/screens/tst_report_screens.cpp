@@ -4,8 +4,10 @@
 #include <QtTest>
 
 #include "app/core/auth/fake_auth.h"
+#include "app/features/form_test_support.h"
 #include "core/listkit/item_view.h"
 #include "core/navigation/navigator.h"
+#include "core/objectbox/object_box_store.h"
 #include "core/widgets/snack_bar.h"
 #include "features/customers/customer_provider.h"
 #include "features/reports/screens/report_screens.h"
@@ -81,6 +83,7 @@ private slots:
     void cleanup() {
         _nav.reset();
         state::ProviderContainer::root().clear();
+        if (ObjectBoxStore::isOpen()) ObjectBoxStore::close();
         _world.reset();
     }
 
@@ -227,21 +230,31 @@ private slots:
         QCOMPARE(screen->typeButton()->accessibleName(), QString("SUPPLIER"));
     }
 
-    // The shared customer list keeps its search; the picker opens with an empty field and
-    // an unfiltered list.
-    void pickerOpensUnfiltered() {
+    // The picker's search is its own: it opens with an empty field and the whole list, and
+    // what is typed in it narrows neither the shared customer list nor the next picker.
+    void pickerSearchIsItsOwn() {
+        testsupport::awaitTask(ObjectBoxStore::init());
+        formtests::storeCustomer("c-ram", "Ram Stores", 21, "9845021", 21);
+        formtests::storeCustomer("c-sita", "Sita Traders", 22, "9845022", 22);
         auto* screen = open<ReceiptReportScreen>("shop_admin", std::nullopt);
         auto customers = state::ProviderContainer::root().watch(customerProvider, screen);
-        customers->search("ram");
-        QString fieldText = "unset";
-        QTimer::singleShot(200, screen, [&] {
+        QStringList seen;
+        const auto searchThenClose = [&seen] {
             auto* dialog = qobject_cast<reports::PartySelectDialog*>(QApplication::activeModalWidget());
-            if (dialog) fieldText = dialog->searchField()->text();
-            if (QApplication::activeModalWidget()) QApplication::activeModalWidget()->close();
-        });
-        screen->partyButton()->click();
-        QTRY_COMPARE(fieldText, QString(""));
-        QCOMPARE(customers->query(), QString());
+            if (!dialog) return;
+            seen << dialog->searchField()->text() + QString::number(dialog->list()->model()->rowCount());
+            QTest::keyClicks(dialog->searchField(), "ram");
+            seen << QString::number(dialog->list()->model()->rowCount());
+            dialog->close();
+        };
+        for (int opened = 0; opened < 2; ++opened) {
+            QTimer::singleShot(200, screen, searchThenClose);
+            screen->partyButton()->click();
+            QTRY_COMPARE(seen.size(), 2 * (opened + 1));
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+            QCOMPARE(customers->state().value().items.size(), 2);
+        }
+        QCOMPARE(seen, QStringList({"2", "1", "2", "1"})); // an empty field and both, then Ram alone
         QCOMPARE(screen->partyButton()->accessibleName(), QString("Select Customer"));
     }
 
