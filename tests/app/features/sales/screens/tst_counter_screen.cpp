@@ -13,6 +13,8 @@
 #include "core/widgets/app_bar.h"
 #include "core/widgets/snack_bar.h"
 #include "features/account_head/account_head_kind.h"
+#include "features/account_head/account_head_provider.h"
+#include "features/account_head/screens/account_head_list_screen.h"
 #include "features/branches/branch_kind.h"
 #include "features/categories/category_kind.h"
 #include "features/customers/customer_kind.h"
@@ -321,6 +323,36 @@ private slots:
         QCOMPARE(snackText(screen), message);
         QVERIFY(!shownTopLevel<CounterPaymentDialog>());
         QVERIFY(!screen->saving());
+    }
+
+    // A search in the account heads' list narrows that list alone: PAY offers every head,
+    // whether the list is still open beneath the counter or was closed while the shared list
+    // stayed (as the dashboard keeps it).
+    void payAfterASearchOfTheHeads_data() {
+        QTest::addColumn<bool>("listOpenBeneath");
+        QTest::newRow("list open beneath") << true;
+        QTest::newRow("list closed") << false;
+    }
+    void payAfterASearchOfTheHeads() {
+        QFETCH(bool, listOpenBeneath);
+        storeHead("h-cash", "Cash", 3, "cash");
+        storeHead("h-bank", "Bank", 4, "bank");
+        signIn("shop_admin", std::nullopt);
+        auto heads = state::ProviderContainer::root().read(accountHeadProvider);
+        auto* list = new AccountHeadListScreen;
+        _nav->push(list);
+        list->searchField()->setText("zzz");
+        QTRY_COMPARE(list->binding().count(), 0);
+        if (!listOpenBeneath) _nav->pop();
+        auto* screen = open(new SalePosScreen);
+        screen->chooseBranch(branch("b-main"));
+        screen->chooseCustomer(customer("c-ravi"));
+        screen->addProduct(product("p-rice"));
+        screen->pay();
+        auto* payment = shownTopLevel<CounterPaymentDialog>();
+        QVERIFY2(payment, qPrintable(snackText(screen)));
+        QCOMPARE(payment->headField()->count(), 2);
+        payment->close();
     }
 
     // Two presses of PAY store one sale: the second is ignored while the first runs.
