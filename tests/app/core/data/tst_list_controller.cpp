@@ -16,6 +16,7 @@ using testsupport::awaitTask;
 #include "support/fake_server.h"
 #include "support/fake_sync_routes.h"
 #include "support/kind_test_support.h"
+#include <QRandomGenerator>
 #include "support/test_environment.h"
 #include "features/account_head/account_head_provider.h"
 #include "features/branches/branch_provider.h"
@@ -344,6 +345,7 @@ private slots:
     void aSearchIsItsScreensOwn() {
         QFETCH(QString, kind);
         awaitTask(ObjectBoxStore::init());
+        QVERIFY(awaitTask(ObjectBoxStore::clearAndReinit()));
         const QString alpha = QStringLiteral("Alpha One"), beta = QStringLiteral("Beta Two");
         const auto named = [](auto model, const QString& name) {
             if constexpr (requires { model.translations; }) model.translations = jsonio::Translations{{"en", name}};
@@ -370,6 +372,121 @@ private slots:
             Unit u;
             u.code = "U";
             searchIsItsScreensOwn(unitProvider, {named(u, alpha), named(u, beta)}, "alpha");
+        }
+    }
+
+    // A seeded walk of what screens do with one kind's shared list (customers of the real
+    // store, long enough to be read in steps), checked against a model of the live records:
+    // screens open and close and search as typed, records are written and deleted elsewhere
+    // and the list refreshed, with a few turns of the event loop between. A screen without a
+    // search always shows the shared list; once the reads end, the shared list holds every
+    // live record and each screen the records its own search matches.
+    void screensSearchingAgainstAModel_data() {
+        QTest::addColumn<quint32>("seed");
+        for (const quint32 seed : {1u, 61u, 2026u}) QTest::addRow("seed %u", seed) << seed;
+    }
+    void screensSearchingAgainstAModel() {
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
+        awaitTask(ObjectBoxStore::init());
+        QVERIFY(awaitTask(ObjectBoxStore::clearAndReinit()));
+        using Binding = listkit::ControllerBinding<CustomerController>;
+        const QStringList syllables{"ka", "ve", "ri", "ma", "ta"};
+        const auto word = [&] {
+            QString w;
+            for (int n = 1 + random.bounded(3); n > 0; --n) w += syllables[random.bounded(syllables.size())];
+            return w;
+        };
+        QMap<QString, QString> live; // uuid -> name
+        int made = 0;
+        const auto add = [&](CustomerController& list) {
+            Customer c;
+            c.uuid = QStringLiteral("c-%1").arg(++made);
+            c.name = word() + QLatin1Char(' ') + word();
+            c.phone = QString::number(9845000 + made);
+            list.createLocal(c);
+            live.insert(c.uuid, c.name);
+        };
+        auto& root = state::ProviderContainer::root();
+        QObject dashboard;
+        auto shared = root.watch(customerProvider, &dashboard);
+        for (int i = 0; i < 240; ++i) add(*shared);
+        awaitTask(shared->refresh());
+
+        struct Screen {
+            std::unique_ptr<QObject> watcher = std::make_unique<QObject>();
+            std::unique_ptr<Binding> binding;
+            QString query;
+        };
+        std::vector<Screen> screens;
+        const auto uuids = [](const auto& rows) {
+            QStringList out;
+            for (const Customer& c : rows) out << c.uuid;
+            out.sort();
+            return out;
+        };
+        const auto matching = [&](const QString& query) {
+            QStringList out;
+            for (auto it = live.cbegin(); it != live.cend(); ++it)
+                if (query.trimmed().isEmpty() || it.value().toLower().contains(query.toLower())) out << it.key();
+            out.sort();
+            return out;
+        };
+        const auto rowsOf = [](Binding& b) { return static_cast<Binding&>(b).itemModel().items(); };
+        const auto settled = [&] {
+            if (!shared->state().isData() || uuids(shared->state().value().items) != matching(QString())) return false;
+            for (Screen& screen : screens)
+                if (uuids(rowsOf(*screen.binding)) != matching(screen.query)) return false;
+            return true;
+        };
+        for (int step = 0; step < 300; ++step) {
+            const QString where = QStringLiteral("seed %1, step %2").arg(seed).arg(step);
+            switch (random.bounded(7)) {
+            case 0: { // a list screen or a picker opens
+                Screen screen;
+                screen.binding = std::make_unique<Binding>(root.watch(customerProvider, screen.watcher.get()),
+                                                           [](const Customer& c, const QString&) { return c.name; });
+                screen.binding->watch(screen.watcher.get(), {});
+                screens.push_back(std::move(screen));
+                break;
+            }
+            case 1: // one closes
+                if (!screens.empty()) screens.erase(screens.begin() + random.bounded(int(screens.size())));
+                break;
+            case 2:
+            case 3: { // one searches as typed: a part of a name, nothing, a blank, a word after a blank
+                if (screens.empty()) break;
+                Screen& screen = screens[random.bounded(int(screens.size()))];
+                const int choice = random.bounded(5);
+                screen.query = choice == 0 ? QString() : choice == 1 ? QStringLiteral("zzz")
+                             : choice == 2 ? QStringLiteral("   ") : choice == 3 ? QLatin1Char(' ') + word() : word();
+                screen.binding->search(screen.query);
+                break;
+            }
+            case 4: { // a record written elsewhere, the list refreshed
+                add(*shared);
+                QCoro::Task<void> refreshing = shared->refresh();
+                Q_UNUSED(refreshing);
+                break;
+            }
+            case 5: { // one deleted
+                if (live.isEmpty()) break;
+                const QString uuid = live.keys().at(random.bounded(int(live.size())));
+                live.remove(uuid);
+                QCoro::Task<std::optional<QString>> deleting = shared->del(uuid);
+                Q_UNUSED(deleting);
+                break;
+            }
+            default: // a few turns of the event loop
+                for (int turn = random.bounded(4); turn > 0; --turn) QCoreApplication::processEvents();
+            }
+            for (Screen& screen : screens)
+                if (screen.query.trimmed().isEmpty() && shared->state().isData())
+                    QVERIFY2(rowsOf(*screen.binding) == shared->state().value().items, qPrintable(where));
+            if (step % 25 == 24) {
+                for (int turn = 0; turn < 100 && !settled(); ++turn) QCoreApplication::processEvents();
+                QVERIFY2(settled(), qPrintable(where));
+            }
         }
     }
 
