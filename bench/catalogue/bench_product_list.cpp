@@ -108,7 +108,7 @@ void measure(int width) {
         timer.start();
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, typed.mid(i, 1));
         QCoreApplication::sendEvent(search, &press);
-        // The list has its answer once the controller published the new search's page.
+        // The list has its answer once the screen's search published its first page.
         const QString expected = typed.left(i + 1);
         bench::spinUntil([&] {
             return screen->binding().phase() == listkit::ListBinding::Phase::data && search->text() == expected &&
