@@ -40,6 +40,7 @@ FormShell::FormShell(const QString& title, int maxWidth, QWidget* parent)
     _pages->addWidget(loading);
 
     auto* scroll = new QScrollArea(_pages);
+    scroll->setFocusPolicy(Qt::NoFocus); // Tab goes to the fields; the area follows them
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* canvas = new QWidget;
@@ -151,16 +152,19 @@ void FormShell::setSaving(bool saving) {
 void FormShell::showLoading() { _pages->setCurrentIndex(0); }
 void FormShell::showForm() {
     _pages->setCurrentIndex(1);
-    _placeButtonsLast();
+    _placeTabOrder();
     _focusFirstField();
 }
 
 namespace {
 
-// The widgets under `w` that take Tab, in the order its layouts place them (top to bottom,
-// left to right), which is the order they are seen in; children outside any layout follow in
-// the order they were made.
-void collectInLayoutOrder(QWidget* w, std::vector<QWidget*>& out) {
+// The Tab stops under `w`, in the order its layouts place them (top to bottom, left to right),
+// which is the order they are seen in; children outside any layout follow in the order they
+// were made. A stop is a widget that takes Tab itself, or one that passes its focus to a child
+// of its own (a picker to its drop-down): Qt stops at such a widget where it stands in the
+// focus chain, whatever its own policy, so it is one stop, its inside kept as it is. A widget
+// that passes its focus up (a scrolling area's view, an editor inside a drop-down) is no stop.
+void collectStops(QWidget* w, std::vector<QWidget*>& out) {
     std::vector<QWidget*> placed;
     const std::function<void(QLayout*)> walk = [&](QLayout* layout) {
         for (int i = 0; i < layout->count(); ++i) {
@@ -175,24 +179,43 @@ void collectInLayoutOrder(QWidget* w, std::vector<QWidget*>& out) {
                                                      std::find(placed.begin(), placed.end(), child) == placed.end())
             placed.push_back(child);
     for (QWidget* child : placed) {
-        if ((child->focusPolicy() & Qt::TabFocus) && !child->focusProxy()) out.push_back(child);
-        collectInLayoutOrder(child, out);
+        QWidget* proxy = child->focusProxy();
+        if (proxy && child->isAncestorOf(proxy)) {
+            out.push_back(child);
+            continue;
+        }
+        if (!proxy && (child->focusPolicy() & Qt::TabFocus)) out.push_back(child);
+        collectStops(child, out);
     }
 }
 
 } // namespace
 
-void FormShell::_placeButtonsLast() {
-    // Tab follows the rows as they stand, then "Cancel" and "Save" below them. The focus chain
-    // follows the order widgets were made in: the buttons before any row, and fields made
-    // later (a language's name field once the languages arrive) after rows that stand below.
+void FormShell::_placeTabOrder() {
+    // Tab follows the shell as it is drawn: the bar, the tabs, the rows as they stand, then
+    // "Cancel" and "Save", and round again. The focus chain follows the order widgets were made
+    // in: the buttons before any row, and fields made later (a language's name field once the
+    // languages arrive) after rows that stand below.
     std::vector<QWidget*> order;
-    collectInLayoutOrder(_column, order);
-    order.erase(std::remove_if(order.begin(), order.end(), [this](QWidget* w) { return w == _cancel || w == _save; }),
-                order.end());
-    order.push_back(_cancel);
-    order.push_back(_save);
+    collectStops(this, order);
+    // Qt moves only widgets with a focus policy. One that passes its focus to a child and has
+    // none of its own (a picker) is lent its child's while the chain is set, and so moves with
+    // its inside; then it has none again, so that a screen reader does not take it for a
+    // control. A policy set on a widget goes on to its focus proxy: the proxy is taken off
+    // while the picker's own is put back.
+    std::vector<QWidget*> lent;
+    for (QWidget* w : order)
+        if (w->focusPolicy() == Qt::NoFocus && w->focusProxy()) {
+            w->setFocusPolicy(w->focusProxy()->focusPolicy());
+            lent.push_back(w);
+        }
     for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+    for (QWidget* w : lent) {
+        QWidget* proxy = w->focusProxy();
+        w->setFocusProxy(nullptr);
+        w->setFocusPolicy(Qt::NoFocus);
+        w->setFocusProxy(proxy);
+    }
 }
 bool FormShell::isLoading() const { return _pages->currentIndex() == 0; }
 
@@ -203,7 +226,7 @@ void FormShell::_focusFirstField() {
         if (!isVisible() || isLoading()) return;
         if (QWidget* focus = QApplication::focusWidget(); focus && _column->isAncestorOf(focus)) return;
         std::vector<QWidget*> order;
-        collectInLayoutOrder(_column, order);
+        collectStops(_column, order);
         QWidget* first = nullptr;
         for (QWidget* w : order) {
             if (!w->isVisibleTo(_column) || !w->isEnabled() || w == _cancel || w == _save) continue;
@@ -232,7 +255,7 @@ void FormShell::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     qApp->installEventFilter(this); // installing twice keeps one
     _fitWidth();
-    _placeButtonsLast();
+    _placeTabOrder();
     _focusFirstField();
 }
 

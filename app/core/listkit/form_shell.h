@@ -7,6 +7,9 @@
 // its text.
 //
 // The form opens with the keyboard in its first field (after loading, when it loads first).
+// Tab goes round the shell as it is drawn, set each time the form is shown: Back and the bar's
+// buttons, the tabs, every field, picker and button of the rows, "Cancel", "Save", and round
+// again; Shift+Tab the same way back. The area that scrolls the rows is no stop.
 // Enter or Return submits (saveRequested), or presses the button that has the focus; Escape
 // cancels (cancelRequested); in a drop-down's open list both keys are the list's. The form decides
 // what both do; the shell only asks. showLoading() swaps the body for a centred spinner (the
@@ -73,7 +76,7 @@ protected:
 
 private:
     void _fitWidth();
-    void _placeButtonsLast();
+    void _placeTabOrder();
     void _focusFirstField();
 
     int _maxWidth;

@@ -83,6 +83,12 @@ QCoro::Task<void> awaitClose(navigation::Navigator* nav, QWidget* page, QVariant
     *closed = true;
 }
 
+// A Tab stop as it is heard: its accessible name, else its object name.
+QString stopName(QWidget* w) {
+    if (!w) return QStringLiteral("(nothing)");
+    return w->accessibleName().isEmpty() ? w->objectName() : w->accessibleName();
+}
+
 } // namespace
 
 class TestProductScreens : public QObject {
@@ -351,6 +357,33 @@ private slots:
         QVERIFY(next->names()->noticeText().isEmpty());
         QCOMPARE(next->shell()->tabBar()->count(), 3);
         QCOMPARE(next->shell()->tabBar()->tabText(1), QString("Malayalam"));
+    }
+
+    // Tab from the first field goes round the form as it is drawn, through every field, picker
+    // and button, the names made when the languages arrived included; Shift+Tab goes the same
+    // way back.
+    void tabGoesRoundTheForm() {
+        QVERIFY(QTest::qWaitForWindowActive(_nav.get()));
+        ProductFormScreen* form = openForm();
+        waitForLanguages(form);
+        QTRY_COMPARE(form->unitPicker()->comboBox()->count(), 2);
+        QWidget* first = form->names()->field("en")->input();
+        QTRY_COMPARE(QApplication::focusWidget(), first);
+        const auto round = [&](Qt::KeyboardModifiers modifiers) {
+            QStringList stops;
+            do {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+                stops << stopName(QApplication::focusWidget());
+            } while (QApplication::focusWidget() && QApplication::focusWidget() != first && stops.size() < 40);
+            return stops;
+        };
+        const QStringList forward = round(Qt::NoModifier);
+        QCOMPARE(forward, (QStringList{"Category", "Base Unit", "SKU", "Barcode", "Purchase Price", "Sale Price", "Tax %",
+                                       "Unit", "Conversion Factor", "Sale Price", "Add Unit", "Cancel", "Save", "Back",
+                                       "FormTabs", "Product Name (English) *"}));
+        QStringList back = forward.mid(0, forward.size() - 1);
+        std::reverse(back.begin(), back.end());
+        QCOMPARE(round(Qt::ShiftModifier), back + QStringList{"Product Name (English) *"});
     }
 };
 
