@@ -29,8 +29,8 @@ QString avatarIcon(const QString& roleName) {
     return QStringLiteral("security");
 }
 
-// Widgets that can hold the focus carry a key, so that the focus returns to the same control
-// after the cards are rebuilt.
+// Widgets that can hold the focus carry a key ("<kind>:<role id>[:<permission id>]"), so that
+// the focus returns to the same control after the cards are rebuilt.
 void setFocusKey(QWidget* w, const QString& key) {
     w->setProperty("focusKey", key);
 }
@@ -119,14 +119,21 @@ void PermissionSettingsScreen::_rebuild() {
     }
     _listLayout->addStretch();
 
-    if (!focusKey.isEmpty()) {
+    // The keyboard goes back to the same control of the new cards; failing that (a "Retry" gone
+    // once the role is read again, a "Save" disabled), to its role's header. Only the new cards
+    // are searched: a discarded card is hidden until it is deleted, and its controls, which are
+    // not hidden themselves, would take the focus away with it.
+    const auto focusShown = [this](const QString& key) {
         for (QWidget* w : _list->findChildren<QWidget*>()) {
-            if (!w->isHidden() && w->property("focusKey").toString() == focusKey) {
-                w->setFocus();
-                break;
+            if (w->isVisibleTo(_list) && w->isEnabled() && w->property("focusKey").toString() == key) {
+                w->setFocus(Qt::OtherFocusReason);
+                return true;
             }
         }
-    }
+        return false;
+    };
+    if (!focusKey.isEmpty() && !focusShown(focusKey))
+        focusShown(QStringLiteral("header:") + focusKey.section(QLatin1Char(':'), 1, 1));
 }
 
 QWidget* PermissionSettingsScreen::_roleCard(qint64 roleId, const QString& name) {

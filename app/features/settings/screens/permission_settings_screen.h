@@ -6,6 +6,9 @@
 //
 // A role whose permissions could not be read shows the failure and a "Retry" button, and its
 // "Save" stays disabled until it has been read. A failed save shows a message.
+//
+// Every change rebuilds the cards; the keyboard stays on the control it was on (a header, a
+// permission, "Select All", "Clear All", "Save"), in the new card.
 #include "features/settings/permission_settings_controller.h"
 
 #include <QPointer>

@@ -93,6 +93,7 @@ private slots:
         _server->setFault("GET", "/roles/2/permissions", FakeFault{.status = 500, .times = 1});
         PermissionSettingsScreen screen;
         screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
         QTRY_VERIFY(!screen.isLoadingShown());
         screen.setExpanded(2, true);
         QWidget* branch = roleCard(&screen, 2);
@@ -100,9 +101,13 @@ private slots:
         QVERIFY(!branch->findChild<QPushButton*>("Save")->isEnabled());
         QVERIFY(roleCard(&screen, 1)->findChild<QPushButton*>("RoleRetry") == nullptr);
 
-        branch->findChild<QPushButton*>("RoleRetry")->click();
+        // Retried from the keyboard: "Retry" goes, and the keyboard is on the role's header.
+        auto* retry = branch->findChild<QPushButton*>("RoleRetry");
+        retry->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(retry, Qt::Key_Space);
         QTRY_VERIFY(roleCard(&screen, 2) && roleCard(&screen, 2)->findChild<QPushButton*>("Save")->isEnabled());
         QVERIFY(visible(roleCard(&screen, 2), "RoleLoadError").isEmpty());
+        QCOMPARE(QApplication::focusWidget(), roleCard(&screen, 2)->findChild<QPushButton*>("RoleCardHeader"));
     }
 
     void failedSaveShowsAMessage() {
@@ -115,6 +120,51 @@ private slots:
         roleCard(&screen, 3)->findChild<QPushButton*>("Save")->click();
         QTRY_VERIFY(snack(&screen).startsWith("Failed to update permissions: "));
         QCOMPARE(visible(roleCard(&screen, 3), "RoleCount"), QStringList{"0 permissions enabled"});
+    }
+
+    // Space on a control of a role's card rebuilds the cards; the keyboard is then on the same
+    // control of the new card, so that the next key works on it too.
+    void spaceKeepsTheFocusOnTheControl_data() {
+        QTest::addColumn<bool>("open");           // the staff card open before the keys
+        QTest::addColumn<QString>("control");     // pressed with Space, twice
+        QTest::addColumn<QStringList>("after");   // the staff card after each Space
+        QTest::newRow("a role's header") << false << "STAFF"
+                                         << QStringList{"2 permissions enabled, 22 shown", "2 permissions enabled, 0 shown"};
+        QTest::newRow("a permission") << true << "Sales Manage"
+                                      << QStringList{"1 permissions enabled, 22 shown", "2 permissions enabled, 22 shown"};
+        QTest::newRow("Select All") << true << "Select All"
+                                    << QStringList{"22 permissions enabled, 22 shown", "22 permissions enabled, 22 shown"};
+        QTest::newRow("Clear All") << true << "Clear All"
+                                   << QStringList{"0 permissions enabled, 22 shown", "0 permissions enabled, 22 shown"};
+    }
+    void spaceKeepsTheFocusOnTheControl() {
+        QFETCH(bool, open);
+        QFETCH(QString, control);
+        QFETCH(QStringList, after);
+        PermissionSettingsScreen screen;
+        screen.resize(900, 700);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QTRY_VERIFY(!screen.isLoadingShown());
+        if (open) screen.setExpanded(3, true);
+        const auto shownControl = [&]() -> QWidget* {
+            QWidget* card = roleCard(&screen, 3);
+            for (auto* b : card ? card->findChildren<QPushButton*>() : QList<QPushButton*>{})
+                if (b->isVisible() && (b->accessibleName() == control || b->text() == control)) return b;
+            return nullptr;
+        };
+        QVERIFY(shownControl());
+        shownControl()->setFocus(Qt::TabFocusReason);
+        for (const QString& expected : after) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QWidget* card = roleCard(&screen, 3);
+            QCOMPARE(visible(card, "RoleCount").join(QString()) + ", " + QString::number(visible(card, "PermissionChip").size()) +
+                         " shown",
+                     expected);
+            QVERIFY(QApplication::focusWidget());
+            QCOMPARE(QApplication::focusWidget(), shownControl());
+        }
     }
 };
 
