@@ -40,7 +40,7 @@ FormShell::FormShell(const QString& title, int maxWidth, QWidget* parent)
     _pages->addWidget(loading);
 
     auto* scroll = new QScrollArea(_pages);
-    scroll->setFocusPolicy(Qt::NoFocus); // Tab goes to the fields; the area follows them
+    scroll->setFocusPolicy(Qt::NoFocus); // Tab goes to the fields; the area follows them (below)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* canvas = new QWidget;
@@ -78,6 +78,11 @@ FormShell::FormShell(const QString& title, int maxWidth, QWidget* parent)
     centre->addWidget(_column, 100);
     centre->addStretch();
     scroll->setWidget(canvas);
+    // The area brings a field into sight when Tab moves within it; one reached from outside it
+    // (from the bar or the tabs, round from "Save") is brought into sight here.
+    connect(qApp, &QApplication::focusChanged, this, [this, scroll](QWidget*, QWidget* now) {
+        if (now && _column->isAncestorOf(now)) scroll->ensureWidgetVisible(now);
+    });
     _pages->addWidget(scroll);
     _pages->setCurrentIndex(1);
 

@@ -360,8 +360,8 @@ private slots:
     }
 
     // Tab from the first field goes round the form as it is drawn, through every field, picker
-    // and button, the names made when the languages arrived included; Shift+Tab goes the same
-    // way back.
+    // and button, the names made when the languages arrived included, each brought into sight;
+    // Shift+Tab goes the same way back.
     void tabGoesRoundTheForm() {
         QVERIFY(QTest::qWaitForWindowActive(_nav.get()));
         ProductFormScreen* form = openForm();
@@ -373,7 +373,9 @@ private slots:
             QStringList stops;
             do {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
-                stops << stopName(QApplication::focusWidget());
+                QWidget* stop = QApplication::focusWidget();
+                // Each stop in sight once reached: the form scrolls to it.
+                stops << stopName(stop) + (stop && stop->visibleRegion().isEmpty() ? " (out of sight)" : "");
             } while (QApplication::focusWidget() && QApplication::focusWidget() != first && stops.size() < 40);
             return stops;
         };
