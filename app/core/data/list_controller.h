@@ -371,7 +371,10 @@ private:
     // error state is published then). The screens' searches read theirs again too. While no
     // screen shows the list, only the count is made.
     QCoro::Task<std::optional<QString>> _reload() {
-        for (Search* search : std::vector<Search*>(_searches)) search->_follow();
+        // A search's read may publish at once, and a screen redrawn then may close another.
+        const std::vector<QPointer<Search>> following(_searches.begin(), _searches.end());
+        for (const QPointer<Search>& search : following)
+            if (search) search->_follow();
         _hasMore = false;
         if (!_watched) {
             // No screen shows the list: the count is all anyone reads.
@@ -444,7 +447,8 @@ private:
 // of its own. With one, it reads the matching records in steps, as the controller reads its
 // list, and again whenever the controller reads its list again (after a write, a refresh, a
 // deletion, a synchronisation); a publication of the controller's meanwhile (the loading
-// state of a synchronisation) leaves the search's rows as they are.
+// state of a synchronisation) leaves the search's rows as they are. Unlike a controller, a
+// search belongs to one screen: held by it, or its child.
 template <class Traits>
 class ListSearch : public ListReader<Traits> {
 public:
@@ -460,8 +464,6 @@ public:
         this->_publish(_list->state());
     }
     ~ListSearch() override { std::erase(_list->_searches, this); }
-    ListSearch(const ListSearch&) = delete;
-    ListSearch& operator=(const ListSearch&) = delete;
 
     const std::shared_ptr<Controller>& list() const { return _list; }
     QString query() const { return _query; }

@@ -140,11 +140,10 @@ QCoro::Task<std::optional<Model>> choosePartyFrom(const state::Provider<Controll
     auto shown = std::make_shared<QList<Model>>();
     PartySelectDialog* view = dialog.data();
     // The dialog's own search of the shared list: it filters this dialog alone and goes with
-    // it (the controller lives while the dialog watches it).
+    // it, as its child (the controller lives while the dialog watches it).
     using Search = typename Controller::Search;
-    auto list = std::make_shared<std::unique_ptr<Search>>(
-        std::make_unique<Search>(state::ProviderContainer::root().watch(*provider, view)));
-    Search* search = list->get();
+    auto* search = new Search(state::ProviderContainer::root().watch(*provider, view));
+    search->setParent(view);
     const auto render = [view, shown, search, secondLine] {
         const auto& value = search->state();
         if (value.hasError()) {
@@ -179,8 +178,6 @@ QCoro::Task<std::optional<Model>> choosePartyFrom(const state::Provider<Controll
         }(controller);
         Q_UNUSED(more);
     });
-    // The search is let go with the dialog.
-    QObject::connect(view, &QObject::destroyed, [list] { list->reset(); });
     QCoro::Task<std::optional<int>> answering = widgets::runDialog(dialog);
     const std::optional<int> answer = co_await answering;
     if (!dialog || answer != QDialog::Accepted) co_return std::nullopt;
