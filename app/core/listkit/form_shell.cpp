@@ -1,4 +1,5 @@
 #include "core/listkit/form_shell.h"
+#include "core/widgets/keep_in_sight.h"
 
 #include "core/widgets/app_bar.h"
 #include "core/listkit/busy_pieces.h"
@@ -78,11 +79,9 @@ FormShell::FormShell(const QString& title, int maxWidth, QWidget* parent)
     centre->addWidget(_column, 100);
     centre->addStretch();
     scroll->setWidget(canvas);
-    // The area brings a field into sight when Tab moves within it; one reached from outside it
-    // (from the bar or the tabs, round from "Save") is brought into sight here.
-    connect(qApp, &QApplication::focusChanged, this, [this, scroll](QWidget*, QWidget* now) {
-        if (now && _column->isAncestorOf(now)) scroll->ensureWidgetVisible(now);
-    });
+    // A field reached from outside the area (from the bar or the tabs, round from "Save") is
+    // brought into sight too.
+    widgets::keepFocusInSight(scroll);
     _pages->addWidget(scroll);
     _pages->setCurrentIndex(1);
 

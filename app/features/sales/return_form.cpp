@@ -5,6 +5,7 @@
 #include "core/navigation/navigator.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/discard.h"
+#include "core/widgets/keep_in_sight.h"
 #include "core/widgets/search_field.h"
 #include "core/widgets/snack_bar.h"
 
@@ -140,6 +141,8 @@ void ReturnFormScreen::_build() {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFocusPolicy(Qt::NoFocus); // Tab goes from field to field, never to the area round them
+    // The field the focus comes back to after a save, or when the preview is closed, in sight.
+    widgets::keepFocusInSight(scroll);
     _lines = new QWidget(scroll);
     _linesLayout = new QVBoxLayout(_lines);
     _linesLayout->addStretch(1);

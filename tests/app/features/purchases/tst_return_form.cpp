@@ -6,6 +6,8 @@
 // stored, and failures said in a snack bar.
 #include <QtTest>
 
+#include "core/navigation/navigator.h"
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAction>
@@ -752,6 +754,44 @@ private slots:
         QCOMPARE(store->saves, 2);
         QCOMPARE(store->returns.size(), 2);
         QCOMPARE(store->returns[1].items.size(), 2);
+    }
+
+    // On a sale of many lines, the field Enter saved from keeps the focus and stays in sight
+    // once the rows are rebuilt, and again when the preview that covered the form is closed.
+    void savedFieldStaysInSight() {
+        auto store = std::make_shared<MemoryReturns>();
+        for (int i = 0; i < 24; ++i) {
+            Product p = product(QStringLiteral("p%1").arg(i), i + 1);
+            p.translations.insert(QStringLiteral("en"), QStringLiteral("Item %1").arg(i));
+            store->document.append(line(p, 1, 2, 10, 0));
+        }
+        navigation::Navigator nav(std::vector<navigation::RouteDefinition>{});
+        nav.resize(480, 720);
+        auto* form = new ReturnFormScreen({"Sales Return", "Search Invoice / Customer", "Select Sale", "Sold", "Select sale"},
+                                          std::make_unique<MemoryBackend>(store));
+        nav.push(form);
+        nav.show();
+        QVERIFY(QTest::qWaitForWindowActive(&nav));
+        form->pick("doc-1");
+        const auto inSight = [](QWidget* w) {
+            QWidget* viewport = w->parentWidget();
+            while (viewport && viewport->objectName() != QLatin1String("qt_scrollarea_viewport")) viewport = viewport->parentWidget();
+            return viewport && viewport->rect().contains(QRect(w->mapTo(viewport, QPoint(0, 0)), w->size()));
+        };
+        for (const int row : {20, 3}) {
+            const QString where = QStringLiteral("row %1").arg(row);
+            form->quantityField(row)->setFocus();
+            type(form->quantityField(row), "1");
+            QTest::keyClick(form->quantityField(row), Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), form->quantityField(row));
+            QVERIFY2(inSight(form->quantityField(row)), qPrintable(where));
+            nav.push(new QLineEdit); // the preview
+            QCoreApplication::processEvents();
+            nav.pop();
+            QCoreApplication::processEvents();
+            QCOMPARE(QApplication::focusWidget(), form->quantityField(row));
+            QVERIFY2(inSight(form->quantityField(row)), qPrintable(where + QStringLiteral(", the preview closed")));
+        }
     }
 
     // The form opens on its search: the field the navigator gives focus to when it shows the
