@@ -15,11 +15,11 @@
 // watches, the state is loading and every reload only recounts; the rows of the last list are
 // let go a turn of the event loop after the last watcher went.
 //
-//   load(reset)   reads the list for the current search; the previous page stays visible
-//                 until the new one is published (no loading state). A long list publishes
-//                 its first page at once and the whole list when read (see _reload); a
-//                 search's keys are read once the whole list without a search is shown, and
-//                 the unsynced count only after a write (or a count that failed).
+//   load(reset)   reads the whole list, and every screen's search reads its own again; the
+//                 previous page stays visible until the new one is published (no loading
+//                 state). A long list publishes its first page at once and the whole list
+//                 when read (see _reload); a search's keys are read once the whole list is
+//                 shown, and the unsynced count only after a write (or a count that failed).
 //   loadMore()    local lists are one page, so after a completed load it does nothing.
 //   createLocal / updateLocal  write through the repository and recount; the caller refreshes.
 //   del(uuid)     soft-deletes, recounts and reloads; gives none, or why the record was not deleted.

@@ -1,6 +1,7 @@
 #pragma once
-// The account heads list's state: the page as an asynchronous value, the search text, paging
-// flags, synchronisation progress, the unsynced count and the last synchronisation.
+// The account heads list's state: the whole list as an asynchronous value, paging flags,
+// synchronisation progress, the unsynced count and the last synchronisation. It keeps no
+// search: a screen searches the list with a Search of its own.
 #include "core/data/list_controller.h"
 #include "features/account_head/account_head_repository_mobile.h"
 #include "features/account_head/account_head_sync_service.h"

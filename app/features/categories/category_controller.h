@@ -1,7 +1,7 @@
 #pragma once
-// The category list's state: the page of categories as an asynchronous value, the search
-// text, paging flags, synchronisation progress, the unsynced count and the last
-// synchronisation.
+// The category list's state: the whole list of categories as an asynchronous value, paging
+// flags, synchronisation progress, the unsynced count and the last synchronisation. It keeps
+// no search: a screen searches the list with a Search of its own.
 //
 // Unlike the other lists, a failed delete keeps the list as it is: the failure is logged
 // ("Delete error: ...") and handed back to the caller, which shows it.

@@ -1,7 +1,8 @@
 #pragma once
-// The purchase list's state: the page as an asynchronous value, the search text, the
-// synchronisation progress, the unsynced count and the last synchronisation; the one door
-// through which screens store, delete, number and synchronise purchases.
+// The purchase list's state: the whole list as an asynchronous value, the synchronisation
+// progress, the unsynced count and the last synchronisation; the one door through which
+// screens store, delete, number and synchronise purchases. It keeps no search: a screen
+// searches the list with a Search of its own.
 #include "core/data/list_controller.h"
 #include "features/purchases/purchase_repository_mobile.h"
 #include "features/purchases/purchase_sync_service.h"

@@ -1,7 +1,8 @@
 #pragma once
-// The sale returns list's state: the page as an asynchronous value, the search text, the
-// synchronisation progress, the unsynced count and the last synchronisation; the one door
-// through which screens store, delete and synchronise sale returns.
+// The sale returns list's state: the whole list as an asynchronous value, the synchronisation
+// progress, the unsynced count and the last synchronisation; the one door through which
+// screens store, delete and synchronise sale returns. It keeps no search: a screen searches
+// the list with a Search of its own.
 #include "core/data/list_controller.h"
 #include "features/sales_return/sale_return_repository_mobile.h"
 #include "features/sales_return/sale_return_sync_service.h"

@@ -1,6 +1,7 @@
 #pragma once
-// The unit list's state: the page of units as an asynchronous value, the search text, paging
-// flags, synchronisation progress, the unsynced count and the last synchronisation.
+// The unit list's state: the whole list of units as an asynchronous value, paging flags,
+// synchronisation progress, the unsynced count and the last synchronisation. It keeps no
+// search: a screen searches the list with a Search of its own.
 #include "core/data/list_controller.h"
 #include "features/units/unit_repository_mobile.h"
 #include "features/units/unit_sync_service.h"

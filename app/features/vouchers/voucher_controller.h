@@ -1,7 +1,8 @@
 #pragma once
-// The list controller of one voucher kind: the page of vouchers as an asynchronous value,
-// the search text, paging flags, synchronisation progress, the unsynced count and the last
-// synchronisation ("receipts_last_sync", "payments_last_sync").
+// The list controller of one voucher kind: the whole list of vouchers as an asynchronous
+// value, paging flags, synchronisation progress, the unsynced count and the last
+// synchronisation ("receipts_last_sync", "payments_last_sync"). It keeps no search: a screen
+// searches the list with a Search of its own.
 #include "core/data/list_controller.h"
 #include "features/vouchers/voucher_repository.h"
 #include "features/vouchers/voucher_sync_service.h"
