@@ -97,27 +97,25 @@ public:
         saveReportPdf([pdf, rows] { return pdf(rows); });
     }
 
-    // The party chosen in the picker: a party the server does not know yet cannot filter
-    // the report, so it is refused and the filter stays as it was.
+    // The party or branch chosen in its picker: one the server does not know yet cannot
+    // filter the report, so it is refused and the filter stays as it was (chooseFilter).
     void choosePartyResult(const QString& name, std::optional<qint64> id) {
-        if (!id) {
-            widgets::showSnackBar(this, _config.party == PartyKind::customer ? QStringLiteral("Customer not synced yet")
-                                                                             : QStringLiteral("Supplier not synced yet"));
-            return;
-        }
-        setButtonText(_partyButton, name);
-        if (_config.party == PartyKind::customer)
-            _controller->setCustomer(id);
-        else
-            _controller->setSupplier(id);
+        const bool customer = _config.party == PartyKind::customer;
+        chooseFilter(_partyButton, name, id,
+                     customer ? QStringLiteral("Customer not synced yet") : QStringLiteral("Supplier not synced yet"),
+                     [this, customer](qint64 chosen) {
+                         if (customer)
+                             _controller->setCustomer(chosen);
+                         else
+                             _controller->setSupplier(chosen);
+                     });
     }
     void chooseDates(const QDate& from, const QDate& to) {
         setButtonText(_dateButton, dateRangeLabel(from, to));
         _controller->setDateRange(from, to);
     }
     void chooseBranchResult(const Branch& branch) {
-        setButtonText(_branchButton, branch.name);
-        _controller->setBranch(branch.id);
+        chooseBranchFilter(_branchButton, branch, [this](qint64 chosen) { _controller->setBranch(chosen); });
     }
 
 protected:

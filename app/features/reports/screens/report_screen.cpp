@@ -359,6 +359,21 @@ void ReportScreen::whenUserKnown(std::function<void(const BranchScope&)> ready) 
     check();
 }
 
+void ReportScreen::chooseFilter(QPushButton* button, const QString& name, std::optional<qint64> id,
+                                const QString& notSynced, const std::function<void(qint64)>& apply) {
+    if (!id) {
+        widgets::showSnackBar(this, notSynced);
+        return;
+    }
+    setButtonText(button, name);
+    apply(*id);
+}
+
+void ReportScreen::chooseBranchFilter(QPushButton* button, const Branch& branch,
+                                      const std::function<void(qint64)>& apply) {
+    chooseFilter(button, branch.name, branch.id, QStringLiteral("Branch not synced yet"), apply);
+}
+
 QCoro::Task<std::optional<Branch>> ReportScreen::chooseBranch(bool openEmpty) {
     QList<Branch> items;
     if (_branches && _branches->state().isData()) items = _branches->state().value().items;

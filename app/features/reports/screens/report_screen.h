@@ -117,6 +117,15 @@ protected:
     // loads or failed); without branches the snack bar "Branches not loaded", unless
     // `openEmpty`. Gives the branch chosen.
     QCoro::Task<std::optional<Branch>> chooseBranch(bool openEmpty = false);
+    // A filter by a record the server keeps (a branch, a party, an account head) is sent as
+    // the record's server id. A record made here and not yet synchronised has none, and the
+    // report would be asked for unfiltered under its name; so it cannot filter: the snack bar
+    // says `notSynced` and the button and the report keep the filter they had. Otherwise the
+    // button reads `name` and `apply` sets the filter by the id.
+    void chooseFilter(QPushButton* button, const QString& name, std::optional<qint64> id, const QString& notSynced,
+                      const std::function<void(qint64)>& apply);
+    // The branch filter on that rule: "Branch not synced yet".
+    void chooseBranchFilter(QPushButton* button, const Branch& branch, const std::function<void(qint64)>& apply);
     std::shared_ptr<BranchController> branches() const { return _branches; }
 
     void resizeEvent(QResizeEvent* event) override;

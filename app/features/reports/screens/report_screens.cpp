@@ -299,9 +299,7 @@ ProfitReportScreen::ProfitReportScreen(QWidget* parent) : ReportScreen(QStringLi
     _branch = branchButtonFor(this, addFilterButton(QStringLiteral("store"), QStringLiteral("Select Branch")));
     connect(_branch, &QPushButton::clicked, this, [this] {
         QCoro::connect(chooseBranch(), this, [this](auto b) {
-            if (!b) return;
-            setButtonText(_branch, b->name);
-            _controller->setBranch(b->id);
+            if (b) chooseBranchResult(*b);
         });
     });
     _date = addFilterButton(QStringLiteral("date_range"), QStringLiteral("Date"));
@@ -343,6 +341,10 @@ ProfitReportScreen::ProfitReportScreen(QWidget* parent) : ReportScreen(QStringLi
         _render();
     });
     _render();
+}
+
+void ProfitReportScreen::chooseBranchResult(const Branch& branch) {
+    chooseBranchFilter(_branch, branch, [this](qint64 chosen) { _controller->setBranch(chosen); });
 }
 
 void ProfitReportScreen::clear() {
@@ -475,20 +477,19 @@ void SummaryScreen::chooseType(const QString& type) {
 }
 
 void SummaryScreen::chooseParty(const QString& name, std::optional<qint64> id) {
-    if (!id) {
-        widgets::showSnackBar(this, _chosenType == QLatin1String("customer") ? QStringLiteral("Customer not synced yet")
-                                                                             : QStringLiteral("Supplier not synced yet"));
-        return;
-    }
-    if (_chosenType == QLatin1String("customer")) {
-        _customerId = id;
-        _supplierId.reset();
-    } else {
-        _supplierId = id;
-        _customerId.reset();
-    }
-    setButtonText(_party, name);
-    _fetch();
+    const bool customer = _chosenType == QLatin1String("customer");
+    chooseFilter(_party, name, id,
+                 customer ? QStringLiteral("Customer not synced yet") : QStringLiteral("Supplier not synced yet"),
+                 [this, customer](qint64 chosen) {
+                     if (customer) {
+                         _customerId = chosen;
+                         _supplierId.reset();
+                     } else {
+                         _supplierId = chosen;
+                         _customerId.reset();
+                     }
+                     _fetch();
+                 });
 }
 
 void SummaryScreen::chooseDates(const QDate& from, const QDate& to) {
@@ -607,13 +608,12 @@ LedgerScreen::LedgerScreen(QWidget* parent) : ReportScreen(QStringLiteral("Ledge
 }
 
 void LedgerScreen::chooseHead(const AccountHead& head) {
-    setButtonText(_head, head.name);
-    _controller->setAccountHead(head.id);
+    chooseFilter(_head, head.name, head.id, QStringLiteral("Account head not synced yet"),
+                 [this](qint64 chosen) { _controller->setAccountHead(chosen); });
 }
 
 void LedgerScreen::chooseBranchResult(const Branch& branch) {
-    setButtonText(_branch, branch.name);
-    _controller->setBranch(branch.id);
+    chooseBranchFilter(_branch, branch, [this](qint64 chosen) { _controller->setBranch(chosen); });
 }
 
 void LedgerScreen::chooseDates(const QDate& from, const QDate& to) {
@@ -692,8 +692,7 @@ DayBookScreen::DayBookScreen(QWidget* parent) : ReportScreen(QStringLiteral("Day
 }
 
 void DayBookScreen::chooseBranchResult(const Branch& branch) {
-    setButtonText(_branch, branch.name);
-    _controller->setBranch(branch.id);
+    chooseBranchFilter(_branch, branch, [this](qint64 chosen) { _controller->setBranch(chosen); });
 }
 
 void DayBookScreen::chooseDates(const QDate& from, const QDate& to) {

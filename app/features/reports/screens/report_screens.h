@@ -38,6 +38,7 @@ public:
     QLabel* profitLabel() const { return _profit; }
     QPushButton* branchButton() const { return _branch; }
     QPushButton* dateButton() const { return _date; }
+    void chooseBranchResult(const Branch& branch);
     void clear();
 
     // "₹" and the profit's plain number text: 1250 -> ₹1250.0.

@@ -1,6 +1,7 @@
 // The report screens offscreen against the fake server: the role rule of the branch, the
-// refusal of a party the server does not know, paging as the rows scroll, clearing, the
-// profit card, the pickers opening unfiltered, and PDF failures shown without leaving.
+// refusal of a party, a branch or an account head the server does not know, paging as the
+// rows scroll, clearing, the profit card, the pickers opening unfiltered, and PDF failures
+// shown without leaving.
 #include <QtTest>
 
 #include "app/core/auth/fake_auth.h"
@@ -43,6 +44,38 @@ bool drawnGreen(QWidget* w) {
 QString snack(QWidget* w) {
     QLabel* bar = widgets::currentSnackBar(w);
     return bar ? bar->text() : QString();
+}
+
+// One filter of a report screen: its button, how a record is chosen, and the id the
+// controller filters by.
+struct RecordFilter {
+    reports::ReportScreen* screen = nullptr;
+    QPushButton* button = nullptr;
+    std::function<void(const QString& name, std::optional<qint64> id)> choose;
+    std::function<std::optional<qint64>()> chosen;
+};
+
+template <class Screen>
+RecordFilter branchFilter(Screen* screen) {
+    return {screen, screen->branchButton(),
+            [screen](const QString& name, std::optional<qint64> id) {
+                Branch branch;
+                branch.name = name;
+                branch.id = id;
+                screen->chooseBranchResult(branch);
+            },
+            [screen] { return screen->controller()->filters().branchId; }};
+}
+
+RecordFilter headFilter(LedgerScreen* screen) {
+    return {screen, screen->headButton(),
+            [screen](const QString& name, std::optional<qint64> id) {
+                AccountHead head;
+                head.name = name;
+                head.id = id;
+                screen->chooseHead(head);
+            },
+            [screen] { return screen->controller()->filters().accountHeadId; }};
 }
 
 } // namespace
@@ -131,6 +164,58 @@ private slots:
         screen->choosePartyResult("Meena", 4);
         QCOMPARE(screen->partyButton()->accessibleName(), QString("Meena"));
         QTRY_COMPARE(requests("/reports/sales").last().query.toString(), QString("page=1&customer_id=4"));
+    }
+
+    // A branch or an account head made here and not yet synchronised has no server id: it
+    // cannot filter a report, so it is refused and the filter chosen before stays, on the
+    // button, in the controller and in what is asked.
+    void refusesABranchOrHeadTheServerDoesNotKnow_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("message");
+        const QString branch = QStringLiteral("Branch not synced yet");
+        QTest::newRow("sales") << "sales" << "branch" << "/reports/sales" << branch;
+        QTest::newRow("purchase") << "purchase" << "branch" << "/reports/purchase" << branch;
+        QTest::newRow("profit") << "profit" << "branch" << "/reports/profit" << branch;
+        QTest::newRow("day book") << "daybook" << "branch" << "/reports/day-book" << branch;
+        QTest::newRow("ledger branch") << "ledger" << "branch" << "/reports/ledger" << branch;
+        QTest::newRow("ledger head") << "ledger" << "head" << "/reports/ledger"
+                                     << QStringLiteral("Account head not synced yet");
+    }
+    void refusesABranchOrHeadTheServerDoesNotKnow() {
+        QFETCH(QString, screen);
+        QFETCH(QString, filter);
+        QFETCH(QString, path);
+        RecordFilter f;
+        if (screen == "sales") f = branchFilter(open<SalesReportScreen>("shop_admin", std::nullopt));
+        if (screen == "purchase") f = branchFilter(open<PurchaseReportScreen>("shop_admin", std::nullopt));
+        if (screen == "profit") f = branchFilter(open<ProfitReportScreen>("shop_admin", std::nullopt));
+        if (screen == "daybook") f = branchFilter(open<DayBookScreen>("shop_admin", std::nullopt));
+        if (screen == "ledger") {
+            auto* ledger = open<LedgerScreen>("shop_admin", std::nullopt);
+            f = filter == "head" ? headFilter(ledger) : branchFilter(ledger);
+        }
+        QVERIFY(f.screen);
+        QTRY_COMPARE(f.screen->bodyPage(), QString("content"));
+        const bool head = filter == "head";
+        const QString synced = head ? "Cash" : "Main Branch";
+        const QString key = head ? "account_head_id=2" : "branch_id=2";
+        const QByteArray route = path.toLatin1();
+
+        f.choose(synced, 2);
+        QCOMPARE(f.button->accessibleName(), synced);
+        QCOMPARE(f.chosen(), std::optional<qint64>(2));
+        QTRY_VERIFY(!requests(route.constData()).isEmpty() &&
+                    requests(route.constData()).last().query.toString().contains(key));
+        const qsizetype asked = requests(route.constData()).size();
+
+        f.choose(head ? "Petty Local" : "West Local", std::nullopt);
+        QTEST(snack(f.screen), "message");
+        QCOMPARE(f.button->accessibleName(), synced);
+        QCOMPARE(f.chosen(), std::optional<qint64>(2));
+        QCoreApplication::processEvents();
+        QCOMPARE(requests(route.constData()).size(), asked);
     }
 
     void pagesAsTheRowsScroll() {
