@@ -17,6 +17,7 @@
 #include "features/account_head/account_head_provider.h"
 #include "features/auth/auth_controller.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/picked_name.h"
 #include "core/widgets/spinner.h"
 #include "features/branches/branch_provider.h"
 #include "features/branches/screens/branch_form_screen.h"
@@ -186,7 +187,7 @@ DocumentFormScreen::DocumentFormScreen(DocumentFormKind kind, std::optional<Docu
     connect(_bill, &BillSession::billReplaced, this, &DocumentFormScreen::_showBill);
     _numberField->setText(_bill->number());
     _totals->discountField()->setText(_bill->discountText());
-    _customerField->setText(_bill->partyName());
+    _showParty();
     _renderTotals();
 }
 
@@ -284,8 +285,10 @@ void DocumentFormScreen::_buildHeader() {
     _customerField->setCompleter(completer);
     _customerAdd = roundAdd(QStringLiteral("Add ") + party, QColor(0x2E, 0x7D, 0x32));
     _customerRow = labelled(new widgets::TextLabel(party), _customerField, _customerAdd);
-    connect(_customerField, &QLineEdit::textEdited, this, [this] {
-        // Only a picked suggestion or a newly added record chooses the party.
+    // Only a picked suggestion or a newly added record chooses the party, and only while the
+    // field shows its name.
+    _partyPick = new widgets::PickedName(_customerField);
+    connect(_partyPick, &widgets::PickedName::dropped, this, [this] {
         _bill->setCustomer(std::nullopt);
         _bill->setSupplier(std::nullopt);
     });
@@ -559,8 +562,13 @@ void DocumentFormScreen::_setNumber(const QString& number) {
     _numberField->setText(number);
 }
 
+void DocumentFormScreen::_showParty() {
+    if (_bill->hasParty()) _partyPick->pick(_bill->partyName());
+    else _partyPick->clear();
+}
+
 void DocumentFormScreen::_showBill() {
-    _customerField->setText(_bill->partyName());
+    _showParty();
     _numberField->setText(_bill->number());
     _dateField->setText(formats::dayMonthYear(_bill->date()));
     _totals->discountField()->setText(_bill->discountText());
@@ -738,14 +746,12 @@ void DocumentFormScreen::_chooseParty(int row) {
 
 void DocumentFormScreen::chooseCustomer(const Customer& customer) {
     _bill->setCustomer(customer);
-    _customerField->setText(customer.name);
-    _customerField->setCursorPosition(customer.name.size());
+    _partyPick->pick(customer.name);
 }
 
 void DocumentFormScreen::chooseSupplier(const Supplier& supplier) {
     _bill->setSupplier(supplier);
-    _customerField->setText(supplier.name);
-    _customerField->setCursorPosition(supplier.name.size());
+    _partyPick->pick(supplier.name);
 }
 
 void DocumentFormScreen::chooseBranch(const Branch& branch) {

@@ -67,7 +67,8 @@ class SelectedLanguage;
 } // namespace listkit
 namespace widgets {
 class AppBar;
-}
+class PickedName;
+} // namespace widgets
 namespace saleswidgets {
 class DocumentLinesView;
 class TotalsCard;
@@ -249,6 +250,8 @@ private:
     void _setNumber(const QString& number);
     // Shows what the session put in place by itself (a hold, a resume).
     void _showBill();
+    // The party field shows the bill's party, as picked (empty without one).
+    void _showParty();
     void _renderTotals();
     QString _role() const;
     void _leave();
@@ -291,6 +294,7 @@ private:
     QGridLayout* _headerGrid = nullptr;
     QWidget* _customerRow = nullptr;
     QLineEdit* _customerField = nullptr;
+    widgets::PickedName* _partyPick = nullptr;
     QPushButton* _customerAdd = nullptr;
     QWidget* _branchRow = nullptr;
     QComboBox* _branchField = nullptr;

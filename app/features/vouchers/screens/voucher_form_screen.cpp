@@ -14,6 +14,7 @@
 #include "core/widgets/snack_bar.h"
 #include "features/account_head/account_head_provider.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/picked_name.h"
 #include "core/widgets/spinner.h"
 #include "features/customers/customer_provider.h"
 #include "features/reports/services/summary_service.h"
@@ -153,9 +154,16 @@ void VoucherFormScreen::_buildForm() {
     _customerField->completer()->setCaseSensitivity(Qt::CaseInsensitive);
     _customerField->completer()->setCompletionMode(QCompleter::PopupCompletion);
     _customerField->lineEdit()->setPlaceholderText(QStringLiteral("Search customer"));
+    // The customer is the one picked from the list while the field shows its name: an emptied
+    // field is no customer, and other text is refused at Save.
+    _customerPick = new widgets::PickedName(_customerField->lineEdit());
+    _customerError = new widgets::TextLabel;
+    _customerError->setVisible(false);
+    AppTextStyles::bind(_customerError, AppTextStyles::Kind::error);
     _supplierField = new QComboBox;
-    parties->addWidget(labelled(QStringLiteral("Customer"), _customerField), 1);
-    parties->addWidget(labelled(QStringLiteral("Supplier"), _supplierField), 1);
+    auto* customerBox = labelled(QStringLiteral("Customer"), _customerField, _customerError);
+    parties->addWidget(customerBox, 1, Qt::AlignTop);
+    parties->addWidget(labelled(QStringLiteral("Supplier"), _supplierField), 1, Qt::AlignTop);
     headerColumn->addLayout(parties);
     _dateField = new QLineEdit;
     _dateField->addAction(widgets::materialIcon(QStringLiteral("calendar_today"),
@@ -235,6 +243,14 @@ void VoucherFormScreen::_buildForm() {
     connect(_supplierField, qOverload<int>(&QComboBox::activated), this, [this](int i) {
         if (i >= 0 && i < _suppliers.size()) chooseSupplier(_suppliers[i]);
     });
+    connect(_customerPick, &widgets::PickedName::dropped, this, [this] {
+        // The name picked was typed over or erased: no customer, and the balance of none.
+        _customer.reset();
+        _unmarkCustomerEntry();
+        QCoro::Task<void> lookup = loadBalance();
+        Q_UNUSED(lookup);
+    });
+    connect(_customerField->lineEdit(), &QLineEdit::textEdited, _customerError, [this] { _customerError->setVisible(false); });
     connect(_amountField, &QLineEdit::textChanged, this, [this] { _renderBalance(); });
     connect(_amountField, &QLineEdit::returnPressed, this, &VoucherFormScreen::save);
     connect(_noteField, &QLineEdit::returnPressed, this, &VoucherFormScreen::save);
@@ -304,17 +320,23 @@ void VoucherFormScreen::_fillHeads() {
 }
 
 void VoucherFormScreen::_fillCustomers() {
-    const QSignalBlocker block(_customerField);
-    _customerField->clear();
-    int current = -1;
-    for (int i = 0; i < _customers.size(); ++i) {
-        _customerField->addItem(_customers[i].name);
-        // The same customer is the one with the same uuid: customers the server has not
-        // accepted yet all lack an id.
-        if (_customer && _customers[i].uuid == _customer->uuid) current = i;
+    // A text typed and not picked stays as typed while the list is filled again.
+    const QString typed = _customerField->lineEdit()->text();
+    {
+        const QSignalBlocker block(_customerField);
+        const QSignalBlocker quiet(_customerField->lineEdit()); // emptied and filled again: no edit
+        _customerField->clear();
+        int current = -1;
+        for (int i = 0; i < _customers.size(); ++i) {
+            _customerField->addItem(_customers[i].name);
+            // The same customer is the one with the same uuid: customers the server has not
+            // accepted yet all lack an id.
+            if (_customer && _customers[i].uuid == _customer->uuid) current = i;
+        }
+        _customerField->setCurrentIndex(current);
+        _customerField->setEditText(_customer ? _customer->name : typed);
     }
-    _customerField->setCurrentIndex(current);
-    if (current < 0) _customerField->setEditText(_customer ? _customer->name : QString());
+    if (_customer) _customerPick->pick(_customer->name);
 }
 
 void VoucherFormScreen::_fillSuppliers() {
@@ -328,6 +350,22 @@ void VoucherFormScreen::_fillSuppliers() {
     _supplierField->setCurrentIndex(current);
 }
 
+void VoucherFormScreen::_unmarkCustomerEntry() {
+    // The drop-down no longer marks the customer let go, and keeps the text as typed: a name
+    // typed in full then matches an entry again, and leaving the field picks it, as it picks
+    // any other.
+    QLineEdit* edit = _customerField->lineEdit();
+    const QString typed = edit->text();
+    const int cursor = edit->cursorPosition();
+    const QSignalBlocker block(_customerField);
+    const QSignalBlocker quiet(edit);
+    _customerField->setCurrentIndex(-1);
+    if (edit->text() != typed) {
+        edit->setText(typed);
+        edit->setCursorPosition(cursor);
+    }
+}
+
 void VoucherFormScreen::chooseAccountHead(const AccountHead& head) {
     _accountHead = head;
     _fillHeads();
@@ -335,6 +373,7 @@ void VoucherFormScreen::chooseAccountHead(const AccountHead& head) {
 
 void VoucherFormScreen::chooseCustomer(const Customer& customer) {
     _customer = customer;
+    _customerError->setVisible(false);
     _supplier.reset();
     _fillCustomers();
     _fillSuppliers();
@@ -345,6 +384,8 @@ void VoucherFormScreen::chooseCustomer(const Customer& customer) {
 void VoucherFormScreen::chooseSupplier(const Supplier& supplier) {
     _supplier = supplier;
     _customer.reset();
+    _customerPick->clear();
+    _customerError->setVisible(false);
     _fillCustomers();
     _fillSuppliers();
     QCoro::Task<void> lookup = loadBalance();
@@ -361,7 +402,9 @@ void VoucherFormScreen::chooseDate(const QDate& day) {
 QCoro::Task<void> VoucherFormScreen::loadBalance() {
     const int serial = ++_lookupSerial;
     if (!_customer && !_supplier) {
+        // No party (any more): a lookup still running for the one let go is not waited for.
         _balance = 0.0;
+        _balanceLoading = false;
         _renderBalance();
         co_return;
     }
@@ -456,6 +499,15 @@ QCoro::Task<void> VoucherFormScreen::_save() {
         co_return;
     }
     _amountError->setVisible(false);
+    // The customer field shows the customer stored: the one picked, or none when it is empty.
+    if (_customerPick->state() == widgets::PickedName::State::typed) {
+        _customerError->setText(QStringLiteral("Pick a customer from the list, or clear the field"));
+        _customerError->setVisible(true);
+        _customerField->setFocus();
+        co_return;
+    }
+    _customerError->setVisible(false);
+    if (_customerPick->state() == widgets::PickedName::State::empty) _customer.reset();
 
     QPointer<VoucherFormScreen> self(this);
     _saving = true;

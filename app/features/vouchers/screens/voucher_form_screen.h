@@ -11,6 +11,9 @@
 // Rules kept here beyond the plain form:
 //  - Amount: empty shows "Enter amount"; text that is no finite number shows
 //    "Enter a valid number"; nothing is stored then.
+//  - Customer: the one picked from the list while the field shows its name. Erasing the field
+//    lets it go (the balance lines go back to those of no party) and the voucher is stored
+//    without one; other text that no pick put there is refused under the field at Save.
 //  - Only the newest balance lookup may set the balance; an overtaken answer is dropped.
 //  - A lookup that fails shows "Balance unavailable" and no second line (a party without a
 //    row still shows 0.00).
@@ -40,6 +43,9 @@ namespace listkit {
 class BusyButtonFace;
 class WaitingPage;
 } // namespace listkit
+namespace widgets {
+class PickedName;
+}
 
 // What the receipt and payment forms say differently.
 struct VoucherFormTexts {
@@ -86,6 +92,8 @@ public:
     // Widgets, for tests and for the keyboard.
     QComboBox* accountHeadField() const { return _headField; }
     QComboBox* customerField() const { return _customerField; }
+    // The refusal under the customer field of a text that names no customer picked.
+    QLabel* customerError() const { return _customerError; }
     QComboBox* supplierField() const { return _supplierField; }
     QLineEdit* dateField() const { return _dateField; }
     QLineEdit* amountField() const { return _amountField; }
@@ -135,6 +143,7 @@ private:
     void _renderBody();
     void _fillHeads();
     void _fillCustomers();
+    void _unmarkCustomerEntry();
     void _fillSuppliers();
     void _renderBalance();
     void _renderSaving();
@@ -162,6 +171,8 @@ private:
     listkit::WaitingPage* _waiting = nullptr;
     QComboBox* _headField = nullptr;
     QComboBox* _customerField = nullptr;
+    widgets::PickedName* _customerPick = nullptr;
+    QLabel* _customerError = nullptr;
     QComboBox* _supplierField = nullptr;
     QLineEdit* _dateField = nullptr;
     QLineEdit* _amountField = nullptr;

@@ -1,7 +1,8 @@
 // The voucher form offscreen, against the real store and the fake server's summary: the
 // amount's validation, the two balance lines of receipts and payments (sign and colour), one
-// party at a time, parties matched by uuid, a failed or overtaken balance lookup, and Save
-// (stored, closed with the record; a failed store keeps the form).
+// party at a time, parties matched by uuid, the customer stored as the field shows it (picked,
+// erased, typed over), a failed or overtaken balance lookup, and Save (stored, closed with the
+// record; a failed store keeps the form).
 #include <QtTest>
 
 #include "core/api/api_client.h"
@@ -19,7 +20,9 @@
 #include "support/await_task.h"
 #include "support/server_fixture.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -203,6 +206,100 @@ private slots:
         form->chooseSupplier(supplierNamed("s-kaveri"));
         QVERIFY(!form->chosenCustomer());
         QCOMPARE(form->customerField()->currentIndex(), -1);
+    }
+
+    // The customer stored is the one the field shows at Save, with real keys in the field:
+    // "pick:<typed>" types and picks the first proposal, "erase" empties the field, "type:<text>"
+    // types over what it holds.
+    void customerStoredAsShown_data() {
+        QTest::addColumn<bool>("payment");
+        QTest::addColumn<bool>("edit"); // a receipt of Meena Stores opened for editing
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("stored"); // the customer's uuid; "" none; "refused" nothing stored
+        QTest::newRow("picked then erased") << false << false << QStringList{"pick:Mee", "erase"} << "";
+        QTest::newRow("picked then typed over") << false << false << QStringList{"pick:Mee", "type:Rav"} << "refused";
+        QTest::newRow("picked") << false << false << QStringList{"pick:Mee"} << "c-meena";
+        QTest::newRow("one picked then another") << false << false << QStringList{"pick:Mee", "pick:Bhav"} << "c-new-2";
+        QTest::newRow("edited, left untouched") << false << true << QStringList{} << "c-meena";
+        QTest::newRow("edited, erased") << false << true << QStringList{"erase"} << "";
+        QTest::newRow("payment: picked then erased") << true << false << QStringList{"pick:Mee", "erase"} << "";
+        QTest::newRow("payment: picked then typed over") << true << false << QStringList{"pick:Asha", "type:Ash"} << "refused";
+    }
+    void customerStoredAsShown() {
+        QFETCH(bool, payment);
+        QFETCH(bool, edit);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, stored);
+        answerBalances(300, 0);
+        std::optional<Receipt> edited;
+        if (edit) {
+            Receipt r;
+            r.uuid = "r-edit";
+            r.amount = 10;
+            r.date = QDateTime(QDate(2024, 5, 2), QTime(0, 0));
+            r.customer = customerNamed("c-meena");
+            ReceiptRepository().createLocal(r);
+            edited = ReceiptKind::toModel(*ReceiptKind::findByUuid("r-edit"));
+        }
+        _nav->show();
+        VoucherFormScreen* form = payment ? static_cast<VoucherFormScreen*>(open(new PaymentFormScreen))
+                                  : edit  ? static_cast<VoucherFormScreen*>(open(new ReceiptFormScreen(*edited)))
+                                          : static_cast<VoucherFormScreen*>(open(new ReceiptFormScreen));
+        _nav->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(_nav.get()));
+        QLineEdit* field = form->customerField()->lineEdit();
+        QAbstractItemView* proposals = form->customerField()->completer()->popup();
+        for (const QString& step : steps) {
+            field->setFocus(Qt::TabFocusReason);
+            if (step.startsWith("pick:")) {
+                QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(field, step.mid(5));
+                QTRY_VERIFY(proposals->isVisible());
+                QTest::keyClick(proposals, Qt::Key_Down);
+                QTest::keyClick(proposals, Qt::Key_Return);
+                QVERIFY(form->chosenCustomer());
+            } else if (step == "erase") {
+                QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(field, Qt::Key_Backspace);
+                QCOMPARE(field->text(), QString());
+                // No party: the balance lines are those of none.
+                QVERIFY(!form->chosenCustomer());
+                QVERIFY(settle([form] { return !form->balanceLoading(); }));
+                QCOMPARE(form->currentBalanceLine()->text(), QString("Current Balance: ₹ 0.00"));
+            } else if (step.startsWith("type:")) {
+                QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(field, step.mid(5));
+                if (proposals->isVisible()) QTest::keyClick(proposals, Qt::Key_Escape);
+                QCOMPARE(field->text(), step.mid(5));
+                QVERIFY(!form->chosenCustomer());
+            }
+        }
+        form->amountField()->setFocus(Qt::TabFocusReason);
+        form->amountField()->setText("44");
+        QPointer<VoucherFormScreen> alive(form);
+        QTest::keyClick(form->amountField(), Qt::Key_Return);
+        const auto storedCustomer = [&]() -> std::optional<QString> {
+            const QString uuid = edit ? QString("r-edit")
+                                 : payment ? (PaymentKind::storedCount() ? PaymentKind::liveNewestFirst().at(0).uuid : QString())
+                                           : (ReceiptKind::storedCount() ? ReceiptKind::liveNewestFirst().at(0).uuid : QString());
+            if (uuid.isEmpty()) return std::nullopt;
+            const auto customer = payment ? PaymentKind::findByUuid(uuid)->customer.target()
+                                          : ReceiptKind::findByUuid(uuid)->customer.target();
+            return customer ? customer->uuid : QString();
+        };
+        if (stored == "refused") {
+            for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+            QVERIFY(alive);
+            QCOMPARE(_nav->currentPage(), form);
+            QCOMPARE(form->customerError()->text(), QString("Pick a customer from the list, or clear the field"));
+            QVERIFY(form->customerError()->isVisibleTo(form));
+            QVERIFY(field->hasFocus());
+            QCOMPARE(ReceiptKind::storedCount() + PaymentKind::storedCount(), std::uint64_t(0));
+            return;
+        }
+        QVERIFY(settle([&] { return !alive; }));
+        QCOMPARE(storedCustomer(), std::optional<QString>(stored));
+        if (edit) QCOMPARE(ReceiptKind::findByUuid("r-edit")->amount, 44.0);
     }
 
     void failedLookupIsNotShownAsZero() {
