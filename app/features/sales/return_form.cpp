@@ -39,6 +39,36 @@ QString errorText() {
 
 QString entryText(const ReturnSource& s) { return s.number.value_or(QString()) + QStringLiteral(" - ") + s.partyName; }
 
+// The pages of `pages` headed by `first`, which is left out where they hold it.
+ReturnFormBackend::Pages headedBy(ReturnSource first, ReturnFormBackend::Pages pages) {
+    struct Reading {
+        QString uuid;
+        std::optional<ReturnSource> first; // until it is handed out
+        QList<ReturnSource> ahead;         // read from `pages`, not handed out yet
+        bool atEnd = false;
+    };
+    auto reading = std::make_shared<Reading>();
+    first.items.clear(); // an entry, without lines
+    reading->uuid = first.uuid;
+    reading->first = std::move(first);
+    return [reading, pages = std::move(pages)](int count) {
+        QList<ReturnSource> page;
+        if (reading->first) page.append(*std::exchange(reading->first, std::nullopt));
+        while (page.size() < count) {
+            if (!reading->ahead.isEmpty()) {
+                page.append(reading->ahead.takeFirst());
+                continue;
+            }
+            if (reading->atEnd) break;
+            const QList<ReturnSource> more = pages(count);
+            reading->atEnd = more.size() < count;
+            for (const ReturnSource& s : more)
+                if (s.uuid != reading->uuid) reading->ahead.append(s);
+        }
+        return page;
+    };
+}
+
 } // namespace
 
 ReturnFormScreen::ReturnFormScreen(ReturnFormTexts texts, std::unique_ptr<ReturnFormBackend> backend, QWidget* parent)
@@ -177,7 +207,10 @@ void ReturnFormScreen::_filter() {
     {
         const QSignalBlocker block(_picker);
         try {
-            _entries->setPages(_backend->sources(_search->text().toLower()));
+            // The document picked stays in the picker whatever the search: the return is
+            // written against the one the picker shows.
+            ReturnFormBackend::Pages found = _backend->sources(_search->text().toLower());
+            _entries->setPages(_selected ? headedBy(*_selected, std::move(found)) : std::move(found));
         } catch (...) {
             const QString error = errorText();
             qInfo().noquote() << QStringLiteral("Return form: the documents could not be read: ") + error;

@@ -7,6 +7,7 @@
 #include "core/state/async_value.h"
 #include "core/state/provider.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/picked_name.h"
 #include "core/widgets/search_field.h"
 #include "features/products/product_repository_mobile.h"
 
@@ -113,6 +114,10 @@ void LineItemDialog::_build() {
             _refreshSuggestions(text);
             _completer->complete();
         });
+        // The product is the one picked while the field shows its name: typed over or erased,
+        // it is let go with its unit and price.
+        _searchPick = new widgets::PickedName(_search);
+        connect(_searchPick, &widgets::PickedName::dropped, this, &LineItemDialog::_dropProduct);
         connect(_completer, qOverload<const QModelIndex&>(&QCompleter::activated), this, [this](const QModelIndex& index) {
             const int row = index.row();
             if (row >= 0 && row < _suggestionModel->shownCount()) chooseProduct(_suggestionModel->shownAt(row));
@@ -259,7 +264,7 @@ void LineItemDialog::chooseProduct(const Product& product) {
     _product = product;
     {
         const QSignalBlocker block(_search);
-        _search->setText(product.getName(_language));
+        _searchPick->pick(product.getName(_language));
     }
     _searchError->hide();
     if (product.unitId) _unitId = product.unitId;
@@ -270,6 +275,14 @@ void LineItemDialog::chooseProduct(const Product& product) {
     const double price =
         _rules.prices == PriceSide::sale ? product.salePrice : unitChoicePrice(product, _unitId, PriceSide::purchase);
     _price->lineEdit()->setText(formats::fixed(price, 2));
+    _fillUnits();
+    _updatePreview();
+}
+
+void LineItemDialog::_dropProduct() {
+    _product.reset();
+    _unitId.reset();
+    _price->lineEdit()->clear();
     _fillUnits();
     _updatePreview();
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The line dialogs of the sale, estimate and purchase forms: "Add Item" (find a product by its
 // name in the form's language, choose its unit, type quantity, price and discount) and
-// "Edit Item" (quantity, price and discount of one line; its product and unit stay). Sales
+// "Edit Item" (quantity, price and discount of one line; its product and unit stay). The
+// product added is the one picked from the suggestions (or made with "New Product") while the
+// search field shows its name: text typed over it, or erased, lets it go with its unit and
+// price, and "Add" asks for a product again. Sales
 // offer sale prices, purchases purchase prices (LineRules).
 //
 // Typed numbers: a blank takes the default (quantity 1, price and discount 0); so does a text
@@ -37,6 +40,9 @@ class QPushButton;
 
 namespace listkit {
 class FormField;
+}
+namespace widgets {
+class PickedName;
 }
 
 namespace saleswidgets {
@@ -105,6 +111,7 @@ private:
     void _refreshSuggestions(const QString& text);
     void _readMoreSuggestions();
     void _fillUnits();
+    void _dropProduct();
     void _updatePreview();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -121,6 +128,7 @@ private:
     bool _readingMore = false;
 
     QLineEdit* _search = nullptr;
+    widgets::PickedName* _searchPick = nullptr;
     QLabel* _searchError = nullptr;
     QCompleter* _completer = nullptr;
     ProductPagesModel* _suggestionModel = nullptr;

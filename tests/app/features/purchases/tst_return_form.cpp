@@ -479,6 +479,31 @@ private slots:
         QCOMPARE(form.refund(), 30.0);
     }
 
+    // The picker goes on showing the document picked while a search is typed, matched or not:
+    // the return is stored against the document the picker shows.
+    void searchKeepsThePickShown() {
+        const QStringList uuids = storeDocuments(true, 30);
+        SaleReturnFormScreen form;
+        emit form.picker()->activated(form.picker()->findData(uuids[24]));
+        type(form.quantityField(0), "2");
+        const QString picked = "INV-B1-00024 - Asha Traders";
+        for (const QString& typed : {"zz", "INV-B1-0001", "asha", ""}) {
+            form.searchField()->setText(typed);
+            QCOMPARE(form.picker()->currentText(), picked);
+            QCOMPARE(offered(form).count(picked), 1);
+        }
+        form.searchField()->setText("INV-B1-0001");
+        readAll(form);
+        QStringList shown = offered(form);
+        for (QString& text : shown) text = text.section(" - ", 0, 0);
+        QCOMPARE(shown, (QStringList{"INV-B1-00024", "INV-B1-00019", "INV-B1-00018", "INV-B1-00017", "INV-B1-00016",
+                                      "INV-B1-00015", "INV-B1-00014", "INV-B1-00013", "INV-B1-00012", "INV-B1-00011",
+                                      "INV-B1-00010"}));
+        QCOMPARE(form.items()[0].qty, 2.0); // nothing typed is lost
+        awaitTask(form.save());
+        QCOMPARE(SaleReturnRepository().returnsOfSale(uuids[24]).size(), 1);
+    }
+
     // A document deleted after the picker listed it: picking it says so, loads nothing, and
     // the picker no longer offers it.
     void pickDeleted_data() {

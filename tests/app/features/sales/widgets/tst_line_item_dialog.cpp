@@ -234,6 +234,62 @@ private slots:
         }
     }
 
+    // "Add" adds the product the search field shows: only a pick chooses it, and text typed
+    // over it or erased lets it go. "pick:<typed>" types and picks the first proposal with the
+    // keys, "erase" empties the field, "type:<text>" types over it and closes the proposals.
+    void addsTheProductTheFieldShows_data() {
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("added"); // the line's product, or "" when "Add" is refused
+        QTest::newRow("picked, then typed over") << false << QStringList{"pick:Ric", "type:Sugar"} << "";
+        QTest::newRow("picked, then erased") << false << QStringList{"pick:Ric", "erase"} << "";
+        QTest::newRow("picked") << false << QStringList{"pick:Ric"} << "p-rice";
+        QTest::newRow("one picked, then another") << false << QStringList{"pick:Ric", "pick:Sug"} << "p-7";
+        QTest::newRow("Edit Item left untouched") << true << QStringList{} << "p-rice";
+    }
+    void addsTheProductTheFieldShows() {
+        QFETCH(bool, edit);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, added);
+        std::unique_ptr<LineItemDialog> dialog(edit ? new LineItemDialog(lineOfProduct(rice()), "en")
+                                                    : new LineItemDialog(searchOf({rice(), named("Sugar", 7)}), "en"));
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        QLineEdit* field = dialog->searchField();
+        for (const QString& step : steps) {
+            QAbstractItemView* proposals = field->completer()->popup();
+            field->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            if (step.startsWith("pick:")) {
+                QTest::keyClicks(field, step.mid(5));
+                QTRY_VERIFY(proposals->isVisible());
+                QTest::keyClick(proposals, Qt::Key_Down);
+                QTest::keyClick(proposals, Qt::Key_Return);
+                QVERIFY(dialog->chosenProduct());
+            } else {
+                if (step == "erase") QTest::keyClick(field, Qt::Key_Backspace);
+                else QTest::keyClicks(field, step.mid(5));
+                if (proposals->isVisible()) QTest::keyClick(proposals, Qt::Key_Escape);
+                QCOMPARE(field->text(), step == "erase" ? QString() : step.mid(5));
+                // The product goes with its unit and price.
+                QVERIFY(!dialog->chosenProduct());
+                QVERIFY(!dialog->chosenUnitId());
+                QVERIFY(!dialog->unitField()->isVisibleTo(dialog.get()));
+                QCOMPARE(dialog->priceField()->lineEdit()->text(), QString());
+            }
+        }
+        dialog->submitButton()->click();
+        if (added.isEmpty()) {
+            QVERIFY(!dialog->line());
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(dialog->searchError()->text(), QString("Choose a product"));
+            return;
+        }
+        QVERIFY(dialog->line());
+        QCOMPARE(dialog->line()->product->uuid, added);
+        QCOMPARE(dialog->line()->productId, dialog->line()->product->id);
+    }
+
     void productWithoutUnitRefused() {
         Product bare = named("Loose", 9);
         bare.unitId.reset();
