@@ -158,6 +158,7 @@ void VoucherFormScreen::_buildForm() {
     // field is no customer, and other text is refused at Save.
     _customerPick = new widgets::PickedName(_customerField->lineEdit());
     _customerError = new widgets::TextLabel;
+    _customerError->setWordWrap(true); // within the field's width on a narrow window
     _customerError->setVisible(false);
     AppTextStyles::bind(_customerError, AppTextStyles::Kind::error);
     _supplierField = new QComboBox;
