@@ -142,46 +142,32 @@ private slots:
     }
 
     void failedRecordStaysUnsyncedWhileOthersGoOn_data() {
-        QTest::addColumn<FakeFault>("fault");
-        QTest::addColumn<QString>("answer"); // a route answer instead of a fault
-        FakeFault status;
-        status.status = 500;
-        FakeFault malformed;
-        malformed.malformedBody = true;
-        QTest::newRow("error status") << status << QString();
-        QTest::newRow("malformed body") << malformed << QString();
-        QTest::newRow("answer without uuid") << FakeFault{} << QString(R"({"data": {"id": 5, "name": "x", "updated_at": 1}})");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("answer"); // the server's answer to the second record
+        QTest::newRow("error status") << 500 << QByteArray(R"({"message": "Staged failure"})");
+        QTest::newRow("malformed body") << 200 << QByteArray(R"({"data": {"id": 5, "uuid": "b")");
+        QTest::newRow("answer without uuid") << 200 << QByteArray(R"({"data": {"id": 5, "name": "x", "updated_at": 1}})");
         // The device would never learn the server's id, so the deletion could never be sent.
         QTest::newRow("answer without id for a new record")
-            << FakeFault{} << QString(R"({"data": {"uuid": "b", "name": "B", "updated_at": 2}})");
+            << 200 << QByteArray(R"({"data": {"uuid": "b", "name": "B", "updated_at": 2}})");
         QTest::newRow("answer for another record")
-            << FakeFault{} << QString(R"({"data": {"id": 5, "uuid": "c", "name": "C", "updated_at": 3}})");
+            << 200 << QByteArray(R"({"data": {"id": 5, "uuid": "c", "name": "C", "updated_at": 3}})");
     }
     void failedRecordStaysUnsyncedWhileOthersGoOn() {
-        QFETCH(FakeFault, fault);
-        QFETCH(QString, answer);
+        QFETCH(int, status);
+        QFETCH(QByteArray, answer);
         addLocal("a", "A", 1);
         addLocal("b", "B", 2);
         addLocal("c", "C", 3);
-        // Only the second record's request fails.
+        // Only the second record's request fails. The records go out together, so the request
+        // is known by its record, not by the order the server sees them in.
         int seen = 0;
-        const Json answerJson = answer.isEmpty() ? Json(nullptr) : Json::parse(answer.toStdString());
-        if (!answerJson.is_null()) {
-            _server->addRoute("POST", "/branches-upsert", [&, answerJson](const FakeRequest& r) {
-                if (++seen == 2) return FakeResponse::json(answerJson);
-                Json body = r.json();
-                body["id"] = 40 + seen;
-                return FakeResponse::json(Json{{"data", body}});
-            });
-        } else {
-            fault.times = 1;
-            _server->addRoute("POST", "/branches-upsert", [&](const FakeRequest& r) {
-                if (++seen == 1) _server->setFault("POST", "/branches-upsert", fault);
-                Json body = r.json();
-                body["id"] = 40 + seen;
-                return FakeResponse::json(Json{{"data", body}});
-            });
-        }
+        _server->addRoute("POST", "/branches-upsert", [&seen, status, answer](const FakeRequest& r) {
+            Json body = r.json();
+            if (body["uuid"] == "b") return FakeResponse::bytes(answer, status, "application/json");
+            body["id"] = 40 + ++seen;
+            return FakeResponse::json(Json{{"data", body}});
+        });
         const SyncOutcome outcome = sync();
         QVERIFY(!outcome.ok());
         QCOMPARE(outcome.pushFailed, 1);
