@@ -68,6 +68,15 @@ QWidget* labelled(const QString& text, QWidget* field, QLabel* error = nullptr) 
     return box;
 }
 
+// Shows `message` under `field` (hides it when empty); a screen reader hears it with the field.
+void showFieldError(QLabel* error, QWidget* field, const QString& message) {
+    error->setText(message);
+    error->setVisible(!message.isEmpty());
+    field->setAccessibleDescription(message);
+    if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->lineEdit())
+        combo->lineEdit()->setAccessibleDescription(message);
+}
+
 // "₹ " and the figure with two decimals, the minus sign after the rupee sign.
 QString rupees(double value) { return QStringLiteral("₹ ") + formats::amount(value); }
 
@@ -251,7 +260,8 @@ void VoucherFormScreen::_buildForm() {
         QCoro::Task<void> lookup = loadBalance();
         Q_UNUSED(lookup);
     });
-    connect(_customerField->lineEdit(), &QLineEdit::textEdited, _customerError, [this] { _customerError->setVisible(false); });
+    connect(_customerField->lineEdit(), &QLineEdit::textEdited, _customerError,
+            [this] { showFieldError(_customerError, _customerField, QString()); });
     connect(_amountField, &QLineEdit::textChanged, this, [this] { _renderBalance(); });
     connect(_amountField, &QLineEdit::returnPressed, this, &VoucherFormScreen::save);
     connect(_noteField, &QLineEdit::returnPressed, this, &VoucherFormScreen::save);
@@ -374,7 +384,7 @@ void VoucherFormScreen::chooseAccountHead(const AccountHead& head) {
 
 void VoucherFormScreen::chooseCustomer(const Customer& customer) {
     _customer = customer;
-    _customerError->setVisible(false);
+    showFieldError(_customerError, _customerField, QString());
     _supplier.reset();
     _fillCustomers();
     _fillSuppliers();
@@ -386,7 +396,7 @@ void VoucherFormScreen::chooseSupplier(const Supplier& supplier) {
     _supplier = supplier;
     _customer.reset();
     _customerPick->clear();
-    _customerError->setVisible(false);
+    showFieldError(_customerError, _customerField, QString());
     _fillCustomers();
     _fillSuppliers();
     QCoro::Task<void> lookup = loadBalance();
@@ -494,20 +504,18 @@ QCoro::Task<void> VoucherFormScreen::_save() {
     else if (*amount < 0) refusal = QStringLiteral("Amount cannot be negative");
     else if (!formats::fitsMoney(*amount)) refusal = QStringLiteral("Amount is too large");
     if (!refusal.isEmpty()) {
-        _amountError->setText(refusal);
-        _amountError->setVisible(true);
+        showFieldError(_amountError, _amountField, refusal);
         _amountField->setFocus();
         co_return;
     }
-    _amountError->setVisible(false);
+    showFieldError(_amountError, _amountField, QString());
     // The customer field shows the customer stored: the one picked, or none when it is empty.
     if (_customerPick->state() == widgets::PickedName::State::typed) {
-        _customerError->setText(QStringLiteral("Pick a customer from the list, or clear the field"));
-        _customerError->setVisible(true);
+        showFieldError(_customerError, _customerField, QStringLiteral("Pick a customer from the list, or clear the field"));
         _customerField->setFocus();
         co_return;
     }
-    _customerError->setVisible(false);
+    showFieldError(_customerError, _customerField, QString());
     if (_customerPick->state() == widgets::PickedName::State::empty) _customer.reset();
 
     QPointer<VoucherFormScreen> self(this);

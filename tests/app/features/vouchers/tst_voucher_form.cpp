@@ -293,6 +293,7 @@ private slots:
             QCOMPARE(_nav->currentPage(), form);
             QCOMPARE(form->customerError()->text(), QString("Pick a customer from the list, or clear the field"));
             QVERIFY(form->customerError()->isVisibleTo(form));
+            QCOMPARE(field->accessibleDescription(), form->customerError()->text()); // said with the field
             QVERIFY(field->hasFocus());
             QCOMPARE(ReceiptKind::storedCount() + PaymentKind::storedCount(), std::uint64_t(0));
             return;
