@@ -171,8 +171,7 @@ void VoucherFormScreen::_buildForm() {
     _customerError->setVisible(false);
     AppTextStyles::bind(_customerError, AppTextStyles::Kind::error);
     _supplierField = new QComboBox;
-    auto* customerBox = labelled(QStringLiteral("Customer"), _customerField, _customerError);
-    parties->addWidget(customerBox, 1, Qt::AlignTop);
+    parties->addWidget(labelled(QStringLiteral("Customer"), _customerField, _customerError), 1, Qt::AlignTop);
     parties->addWidget(labelled(QStringLiteral("Supplier"), _supplierField), 1, Qt::AlignTop);
     headerColumn->addLayout(parties);
     _dateField = new QLineEdit;
@@ -509,14 +508,14 @@ QCoro::Task<void> VoucherFormScreen::_save() {
         co_return;
     }
     showFieldError(_amountError, _amountField, QString());
-    // The customer field shows the customer stored: the one picked, or none when it is empty.
+    // The customer field shows the customer stored: the one picked, or none when it is empty
+    // (an edit of the field has let the customer go already).
     if (_customerPick->state() == widgets::PickedName::State::typed) {
         showFieldError(_customerError, _customerField, QStringLiteral("Pick a customer from the list, or clear the field"));
         _customerField->setFocus();
         co_return;
     }
     showFieldError(_customerError, _customerField, QString());
-    if (_customerPick->state() == widgets::PickedName::State::empty) _customer.reset();
 
     QPointer<VoucherFormScreen> self(this);
     _saving = true;
