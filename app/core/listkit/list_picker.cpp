@@ -30,8 +30,8 @@ ListPicker::ListPicker(QWidget* parent)
     setFocusProxy(_combo);
     connect(_combo, &QComboBox::activated, this, [this](int index) {
         if (index < 0 || index >= _entries.size()) return;
-        _chosen = _entries.at(index).key;
-        emit chosen(*_chosen);
+        _chosen = _entries.at(index);
+        emit chosen(_chosen->key);
     });
 }
 
@@ -44,26 +44,20 @@ void ListPicker::showFailure(const QString& message) {
 
 void ListPicker::setEntries(const QList<Entry>& entries) {
     _entries = entries;
-    const QSignalBlocker block(_combo);
-    _combo->clear();
-    for (const Entry& e : entries) _combo->addItem(e.text, e.key);
+    // The chosen item is shown by the name the list now gives it.
+    if (_chosen)
+        for (const Entry& e : _entries)
+            if (e.key == _chosen->key) _chosen->text = e.text;
     _select();
     _stack->setCurrentIndex(0);
 }
 
-void ListPicker::setChosenKey(std::optional<QString> key) {
-    _chosen = std::move(key);
-    const QSignalBlocker block(_combo);
+void ListPicker::setChosen(std::optional<Entry> entry) {
+    _chosen = std::move(entry);
     _select();
 }
 
-void ListPicker::_select() {
-    int index = -1;
-    if (_chosen)
-        for (int i = 0; i < _entries.size(); ++i)
-            if (_entries.at(i).key == *_chosen) index = i;
-    _combo->setCurrentIndex(index);
-}
+void ListPicker::_select() { widgets::fillChoices(_combo, _entries, _chosen); }
 
 QString ListPicker::failureText() const { return _stack->currentIndex() == 2 ? _failure->text() : QString(); }
 bool ListPicker::isLoading() const { return _stack->currentIndex() == 1; }

@@ -174,7 +174,9 @@ void ProductFormScreen::_fillCategories() {
     if (s.hasError()) return _category->showFailure(s.errorMessage());
     QList<listkit::ListPicker::Entry> entries;
     for (const Category& c : s.value().items) entries.append({c.uuid, c.getName(QStringLiteral("en"))});
-    _category->setChosenKey(_chosenCategory ? std::optional<QString>(_chosenCategory->uuid) : std::nullopt);
+    _category->setChosen(_chosenCategory ? std::optional<listkit::ListPicker::Entry>(
+                                               {_chosenCategory->uuid, _chosenCategory->getName(QStringLiteral("en"))})
+                                         : std::nullopt);
     _category->setEntries(entries);
 }
 
@@ -198,11 +200,12 @@ void ProductFormScreen::_fillUnits() {
         all.append({u.uuid, u.name});
         if (!_chosenUnit || u.uuid != _chosenUnit->uuid) others.append({u.uuid, u.name});
     }
-    _unit->setChosenKey(_chosenUnit ? std::optional<QString>(_chosenUnit->uuid) : std::nullopt);
+    _unit->setChosen(_chosenUnit ? std::optional<listkit::ListPicker::Entry>({_chosenUnit->uuid, _chosenUnit->name})
+                                 : std::nullopt);
     _unit->setEntries(all);
     _muUnit->setEntries(others);
     // The editor's choice never names the base unit.
-    if (_chosenUnit && _muUnit->chosenKey() == _chosenUnit->uuid) _muUnit->setChosenKey(std::nullopt);
+    if (_chosenUnit && _muUnit->chosenKey() == _chosenUnit->uuid) _muUnit->setChosen(std::nullopt);
 }
 
 bool ProductFormScreen::unitAlreadyAdded(const QString& uuid) const {

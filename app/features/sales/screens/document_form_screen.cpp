@@ -17,6 +17,7 @@
 #include "features/account_head/account_head_provider.h"
 #include "features/auth/auth_controller.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/held_choice.h"
 #include "core/widgets/picked_name.h"
 #include "core/widgets/spinner.h"
 #include "features/branches/branch_provider.h"
@@ -502,14 +503,11 @@ void DocumentFormScreen::_renderBody() {
 }
 
 void DocumentFormScreen::_fillBranches() {
-    const QSignalBlocker block(_branchField);
-    _branchField->clear();
-    int current = -1;
-    for (const Branch& b : _branches) {
-        _branchField->addItem(b.name, b.uuid);
-        if (_bill->branch() && b.uuid == _bill->branch()->uuid) current = _branchField->count() - 1;
-    }
-    _branchField->setCurrentIndex(current);
+    QList<widgets::Choice> offered;
+    offered.reserve(_branches.size());
+    for (const Branch& b : _branches) offered.append({b.uuid, b.name});
+    const auto& held = _bill->branch();
+    widgets::fillChoices(_branchField, offered, held ? std::optional<widgets::Choice>({held->uuid, held->name}) : std::nullopt);
 }
 
 void DocumentFormScreen::_presetBranch() {

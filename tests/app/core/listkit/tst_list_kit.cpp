@@ -10,6 +10,7 @@
 #include "core/listkit/item_delegate.h"
 #include "core/listkit/item_view.h"
 #include "core/listkit/language_tabs.h"
+#include "core/listkit/list_picker.h"
 #include "core/listkit/list_screen.h"
 #include "core/listkit/sync_badge_button.h"
 #include "core/listkit/sync_header.h"
@@ -568,6 +569,42 @@ private slots:
             combo->lineEdit()->setText("Ba");
             QCOMPARE(entry(), QString("Ba"));
         }
+    }
+
+    // The item chosen stays shown and chosen while the list offered does not hold it (deleted
+    // elsewhere, or a long list not read to its end yet), until the user chooses another.
+    void pickerShowsTheChosenItemWhenNotOffered_data() {
+        QTest::addColumn<QString>("how"); // how "b" came to be chosen
+        QTest::newRow("chosen by the user") << "user";
+        QTest::newRow("set by the form") << "form";
+    }
+    void pickerShowsTheChosenItemWhenNotOffered() {
+        QFETCH(QString, how);
+        ListPicker picker;
+        QComboBox* combo = picker.comboBox();
+        QSignalSpy chosen(&picker, &ListPicker::chosen);
+        picker.setEntries({{"a", "Alpha"}, {"b", "Bravo"}});
+        if (how == "user") {
+            combo->setCurrentIndex(1);
+            emit combo->activated(1);
+            QCOMPARE(chosen.size(), 1);
+        } else {
+            picker.setChosen(ListPicker::Entry{"b", "Bravo"});
+        }
+        picker.setEntries({{"a", "Alpha"}}); // read again without it
+        QCOMPARE(combo->currentText(), QString("Bravo"));
+        QCOMPARE(picker.chosenKey(), std::optional<QString>("b"));
+        emit combo->activated(combo->currentIndex()); // the entry shown, chosen again: no other item
+        QCOMPARE(picker.chosenKey(), std::optional<QString>("b"));
+        picker.setEntries({{"a", "Alpha"}, {"c", "Charlie"}, {"b", "Bravo (renamed)"}}); // read to its end
+        QCOMPARE(combo->count(), 3);
+        QCOMPARE(combo->currentIndex(), 2);
+        QCOMPARE(combo->currentText(), QString("Bravo (renamed)"));
+        combo->setCurrentIndex(0);
+        emit combo->activated(0);
+        picker.setEntries({{"a", "Alpha"}});
+        QCOMPARE(combo->count(), 1);
+        QCOMPARE(picker.chosenKey(), std::optional<QString>("a"));
     }
 
     void deleteAsksThenReportsAFailureInASnackBar() {

@@ -20,6 +20,7 @@
 #include "features/customers/customer_kind.h"
 #include "features/customers/screens/customer_form_screen.h"
 #include "features/estimates/estimate_kind.h"
+#include "features/estimates/estimate_repository_mobile.h"
 #include "features/estimates/screens/estimate_form_screen.h"
 #include "features/estimates/services/estimate_preview_screen.h"
 #include "features/sales/sale_kind.h"
@@ -565,6 +566,55 @@ private slots:
             QCOMPARE(s.id, std::optional<qint64>(78));
             QCOMPARE(s.invoiceNo, std::optional<QString>("INV-B1-00009"));
         }
+    }
+
+    // The branch a bill holds stays shown when the branch list is read again without it
+    // (deleted elsewhere and synchronised), and Save stores it; so does an edited bill's
+    // branch that is no longer listed when it opens.
+    void heldBranchShownWhenNoLongerListed_data() {
+        QTest::addColumn<bool>("edit");
+        QTest::newRow("chosen, then deleted elsewhere") << false;
+        QTest::newRow("edited, deleted before it opens") << true;
+    }
+    void heldBranchShownWhenNoLongerListed() {
+        QFETCH(bool, edit);
+        signIn("shop_admin", std::nullopt);
+        storeBranch("b-two", "Lake Road", 2);
+        const auto dropFromList = [] {
+            auto gone = *BranchKind::findByUuid("b-one");
+            gone.deleted = true;
+            BranchKind::put(gone);
+            QObject watcher;
+            awaitTask(state::ProviderContainer::root().watch(branchProvider, &watcher)->refresh());
+        };
+        DocumentFormScreen* form = nullptr;
+        if (edit) {
+            Estimate e;
+            e.uuid = "e-1";
+            e.customer = customer("c-meena");
+            e.branch = branch("b-one");
+            e.estimateNo = "EST-B1-00009";
+            e.estimateDate = QDateTime::currentDateTime();
+            e.items.append(line(1, 10).toModel());
+            EstimateRepository().createLocal(e);
+            const Estimate stored = EstimateKind::toModel(*EstimateKind::findByUuid("e-1"));
+            dropFromList();
+            form = open(true, new EstimateFormScreen(stored));
+        } else {
+            form = open(true);
+            form->chooseCustomer(customer("c-meena"));
+            form->chooseBranch(branch("b-one"));
+            form->addLine(line(1, 10));
+            dropFromList();
+        }
+        QVERIFY(QTest::qWaitFor([form] { return form->branchField()->findData("b-two") >= 0; }, 5000)); // read again
+        QCOMPARE(form->branchField()->currentText(), QString("Main Road"));
+        QCOMPARE(form->branchField()->currentData().toString(), QString("b-one"));
+        QVERIFY(saveAndClose(form));
+        QCOMPARE(EstimateKind::box().getAll().size(), std::size_t(1));
+        const Estimate stored = EstimateKind::toModel(EstimateKind::box().getAll().front());
+        QVERIFY(stored.branch);
+        QCOMPARE(stored.branch->uuid, QString("b-one"));
     }
 
     // Narrow windows: three steps, the number labelled "Invoice Number", held bills as chips.
