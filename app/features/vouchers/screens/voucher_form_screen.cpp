@@ -14,6 +14,7 @@
 #include "core/widgets/snack_bar.h"
 #include "features/account_head/account_head_provider.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/held_choice.h"
 #include "core/widgets/picked_name.h"
 #include "core/widgets/spinner.h"
 #include "features/customers/customer_provider.h"
@@ -246,16 +247,22 @@ void VoucherFormScreen::_buildForm() {
     connect(_headField, qOverload<int>(&QComboBox::activated), this, [this](int i) {
         if (i >= 0 && i < _heads.size()) chooseAccountHead(_heads[i]);
     });
-    connect(_customerField, qOverload<int>(&QComboBox::activated), this, [this](int i) {
-        if (i >= 0 && i < _customers.size()) chooseCustomer(_customers[i]);
-    });
+    // Every choice the drop-down itself makes (its list by mouse or keys, the wheel, Up and
+    // Down in the field, a proposal, Enter on or leaving the field with an exact name) makes
+    // an entry current: that entry is the customer, whatever other entry bears its name.
+    connect(_customerField, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this](int i) { _takeCustomerEntry(i); });
+    connect(_customerField, qOverload<int>(&QComboBox::activated), this, [this](int i) { _takeCustomerEntry(i); });
     connect(_supplierField, qOverload<int>(&QComboBox::activated), this, [this](int i) {
         if (i >= 0 && i < _suppliers.size()) chooseSupplier(_suppliers[i]);
     });
     connect(_customerPick, &widgets::PickedName::dropped, this, [this] {
         // The name picked was typed over or erased: no customer, and the balance of none.
         _customer.reset();
-        _unmarkCustomerEntry();
+        // The drop-down moving to another entry puts that entry's name in the field before it
+        // says which entry is current: that entry stays marked, and is taken once it is said.
+        const int entry = _customerField->currentIndex();
+        if (entry < 0 || _customerField->itemText(entry) != _customerField->lineEdit()->text()) _unmarkCustomerEntry();
         QCoro::Task<void> lookup = loadBalance();
         Q_UNUSED(lookup);
     });
@@ -319,14 +326,11 @@ void VoucherFormScreen::_renderBody() {
 }
 
 void VoucherFormScreen::_fillHeads() {
-    const QSignalBlocker block(_headField);
-    _headField->clear();
-    int current = -1;
-    for (int i = 0; i < _heads.size(); ++i) {
-        _headField->addItem(_heads[i].name);
-        if (_accountHead && _heads[i].uuid == _accountHead->uuid) current = i;
-    }
-    _headField->setCurrentIndex(current);
+    QList<widgets::Choice> offered;
+    offered.reserve(_heads.size());
+    for (const AccountHead& h : _heads) offered.append({h.uuid, h.name});
+    widgets::fillChoices(_headField, offered,
+                         _accountHead ? std::optional<widgets::Choice>({_accountHead->uuid, _accountHead->name}) : std::nullopt);
 }
 
 void VoucherFormScreen::_fillCustomers() {
@@ -338,7 +342,7 @@ void VoucherFormScreen::_fillCustomers() {
         _customerField->clear();
         int current = -1;
         for (int i = 0; i < _customers.size(); ++i) {
-            _customerField->addItem(_customers[i].name);
+            _customerField->addItem(_customers[i].name, _customers[i].uuid);
             // The same customer is the one with the same uuid: customers the server has not
             // accepted yet all lack an id.
             if (_customer && _customers[i].uuid == _customer->uuid) current = i;
@@ -350,14 +354,11 @@ void VoucherFormScreen::_fillCustomers() {
 }
 
 void VoucherFormScreen::_fillSuppliers() {
-    const QSignalBlocker block(_supplierField);
-    _supplierField->clear();
-    int current = -1;
-    for (int i = 0; i < _suppliers.size(); ++i) {
-        _supplierField->addItem(_suppliers[i].name);
-        if (_supplier && _suppliers[i].uuid == _supplier->uuid) current = i;
-    }
-    _supplierField->setCurrentIndex(current);
+    QList<widgets::Choice> offered;
+    offered.reserve(_suppliers.size());
+    for (const Supplier& s : _suppliers) offered.append({s.uuid, s.name});
+    widgets::fillChoices(_supplierField, offered,
+                         _supplier ? std::optional<widgets::Choice>({_supplier->uuid, _supplier->name}) : std::nullopt);
 }
 
 void VoucherFormScreen::_unmarkCustomerEntry() {
@@ -374,6 +375,21 @@ void VoucherFormScreen::_unmarkCustomerEntry() {
         edit->setText(typed);
         edit->setCursorPosition(cursor);
     }
+}
+
+void VoucherFormScreen::_takeCustomerEntry(int entry) {
+    // The drop-down's entries are the customers listed, in their order.
+    if (entry < 0 || entry >= _customers.size()) return;
+    const Customer& chosen = _customers[entry];
+    if (_customer && _customer->uuid == chosen.uuid && _customerPick->isPicked()) return; // held already
+    // The drop-down is inside its own change: it is not filled again, it shows the entry.
+    _customer = chosen;
+    _customerPick->pick(chosen.name);
+    showFieldError(_customerError, _customerField, QString());
+    _supplier.reset();
+    _fillSuppliers();
+    QCoro::Task<void> lookup = loadBalance();
+    Q_UNUSED(lookup);
 }
 
 void VoucherFormScreen::chooseAccountHead(const AccountHead& head) {

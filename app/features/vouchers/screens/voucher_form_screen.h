@@ -11,9 +11,12 @@
 // Rules kept here beyond the plain form:
 //  - Amount: empty shows "Enter amount"; text that is no finite number shows
 //    "Enter a valid number"; nothing is stored then.
-//  - Customer: the one picked from the list while the field shows its name. Erasing the field
-//    lets it go (the balance lines go back to those of no party) and the voucher is stored
-//    without one; other text that no pick put there is refused under the field at Save.
+//  - Customer: the entry chosen in the drop-down (by its list, keys, wheel or proposals, or an
+//    exact name entered) while the field shows its name; between namesakes, the entry chosen.
+//    Erasing the field lets it go (the balance lines go back to those of no party) and the
+//    voucher is stored without one; other text that no pick put there is refused under the
+//    field at Save.
+//  - Account head and supplier: the one held stays shown when its list no longer offers it.
 //  - Only the newest balance lookup may set the balance; an overtaken answer is dropped.
 //  - A lookup that fails shows "Balance unavailable" and no second line (a party without a
 //    row still shows 0.00).
@@ -144,6 +147,8 @@ private:
     void _fillHeads();
     void _fillCustomers();
     void _unmarkCustomerEntry();
+    // The customer of the drop-down's entry `entry`, chosen in the drop-down itself.
+    void _takeCustomerEntry(int entry);
     void _fillSuppliers();
     void _renderBalance();
     void _renderSaving();

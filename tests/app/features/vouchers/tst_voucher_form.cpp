@@ -15,6 +15,8 @@
 #include "features/account_head/account_head_kind.h"
 #include "features/customers/customer_kind.h"
 #include "features/supplier/supplier_kind.h"
+#include "features/supplier/supplier_provider.h"
+#include "features/account_head/account_head_provider.h"
 #include "features/vouchers/screens/voucher_form_for.h"
 #include "app/features/form_test_support.h"
 #include "support/await_task.h"
@@ -23,6 +25,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -301,6 +304,174 @@ private slots:
         QVERIFY(settle([&] { return !alive; }));
         QCOMPARE(storedCustomer(), std::optional<QString>(stored));
         if (edit) QCOMPARE(ReceiptKind::findByUuid("r-edit")->amount, 44.0);
+    }
+
+    // A customer chosen again, after a first one, by each way the drop-down offers: the form
+    // holds the entry chosen (between namesakes, that entry, never the first of its name),
+    // shows its balance and stores it. Each balance is ten times the customer's server id.
+    void customerChosenAgain_data() {
+        QTest::addColumn<bool>("payment");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("list by mouse, second namesake") << false << "list mouse" << "c-ravi-2";
+        QTest::newRow("list by mouse, first namesake") << false << "list mouse" << "c-ravi-1";
+        QTest::newRow("list by keys, second namesake") << false << "list keys" << "c-ravi-2";
+        QTest::newRow("wheel, two steps") << false << "wheel" << "c-ravi-2";
+        QTest::newRow("Up in the field, two steps") << false << "up" << "c-ravi-1";
+        QTest::newRow("Down in the field, two steps") << false << "down" << "c-ravi-2";
+        QTest::newRow("proposal, second namesake") << false << "proposal" << "c-ravi-2";
+        QTest::newRow("Enter on an exact name") << false << "enter" << "c-lake";
+        QTest::newRow("leaving on an exact name") << false << "leave" << "c-lake";
+        QTest::newRow("payment: list by mouse") << true << "list mouse" << "c-ravi-2";
+        QTest::newRow("payment: wheel") << true << "wheel" << "c-ravi-2";
+    }
+    void customerChosenAgain() {
+        QFETCH(bool, payment);
+        QFETCH(QString, way);
+        QFETCH(QString, target);
+        storeCustomer("c-lake", "Lake Stores", 14, {}, 14);
+        storeCustomer("c-ravi-1", "Ravi", 12, {}, 13);
+        storeCustomer("c-ravi-2", "Ravi", 13, {}, 12);
+        _world->server.addRoute("GET", "/reports/summary", [](const FakeRequest& r) {
+            const qint64 id = r.query.queryItemValue("customer_id").toLongLong();
+            return FakeResponse::json(Json{{"data", Json::array({Json{{"account_id", id}, {"type", "customer"}, {"closing", id * 10}}})}});
+        });
+        _nav->show();
+        VoucherFormScreen* form = payment ? static_cast<VoucherFormScreen*>(open(new PaymentFormScreen))
+                                          : static_cast<VoucherFormScreen*>(open(new ReceiptFormScreen));
+        _nav->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(_nav.get()));
+        QComboBox* box = form->customerField();
+        QLineEdit* field = box->lineEdit();
+        const int to = box->findData(target);
+        QVERIFY(to >= 0);
+        // Picks entry `index` from the drop-down's own list with a click on its row.
+        const auto clickEntry = [box](int index) {
+            box->showPopup();
+            QAbstractItemView* list = box->view();
+            QTRY_VERIFY(list->isVisible());
+            const QRect row = list->visualRect(list->model()->index(index, 0));
+            QTest::mouseMove(list->viewport(), row.center());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+            QTRY_VERIFY(!list->isVisible());
+        };
+        // The first pick: for the steps, two entries away from the target; else Meena Stores.
+        const int steps = 2;
+        int from = box->findData("c-meena");
+        if (way == "up") from = to + steps;
+        if (way == "down" || way == "wheel") from = to - steps;
+        QVERIFY2(from >= 0 && from < box->count(), "the fixture's order leaves room for the steps");
+        clickEntry(from);
+        QCOMPARE(form->chosenCustomer()->uuid, box->itemData(from).toString());
+        QVERIFY(settle([form] { return !form->balanceLoading(); }));
+
+        field->setFocus(Qt::TabFocusReason);
+        if (way == "list mouse") {
+            clickEntry(to);
+        } else if (way == "list keys") {
+            box->showPopup();
+            QAbstractItemView* list = box->view();
+            QTRY_VERIFY(list->isVisible());
+            for (int i = from; i != to; i += to > from ? 1 : -1) QTest::keyClick(list, to > from ? Qt::Key_Down : Qt::Key_Up);
+            QTest::keyClick(list, Qt::Key_Return);
+            QTRY_VERIFY(!list->isVisible());
+        } else if (way == "wheel") {
+            for (int i = 0; i < steps; ++i) {
+                const QPointF at = QPointF(box->rect().center());
+                QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                                  Qt::NoScrollPhase, false);
+                QApplication::sendEvent(box, &wheel);
+            }
+        } else if (way == "up" || way == "down") {
+            for (int i = 0; i < steps; ++i) QTest::keyClick(field, way == "up" ? Qt::Key_Up : Qt::Key_Down);
+        } else if (way == "proposal") {
+            QAbstractItemView* proposals = box->completer()->popup();
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(field, "Rav");
+            QTRY_VERIFY(proposals->isVisible());
+            // The proposals keep the drop-down's order: the first Ravi, then the second.
+            const int first = qMin(box->findData("c-ravi-1"), box->findData("c-ravi-2"));
+            for (int i = 0; i <= (to == first ? 0 : 1); ++i) QTest::keyClick(proposals, Qt::Key_Down);
+            QTest::keyClick(proposals, Qt::Key_Return);
+        } else if (way == "enter" || way == "leave") {
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(field, "Lake Stores");
+            if (QAbstractItemView* proposals = box->completer()->popup(); proposals->isVisible())
+                QTest::keyClick(proposals, Qt::Key_Escape);
+            if (way == "enter") QTest::keyClick(field, Qt::Key_Return);
+            else form->amountField()->setFocus(Qt::TabFocusReason);
+        }
+        QCOMPARE(field->text(), box->itemText(to));
+        QVERIFY(form->chosenCustomer());
+        QCOMPARE(form->chosenCustomer()->uuid, target);
+        const qint64 id = *form->chosenCustomer()->id;
+        QVERIFY(settle([form] { return !form->balanceLoading(); }));
+        QCOMPARE(form->currentBalanceLine()->text(), QString("Current Balance: ₹ %1.00").arg(id * 10));
+
+        form->amountField()->setFocus(Qt::TabFocusReason);
+        form->amountField()->setText("44");
+        QPointer<VoucherFormScreen> alive(form);
+        QTest::keyClick(form->amountField(), Qt::Key_Return);
+        QVERIFY(settle([&] { return !alive; }));
+        const QString uuid = payment ? PaymentKind::liveNewestFirst().at(0).uuid : ReceiptKind::liveNewestFirst().at(0).uuid;
+        const auto stored = payment ? PaymentKind::findByUuid(uuid)->customer.target() : ReceiptKind::findByUuid(uuid)->customer.target();
+        QVERIFY(stored);
+        QCOMPARE(stored->uuid, target);
+    }
+
+    // A supplier or account head the form holds stays shown when its list is read again
+    // without it (deleted elsewhere and synchronised), and Save stores it; so does an edited
+    // voucher's that is no longer listed when it opens.
+    void heldRecordShownWhenNoLongerListed_data() {
+        QTest::addColumn<bool>("edit");
+        QTest::newRow("chosen, then deleted elsewhere") << false;
+        QTest::newRow("edited, deleted before it opens") << true;
+    }
+    void heldRecordShownWhenNoLongerListed() {
+        QFETCH(bool, edit);
+        answerBalances(0, 0);
+        storeSupplier("s-ganga", "Ganga Traders", 22);
+        storeHead("h-salary", "Salary", 4);
+        const auto dropFromLists = [] {
+            auto supplier = *SupplierKind::findByUuid("s-kaveri");
+            supplier.deleted = true;
+            SupplierKind::put(supplier);
+            auto head = *AccountHeadKind::findByUuid("h-rent");
+            head.deleted = true;
+            AccountHeadKind::put(head);
+            QObject watcher;
+            awaitTask(state::ProviderContainer::root().watch(supplierProvider, &watcher)->refresh());
+            awaitTask(state::ProviderContainer::root().watch(accountHeadProvider, &watcher)->refresh());
+        };
+        PaymentFormScreen* form = nullptr;
+        if (edit) {
+            Payment p;
+            p.uuid = "p-edit";
+            p.amount = 10;
+            p.date = QDateTime(QDate(2024, 5, 2), QTime(0, 0));
+            p.supplier = supplierNamed("s-kaveri");
+            p.accountHead = AccountHeadKind::toModel(*AccountHeadKind::findByUuid("h-rent"));
+            PaymentRepository().createLocal(p);
+            const Payment stored = PaymentKind::toModel(*PaymentKind::findByUuid("p-edit"));
+            dropFromLists();
+            form = open(new PaymentFormScreen(stored));
+        } else {
+            form = open(new PaymentFormScreen);
+            form->chooseAccountHead(AccountHeadKind::toModel(*AccountHeadKind::findByUuid("h-rent")));
+            form->chooseSupplier(supplierNamed("s-kaveri"));
+            dropFromLists();
+        }
+        QVERIFY(settle([form] { return form->supplierField()->findData("s-ganga") >= 0; })); // read again
+        QCOMPARE(form->supplierField()->findData("s-kaveri"), form->supplierField()->currentIndex());
+        QCOMPARE(form->supplierField()->currentText(), QString("Kaveri Wholesale"));
+        QCOMPARE(form->accountHeadField()->currentText(), QString("Rent"));
+        form->amountField()->setText("44");
+        QPointer<VoucherFormScreen> alive(form);
+        form->save();
+        QVERIFY(settle([&] { return !alive; }));
+        const QString uuid = edit ? QString("p-edit") : PaymentKind::liveNewestFirst().at(0).uuid;
+        QCOMPARE(PaymentKind::findByUuid(uuid)->supplier.target()->uuid, QString("s-kaveri"));
+        QCOMPARE(PaymentKind::findByUuid(uuid)->accountHead.target()->uuid, QString("h-rent"));
     }
 
     void failedLookupIsNotShownAsZero() {
