@@ -16,6 +16,7 @@
 #include "features/customers/customer_kind.h"
 #include "features/supplier/supplier_kind.h"
 #include "features/supplier/supplier_provider.h"
+#include "features/customers/customer_provider.h"
 #include "features/account_head/account_head_provider.h"
 #include "features/vouchers/screens/voucher_form_for.h"
 #include "app/features/form_test_support.h"
@@ -25,6 +26,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
+#include <QRandomGenerator>
 #include <QWheelEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +45,37 @@ namespace {
 template <class F>
 bool settle(F done) {
     return QTest::qWaitFor(done, 5000);
+}
+
+// Chooses entry `index` from the drop-down's own list with a click on its row.
+void clickEntry(QComboBox* box, int index) {
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    QTRY_VERIFY(list->isVisible());
+    const QRect row = list->visualRect(list->model()->index(index, 0));
+    QTest::mouseMove(list->viewport(), row.center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+    QTRY_VERIFY(!list->isVisible());
+}
+
+// Chooses entry `index` from the drop-down's own list with the arrow keys and Enter.
+void keyToEntry(QComboBox* box, int index) {
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    QTRY_VERIFY(list->isVisible());
+    const int from = list->currentIndex().isValid() ? list->currentIndex().row() : -1;
+    if (from < 0) QTest::keyClick(list, Qt::Key_Home);
+    for (int i = qMax(from, 0); i != index; i += index > i ? 1 : -1) QTest::keyClick(list, index > i ? Qt::Key_Down : Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_VERIFY(!list->isVisible());
+}
+
+// Turns the mouse wheel over the drop-down by one notch (down: towards the later entries).
+void wheel(QComboBox* box, bool down) {
+    const QPointF at = QPointF(box->rect().center());
+    QWheelEvent event(at, box->mapToGlobal(at), QPoint(), QPoint(0, down ? -120 : 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box, &event);
 }
 
 // A receipt form whose store fails.
@@ -345,43 +378,23 @@ private slots:
         QLineEdit* field = box->lineEdit();
         const int to = box->findData(target);
         QVERIFY(to >= 0);
-        // Picks entry `index` from the drop-down's own list with a click on its row.
-        const auto clickEntry = [box](int index) {
-            box->showPopup();
-            QAbstractItemView* list = box->view();
-            QTRY_VERIFY(list->isVisible());
-            const QRect row = list->visualRect(list->model()->index(index, 0));
-            QTest::mouseMove(list->viewport(), row.center());
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
-            QTRY_VERIFY(!list->isVisible());
-        };
         // The first pick: for the steps, two entries away from the target; else Meena Stores.
         const int steps = 2;
         int from = box->findData("c-meena");
         if (way == "up") from = to + steps;
         if (way == "down" || way == "wheel") from = to - steps;
         QVERIFY2(from >= 0 && from < box->count(), "the fixture's order leaves room for the steps");
-        clickEntry(from);
+        clickEntry(box, from);
         QCOMPARE(form->chosenCustomer()->uuid, box->itemData(from).toString());
         QVERIFY(settle([form] { return !form->balanceLoading(); }));
 
         field->setFocus(Qt::TabFocusReason);
         if (way == "list mouse") {
-            clickEntry(to);
+            clickEntry(box, to);
         } else if (way == "list keys") {
-            box->showPopup();
-            QAbstractItemView* list = box->view();
-            QTRY_VERIFY(list->isVisible());
-            for (int i = from; i != to; i += to > from ? 1 : -1) QTest::keyClick(list, to > from ? Qt::Key_Down : Qt::Key_Up);
-            QTest::keyClick(list, Qt::Key_Return);
-            QTRY_VERIFY(!list->isVisible());
+            keyToEntry(box, to);
         } else if (way == "wheel") {
-            for (int i = 0; i < steps; ++i) {
-                const QPointF at = QPointF(box->rect().center());
-                QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                                  Qt::NoScrollPhase, false);
-                QApplication::sendEvent(box, &wheel);
-            }
+            for (int i = 0; i < steps; ++i) wheel(box, true);
         } else if (way == "up" || way == "down") {
             for (int i = 0; i < steps; ++i) QTest::keyClick(field, way == "up" ? Qt::Key_Up : Qt::Key_Down);
         } else if (way == "proposal") {
@@ -417,6 +430,166 @@ private slots:
         const auto stored = payment ? PaymentKind::findByUuid(uuid)->customer.target() : ReceiptKind::findByUuid(uuid)->customer.target();
         QVERIFY(stored);
         QCOMPARE(stored->uuid, target);
+    }
+
+    // A seeded walk of a clerk's clicks and keys on the customer field, every way it changes
+    // its value (its list by mouse and keys, the wheel, Up and Down, proposals, typing,
+    // erasing, an exact name entered or left, a supplier chosen, the list read again with a
+    // namesake added), checked after every step against a model of the customer held: the
+    // form holds it, the field shows its name with its entry marked, and the balance is its
+    // own; at the end Save stores it, or refuses text that no pick put there.
+    void customerFieldAgainstAModel_data() {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed : {3u, 2024u, 77777u}) QTest::addRow("seed %u", seed) << seed;
+    }
+    void customerFieldAgainstAModel() {
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
+        storeCustomer("c-lake", "Lake Stores", 14, {}, 14);
+        storeCustomer("c-ravi-1", "Ravi", 12, {}, 13);
+        storeCustomer("c-ravi-2", "Ravi", 13, {}, 12);
+        _world->server.addRoute("GET", "/reports/summary", [](const FakeRequest& r) {
+            const qint64 id = r.query.queryItemValue("customer_id").toLongLong();
+            return FakeResponse::json(Json{{"data", Json::array({Json{{"account_id", id}, {"type", "customer"}, {"closing", id * 10}}})}});
+        });
+        _nav->show();
+        const bool payment = random.bounded(2) == 1;
+        VoucherFormScreen* form = payment ? static_cast<VoucherFormScreen*>(open(new PaymentFormScreen))
+                                          : static_cast<VoucherFormScreen*>(open(new ReceiptFormScreen));
+        _nav->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(_nav.get()));
+        QComboBox* box = form->customerField();
+        QLineEdit* field = box->lineEdit();
+        QAbstractItemView* proposals = box->completer()->popup();
+        QObject watcher;
+        auto customers = state::ProviderContainer::root().watch(customerProvider, &watcher);
+
+        std::optional<QString> held; // the model: the customer held, and the text shown
+        QString shown;
+        int added = 0;
+        const auto indexOf = [box](const QString& uuid) { return box->findData(uuid); };
+        const auto typeOver = [&](const QString& text) {
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            if (text.isEmpty()) QTest::keyClick(field, Qt::Key_Backspace);
+            else QTest::keyClicks(field, text);
+            if (proposals->isVisible()) QTest::keyClick(proposals, Qt::Key_Escape);
+        };
+        const auto take = [&](int index) {
+            held = box->itemData(index).toString();
+            shown = box->itemText(index);
+        };
+        for (int step = 0; step < 70; ++step) {
+            // The offscreen platform leaves a closed pop-up the active window; on a desktop the
+            // form's window is active again, and the field keeps the keyboard.
+            if (QApplication::activeWindow() != _nav.get()) QApplication::setActiveWindow(_nav.get());
+            field->setFocus(Qt::TabFocusReason);
+            QVERIFY(QApplication::focusWidget() == box || QApplication::focusWidget() == field);
+            const int count = box->count();
+            const int entry = int(random.bounded(count));
+            const int marked = held ? indexOf(*held) : -1;
+            QString did;
+            switch (random.bounded(11)) {
+            case 0:
+                did = QString("list by mouse to %1").arg(entry);
+                clickEntry(box, entry);
+                take(entry);
+                break;
+            case 1:
+                did = QString("list by keys to %1").arg(entry);
+                keyToEntry(box, entry);
+                take(entry);
+                break;
+            case 2:
+            case 3: {
+                const bool down = random.bounded(2) == 1;
+                const bool byWheel = random.bounded(2) == 1;
+                did = QString(byWheel ? "wheel %1" : "key %1").arg(down ? "down" : "up");
+                if (byWheel) wheel(box, down);
+                else QTest::keyClick(field, down ? Qt::Key_Down : Qt::Key_Up);
+                const int to = marked + (down ? 1 : -1);
+                if (to >= 0 && to < count) take(to);
+                break;
+            }
+            case 4: {
+                const QString name = box->itemText(entry);
+                const QString part = name.left(3).toLower();
+                did = QString("proposal %1 of '%2'").arg(entry).arg(part);
+                typeOver(QString());
+                QTest::keyClicks(field, part);
+                QTRY_VERIFY(proposals->isVisible());
+                int rank = 0;
+                for (int i = 0; i < entry; ++i) rank += box->itemText(i).contains(part, Qt::CaseInsensitive) ? 1 : 0;
+                for (int i = 0; i <= rank; ++i) QTest::keyClick(proposals, Qt::Key_Down);
+                QTest::keyClick(proposals, Qt::Key_Return);
+                take(entry);
+                break;
+            }
+            case 5: {
+                static const QStringList pieces{"a", "ra", "zq", "Sto", "k"};
+                const QString text = pieces.at(int(random.bounded(pieces.size())));
+                did = "typed " + text;
+                typeOver(text);
+                held.reset();
+                shown = text;
+                break;
+            }
+            case 6:
+                did = "erased";
+                typeOver(QString());
+                held.reset();
+                shown.clear();
+                break;
+            case 7:
+            case 8: {
+                const bool enter = random.bounded(2) == 1;
+                did = QString("exact name of %1, then %2").arg(entry).arg(enter ? "Enter" : "Tab");
+                typeOver(box->itemText(entry));
+                if (enter) QTest::keyClick(field, Qt::Key_Return);
+                else form->amountField()->setFocus(Qt::TabFocusReason);
+                take(box->findText(box->itemText(entry))); // an exact name is the first of that name
+                break;
+            }
+            case 9:
+                did = "supplier chosen";
+                clickEntry(form->supplierField(), 0);
+                held.reset();
+                shown.clear();
+                break;
+            case 10: {
+                static const QStringList names{"Ravi", "Asha", "Zen Mart"};
+                const QString name = names.at(int(random.bounded(names.size())));
+                did = "list read again with another " + name;
+                storeCustomer(QString("c-added-%1").arg(added), name, 30 + added, {}, 100 + added);
+                ++added;
+                awaitTask(customers->refresh());
+                QTRY_COMPARE(box->count(), count + 1);
+                break;
+            }
+            }
+            const QString where = QString("seed %1, step %2: %3").arg(seed).arg(step).arg(did);
+            QVERIFY2(settle([form] { return !form->balanceLoading(); }), qPrintable(where));
+            const std::optional<QString> holding = form->chosenCustomer() ? std::optional(form->chosenCustomer()->uuid) : std::nullopt;
+            QVERIFY2(holding == held, qPrintable(where + " holds " + holding.value_or("none") + ", not " + held.value_or("none")));
+            QVERIFY2(field->text() == shown, qPrintable(where + " shows '" + field->text() + "', not '" + shown + "'"));
+            QVERIFY2(box->currentIndex() == (held ? indexOf(*held) : -1), qPrintable(where + " marks another entry"));
+            const qint64 id = held ? form->chosenCustomer()->id.value_or(0) : 0;
+            QVERIFY2(form->currentBalanceLine()->text() == QString("Current Balance: ₹ %1.00").arg(id * 10),
+                     qPrintable(where + " " + form->currentBalanceLine()->text()));
+        }
+
+        form->amountField()->setFocus(Qt::TabFocusReason);
+        form->amountField()->setText("44");
+        QPointer<VoucherFormScreen> alive(form);
+        QTest::keyClick(form->amountField(), Qt::Key_Return);
+        if (!held && !shown.trimmed().isEmpty()) {
+            QCOMPARE(form->customerError()->text(), QString("Pick a customer from the list, or clear the field"));
+            QCOMPARE(ReceiptKind::storedCount() + PaymentKind::storedCount(), std::uint64_t(0));
+            return;
+        }
+        QVERIFY(settle([&] { return !alive; }));
+        const QString uuid = payment ? PaymentKind::liveNewestFirst().at(0).uuid : ReceiptKind::liveNewestFirst().at(0).uuid;
+        const auto stored = payment ? PaymentKind::findByUuid(uuid)->customer.target() : ReceiptKind::findByUuid(uuid)->customer.target();
+        QCOMPARE(stored ? std::optional(stored->uuid) : std::nullopt, held);
     }
 
     // A supplier or account head the form holds stays shown when its list is read again
