@@ -270,11 +270,10 @@ void LineItemDialog::chooseProduct(const Product& product) {
     if (product.unitId) _unitId = product.unitId;
     else if (!product.multiUnits.isEmpty()) _unitId = product.multiUnits.first().unitId;
     else _unitId.reset();
-    // Sales start at the product's price; purchases at the chosen unit's own purchase price,
-    // else the product's.
-    const double price =
-        _rules.prices == PriceSide::sale ? product.salePrice : unitChoicePrice(product, _unitId, PriceSide::purchase);
-    _price->lineEdit()->setText(formats::fixed(price, 2));
+    // At the price of the unit the line starts on: the product's own price on its base unit,
+    // else the unit's own price (a product whose base unit has no server id yet starts on its
+    // first extra unit), as a change of unit offers it.
+    _price->lineEdit()->setText(formats::fixed(unitChoicePrice(product, _unitId, _rules.prices), 2));
     _fillUnits();
     _updatePreview();
 }
