@@ -417,6 +417,7 @@ QCoro::Task<void> ReturnFormScreen::_store() {
     const QString sourceUuid = _selected->uuid;
     const QString number = _number->text();
     const double refund = _refund;
+    bool gone = false;
     try {
         co_await _backend->save(sourceUuid, number, kept, refund);
         if (!self) co_return;
@@ -435,10 +436,25 @@ QCoro::Task<void> ReturnFormScreen::_store() {
             else delete page;
         }
         co_return;
+    } catch (const ReturnSourceGone&) {
+        gone = true;
     } catch (...) {
         if (self) _message(QStringLiteral("Error: ") + errorText(), true);
     }
-    if (self) finish();
+    if (!self) co_return;
+    finish();
+    if (gone) _letGoOfGone();
+}
+
+// The document picked was deleted since the pick: it is said, its lines go, and the entries
+// are read again without it; the user selects another.
+void ReturnFormScreen::_letGoOfGone() {
+    _message(_texts.gone, true);
+    _selected.reset();
+    _items.clear();
+    _showLines();
+    _filter();
+    _picker->setFocus(Qt::OtherFocusReason);
 }
 
 void ReturnFormScreen::_message(const QString& text, bool error) {

@@ -40,6 +40,12 @@ struct ReturnSource {
     QList<DocumentLine> items;
 };
 
+// What a backend's save throws when the document picked is no longer stored (deleted since it
+// was picked, as a synchronisation may delete it): nothing was stored.
+struct ReturnSourceGone : std::runtime_error {
+    ReturnSourceGone() : std::runtime_error("the document is no longer stored") {}
+};
+
 class ReturnFormBackend {
 public:
     // The entries of a list in its order: each call gives the next `count`, fewer only at the
@@ -65,7 +71,8 @@ public:
     virtual QList<DocumentLine> editedLines() const = 0;
     virtual double editedTotal() const = 0;
     // Stores the return against `sourceUuid` (a new one, or the one edited or stored before)
-    // and refreshes the return list; from then on the stored return is the edited one.
+    // and refreshes the return list; from then on the stored return is the edited one. A new
+    // return reads the document again first: one no longer stored throws ReturnSourceGone.
     virtual QCoro::Task<void> save(QString sourceUuid, QString number, QList<DocumentLine> lines, double refund) = 0;
     // The preview page of the return stored last.
     virtual QWidget* preview() const = 0;
@@ -120,6 +127,7 @@ private:
     void _recalculate();
     QCoro::Task<void> _store();
     void _message(const QString& text, bool error = false);
+    void _letGoOfGone();
 
     ReturnFormTexts _texts;
     std::unique_ptr<ReturnFormBackend> _backend;
@@ -239,8 +247,9 @@ public:
         } else {
             r.uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
             r.returnDate = QDateTime::currentDateTime();
-            if (!_picked || _picked->uuid != sourceUuid) source(sourceUuid);
-            if (!_picked) throw std::runtime_error("the document is no longer stored");
+            // Read again, whether or not it was read at the pick: it may have been deleted since.
+            source(sourceUuid);
+            if (!_picked) throw ReturnSourceGone();
             r.shopId = _picked->shopId;
             T::takeParties(r, *_picked);
             T::source(r) = *_picked;

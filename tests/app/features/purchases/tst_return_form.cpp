@@ -1,9 +1,9 @@
 // The return form shared by sale and purchase returns: the documents offered a page at a time
 // and searched by number and party, only the one picked read whole (one deleted meanwhile
-// said), the line discount pro-rated to what is returned (also when an edit lowers a
-// quantity), returned-before read from every stored live return of the document by product
-// (uuid, else id) and unit, the cap at the balance, a second Save editing the return it
-// stored, and failures said in a snack bar.
+// said, at the pick or at Save), the line discount pro-rated to what is returned (also when an
+// edit lowers a quantity), returned-before read from every stored live return of the
+// document by product (uuid, else id) and unit, the cap at the balance, a second Save editing
+// the return it stored, and failures said in a snack bar.
 #include <QtTest>
 
 #include "core/navigation/navigator.h"
@@ -526,6 +526,44 @@ private slots:
         QCOMPARE(form->picker()->currentIndex(), -1);
         QCOMPARE(form->picker()->findData(uuids[1]), -1);
         QCOMPARE(form->picker()->count(), 2);
+    }
+
+    // A document deleted after it was picked (as a synchronisation deletes it): Save reads it
+    // again and refuses, says so, stores nothing and lets it go; another one picked is saved.
+    void saveDeleted_data() { pickDeleted_data(); }
+    void saveDeleted() {
+        QFETCH(bool, sales);
+        QFETCH(QString, message);
+        const QStringList uuids = storeDocuments(sales, 3);
+        const auto form = newReturnForm(sales);
+        form->resize(480, 720);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form->pick(uuids[1]);
+        type(form->quantityField(0), "2");
+        if (sales) SaleRepository().deleteLocal(uuids[1]);
+        else PurchaseRepository().deleteLocal(uuids[1]);
+        const auto storedReturns = [sales] {
+            return sales ? SaleReturnRepository().getUnsyncedCount() : PurchaseReturnRepository().getUnsyncedCount();
+        };
+        QTest::keyClick(form->quantityField(0), Qt::Key_Return); // Save from the line
+        QCOMPARE(storedReturns(), 0);
+        QCOMPARE(snackText(form.get()), message);
+        QVERIFY(form->items().isEmpty());
+        QCOMPARE(form->picker()->currentIndex(), -1);
+        QCOMPARE(form->picker()->findData(uuids[1]), -1);
+        QCOMPARE(form->picker()->count(), 2);
+        QCOMPARE(form->saveButton()->text(), QString("Save Return"));
+        QVERIFY(form->saveButton()->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), form->picker()); // to select another
+
+        form->pick(uuids[0]);
+        type(form->quantityField(0), "1");
+        awaitTask(form->save());
+        QCOMPARE(storedReturns(), 1);
+        QCOMPARE(sales ? SaleReturnRepository().returnsOfSale(uuids[0]).size()
+                       : PurchaseReturnRepository().returnsOfPurchase(uuids[0]).size(),
+                 1);
     }
 
     // A purchase of 10 less 10 discount of which a stored return took 4 with 4 of the discount
