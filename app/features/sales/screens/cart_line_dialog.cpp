@@ -4,6 +4,7 @@
 #include "core/format/money.h"
 #include "core/format/typed_number.h"
 #include "core/theme/app_text_styles.h"
+#include "core/widgets/held_choice.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -63,16 +64,21 @@ CartLineDialog::CartLineDialog(const DocumentItemUI& line, const QString& langua
     _unitError = errorLabel();
     if (!_units.isEmpty()) {
         _unit = new QComboBox;
+        const auto entryText = [](const QString& name, double factor) {
+            return QStringLiteral("%1 (x%2)").arg(name, formats::numberText(factor));
+        };
+        QList<widgets::Choice> offered;
         for (const ProductMultiUnit& u : _units)
-            _unit->addItem(QStringLiteral("%1 (x%2)").arg(u.unit ? u.unit->name : QString(), formats::numberText(u.conversionFactor)),
-                           u.unitId);
-        int current = -1;
-        for (int i = 0; i < _units.size() && current < 0; ++i)
-            if (_chosenUnit && _units[i].unitId == *_chosenUnit) current = i;
-        _unit->setCurrentIndex(current);
+            offered.append({QString::number(u.unitId), entryText(u.unit ? u.unit->name : QString(), u.conversionFactor)});
+        // A line on a unit the product does not offer (its base unit before that unit has a
+        // server id, as the counter adds it) shows its own unit, which Update keeps.
+        widgets::fillChoices(_unit, offered,
+                             widgets::Choice{_line.unitId ? QString::number(*_line.unitId) : QString(),
+                                             entryText(_line.unitName.value_or(QString()), _line.conversionFactor)});
         addField(QStringLiteral("Unit"), _unit, _unitError);
         connect(_unit, qOverload<int>(&QComboBox::activated), this, [this](int i) {
             if (i >= 0 && i < _units.size()) chooseUnit(_units[i].unitId);
+            else if (i == _units.size()) _chooseOwnUnit();
         });
     } else {
         column->addWidget(_unitError);
@@ -165,6 +171,12 @@ void CartLineDialog::chooseUnit(qint64 unitId) {
     _renderTotal();
 }
 
+void CartLineDialog::_chooseOwnUnit() {
+    _chosenUnit = _line.unitId;
+    _price->setText(formats::numberText(_line.price));
+    _renderTotal();
+}
+
 bool CartLineDialog::tryUpdate() {
     showError(_unitError, {});
     showError(_qtyError, {});
@@ -206,17 +218,20 @@ bool CartLineDialog::tryUpdate() {
         return false;
     }
 
-    const ProductMultiUnit* entry = &_units.first();
+    // The unit shown: one the product offers, else the line's own, kept as it is.
+    const ProductMultiUnit* entry = nullptr;
     for (const ProductMultiUnit& u : _units)
         if (_chosenUnit && u.unitId == *_chosenUnit) {
             entry = &u;
             break;
         }
-    _line.unitId = _chosenUnit ? _chosenUnit : std::optional<qint64>(entry->unitId);
-    if (entry->unit) _line.unitName = entry->unit->name;
-    else if (_line.product && _line.product->unit) _line.unitName = _line.product->unit->name;
-    else _line.unitName = QString();
-    _line.conversionFactor = entry->conversionFactor;
+    if (entry) {
+        _line.unitId = entry->unitId;
+        if (entry->unit) _line.unitName = entry->unit->name;
+        else if (_line.product && _line.product->unit) _line.unitName = _line.product->unit->name;
+        else _line.unitName = QString();
+        _line.conversionFactor = entry->conversionFactor;
+    }
     // The line keeps the quantity in thousandths and the amounts in paise it is worked out with.
     _line.qty = quantity::rounded(qty);
     _line.price = money::rounded(price);

@@ -9,6 +9,10 @@
 // above the largest a line may hold, a negative price, an amount that does not fit, a discount
 // below 0 or above quantity × price (the checks of validateLine); and a line whose product
 // offers no unit of sale. The subtotal stays in sight under the fields whatever they say.
+//
+// The Unit drop-down shows the line's own unit also when the product does not offer it (its
+// base unit before that unit has a server id): Update keeps that unit, at the line's price,
+// unless another is chosen.
 #include "features/sales/bill_lines.h"
 
 #include <QDialog>
@@ -46,6 +50,8 @@ public:
 
 private:
     void _renderTotal();
+    // The line's own unit chosen again: the line's unit and price as they were.
+    void _chooseOwnUnit();
 
     DocumentItemUI _line;
     QList<ProductMultiUnit> _units;

@@ -530,6 +530,60 @@ private slots:
         }
     }
 
+    // A line on a unit the drop-down does not offer (the base unit before it has a server id,
+    // as the counter adds it) shows that unit, and Update keeps it at its own price unless
+    // another unit is chosen: never the first unit offered at the line's price.
+    void lineOnAUnitNotOffered_data() {
+        QTest::addColumn<QStringList>("choices"); // entries chosen in turn: "Box" or "own"
+        QTest::addColumn<QString>("unit");        // the unit name the line keeps
+        QTest::addColumn<double>("price");
+        QTest::newRow("untouched") << QStringList{} << "Litre" << 300.0;
+        QTest::newRow("another unit chosen") << QStringList{"Box"} << "Box" << 1100.0;
+        QTest::newRow("another, then its own again") << QStringList{"Box", "own"} << "Litre" << 300.0;
+    }
+    void lineOnAUnitNotOffered() {
+        QFETCH(QStringList, choices);
+        QFETCH(QString, unit);
+        QFETCH(double, price);
+        Product ghee;
+        ghee.id = 601;
+        ghee.uuid = "p-ghee";
+        ghee.salePrice = 300;
+        ghee.translations = jsonio::Translations{{"en", "Ghee"}};
+        Unit litre;
+        litre.uuid = "u-litre";
+        litre.name = "Litre";
+        ghee.unit = litre; // no server id yet
+        Unit box;
+        box.id = 10;
+        box.uuid = "u-box";
+        box.name = "Box";
+        ProductMultiUnit boxes;
+        boxes.unitId = 10;
+        boxes.unit = box;
+        boxes.conversionFactor = 4;
+        boxes.salePrice = 1100;
+        ghee.multiUnits = {boxes};
+        DocumentItemUI line = lineOfProduct(ghee);
+        line.qty = 3;
+        line.calculate();
+        CartLineDialog dialog(line, "en");
+        QComboBox* units = dialog.unitField();
+        QCOMPARE(units->currentText(), QString("Litre (x1.0)"));
+        QCOMPARE(dialog.priceField()->text(), QString("300.0"));
+        for (const QString& choice : choices) {
+            const int entry = units->findText(choice == "own" ? "Litre (x1.0)" : "Box (x4.0)");
+            QVERIFY(entry >= 0);
+            units->setCurrentIndex(entry);
+            emit units->activated(entry);
+        }
+        QVERIFY(dialog.tryUpdate());
+        QCOMPARE(dialog.line().unitName, std::optional<QString>(unit));
+        QCOMPARE(dialog.line().unitId, unit == "Box" ? std::optional<qint64>(10) : std::nullopt);
+        QCOMPARE(dialog.line().conversionFactor, unit == "Box" ? 4.0 : 1.0);
+        QCOMPARE(Money::of(dialog.line().total).paise(), Money::of(3 * price).paise());
+    }
+
     // A unit chosen in the dialog takes its price (the product's when it has none) and makes
     // a line of its own: the next add of the product starts a new line in the base unit.
     void unitChangeSplitsTheLine() {
