@@ -2,6 +2,7 @@
 
 #include "core/state/pending_result.h"
 #include "core/navigation/not_available_page.h"
+#include "core/navigation/stray_clicks.h"
 
 #include <QDebug>
 #include <QKeyEvent>
@@ -38,6 +39,7 @@ Navigator::Navigator(std::vector<RouteDefinition> routes, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_pages);
+    installStrayClickFilter();
 }
 
 Navigator::~Navigator() {

@@ -24,6 +24,10 @@
 // wrapper holds its screen) is asked first and decides itself
 // whether to close (a form with unsaved input asks); any other page is popped.
 //
+// The first navigator made installs the application's filter of stray clicks
+// (core/navigation/stray_clicks.h): the second click of a double click aimed at a page or a
+// dialog that has closed since goes nowhere, instead of onto what came into view beneath.
+//
 // Route guards: a row with a permission key is wrapped by the installed RouteGuardFactory;
 // with none installed the screen is shown unwrapped. The permissions code installs it once,
 // before the first route is built, for instance from its .cpp:

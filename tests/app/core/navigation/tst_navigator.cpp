@@ -1,14 +1,22 @@
 // The navigator: named routes on a stack, replacement, remove-all, pop, unknown names,
-// the guard hook and results of pushed pages; and the program's route table.
+// the guard hook and results of pushed pages; the program's route table; and the second
+// click of a double click aimed at a page or dialog that closed.
+#include "core/listkit/form_shell.h"
+#include "core/listkit/item_view.h"
+#include "core/listkit/list_screen.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/not_available_page.h"
 #include "core/widgets/app_bar.h"
+#include "core/widgets/discard.h"
+#include "features/sales/screens/pos_product_grid.h"
 #include "main/route_table.h"
 #include "support/test_environment.h"
 
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QStyleHints>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QPointer>
@@ -49,6 +57,129 @@ struct GuardedPage : QWidget, navigation::BackActionHandler {
 };
 
 void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+// Thirty things shown as plain cards, without a store; a delete is noted.
+class Things : public listkit::ListBinding {
+public:
+    listkit::ItemListModel<QString> model_{[](const QString& name) { return name; }};
+    QStringList deleted;
+
+    Things() {
+        QList<QString> names;
+        for (int i = 0; i < 30; ++i) names << QStringLiteral("Thing %1").arg(i);
+        model_.setItems(names);
+    }
+    Phase phase() const override { return Phase::data; }
+    QAbstractItemModel* model() override { return &model_; }
+    int count() const override { return int(model_.items().size()); }
+    const SyncableList* syncList() const override { return nullptr; }
+    void watch(QObject*, std::function<void()>) override {}
+    void search(const QString&) override {}
+    QCoro::Task<void> refresh() override { co_return; }
+    QCoro::Task<void> loadMore() override { co_return; }
+    QString itemKey(int row) const override { return model_.item(row); }
+    QCoro::Task<std::optional<QString>> remove(QString key) override {
+        deleted << key;
+        co_return std::nullopt;
+    }
+    QString itemName(int row, const QString&) const override { return model_.item(row); }
+    void setLanguage(const QString&) override {}
+};
+
+class PlainCard : public listkit::ItemDelegate {
+public:
+    using ItemDelegate::ItemDelegate;
+
+protected:
+    void paintContent(QPainter*, const QRect&, const QModelIndex&, const QStyleOptionViewItem&) const override {}
+};
+
+// A thing's form: its Save "writes" (counted) and the form closes on the next turn of the
+// event loop, as a form closes once its write is done.
+QWidget* thingForm(int* saves) {
+    auto* form = new listkit::FormShell(QStringLiteral("Add Thing"), 520);
+    form->addField(new QLineEdit);
+    QObject::connect(form, &listkit::FormShell::saveRequested, form, [form, saves] {
+        ++*saves;
+        QTimer::singleShot(0, form, [form] { navigation::Navigator::of(form)->pop(); });
+    });
+    return form;
+}
+
+// A point of `control` (global) over a card of `view`, which lies beneath it, with room for
+// `shift` pixels more to the right on both; none when there is no such point.
+std::optional<QPoint> overACard(QWidget* control, listkit::ItemView* view, int shift) {
+    const auto onCard = [view](QPoint global) {
+        const QPoint at = view->viewport()->mapFromGlobal(global);
+        const QModelIndex index = view->indexAt(at);
+        return index.isValid() && view->viewport()->rect().contains(at) &&
+               view->cardDelegate()->cardRect(view->visualRect(index)).contains(at);
+    };
+    for (int y = 4; y < control->height() - 4; y += 2)
+        for (int x = 4; x + shift < control->width() - 4; x += 2) {
+            const QPoint global = control->mapToGlobal(QPoint(x, y));
+            const QPoint shifted = global + QPoint(shift, 0);
+            if (onCard(global) && onCard(shifted)) return global;
+        }
+    return std::nullopt;
+}
+
+// A click as the window system hands it over: a press at `global` at `time` (ms) on the
+// window on top there (a dialog over `main`, else `main`'s), its release 30 ms later; then
+// what the click set going runs (a form that closes after its write, a dialog's answer).
+void clickAt(QPoint global, ulong time, QWidget* main) {
+    QWindow* window = main->windowHandle();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != main && qobject_cast<QDialog*>(w) && w->isVisible() && w->geometry().contains(global))
+            window = w->windowHandle();
+    const QPointF local = window->mapFromGlobal(QPointF(global));
+    qt_handleMouseEvent(window, local, QPointF(global), Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
+                        Qt::NoModifier, time);
+    qt_handleMouseEvent(window, local, QPointF(global), Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
+                        Qt::NoModifier, time + 30);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+// A page whose button is made anew on every click, as a screen rebuilds its rows.
+class RebuildingPage : public QWidget {
+public:
+    int clicks = 0;
+    QPushButton* button = nullptr;
+
+    RebuildingPage() {
+        new QVBoxLayout(this);
+        build();
+    }
+
+private:
+    void build() {
+        button = new QPushButton(QStringLiteral("Add one"));
+        layout()->addWidget(button);
+        connect(button, &QPushButton::clicked, this, [this] {
+            ++clicks;
+            widgets::discardItems(layout());
+            build();
+        });
+    }
+};
+
+// Eight products for the counter's grid, handed over at once.
+PosProductModel::Pages eightProducts() {
+    auto given = std::make_shared<bool>(false);
+    return [given](int) {
+        QList<Product> list;
+        if (*given) return list;
+        *given = true;
+        for (int i = 0; i < 8; ++i) {
+            Product p;
+            p.uuid = QStringLiteral("p%1").arg(i);
+            p.salePrice = 10 + i;
+            p.translations.insert("en", QStringLiteral("Item %1").arg(i));
+            list << p;
+        }
+        return list;
+    };
+}
 
 } // namespace
 
@@ -232,6 +363,111 @@ private slots:
         QCOMPARE(nav.currentPage(), wrapper);
         QTest::keyClick(&nav, Qt::Key_Escape);
         QCOMPARE(nav.currentPage(), first);
+    }
+
+    // The window system's clicks aimed at a control that closes its page or dialog: the
+    // second of a double click, which would land on what came into view beneath, goes
+    // nowhere; a click after the double-click time or beyond its distance is a click of its
+    // own; quick taps on a page that stays all count.
+    void aSecondClickOnAClosedPageOrDialogGoesNowhere_data() {
+        // "form": Save of a form over a list; "dialog": the delete confirmation's button over
+        // it; "counter": a card of the counter; "rebuilt": a button its page makes anew on each click
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<int>("gap");    // ms from one press to the next
+        QTest::addColumn<int>("shift");  // px right of the first click that the later ones land
+        QTest::addColumn<int>("acted");  // saves, deletes or products added
+        QTest::addColumn<int>("opened"); // forms opened from the cards beneath
+        const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        const int distance = QGuiApplication::styleHints()->mouseDoubleClickDistance();
+        QTest::newRow("Save double-clicked over a card") << "form" << 2 << 80 << 0 << 1 << 0;
+        QTest::newRow("Save triple-clicked over a card") << "form" << 3 << 80 << 0 << 1 << 0;
+        QTest::newRow("Save, then the card after the double-click time") << "form" << 2 << interval << 0 << 1 << 1;
+        QTest::newRow("Save, then the card beyond the double-click distance") << "form" << 2 << 80 << distance + 1 << 1 << 1;
+        QTest::newRow("a confirmation's button double-clicked over a card") << "dialog" << 2 << 80 << 0 << 1 << 0;
+        QTest::newRow("a counter card tapped three times quickly") << "counter" << 3 << 80 << 0 << 3 << 0;
+        QTest::newRow("a counter card tapped twice, slowly") << "counter" << 2 << interval << 0 << 2 << 0;
+        QTest::newRow("a button its page rebuilds, clicked twice quickly") << "rebuilt" << 2 << 80 << 0 << 2 << 0;
+    }
+    void aSecondClickOnAClosedPageOrDialogGoesNowhere() {
+        QFETCH(QString, scene);
+        QFETCH(int, clicks);
+        QFETCH(int, gap);
+        QFETCH(int, shift);
+        QFETCH(int, acted);
+        QFETCH(int, opened);
+        testsupport::TestEnvironment env;
+        int saves = 0;
+        int added = 0;
+        QList<int> cardsOpened;
+        Things* things = nullptr;
+        navigation::Navigator nav({});
+        nav.resize(1280, 800);
+        QPoint first;
+        RebuildingPage* rebuilding = nullptr;
+        if (scene == "rebuilt") {
+            rebuilding = new RebuildingPage;
+            nav.push(rebuilding);
+            nav.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&nav));
+            first = rebuilding->button->mapToGlobal(rebuilding->button->rect().center());
+        } else if (scene == "counter") {
+            auto* model = new PosProductModel;
+            model->setPages(eightProducts());
+            auto* grid = new PosProductGrid(model);
+            model->setParent(grid);
+            connect(grid, &PosProductGrid::productChosen, this, [&added] { ++added; });
+            nav.push(grid);
+            nav.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&nav));
+            first = grid->viewport()->mapToGlobal(grid->visualRect(model->indexOfShown(2)).center());
+        } else {
+            things = new Things;
+            listkit::ListDescriptor d;
+            d.title = "Things";
+            d.addLabel = "Add Thing";
+            d.deleteTitle = "Delete Thing";
+            d.showSyncButton = false;
+            auto* list = new listkit::ListScreen(
+                d, [things](QObject*) { return std::unique_ptr<listkit::ListBinding>(things); },
+                new PlainCard(listkit::ItemDelegate::Shape::card), new PlainCard(listkit::ItemDelegate::Shape::tile),
+                [&](int row) {
+                    if (row >= 0) cardsOpened << row;
+                    return thingForm(&saves);
+                });
+            nav.push(list);
+            nav.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&nav));
+            QVERIFY(list->itemView()->isGrid());
+            QWidget* aimed = nullptr;
+            if (scene == "form") {
+                list->addButton()->click();
+                QCOMPARE(nav.depth(), 2);
+                aimed = static_cast<listkit::FormShell*>(nav.currentPage())->saveButton();
+            } else {
+                list->confirmAndDelete(0);
+                auto* dialog = list->findChild<QDialog*>("ConfirmDeleteDialog");
+                QVERIFY(dialog);
+                QVERIFY(QTest::qWaitForWindowExposed(dialog));
+                aimed = dialog->findChild<QPushButton*>("ConfirmDeleteButton");
+            }
+            for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(); // laid out
+            const std::optional<QPoint> over = overACard(aimed, list->itemView(), shift);
+            QVERIFY2(over, "no point of the button lies over a card");
+            first = *over;
+        }
+
+        ulong time = QTest::lastMouseTimestamp + 2 * QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        for (int i = 0; i < clicks; ++i, time += gap) clickAt(first + QPoint(i ? shift : 0, 0), time, &nav);
+        QTest::lastMouseTimestamp = time + 2 * QGuiApplication::styleHints()->mouseDoubleClickInterval();
+
+        const int done = scene == "form"      ? saves
+                         : scene == "dialog"  ? int(things->deleted.size())
+                         : scene == "counter" ? added
+                                              : rebuilding->clicks;
+        QCOMPARE(done, acted);
+        QCOMPARE(int(cardsOpened.size()), opened);
+        if (things) QCOMPARE(nav.depth(), 1 + opened);
     }
 
     void programRouteTable_data() {
