@@ -136,7 +136,7 @@ void CustomerPickerDialog::setCustomers(QList<Customer> customers) {
 }
 
 void CustomerPickerDialog::_refilter() {
-    const QString needle = _search->text().toLower();
+    const QString needle = _search->text().trimmed().toLower();
     _shown.clear();
     for (const Customer& c : _customers)
         if (c.name.toLower().contains(needle)) _shown.append(c);
@@ -146,7 +146,9 @@ void CustomerPickerDialog::_refilter() {
     for (const Customer& c : _shown) rows.append({c.name, c.phone});
     _model->setRows(std::move(rows));
     _empty->setVisible(_shown.isEmpty());
-    _list->setCurrentIndex(_model->index(_shown.isEmpty() ? 0 : 1));
+    // Enter in the search chooses the first customer found. When none is, no row is current
+    // and Enter chooses nothing: Walk-in Customer is chosen only by going to it.
+    _list->setCurrentIndex(_shown.isEmpty() ? QModelIndex() : _model->index(1));
 }
 
 bool CustomerPickerDialog::eventFilter(QObject* watched, QEvent* event) {

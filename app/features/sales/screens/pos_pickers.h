@@ -2,7 +2,10 @@
 // The counter's pickers: "Select Customer" (a search, "Walk-in Customer", the customers whose
 // name holds the search text, "New Customer") and "Select Branch" (the branches by name).
 // Each is one list (model/view) in a dialog; the search has the focus when it opens, Down
-// moves into the list, Enter chooses the current row, Esc closes without a choice.
+// moves into the list, Enter chooses the current row, Esc closes without a choice. In the
+// customer picker blanks round the search are ignored, the first customer found is the current
+// row, and no row is current while the search finds no one (Enter then chooses nothing; Down
+// reaches "Walk-in Customer").
 #include "features/branches/branch_model.h"
 #include "features/customers/customer_model.h"
 

@@ -238,6 +238,50 @@ private slots:
         QCOMPARE(sale.items.first().quantity, 3.0);
     }
 
+    // Enter in the customer picker's search chooses the row it points at: the first customer
+    // whose name holds the search (blanks round it ignored), else none, and the picker stays
+    // open over "No customers found" with the bill's customer as it was. Walk-in Customer is
+    // chosen only by going to it. Both counters share the picker.
+    void customerSearchThenEnter_data() {
+        QTest::addColumn<bool>("estimate");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("downs");        // Down presses before Enter
+        QTest::addColumn<QString>("customer"); // on the bill after Enter; empty: the picker stays open
+        QTest::newRow("no match") << false << "Zorro Traders" << 0 << "";
+        QTest::newRow("a phone number, which is not searched") << false << "9845012" << 0 << "";
+        QTest::newRow("no match at the estimate counter") << true << "Zorro" << 0 << "";
+        QTest::newRow("no match, Down to Walk-in") << false << "Zorro" << 1 << "Walk-in Customer";
+        QTest::newRow("a match") << false << "ravi" << 0 << "Ravi Traders";
+        QTest::newRow("a match with blanks round it") << false << " ravi " << 0 << "Ravi Traders";
+    }
+    void customerSearchThenEnter() {
+        QFETCH(bool, estimate);
+        QFETCH(QString, typed);
+        QFETCH(int, downs);
+        QFETCH(QString, customer);
+        signIn("shop_admin", std::nullopt);
+        CounterScreen* screen = estimate ? static_cast<CounterScreen*>(open(new EstimatePosScreen))
+                                         : static_cast<CounterScreen*>(open(new SalePosScreen));
+        screen->chooseCustomer(TestCounterScreen::customer("c-meena"));
+        screen->customerButton()->click();
+        auto* picker = shownTopLevel<CustomerPickerDialog>();
+        QVERIFY(picker);
+        QVERIFY(QTest::qWaitFor([picker] { return QApplication::focusWidget() == picker->searchField(); }, 2000));
+        QTest::keyClicks(picker->searchField(), typed);
+        for (int i = 0; i < downs; ++i) press(Qt::Key_Down);
+        press(Qt::Key_Return);
+        if (customer.isEmpty()) {
+            for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+            QVERIFY(picker->isVisible());
+            QVERIFY(picker->emptyLabel()->isVisible());
+            QCOMPARE(picker->emptyLabel()->text(), QString("No customers found"));
+            QCOMPARE(screen->selectedCustomer()->name, QString("Meena Stores"));
+        } else {
+            QVERIFY(QTest::qWaitFor([&] { return screen->selectedCustomer()->name == customer; }, 2000));
+            QVERIFY(!shownTopLevel<CustomerPickerDialog>());
+        }
+    }
+
     // What PAY stores for each kind: the sale with its head and paid amount; the estimate
     // with neither, discount and tax 0, not converted, and its own numbering; no head needed.
     void savedDocument_data() {
