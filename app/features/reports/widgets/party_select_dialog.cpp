@@ -77,7 +77,8 @@ PartySelectDialog::PartySelectDialog(const QString& hint, const QString& emptyTe
     _stack->insertWidget(pickerMessage, _message);
     _stack->insertWidget(pickerList, _list);
     layout->addWidget(_stack, 1);
-    connect(_search, &QLineEdit::textChanged, this, &PartySelectDialog::searchChanged);
+    // Blanks round the text are no part of the search (" lake " finds what "lake" finds).
+    connect(_search, &QLineEdit::textChanged, this, [this](const QString& text) { emit searchChanged(text.trimmed()); });
     connect(_list, &QListView::clicked, this, [this](const QModelIndex& i) { _choose(i.row()); });
     const auto near = [this] {
         const QScrollBar* bar = _list->verticalScrollBar();

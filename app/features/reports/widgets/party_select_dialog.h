@@ -2,7 +2,8 @@
 // CustomerSelectDialog and SupplierSelectDialog: the searchable pickers of a report's party
 // filter, 400 x 500, over the shared customer or supplier list. The search is the dialog's
 // own: the field opens empty and the list whole, and what is typed narrows this dialog alone
-// and goes with it; every change of the text searches the list; more entries are asked for within 100 px of the end. A click
+// and goes with it; every change of the text searches the list, blanks round it ignored; more
+// entries are asked for within 100 px of the end. A click
 // or Enter on a row chooses it (Down in the search field reaches the rows); Escape or closing
 // gives none.
 //
@@ -39,6 +40,7 @@ public:
     int chosenRow() const { return _chosen; }
 
 signals:
+    // The search text, without the blanks round it.
     void searchChanged(const QString& text);
     void nearEnd();
 

@@ -343,6 +343,34 @@ private slots:
         QCOMPARE(screen->partyButton()->accessibleName(), QString("Select Customer"));
     }
 
+    // Blanks round the picker's search are ignored: " ram " finds Ram Stores as "ram" does,
+    // and Down and Enter choose it.
+    void pickerSearchIgnoresBlanksRoundIt_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("the name") << "ram";
+        QTest::newRow("blanks round it") << " ram ";
+    }
+    void pickerSearchIgnoresBlanksRoundIt() {
+        QFETCH(QString, typed);
+        testsupport::awaitTask(ObjectBoxStore::init());
+        QVERIFY(testsupport::awaitTask(ObjectBoxStore::clearAndReinit()));
+        formtests::storeCustomer("c-ram", "Ram Stores", 21, "9845021", 21);
+        formtests::storeCustomer("c-sita", "Sita Traders", 22, "9845022", 22);
+        auto* screen = open<ReceiptReportScreen>("shop_admin", std::nullopt);
+        QCoro::Task<std::optional<Customer>> choosing = CustomerSelectDialog::choose(screen);
+        auto* dialog = screen->findChild<reports::PartySelectDialog*>();
+        QVERIFY(dialog);
+        QTRY_COMPARE(dialog->list()->model()->rowCount(), 2);
+        QTest::keyClicks(dialog->searchField(), typed);
+        QCOMPARE(dialog->messageText(), QString());
+        QCOMPARE(dialog->list()->model()->rowCount(), 1);
+        QTest::keyClick(dialog->searchField(), Qt::Key_Down);
+        QTest::keyClick(dialog->list(), Qt::Key_Return);
+        const std::optional<Customer> chosen = testsupport::awaitTask(std::move(choosing));
+        QVERIFY(chosen);
+        QCOMPARE(chosen->name, QString("Ram Stores"));
+    }
+
     // From the search field the keyboard reaches the rows: Down, then Enter chooses.
     void pickerByKeyboard() {
         reports::PartySelectDialog dialog("Search customer...", "No customers found");
