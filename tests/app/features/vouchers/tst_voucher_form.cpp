@@ -116,6 +116,22 @@ class TestVoucherForm : public QObject {
         [[maybe_unused]] const bool ready = settle([form] { return form->bodyMessage().isEmpty(); });
         return form;
     }
+    // A new receipt or payment, shown and active, among more customers: Lake Stores (id 14)
+    // and two named Ravi (ids 12 and 13); each customer's balance is ten times its id.
+    VoucherFormScreen* openAmongNamesakes(bool payment) {
+        storeCustomer("c-lake", "Lake Stores", 14, {}, 14);
+        storeCustomer("c-ravi-1", "Ravi", 12, {}, 13);
+        storeCustomer("c-ravi-2", "Ravi", 13, {}, 12);
+        _world->server.addRoute("GET", "/reports/summary", [](const FakeRequest& r) {
+            const qint64 id = r.query.queryItemValue("customer_id").toLongLong();
+            return FakeResponse::json(Json{{"data", Json::array({Json{{"account_id", id}, {"type", "customer"}, {"closing", id * 10}}})}});
+        });
+        _nav->show();
+        VoucherFormScreen* form = payment ? static_cast<VoucherFormScreen*>(open(new PaymentFormScreen))
+                                          : static_cast<VoucherFormScreen*>(open(new ReceiptFormScreen));
+        _nav->activateWindow();
+        return form;
+    }
     static Customer customerNamed(const QString& uuid) { return CustomerKind::toModel(*CustomerKind::findByUuid(uuid)); }
     static Supplier supplierNamed(const QString& uuid) { return SupplierKind::toModel(*SupplierKind::findByUuid(uuid)); }
     static QColor colourOf(QLabel* l) { return l->palette().color(QPalette::WindowText); }
@@ -362,17 +378,7 @@ private slots:
         QFETCH(bool, payment);
         QFETCH(QString, way);
         QFETCH(QString, target);
-        storeCustomer("c-lake", "Lake Stores", 14, {}, 14);
-        storeCustomer("c-ravi-1", "Ravi", 12, {}, 13);
-        storeCustomer("c-ravi-2", "Ravi", 13, {}, 12);
-        _world->server.addRoute("GET", "/reports/summary", [](const FakeRequest& r) {
-            const qint64 id = r.query.queryItemValue("customer_id").toLongLong();
-            return FakeResponse::json(Json{{"data", Json::array({Json{{"account_id", id}, {"type", "customer"}, {"closing", id * 10}}})}});
-        });
-        _nav->show();
-        VoucherFormScreen* form = payment ? static_cast<VoucherFormScreen*>(open(new PaymentFormScreen))
-                                          : static_cast<VoucherFormScreen*>(open(new ReceiptFormScreen));
-        _nav->activateWindow();
+        VoucherFormScreen* form = openAmongNamesakes(payment);
         QVERIFY(QTest::qWaitForWindowActive(_nav.get()));
         QComboBox* box = form->customerField();
         QLineEdit* field = box->lineEdit();
@@ -445,18 +451,8 @@ private slots:
     void customerFieldAgainstAModel() {
         QFETCH(quint32, seed);
         QRandomGenerator random(seed);
-        storeCustomer("c-lake", "Lake Stores", 14, {}, 14);
-        storeCustomer("c-ravi-1", "Ravi", 12, {}, 13);
-        storeCustomer("c-ravi-2", "Ravi", 13, {}, 12);
-        _world->server.addRoute("GET", "/reports/summary", [](const FakeRequest& r) {
-            const qint64 id = r.query.queryItemValue("customer_id").toLongLong();
-            return FakeResponse::json(Json{{"data", Json::array({Json{{"account_id", id}, {"type", "customer"}, {"closing", id * 10}}})}});
-        });
-        _nav->show();
         const bool payment = random.bounded(2) == 1;
-        VoucherFormScreen* form = payment ? static_cast<VoucherFormScreen*>(open(new PaymentFormScreen))
-                                          : static_cast<VoucherFormScreen*>(open(new ReceiptFormScreen));
-        _nav->activateWindow();
+        VoucherFormScreen* form = openAmongNamesakes(payment);
         QVERIFY(QTest::qWaitForWindowActive(_nav.get()));
         QComboBox* box = form->customerField();
         QLineEdit* field = box->lineEdit();
