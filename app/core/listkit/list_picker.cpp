@@ -29,9 +29,12 @@ ListPicker::ListPicker(QWidget* parent)
     _combo->setMinimumHeight(36);
     setFocusProxy(_combo);
     connect(_combo, &QComboBox::activated, this, [this](int index) {
-        if (index < 0 || index >= _entries.size()) return;
-        _chosen = _entries.at(index);
-        emit chosen(_chosen->key);
+        const bool offered = index >= 0 && index < _entries.size();
+        if (offered) _chosen = _entries.at(index);
+        // The entry of an item no longer offered goes once another is chosen, so that no
+        // entry stands for an item that is not the choice.
+        if (_combo->count() != _entries.size()) _select();
+        if (offered) emit chosen(_chosen->key);
     });
 }
 

@@ -28,6 +28,7 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QVBoxLayout>
 #include <QScrollBar>
 #include <QTabBar>
@@ -605,6 +606,77 @@ private slots:
         picker.setEntries({{"a", "Alpha"}});
         QCOMPARE(combo->count(), 1);
         QCOMPARE(picker.chosenKey(), std::optional<QString>("a"));
+    }
+
+    // A seeded walk of lists read again (any part of them, in any order, renamed), the user's
+    // choices and the form's own, checked at every step against a model of the item chosen:
+    // the picker keeps it, shows it by the name the list gives it (else the one it had) and
+    // offers each item once.
+    void pickerAgainstAModel_data() {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed : {5u, 808u, 31337u}) QTest::addRow("seed %u", seed) << seed;
+    }
+    void pickerAgainstAModel() {
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
+        ListPicker picker;
+        QComboBox* combo = picker.comboBox();
+        const QStringList keys{"a", "b", "c", "d", "e"};
+        std::optional<ListPicker::Entry> chosen; // the model
+        QList<ListPicker::Entry> offered;
+        for (int step = 0; step < 300; ++step) {
+            QString did;
+            switch (random.bounded(3)) {
+            case 0: {
+                offered.clear();
+                for (const QString& key : keys)
+                    if (random.bounded(3) != 0)
+                        offered.insert(int(random.bounded(offered.size() + 1)),
+                                       {key, key.toUpper() + QString::number(random.bounded(3))});
+                did = "read again";
+                picker.setEntries(offered);
+                for (const ListPicker::Entry& e : offered)
+                    if (chosen && e.key == chosen->key) chosen->text = e.text;
+                break;
+            }
+            case 1: {
+                if (combo->count() == 0) continue;
+                const int entry = int(random.bounded(combo->count()));
+                did = QString("user chose entry %1").arg(entry);
+                combo->setCurrentIndex(entry);
+                emit combo->activated(entry);
+                if (entry < offered.size()) chosen = offered.at(entry);
+                break;
+            }
+            case 2:
+                if (random.bounded(2) == 0) {
+                    did = "form chose none";
+                    chosen.reset();
+                } else {
+                    const QString key = keys.at(int(random.bounded(keys.size())));
+                    did = "form chose " + key;
+                    chosen = ListPicker::Entry{key, "Held " + key};
+                    for (const ListPicker::Entry& e : offered)
+                        if (e.key == key) chosen->text = e.text;
+                }
+                picker.setChosen(chosen);
+                break;
+            }
+            const QString where = QString("seed %1, step %2: %3").arg(seed).arg(step).arg(did);
+            QVERIFY2(picker.chosenKey() == (chosen ? std::optional(chosen->key) : std::nullopt), qPrintable(where));
+            QStringList shownKeys;
+            for (int i = 0; i < combo->count(); ++i) shownKeys << combo->itemData(i).toString();
+            QVERIFY2(shownKeys.removeDuplicates() == 0, qPrintable(where + ": an item offered twice"));
+            bool listed = false;
+            for (const ListPicker::Entry& e : offered) listed |= chosen && e.key == chosen->key;
+            QVERIFY2(combo->count() == offered.size() + (chosen && !listed ? 1 : 0), qPrintable(where));
+            if (chosen) {
+                QVERIFY2(combo->currentText() == chosen->text, qPrintable(where + ": shows " + combo->currentText()));
+                QVERIFY2(combo->currentData().toString() == chosen->key, qPrintable(where));
+            } else {
+                QVERIFY2(combo->currentIndex() == -1, qPrintable(where));
+            }
+        }
     }
 
     void deleteAsksThenReportsAFailureInASnackBar() {
