@@ -8,6 +8,8 @@
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/spinner.h"
+#include "core/widgets/held_choice.h"
+#include "features/branches/branch_kind.h"
 #include "features/branches/branch_provider.h"
 #include "features/shops/widgets/account_form_parts.h"
 #include "features/shops/widgets/section_card.h"
@@ -98,8 +100,8 @@ UserFormScreen::UserFormScreen(std::optional<User> user, QWidget* parent) : QWid
     _branch = choice();
     _branch->setMinimumHeight(36); // as tall as the other inputs, though it sits in a holder
     connect(_branch, &QComboBox::activated, this, [this](int index) {
-        const QVariant value = _branch->itemData(index);
-        _branchId = value.isValid() ? std::optional<qint64>(value.toLongLong()) : std::nullopt;
+        const QString key = _branch->itemData(index).toString();
+        _branchId = key.isEmpty() ? std::nullopt : std::optional<qint64>(key.toLongLong());
         if (_branchId) _branchField->setError(QString());
     });
     branchColumn->addWidget(_branch);
@@ -156,11 +158,21 @@ void UserFormScreen::_showBranches() {
         return;
     }
     if (!branches.isData()) return;
-    _branch->clear();
+    // Each branch keyed by its server id ("" for one the server does not know yet). The branch
+    // the form sends stays shown when the list no longer offers it, by the name the store
+    // keeps for it (a branch deleted since is kept there too).
+    QList<widgets::Choice> offered;
+    std::optional<widgets::Choice> held;
+    for (const Branch& b : branches.value().items) {
+        offered.append({b.id ? QString::number(*b.id) : QString(), b.name});
+        if (_branchId && b.id == _branchId) held = offered.last();
+    }
+    if (_branchId && !held)
+        if (const auto stored = BranchKind::findByServerId(*_branchId))
+            held = widgets::Choice{QString::number(*_branchId), stored->name};
+    widgets::fillChoices(_branch, offered, held);
     const QIcon icon = widgets::materialIcon(QStringLiteral("account_tree"), QColor(0x64, 0x74, 0x8B), 18);
-    for (const Branch& b : branches.value().items)
-        _branch->addItem(icon, b.name, b.id ? QVariant(*b.id) : QVariant());
-    _branch->setCurrentIndex(_branchId ? _branch->findData(QVariant(*_branchId)) : -1);
+    for (int i = 0; i < _branch->count(); ++i) _branch->setItemIcon(i, icon);
 }
 
 nlohmann::ordered_json UserFormScreen::body() const {

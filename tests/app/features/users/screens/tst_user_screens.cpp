@@ -7,11 +7,14 @@
 #include "core/listkit/form_field.h"
 #include "core/listkit/form_shell.h"
 #include "core/navigation/navigator.h"
+#include "core/objectbox/object_box_store.h"
 #include "core/state/provider.h"
 #include "core/widgets/snack_bar.h"
+#include "features/branches/branch_kind.h"
 #include "features/users/screens/user_form_screen.h"
 #include "features/users/screens/user_list_screen.h"
 #include "features/users/user_controller.h"
+#include "app/features/form_test_support.h"
 #include "support/await_task.h"
 #include "support/fake_paged_routes.h"
 #include "support/server_fixture.h"
@@ -151,6 +154,25 @@ private slots:
         QCOMPARE(sent, Json({{"name", "Ravi K"}, {"email", "staff@demo.test"}, {"role", "staff"}, {"branch_id", 7},
                              {"status", true}}));
         QCOMPARE(server().userByEmail("staff@demo.test")->password, QString("staff-pass-1"));
+    }
+
+    // An edited user's branch stays shown while the branch list no longer offers it (deleted
+    // elsewhere and synchronised), by the name the store keeps for it, and Save sends it.
+    void anEditShowsItsBranchWhenNoLongerListed() {
+        awaitTask(ObjectBoxStore::init());
+        QVERIFY(awaitTask(ObjectBoxStore::clearAndReinit()));
+        formtests::storeBranch("b-one", "Main Road", 1);
+        formtests::storeBranch("b-seven", "Lake Road", 7);
+        auto gone = *BranchKind::findByUuid("b-seven");
+        gone.deleted = true;
+        BranchKind::put(gone);
+        const qint64 id = server().userByEmail("staff@demo.test")->id;
+        auto* form = openForm(User{id, "Ravi Kumar", "staff@demo.test", "staff", 7, true});
+        QTRY_VERIFY(form->branchBox()->findText("Main Road") >= 0); // the list is read
+        QCOMPARE(form->branchBox()->currentText(), QString("Lake Road"));
+        awaitTask(form->save());
+        const Json sent = server().requestsTo("PUT", QString("/users/%1").arg(id)).last().json();
+        QCOMPARE(sent.at("branch_id"), Json(7));
     }
 
     void aRefusedSaveKeepsTheInputAndShowsTheReason() {
