@@ -5,7 +5,7 @@
 
 namespace widgets {
 
-int fillChoices(QComboBox* box, const QList<Choice>& offered, const std::optional<Choice>& held) {
+void fillChoices(QComboBox* box, const QList<Choice>& offered, const std::optional<Choice>& held) {
     const QSignalBlocker block(box);
     box->clear();
     int current = -1;
@@ -18,7 +18,6 @@ int fillChoices(QComboBox* box, const QList<Choice>& offered, const std::optiona
         current = box->count() - 1;
     }
     box->setCurrentIndex(current);
-    return current;
 }
 
 } // namespace widgets

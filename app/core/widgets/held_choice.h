@@ -22,7 +22,17 @@ struct Choice {
 // Fills `box` with `offered` (each entry's data is its key), with the box's signals blocked,
 // and makes the held record's entry current: the offered entry of its key, else an entry of
 // its own after the offered ones; no entry is current when nothing is held. The entries past
-// `offered.size()` are never a choice of another record. Returns the current index.
-int fillChoices(QComboBox* box, const QList<Choice>& offered, const std::optional<Choice>& held);
+// `offered.size()` are never a choice of another record.
+void fillChoices(QComboBox* box, const QList<Choice>& offered, const std::optional<Choice>& held);
+
+// The same for records keyed by their uuid and shown by their name (an account head, a
+// supplier, a branch): entry i is records[i].
+template <class Record>
+void fillRecordChoices(QComboBox* box, const QList<Record>& records, const std::optional<Record>& held) {
+    QList<Choice> offered;
+    offered.reserve(records.size());
+    for (const Record& r : records) offered.append({r.uuid, r.name});
+    fillChoices(box, offered, held ? std::optional<Choice>(Choice{held->uuid, held->name}) : std::nullopt);
+}
 
 } // namespace widgets

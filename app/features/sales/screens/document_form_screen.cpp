@@ -502,13 +502,7 @@ void DocumentFormScreen::_renderBody() {
     });
 }
 
-void DocumentFormScreen::_fillBranches() {
-    QList<widgets::Choice> offered;
-    offered.reserve(_branches.size());
-    for (const Branch& b : _branches) offered.append({b.uuid, b.name});
-    const auto& held = _bill->branch();
-    widgets::fillChoices(_branchField, offered, held ? std::optional<widgets::Choice>({held->uuid, held->name}) : std::nullopt);
-}
+void DocumentFormScreen::_fillBranches() { widgets::fillRecordChoices(_branchField, _branches, _bill->branch()); }
 
 void DocumentFormScreen::_presetBranch() {
     // A staff or branch-administrator user bills from the own branch.

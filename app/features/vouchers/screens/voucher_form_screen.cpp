@@ -325,13 +325,7 @@ void VoucherFormScreen::_renderBody() {
     });
 }
 
-void VoucherFormScreen::_fillHeads() {
-    QList<widgets::Choice> offered;
-    offered.reserve(_heads.size());
-    for (const AccountHead& h : _heads) offered.append({h.uuid, h.name});
-    widgets::fillChoices(_headField, offered,
-                         _accountHead ? std::optional<widgets::Choice>({_accountHead->uuid, _accountHead->name}) : std::nullopt);
-}
+void VoucherFormScreen::_fillHeads() { widgets::fillRecordChoices(_headField, _heads, _accountHead); }
 
 void VoucherFormScreen::_fillCustomers() {
     // A text typed and not picked stays as typed while the list is filled again.
@@ -353,13 +347,7 @@ void VoucherFormScreen::_fillCustomers() {
     if (_customer) _customerPick->pick(_customer->name);
 }
 
-void VoucherFormScreen::_fillSuppliers() {
-    QList<widgets::Choice> offered;
-    offered.reserve(_suppliers.size());
-    for (const Supplier& s : _suppliers) offered.append({s.uuid, s.name});
-    widgets::fillChoices(_supplierField, offered,
-                         _supplier ? std::optional<widgets::Choice>({_supplier->uuid, _supplier->name}) : std::nullopt);
-}
+void VoucherFormScreen::_fillSuppliers() { widgets::fillRecordChoices(_supplierField, _suppliers, _supplier); }
 
 void VoucherFormScreen::_unmarkCustomerEntry() {
     // The drop-down no longer marks the customer let go, and keeps the text as typed: a name
@@ -385,6 +373,10 @@ void VoucherFormScreen::_takeCustomerEntry(int entry) {
     // The drop-down is inside its own change: it is not filled again, it shows the entry.
     _customer = chosen;
     _customerPick->pick(chosen.name);
+    _customerTaken();
+}
+
+void VoucherFormScreen::_customerTaken() {
     showFieldError(_customerError, _customerField, QString());
     _supplier.reset();
     _fillSuppliers();
@@ -399,12 +391,8 @@ void VoucherFormScreen::chooseAccountHead(const AccountHead& head) {
 
 void VoucherFormScreen::chooseCustomer(const Customer& customer) {
     _customer = customer;
-    showFieldError(_customerError, _customerField, QString());
-    _supplier.reset();
     _fillCustomers();
-    _fillSuppliers();
-    QCoro::Task<void> lookup = loadBalance();
-    Q_UNUSED(lookup);
+    _customerTaken();
 }
 
 void VoucherFormScreen::chooseSupplier(const Supplier& supplier) {

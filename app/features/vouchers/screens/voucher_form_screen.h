@@ -149,6 +149,8 @@ private:
     void _unmarkCustomerEntry();
     // The customer of the drop-down's entry `entry`, chosen in the drop-down itself.
     void _takeCustomerEntry(int entry);
+    // A customer is held now: no refusal under the field, no supplier, and its balance.
+    void _customerTaken();
     void _fillSuppliers();
     void _renderBalance();
     void _renderSaving();
