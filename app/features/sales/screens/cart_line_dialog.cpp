@@ -5,6 +5,7 @@
 #include "core/format/typed_number.h"
 #include "core/theme/app_text_styles.h"
 #include "core/widgets/held_choice.h"
+#include "core/widgets/keep_in_sight.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -109,6 +110,8 @@ CartLineDialog::CartLineDialog(const DocumentItemUI& line, const QString& langua
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus); // Tab goes to the fields; the area follows them
+    widgets::keepFocusInSight(scroll);
     scroll->setWidget(page);
 
     _cancel = new QPushButton(QStringLiteral("Cancel"));

@@ -15,6 +15,7 @@
 #include "features/account_head/account_head_provider.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/held_choice.h"
+#include "core/widgets/keep_in_sight.h"
 #include "core/widgets/picked_name.h"
 #include "core/widgets/spinner.h"
 #include "features/customers/customer_provider.h"
@@ -143,6 +144,8 @@ void VoucherFormScreen::_buildForm() {
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus); // Tab goes to the fields; the area follows them
+    widgets::keepFocusInSight(scroll);
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(16, 16, 16, 16);

@@ -24,6 +24,7 @@
 #include "support/server_fixture.h"
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QCompleter>
 #include <QRandomGenerator>
@@ -641,6 +642,21 @@ private slots:
         const QString uuid = edit ? QString("p-edit") : PaymentKind::liveNewestFirst().at(0).uuid;
         QCOMPARE(PaymentKind::findByUuid(uuid)->supplier.target()->uuid, QString("s-kaveri"));
         QCOMPARE(PaymentKind::findByUuid(uuid)->accountHead.target()->uuid, QString("h-rent"));
+    }
+
+    // Tab round the form stops on its controls only, never on the area that scrolls them.
+    void tabReachesOnlyControls() {
+        _nav->show();
+        auto* form = open(new ReceiptFormScreen);
+        _nav->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(_nav.get()));
+        form->accountHeadField()->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 14; ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            QVERIFY2(!qobject_cast<QAbstractScrollArea*>(focus), qPrintable(QString("stop %1").arg(i)));
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
     }
 
     void failedLookupIsNotShownAsZero() {

@@ -3,6 +3,7 @@
 // failed store write, the refusals of the line and payment dialogs, holding, the leave guard,
 // and the narrow layout with its floating total button.
 #include <QtTest>
+#include <QAbstractScrollArea>
 
 #include "app/core/auth/fake_auth.h"
 #include "core/format/formats.h"
@@ -507,6 +508,28 @@ private slots:
         QTest::keyClick(cancel, Qt::Key_Return);
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
+    }
+
+    // Tab round a dialog stops on its controls only, never on the area that scrolls them.
+    void tabReachesOnlyControls_data() { enterPressesTheFocusedButton_data(); }
+    void tabReachesOnlyControls() {
+        QFETCH(int, dialogKind);
+        AccountHead cash;
+        cash.id = 3;
+        cash.uuid = "h-cash";
+        cash.name = "Cash";
+        cash.status = true;
+        std::unique_ptr<QDialog> dialog;
+        if (dialogKind == 0) dialog = std::make_unique<CounterPaymentDialog>(QList<AccountHead>{cash}, cash, 50, true);
+        else dialog = std::make_unique<CartLineDialog>(lineOfProduct(product("p-rice")), "en");
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        for (int i = 0; i < 12; ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            QVERIFY2(!qobject_cast<QAbstractScrollArea*>(focus), qPrintable(QString("stop %1").arg(i)));
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
     }
 
     // "Edit Item": values the line check refuses stay typed with a message under their field.
