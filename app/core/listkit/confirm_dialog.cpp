@@ -1,4 +1,5 @@
 #include "core/listkit/confirm_dialog.h"
+#include "core/navigation/stray_clicks.h"
 #include "core/theme/app_theme.h"
 
 #include <QDialog>
@@ -46,7 +47,6 @@ QDialog* confirmDelete(QWidget* parent, const QString& title, const QString& nam
     auto* confirm = new QPushButton(QStringLiteral("Delete"), dialog);
     confirm->setObjectName(QStringLiteral("ConfirmDeleteButton"));
     confirm->setAccessibleName(QStringLiteral("Delete"));
-    confirm->setAutoDefault(false);
     confirm->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(AppTheme::current().errorText.name()));
     buttons->addWidget(cancel);
     buttons->addWidget(confirm);
@@ -57,6 +57,7 @@ QDialog* confirmDelete(QWidget* parent, const QString& title, const QString& nam
         if (onConfirmed) onConfirmed();
     });
     dialog->setWindowModality(Qt::WindowModal);
+    navigation::guardAnswers(dialog);
     dialog->show();
     cancel->setFocus();
     return dialog;

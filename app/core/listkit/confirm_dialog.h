@@ -1,8 +1,9 @@
 #pragma once
 // The delete confirmation of every list: a dialog titled after the kind ("Delete Product")
 // asking "Are you sure you want to delete "<name>"?" with "Cancel" (the default, also
-// Escape or closing the dialog) and a red "Delete". It is window-modal and does not block:
-// onConfirmed runs after the dialog has closed with "Delete".
+// Escape or closing the dialog) and a red "Delete" (Enter presses it once it has the focus).
+// It is window-modal and does not block: onConfirmed runs after the dialog has closed with
+// "Delete". It takes no click and no key in its first moments on screen (guardAnswers).
 #include <QString>
 
 #include <functional>

@@ -6,4 +6,11 @@ namespace listkit {
 
 PaintedButtonView::PaintedButtonView(QWidget* parent) : QListView(parent) { installItemViewAccessibility(); }
 
+QString PaintedButtonView::buttonAt(const QModelIndex& index, QPoint point) const {
+    if (!index.isValid()) return {};
+    for (const PaintedButton& button : paintedButtons(index))
+        if (button.rect.contains(point)) return button.name;
+    return {};
+}
+
 } // namespace listkit

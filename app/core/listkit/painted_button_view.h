@@ -25,6 +25,9 @@ public:
     // delivered to that item as the mouse would.
     virtual QList<PaintedButton> paintedButtons(const QModelIndex& index) const = 0;
     virtual void clickAt(const QModelIndex& index, QPoint point) = 0;
+    // The name of the button painted on the item at `index` under `point` of the viewport;
+    // empty off its buttons.
+    QString buttonAt(const QModelIndex& index, QPoint point) const;
 };
 
 } // namespace listkit

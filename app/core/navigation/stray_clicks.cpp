@@ -1,17 +1,28 @@
 #include "core/navigation/stray_clicks.h"
 
+#include "core/listkit/painted_button_view.h"
 #include "core/navigation/navigator.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPersistentModelIndex>
 #include <QPointer>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QStyleHints>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
 
 #include <cmath>
 
 namespace navigation {
 namespace {
+
+const char* const kGuardName = "answerGuard";
 
 // The navigator's page that holds `control`, else the control's window.
 QWidget* screenOf(QWidget* control) {
@@ -24,40 +35,180 @@ QWidget* screenOf(QWidget* control) {
     return nullptr;
 }
 
+// The top-level widget that a window of the program shows.
+QWidget* widgetOf(QWindow* window) {
+    if (!window) return nullptr;
+    if (QWidget* w = QWidget::find(window->winId()); w && w->windowHandle() == window) return w;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == window) return w;
+    return nullptr;
+}
+
+// Whether `window` is `owner` or a window opened over it (its parents lead there).
+bool ownedBy(QWidget* window, QWidget* owner) {
+    for (QWidget* w = window; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+        if (w == owner) return true;
+    return false;
+}
+
+// The modal dialog that blocks `window`, if any: the one shown last, which a window-modal
+// dialog does for the windows it was opened over, an application-modal one for all others.
+QWidget* blockerOf(QWidget* window) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!window || !modal || !modal->isVisible() || ownedBy(window, modal)) return nullptr;
+    if (modal->windowModality() == Qt::ApplicationModal || ownedBy(modal, window)) return modal;
+    return nullptr;
+}
+
+// The guard timer of a question, while it keeps input away.
+bool guarding(QWidget* window) {
+    if (!window) return false;
+    auto* guard = window->findChild<QTimer*>(QLatin1String(kGuardName), Qt::FindDirectChildrenOnly);
+    return guard && guard->isActive();
+}
+
+bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+// What a press hit: the widget Qt hands it to, its screen, and on a view that paints its items
+// the item (followed as rows come and go, invalid once removed) and the painted button.
+struct Target {
+    bool valid = false;
+    QPointer<QWidget> widget;
+    QPointer<QWidget> screen;
+    // The widget as its screen would make it again: kind, name and text.
+    QByteArray kind;
+    QString name;
+    QString text;
+    QPointer<QAbstractItemView> view;
+    bool onItem = false;
+    QPersistentModelIndex item;
+    QString button;
+
+    static Target at(QWindow* window, QPointF local) {
+        Target t;
+        QWidget* top = widgetOf(window);
+        if (!top) return t;
+        const QPoint point = local.toPoint();
+        QWidget* hit = top->childAt(point);
+        if (!hit) hit = top;
+        t.valid = true;
+        t.widget = hit;
+        t.screen = screenOf(hit);
+        t.kind = hit->metaObject()->className();
+        t.name = hit->objectName();
+        auto* button = qobject_cast<QAbstractButton*>(hit);
+        t.text = button ? button->text() : hit->accessibleName();
+        auto* view = hit->parentWidget() ? qobject_cast<QAbstractItemView*>(hit->parentWidget()) : nullptr;
+        if (view && view->viewport() == hit) {
+            t.view = view;
+            const QPoint inView = hit->mapFrom(top, point);
+            const QModelIndex index = view->indexAt(inView);
+            t.onItem = index.isValid();
+            t.item = index;
+            if (auto* painted = qobject_cast<listkit::PaintedButtonView*>(view); painted && index.isValid())
+                t.button = painted->buttonAt(index, inView);
+        }
+        return t;
+    }
+
+    // Whether the screen or dialog of this press has closed since (popped, covered by another
+    // page, hidden or destroyed).
+    bool screenClosed() const { return valid && !(screen && screen->isVisible()); }
+
+    // Whether `now` hits the same control as this press did, which still stands.
+    bool sameControlAs(const Target& now) const {
+        if (!valid) return true; // a window of no widget: nothing to tell apart
+        if (!now.valid || screenClosed() || now.screen != screen) return false;
+        if (view || now.view) {
+            if (view != now.view || onItem != now.onItem || button != now.button) return false;
+            return !onItem || (item.isValid() && item == QModelIndex(now.item));
+        }
+        if (widget && widget->isVisible()) return widget == now.widget;
+        // Made anew by its screen since: the same kind of control with the same name and text.
+        return now.widget && now.kind == kind && now.name == name && now.text == text;
+    }
+};
+
 class StrayClickFilter final : public QObject {
 public:
     using QObject::QObject;
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        const QEvent::Type type = event->type();
-        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
-            type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove)
-            return false;
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (watched->isWindowType()) return fromWindowSystem(mouse);
-        // The first widget handed the press a window let through is the control it hit (a
-        // popup handed a press outside itself, which only closes it, hit nothing). The press
-        // of a double click reaches the widgets as the double click.
-        if (_awaiting && watched->isWidgetType() && type != QEvent::MouseButtonRelease && type != QEvent::MouseMove) {
-            _awaiting = false;
-            auto* control = static_cast<QWidget*>(watched);
-            if (control->rect().contains(mouse->position().toPoint())) {
-                _screen = screenOf(control);
-                _hit = !_screen.isNull();
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (watched->isWindowType()) return fromWindowSystem(static_cast<QWindow*>(watched), mouse);
+            // A release the window let through for its own bookkeeping goes no further.
+            if (event->type() == QEvent::MouseButtonRelease && _dropRelease && mouse->timestamp() == _dropTime &&
+                mouse->button() == _dropButton) {
+                _dropRelease = false;
+                return true;
             }
+            return false;
         }
-        return false;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (watched->isWindowType())
+                return fromKeyboard(static_cast<QWindow*>(watched), static_cast<QKeyEvent*>(event));
+            return false;
+        case QEvent::ShortcutOverride:
+            // Taken here, the key triggers no shortcut of a window that a dialog blocks.
+            if (watched->isWidgetType() && blockerOf(static_cast<QWidget*>(watched)->window())) {
+                event->accept();
+                return true;
+            }
+            return false;
+        case QEvent::WindowActivate:
+            if (watched->isWidgetType()) handBackActivation(static_cast<QWidget*>(watched));
+            return false;
+        case QEvent::WindowDeactivate:
+        case QEvent::ApplicationDeactivate:
+            _swallowing = Qt::NoButton;
+            return false;
+        case QEvent::Show:
+            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+                auto* guard = watched->findChild<QTimer*>(QLatin1String(kGuardName), Qt::FindDirectChildrenOnly);
+                if (guard) guard->start(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+            }
+            return false;
+        default:
+            return false;
+        }
     }
 
 private:
-    // Whether the screen or dialog of the last press that hit a control has closed since.
-    bool aimedAtClosed() const { return _hit && !(_screen && _screen->isVisible()); }
+    // A window that a dialog blocks was activated (the window system does so on a press, which
+    // Qt then drops): the dialog takes the activation back, once the change has settled.
+    void handBackActivation(QWidget* window) {
+        if (!window->isWindow()) return;
+        QWidget* blocker = blockerOf(window);
+        if (!blocker) return;
+        QTimer::singleShot(0, blocker, [blocker] {
+            if (blocker->isVisible() && QApplication::activeWindow() != blocker) blocker->activateWindow();
+        });
+    }
 
-    // An event as a window gets it; true: it goes nowhere.
-    bool fromWindowSystem(QMouseEvent* mouse) {
+    // The release of `mouse` reaches the window but none of its widgets.
+    void dropAtWidgets(const QMouseEvent* mouse) {
+        _dropRelease = true;
+        _dropTime = mouse->timestamp();
+        _dropButton = mouse->button();
+    }
+
+    // A mouse event as a window gets it; true: it goes nowhere.
+    bool fromWindowSystem(QWindow* window, QMouseEvent* mouse) {
         const Qt::MouseButton button = mouse->button();
         switch (mouse->type()) {
         case QEvent::MouseButtonPress: {
+            // A new press ends what was swallowed before it, also when its release never came.
+            _swallowing = Qt::NoButton;
+            if (guarding(widgetOf(window))) {
+                _swallowing |= button;
+                return true;
+            }
             const quint64 now = mouse->timestamp();
             const QPointF at = mouse->globalPosition();
             const QStyleHints* hints = QGuiApplication::styleHints();
@@ -68,27 +219,26 @@ private:
             _button = button;
             _time = now;
             _at = at;
-            if (second && aimedAtClosed()) {
-                // What the press was aimed at stays gone, so that a third quick press goes
+            Target hit = Target::at(window, mouse->position());
+            if (second && !_target.sameControlAs(hit)) {
+                // What the first press hit stays the aim, so that a third quick press goes
                 // nowhere either.
                 _swallowing |= button;
-                _awaiting = false;
                 return true;
             }
-            _hit = false;
-            _screen = nullptr;
-            _awaiting = true;
+            _target = std::move(hit);
             return false;
         }
         case QEvent::MouseButtonDblClick:
             return _swallowing.testFlag(button);
-        case QEvent::MouseButtonRelease:
-            _awaiting = false;
-            if (_swallowing.testFlag(button)) {
-                _swallowing &= ~Qt::MouseButtons(button);
-                return true;
-            }
-            return button == _button && aimedAtClosed();
+        case QEvent::MouseButtonRelease: {
+            const bool swallowed = _swallowing.testFlag(button);
+            // Any release ends the gesture.
+            _swallowing = Qt::NoButton;
+            if (swallowed || guarding(widgetOf(window)) || (button == _button && _target.screenClosed()))
+                dropAtWidgets(mouse);
+            return false;
+        }
         case QEvent::MouseMove:
             return (mouse->buttons() & _swallowing) != Qt::NoButton;
         default:
@@ -96,17 +246,45 @@ private:
         }
     }
 
-    // The last press a window got: its button, time and place, and the screen or dialog of the
-    // control it hit (_hit), held weakly: it may be destroyed at any time.
+    // A key as a window gets it; true: it goes nowhere.
+    bool fromKeyboard(QWindow* window, QKeyEvent* key) {
+        QWidget* top = widgetOf(window);
+        if (guarding(top) || blockerOf(top)) return true;
+        if (key->type() != QEvent::KeyPress || !isEnter(key->key()) || !top || top->windowType() == Qt::Popup)
+            return false;
+        const quint64 now = key->timestamp();
+        const bool quick = _enterAimed && now >= _enterTime &&
+                           now - _enterTime < quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+        _enterTime = now;
+        if (quick && !(_enterScreen && _enterScreen->isVisible())) return true;
+        QWidget* focus = top->focusWidget();
+        _enterScreen = screenOf(focus ? focus : top);
+        _enterAimed = true;
+        // In a dialog, the focused button is the one Enter presses, as Space does.
+        if (qobject_cast<QDialog*>(top) && focus && focus->isEnabled() &&
+            (qobject_cast<QPushButton*>(focus) || qobject_cast<QToolButton*>(focus)) &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            static_cast<QAbstractButton*>(focus)->click();
+            return true;
+        }
+        return false;
+    }
+
+    // The last press a window got: its button, time, place and what it hit.
     Qt::MouseButton _button = Qt::NoButton;
     quint64 _time = 0;
     QPointF _at;
-    QPointer<QWidget> _screen;
-    bool _hit = false;
-    // A press went to a window and no widget has had it yet.
-    bool _awaiting = false;
-    // The buttons whose press went nowhere, until their release.
+    Target _target;
+    // The buttons whose press went nowhere, until the gesture ends.
     Qt::MouseButtons _swallowing;
+    // A release that the window takes but none of its widgets.
+    bool _dropRelease = false;
+    quint64 _dropTime = 0;
+    Qt::MouseButton _dropButton = Qt::NoButton;
+    // The last Enter a window got: its time and the screen or dialog it was pressed on.
+    bool _enterAimed = false;
+    quint64 _enterTime = 0;
+    QPointer<QWidget> _enterScreen;
 };
 
 } // namespace
@@ -116,6 +294,15 @@ void installStrayClickFilter() {
     if (installed || !qApp) return;
     installed = new StrayClickFilter(qApp);
     qApp->installEventFilter(installed);
+}
+
+void guardAnswers(QWidget* question) {
+    if (!question) return;
+    installStrayClickFilter();
+    auto* guard = new QTimer(question);
+    guard->setObjectName(QLatin1String(kGuardName));
+    guard->setSingleShot(true);
+    if (question->isVisible()) guard->start(QGuiApplication::styleHints()->mouseDoubleClickInterval());
 }
 
 } // namespace navigation

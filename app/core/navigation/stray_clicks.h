@@ -1,24 +1,40 @@
 #pragma once
-// The one rule for the clicks that come after the screen or dialog they were aimed at closed.
+// The one rule for the clicks and keys that come after what they were aimed at changed.
 //
 // A form closes a few milliseconds after its Save has written, a dialog as soon as its button
-// is clicked, a page as soon as Back is. A hurried user double-clicks such a button; the second
-// click then lands on whatever came into view under the pointer: a list card, which opens its
-// record's form on the release, or a button of the page beneath. The filter stops that, for
-// every screen and dialog at once, as the window system hands the mouse to the program's
-// windows:
-//  - a press that is the second of a double click (the same button as the press before, within
-//    the style hints' double-click interval and distance of it, by the events' timestamps and
-//    global positions) whose first press hit a control of a screen or dialog that has closed
-//    since (popped, covered by another page, hidden or destroyed) goes nowhere, and nothing of
-//    that button goes anywhere until its release (the double click Qt makes of the press, the
-//    moves, the release itself); a third quick press after it goes nowhere either;
+// is clicked, a cart line as soon as its remove button is. A hurried user double-clicks such a
+// button, or presses Enter twice; the second press then lands on whatever came into view: a
+// list card, the next cart line, the button that the dialog gave the focus back to. The filter
+// stops that, for every screen and dialog at once, as the window system hands the mouse and
+// the keyboard to the program's windows:
+//  - the second press of a double click (the same button as the press before, within the
+//    style hints' double-click interval and distance of it, by the events' timestamps and
+//    global positions) acts only on the control that the first press hit: the same widget, or
+//    on a view that paints its items (a list's cards, the counter's cart and product grid) the
+//    same item and the same painted button. When that control is gone (its screen or dialog
+//    closed, its item removed) or another now lies under the pointer, the press goes nowhere,
+//    and nothing of that button goes anywhere until the gesture ends (the double click Qt
+//    makes of the press, the moves, the release); a third quick press after it goes nowhere
+//    either. A control that its screen made anew (same kind, name and text on the same screen
+//    that stays) counts as the same, so quick taps on a screen that rebuilds keep counting;
+//  - the swallowing ends with its gesture: at any release, at the next press, when the
+//    program's window loses the activation. A release reaches Qt's own bookkeeping of the
+//    window (the implicit grab, the hover marks) and goes no further;
 //  - a release whose press hit a screen or dialog that closed while the button was down goes
-//    nowhere (the release alone would open a card beneath).
+//    nowhere (the release alone would open a card beneath);
+//  - a window that a modal dialog blocks takes no key and no shortcut, and when the window
+//    system activates it (a press on it, which Qt itself drops), the dialog on top takes the
+//    activation back, so that the keyboard stays with the dialog;
+//  - Enter or Return within the double-click interval of an Enter whose screen or dialog has
+//    closed since goes nowhere (it would act on what the first one returned to);
+//  - in a dialog, Enter or Return on a focused push button presses that button;
+//  - a question that guards against loss (guardAnswers) takes no click and no key while it has
+//    been on screen for less than the double-click interval.
 // A control's screen is the navigator's page that holds it; a control outside any page (in a
-// dialog, a menu or a drop-down's list) belongs to its window. Quick taps on a screen that stays
-// keep counting, also when the screen rebuilt the control between them (the counter's cart).
+// dialog, a menu or a drop-down's list) belongs to its window.
 // Events that tests send straight to a widget do not pass through a window and are left alone.
+
+class QWidget;
 
 namespace navigation {
 
@@ -26,5 +42,11 @@ namespace navigation {
 // program and every test that shows its screens through a navigator run under the same rule.
 // The filter is the application's child and goes with it.
 void installStrayClickFilter();
+
+// Makes `question` (a dialog asking to confirm a delete, a discard or another loss) take no
+// click and no key in its first moments on screen: each time it is shown, for the style
+// hints' double-click interval. The guard is a single-shot QTimer child of the question named
+// "answerGuard", active while input goes nowhere (a test drives it with a QTimerEvent).
+void guardAnswers(QWidget* question);
 
 } // namespace navigation

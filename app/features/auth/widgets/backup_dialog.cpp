@@ -1,5 +1,6 @@
 #include "features/auth/widgets/backup_dialog.h"
 
+#include "core/navigation/stray_clicks.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/material_icon.h"
 
@@ -48,6 +49,9 @@ BackupDialog::BackupDialog(const Backups& backups, QWidget* parent) : QDialog(pa
     connect(_list, &QListWidget::itemClicked, this, pick);
     connect(_list, &QListWidget::itemActivated, this, pick);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // Choosing a row replaces the store: a click or key meant for the login beneath it, which
+    // it opens over, is not taken as a choice.
+    navigation::guardAnswers(this);
 }
 
 QCoro::Task<std::optional<QString>> BackupDialog::choose(QWidget* screen, Backups backups) {

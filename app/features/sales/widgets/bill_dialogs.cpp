@@ -4,6 +4,7 @@
 #include "core/format/money.h"
 #include "core/format/typed_number.h"
 #include "core/listkit/form_field.h"
+#include "core/navigation/stray_clicks.h"
 #include "core/widgets/dialog_result.h"
 #include "core/widgets/snack_bar.h"
 #include "features/sales/widgets/line_item_dialog.h"
@@ -151,6 +152,7 @@ QCoro::Task<UnsavedChoice> askUnsaved(QWidget* parent, QString title, QString qu
     QObject::connect(discard, &QPushButton::clicked, dialog, [d = dialog.data()] { d->done(int(UnsavedChoice::discard)); });
     QObject::connect(hold, &QPushButton::clicked, dialog, [d = dialog.data()] { d->done(int(UnsavedChoice::hold)); });
     cancel->setFocus();
+    navigation::guardAnswers(dialog);
     QCoro::Task<std::optional<int>> answering = widgets::runDialog(dialog);
     const std::optional<int> answer = co_await answering;
     if (answer == int(UnsavedChoice::discard)) co_return UnsavedChoice::discard;

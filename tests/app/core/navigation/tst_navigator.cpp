@@ -449,6 +449,11 @@ private slots:
                 auto* dialog = list->findChild<QDialog*>("ConfirmDeleteDialog");
                 QVERIFY(dialog);
                 QVERIFY(QTest::qWaitForWindowExposed(dialog));
+                // Past the question's first moments, in which it takes no click.
+                auto* guard = dialog->findChild<QTimer*>("answerGuard");
+                QVERIFY(guard);
+                QTimerEvent elapsed(guard->timerId());
+                QCoreApplication::sendEvent(guard, &elapsed);
                 aimed = dialog->findChild<QPushButton*>("ConfirmDeleteButton");
             }
             for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(); // laid out

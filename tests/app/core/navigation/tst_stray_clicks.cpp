@@ -1,0 +1,375 @@
+// A hurried clerk's double clicks and double Enters, as the window system hands them to the
+// program's windows, on the real counter, forms and questions: each acts once, on what it was
+// aimed at. The rule lives in the application's filter that the navigator installs.
+#include <QtTest>
+
+#include "app/features/form_test_support.h"
+#include "core/listkit/confirm_dialog.h"
+#include "core/listkit/date_picking.h"
+#include "core/navigation/navigator.h"
+#include "core/objectbox/object_box_store.h"
+#include "features/products/product_kind.h"
+#include "features/sales/screens/cart_line_dialog.h"
+#include "features/sales/screens/pos_cart.h"
+#include "features/sales/screens/pos_pickers.h"
+#include "features/sales/screens/sale_form_screen.h"
+#include "features/sales/screens/sale_pos_screen.h"
+#include "features/sales/widgets/line_item_dialog.h"
+#include "support/await_task.h"
+#include "support/server_fixture.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyleHints>
+#include <QVBoxLayout>
+
+using testsupport::awaitTask;
+using namespace formtests;
+
+namespace {
+
+// Double-click interval of these tests: long, so that a question's first moments (a timer of
+// real time) last however slow the machine; the events carry the tests' own times.
+constexpr int kInterval = 20000;
+
+// The visible window on top at `global`: a dialog over the main window, else the main one.
+QWindow* windowAt(QPoint global, QWidget* main) {
+    QWidget* top = main;
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->frameGeometry().contains(global))
+        top = modal;
+    else
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != main && w->isVisible() && qobject_cast<QDialog*>(w) && w->frameGeometry().contains(global)) top = w;
+    return top->windowHandle();
+}
+
+void settleEvents() {
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+}
+
+// A press as the window system makes it: the window it lands on is activated first, as a
+// click does (on a window that a dialog blocks, Qt then drops the press itself).
+void pressAt(QPoint global, ulong time, QWidget* main) {
+    QWindow* window = windowAt(global, main);
+    if (window != QGuiApplication::focusWindow()) {
+        window->requestActivate();
+        settleEvents();
+    }
+    qt_handleMouseEvent(window, window->mapFromGlobal(QPointF(global)), QPointF(global), Qt::LeftButton,
+                        Qt::LeftButton, QEvent::MouseButtonPress, Qt::NoModifier, time);
+    settleEvents();
+}
+void moveTo(QPoint global, ulong time, QWidget* main, Qt::MouseButtons held) {
+    QWindow* window = windowAt(global, main);
+    qt_handleMouseEvent(window, window->mapFromGlobal(QPointF(global)), QPointF(global), held, Qt::NoButton,
+                        QEvent::MouseMove, Qt::NoModifier, time);
+    settleEvents();
+}
+void releaseAt(QPoint global, ulong time, QWidget* main) {
+    QWindow* window = windowAt(global, main);
+    qt_handleMouseEvent(window, window->mapFromGlobal(QPointF(global)), QPointF(global), Qt::NoButton,
+                        Qt::LeftButton, QEvent::MouseButtonRelease, Qt::NoModifier, time);
+    settleEvents();
+}
+void clickAt(QPoint global, ulong time, QWidget* main) {
+    pressAt(global, time, main);
+    releaseAt(global, time + 30, main);
+}
+// The program's main window, which takes the keyboard back when the dialog that had it
+// closes (the offscreen platform leaves no window active then).
+QPointer<QWidget> mainWindow;
+
+// A key pressed and let go at `time` (ms), as the window system hands it to the window that
+// has the keyboard.
+void typeKey(int key, ulong time, const QString& text = {}) {
+    QWindow* window = QGuiApplication::focusWindow();
+    if (!window && mainWindow) window = mainWindow->windowHandle();
+    QVERIFY2(window, "no window has the keyboard");
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    press.setTimestamp(time);
+    QCoreApplication::sendEvent(window, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    release.setTimestamp(time + 30);
+    QCoreApplication::sendEvent(window, &release);
+    settleEvents();
+}
+
+QPoint centreOf(QWidget* w) { return w->mapToGlobal(w->rect().center()); }
+
+// The centre of the button named `name` that the cart paints on its line `row`.
+QPoint cartButton(PosCartView* cart, int row, const QString& name) {
+    for (const listkit::PaintedButton& b : cart->paintedButtons(cart->model()->index(row, 0)))
+        if (b.name == name) return cart->viewport()->mapToGlobal(b.rect.center());
+    return {};
+}
+
+// The question's guard, as if its first moments on screen had passed.
+void letTheGuardPass(QWidget* question) {
+    auto* guard = question->findChild<QTimer*>("answerGuard");
+    QVERIFY(guard);
+    QVERIFY(guard->isActive());
+    QTimerEvent elapsed(guard->timerId());
+    QCoreApplication::sendEvent(guard, &elapsed);
+    QVERIFY(!guard->isActive());
+}
+
+template <class T>
+T* shown() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) return t;
+    return nullptr;
+}
+
+QDialog* shownDialog(const QString& title) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->windowTitle() == title) return d;
+    return nullptr;
+}
+
+// A page with a text field and a button that counts its presses (a record's "Edit").
+struct PlainPage : QWidget {
+    QLineEdit* field = new QLineEdit(QStringLiteral("hello world"));
+    QPushButton* edit = new QPushButton(QStringLiteral("Edit"));
+    int edits = 0;
+    PlainPage() {
+        auto* column = new QVBoxLayout(this);
+        column->addWidget(field);
+        column->addWidget(edit);
+        column->addStretch();
+        connect(edit, &QPushButton::clicked, this, [this] { ++edits; });
+    }
+};
+
+} // namespace
+
+class TestStrayClicks : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::ServerFixture> _world;
+    std::unique_ptr<FormWorld> _forms;
+    int _interval = 0;
+    ulong _time = 0;
+
+    QWidget* main() const { return _forms->nav.get(); }
+    // A time after every earlier press, beyond any double click.
+    ulong later() { return _time += 4 * kInterval; }
+
+    SalePosScreen* openCounter() {
+        FormWorld::signIn("staff", {"sales.manage"}, 1);
+        auto* screen = new SalePosScreen;
+        _forms->nav->push(screen);
+        main()->activateWindow();
+        [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(main());
+        [[maybe_unused]] const bool ready = QTest::qWaitFor([screen] { return screen->bodyState().isEmpty(); }, 5000);
+        for (const char* uuid : {"p-sugar", "p-rice"})
+            screen->addProduct(ProductKind::toModel(*ProductKind::findByUuid(uuid)));
+        settleEvents();
+        return screen;
+    }
+    PlainPage* openPage() {
+        auto* page = new PlainPage;
+        _forms->nav->push(page);
+        main()->activateWindow();
+        [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(main());
+        return page;
+    }
+
+private slots:
+    void initTestCase() {
+        _world = std::make_unique<testsupport::ServerFixture>();
+        awaitTask(ObjectBoxStore::init());
+        _interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(kInterval);
+        _time = QTest::lastMouseTimestamp;
+    }
+    void init() {
+        _forms = std::make_unique<FormWorld>();
+        mainWindow = main();
+        storeBranch("b-main", "Main Branch", 1);
+        storeCustomer("c-meena", "Meena Stores", 11, "9845011", 11);
+        storeProduct("p-sugar", "Sugar", 40, 102, 1);
+        storeProduct("p-rice", "Rice", 50, 101, 2);
+    }
+    void cleanup() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QDialog*>(w)) w->deleteLater();
+        _forms.reset();
+        QCoreApplication::processEvents();
+        QTest::lastMouseTimestamp = later();
+    }
+    void cleanupTestCase() {
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(_interval);
+        _world.reset();
+    }
+
+    void aHurriedGestureActsOnceOnWhatItWasAimedAt_data() {
+        QTest::addColumn<QString>("scene");
+        QTest::newRow("a line's remove double-clicked, a line below") << "remove";
+        QTest::newRow("a line's minus double-clicked at one, a line below") << "minus";
+        QTest::newRow("a line's plus tapped twice") << "plus";
+        QTest::newRow("Edit double-tapped, then a digit typed") << "edit tapped";
+        QTest::newRow("Customer double-tapped, then a letter typed") << "customer tapped";
+        QTest::newRow("a question's button within its first moments, then after") << "question clicks";
+        QTest::newRow("Enter on a question's focused Delete, twice") << "question enters";
+        QTest::newRow("Enter twice in Edit Item") << "edit enters";
+        QTest::newRow("Enter twice in Select Customer") << "customer enters";
+        QTest::newRow("Enter twice in the date dialog") << "date enters";
+        QTest::newRow("Enter twice in Add Item with a product picked") << "add enters";
+        QTest::newRow("a press whose release never came, then a drag") << "lost release";
+    }
+    void aHurriedGestureActsOnceOnWhatItWasAimedAt() {
+        QFETCH(QString, scene);
+        if (scene == "remove" || scene == "minus" || scene == "plus") {
+            SalePosScreen* screen = openCounter();
+            const QString button = scene == "remove" ? "Remove Sugar" : scene == "minus" ? "Decrease Sugar" : "Increase Sugar";
+            const QPoint at = cartButton(screen->cartView(), 0, button);
+            QVERIFY(!at.isNull());
+            const ulong t = later();
+            clickAt(at, t, main());
+            clickAt(at, t + 100, main());
+            QCOMPARE(screen->items().size(), scene == "plus" ? 2 : 1);
+            QCOMPARE(screen->items().first().product->uuid, QString(scene == "plus" ? "p-sugar" : "p-rice"));
+            QCOMPARE(screen->items().first().qty, scene == "plus" ? 3.0 : 1.0);
+        } else if (scene == "edit tapped" || scene == "customer tapped") {
+            SalePosScreen* screen = openCounter();
+            const QPoint at = scene == "edit tapped" ? cartButton(screen->cartView(), 0, "Edit Sugar")
+                                                     : centreOf(screen->customerButton());
+            const ulong t = later();
+            clickAt(at, t, main());
+            clickAt(at, t + 100, main());
+            QDialog* dialog = scene == "edit tapped" ? static_cast<QDialog*>(shown<CartLineDialog>())
+                                                     : static_cast<QDialog*>(shown<CustomerPickerDialog>());
+            QVERIFY(dialog);
+            QTRY_COMPARE(QApplication::activeWindow(), dialog);
+            if (auto* edit = qobject_cast<CartLineDialog*>(dialog)) {
+                edit->qtyField()->selectAll();
+                typeKey(Qt::Key_7, later(), "7");
+                QCOMPARE(edit->qtyField()->text(), QString("7"));
+            } else {
+                typeKey(Qt::Key_M, later(), "m");
+                QCOMPARE(static_cast<CustomerPickerDialog*>(dialog)->searchField()->text(), QString("m"));
+            }
+            typeKey(Qt::Key_Escape, later());
+            QTRY_VERIFY(!dialog->isVisible());
+            QCOMPARE(screen->items().size(), 2); // the bill is as it was, asked nothing
+            QVERIFY(!shownDialog("Unsaved Sale"));
+        } else if (scene == "question clicks" || scene == "question enters") {
+            PlainPage* page = openPage();
+            int deleted = 0;
+            page->edit->setFocus();
+            QDialog* question = listkit::confirmDelete(page, "Delete Unit", "Box", [&deleted] { ++deleted; });
+            QVERIFY(QTest::qWaitForWindowActive(question));
+            auto* confirm = question->findChild<QPushButton*>("ConfirmDeleteButton");
+            QPointer<QDialog> alive(question);
+            if (scene == "question clicks") {
+                clickAt(centreOf(confirm), later(), main());
+                QVERIFY(alive && alive->isVisible());
+                typeKey(Qt::Key_Return, later());
+                QVERIFY(alive && alive->isVisible());
+                letTheGuardPass(question);
+                clickAt(centreOf(confirm), later(), main());
+            } else {
+                letTheGuardPass(question);
+                confirm->setFocus(Qt::TabFocusReason);
+                const ulong t = later();
+                typeKey(Qt::Key_Return, t);
+                typeKey(Qt::Key_Return, t + 100);
+            }
+            QTRY_VERIFY(!alive || !alive->isVisible());
+            settleEvents();
+            QCOMPARE(deleted, 1);
+            QCOMPARE(page->edits, 0);
+        } else if (scene == "edit enters" || scene == "customer enters") {
+            SalePosScreen* screen = openCounter();
+            QWidget* opener = screen->customerButton();
+            if (scene == "edit enters") {
+                opener = screen->cartView();
+                screen->cartView()->setCurrentIndex(screen->cartView()->model()->index(0, 0));
+            }
+            opener->setFocus(Qt::TabFocusReason);
+            typeKey(Qt::Key_Return, later());
+            QDialog* dialog = scene == "edit enters" ? static_cast<QDialog*>(shown<CartLineDialog>())
+                                                     : static_cast<QDialog*>(shown<CustomerPickerDialog>());
+            QVERIFY(dialog);
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            if (auto* picker = qobject_cast<CustomerPickerDialog*>(dialog)) QTest::keyClicks(picker->searchField(), "Meena");
+            QPointer<QDialog> first(dialog);
+            const ulong t = later();
+            typeKey(Qt::Key_Return, t);
+            typeKey(Qt::Key_Return, t + 100);
+            settle();
+            QVERIFY(!first || !first->isVisible());
+            QVERIFY(!shown<CartLineDialog>());
+            QVERIFY(!shown<CustomerPickerDialog>());
+            if (scene == "customer enters") QCOMPARE(screen->selectedCustomer()->name, QString("Meena Stores"));
+        } else if (scene == "date enters") {
+            PlainPage* page = openPage();
+            int chosen = 0;
+            QDate day(2026, 12, 1);
+            listkit::openCalendarOn(page->field, [&day] { return day; }, [&](QDate d) {
+                day = d;
+                ++chosen;
+            });
+            page->field->setFocus(Qt::TabFocusReason);
+            typeKey(Qt::Key_Return, later());
+            QTRY_VERIFY(shownDialog("Date"));
+            QVERIFY(QTest::qWaitForWindowActive(shownDialog("Date")));
+            const ulong t = later();
+            typeKey(Qt::Key_Return, t);
+            typeKey(Qt::Key_Return, t + 100);
+            settle();
+            QVERIFY(!shownDialog("Date"));
+            QCOMPARE(chosen, 1);
+        } else if (scene == "add enters") {
+            FormWorld::signIn("staff", {"sales.manage"}, 1);
+            auto* form = _forms->open(new SaleFormScreen);
+            main()->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(main()));
+            form->addItemButton()->setFocus(Qt::TabFocusReason);
+            typeKey(Qt::Key_Return, later());
+            QTRY_VERIFY(shown<saleswidgets::LineItemDialog>());
+            auto* add = shown<saleswidgets::LineItemDialog>();
+            QVERIFY(QTest::qWaitForWindowActive(add));
+            add->chooseProduct(ProductKind::toModel(*ProductKind::findByUuid("p-sugar")));
+            add->qtyField()->lineEdit()->setFocus(Qt::TabFocusReason);
+            const ulong t = later();
+            typeKey(Qt::Key_Return, t);
+            typeKey(Qt::Key_Return, t + 100);
+            settle();
+            QVERIFY(!shown<saleswidgets::LineItemDialog>());
+            QCOMPARE(form->items().size(), 1);
+        } else if (scene == "lost release") {
+            // OK of a small dialog over the text field: clicked, then pressed again at once,
+            // on the field beneath, with a release that never comes.
+            PlainPage* page = openPage();
+            auto* dialog = new QDialog(page);
+            auto* ok = new QPushButton("OK", dialog);
+            connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+            dialog->setFixedSize(ok->sizeHint());
+            dialog->move(page->field->mapToGlobal(QPoint(page->field->width() / 2, 0)));
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            const QPoint at = centreOf(ok);
+            QVERIFY(page->field->rect().contains(page->field->mapFromGlobal(at)));
+            const ulong t = later();
+            clickAt(at, t, main());
+            QTRY_VERIFY(!dialog->isVisible());
+            pressAt(at, t + 80, main());
+            // A drag across the field, long after.
+            const int y = page->field->height() / 2;
+            const QPoint from = page->field->mapToGlobal(QPoint(4, y));
+            const QPoint to = page->field->mapToGlobal(QPoint(page->field->width() - 4, y));
+            const ulong d = later();
+            pressAt(from, d, main());
+            moveTo(to, d + 50, main(), Qt::LeftButton);
+            releaseAt(to, d + 100, main());
+            QCOMPARE(page->field->selectedText(), QString("hello world"));
+        } else {
+            QFAIL("unknown scene");
+        }
+    }
+};
+
+QTEST_MAIN(TestStrayClicks)
+#include "tst_stray_clicks.moc"
