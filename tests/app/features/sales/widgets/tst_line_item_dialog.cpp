@@ -196,28 +196,32 @@ private slots:
         QCOMPARE(line.total, 75.0);
     }
 
-    // A product starts on its base unit, else on its first extra unit (a base unit made here
-    // has no server id until it is synchronised), at that unit's own price; the line made
-    // holds that unit at that price. Purchases alike, at purchase prices.
+    // A product starts on its base unit, else on its first extra unit the server knows (a
+    // unit made here has no server id until it is synchronised), at that unit's own price;
+    // the line made holds that unit at that price. Purchases alike, at purchase prices.
     void startsAtThePriceOfItsUnit_data() {
         QTest::addColumn<bool>("purchase");
         QTest::addColumn<bool>("baseUnitId");
+        QTest::addColumn<bool>("crateMadeHere");            // a Crate without a server id before the Box
         QTest::addColumn<std::optional<double>>("boxPrice"); // the Box's own price (sale or purchase)
         QTest::addColumn<qint64>("unitId");                 // the unit started on
         QTest::addColumn<QString>("price");
         QTest::addColumn<double>("total");                  // of 3
-        QTest::newRow("sale: base unit") << false << true << std::optional<double>(1100) << qint64(1) << "300.00" << 900.0;
+        QTest::newRow("sale: base unit") << false << true << false << std::optional<double>(1100) << qint64(1) << "300.00" << 900.0;
         QTest::newRow("sale: no base unit id, box of its own price")
-            << false << false << std::optional<double>(1100) << qint64(7) << "1100.00" << 3300.0;
+            << false << false << false << std::optional<double>(1100) << qint64(7) << "1100.00" << 3300.0;
         QTest::newRow("sale: no base unit id, box without a price")
-            << false << false << std::optional<double>() << qint64(7) << "300.00" << 900.0;
-        QTest::newRow("purchase: base unit") << true << true << std::optional<double>(1000) << qint64(1) << "280.00" << 840.0;
+            << false << false << false << std::optional<double>() << qint64(7) << "300.00" << 900.0;
+        QTest::newRow("sale: no base unit id, a crate made here first")
+            << false << false << true << std::optional<double>(1100) << qint64(7) << "1100.00" << 3300.0;
+        QTest::newRow("purchase: base unit") << true << true << false << std::optional<double>(1000) << qint64(1) << "280.00" << 840.0;
         QTest::newRow("purchase: no base unit id, box of its own price")
-            << true << false << std::optional<double>(1000) << qint64(7) << "1000.00" << 3000.0;
+            << true << false << false << std::optional<double>(1000) << qint64(7) << "1000.00" << 3000.0;
     }
     void startsAtThePriceOfItsUnit() {
         QFETCH(bool, purchase);
         QFETCH(bool, baseUnitId);
+        QFETCH(bool, crateMadeHere);
         QFETCH(std::optional<double>, boxPrice);
         QFETCH(qint64, unitId);
         QFETCH(QString, price);
@@ -228,6 +232,7 @@ private slots:
         ghee.salePrice = 300;
         ghee.purchasePrice = 280;
         if (!baseUnitId) ghee.unitId.reset();
+        if (crateMadeHere) ghee.multiUnits.append(ProductMultiUnit{0, unit("Crate"), 20, 5000.0, 4800.0});
         ghee.multiUnits.append(ProductMultiUnit{7, unit("Box"), 4, purchase ? std::nullopt : boxPrice,
                                                 purchase ? boxPrice : std::nullopt});
         LineItemDialog dialog(searchOf({ghee}), "en", nullptr,
