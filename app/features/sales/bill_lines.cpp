@@ -42,7 +42,9 @@ DocumentLine DocumentItemUI::toModel() const {
 }
 
 bool DocumentItemUI::sameProductAndUnit(const DocumentItemUI& other) const {
-    if (unitId != other.unitId) return false;
+    // Unit id 0 is shared by every unit the server did not know when the line was made: it
+    // tells no unit from another.
+    if (unitId != other.unitId || unitId == 0) return false;
     const QString mine = product ? product->uuid : QString();
     const QString theirs = other.product ? other.product->uuid : QString();
     if (!mine.isEmpty() && !theirs.isEmpty()) return mine == theirs;
@@ -121,15 +123,17 @@ QList<ProductMultiUnit> unitChoices(const Product& product) {
         base.purchasePrice = product.purchasePrice;
         choices.append(base);
     }
-    choices.append(product.multiUnits);
+    // A unit the server does not know yet has the id 0, as every other such unit: a line
+    // cannot be told to be on it, so it is not offered until it is synchronised.
+    for (const ProductMultiUnit& mu : product.multiUnits)
+        if (mu.unitId != 0) choices.append(mu);
     return choices;
 }
 
 QString resolveUnitName(const Product& product, std::optional<qint64> unitId) {
     if (!unitId) return QString();
-    if (product.unitId && *product.unitId == *unitId) return product.unit ? product.unit->name : QString();
-    for (const ProductMultiUnit& mu : product.multiUnits)
-        if (mu.unitId == *unitId) return mu.unit ? mu.unit->name : QString();
+    for (const ProductMultiUnit& c : unitChoices(product))
+        if (c.unitId == *unitId) return c.unit ? c.unit->name : QString();
     return QString();
 }
 

@@ -33,7 +33,8 @@ struct DocumentItemUI {
 
     // The same product in the same unit. Products are the same when both carry a UUID and the
     // UUIDs are equal, else when both carry a server id and the ids are equal; a product
-    // without either never matches another.
+    // without either never matches another. A line on unit 0 (a unit the server did not know
+    // when the line was stored) never matches another.
     bool sameProductAndUnit(const DocumentItemUI& other) const;
 
     bool operator==(const DocumentItemUI&) const = default;
@@ -79,11 +80,12 @@ BillTotals counterTotals(QList<DocumentItemUI>& lines);
 // Which of a product's prices a bill offers: sales and estimates sell, purchases buy.
 enum class PriceSide { sale, purchase };
 
-// Units of a product: its base unit first (when it has one, at the product's sale and
-// purchase prices and factor 1), then its extra units in their order.
+// The units a line of the product can be on: its base unit first (when it has a server id,
+// at the product's sale and purchase prices and factor 1), then its extra units whose unit
+// has a server id, in their order. Every unit offered is told by its server id.
 QList<ProductMultiUnit> unitChoices(const Product& product);
-// The name of the unit with that server id: the base unit's, else the first extra unit's
-// with that id; empty when none.
+// The name of the offered unit with that server id: the base unit's, else the first extra
+// unit's with that id; empty when none.
 QString resolveUnitName(const Product& product, std::optional<qint64> unitId);
 // The price offered when a unit is chosen: the unit's own sale (purchase) price, else the
 // product's sale (purchase) price, else 0. The product's price is never multiplied by the

@@ -10,9 +10,10 @@
 // below 0 or above quantity × price (the checks of validateLine); and a line whose product
 // offers no unit of sale. The subtotal stays in sight under the fields whatever they say.
 //
-// The Unit drop-down shows the line's own unit also when the product does not offer it (its
-// base unit before that unit has a server id): Update keeps that unit, at the line's price,
-// unless another is chosen.
+// The Unit drop-down offers the product's units that have a server id (unitChoices), and
+// shows the line's own unit also when the product does not offer it (its base unit before
+// that unit has a server id): Update keeps that unit, at the line's price, unless another is
+// chosen.
 #include "features/sales/bill_lines.h"
 
 #include <QDialog>

@@ -267,12 +267,13 @@ void LineItemDialog::chooseProduct(const Product& product) {
         _searchPick->pick(product.getName(_language));
     }
     _searchError->hide();
-    if (product.unitId) _unitId = product.unitId;
-    else if (!product.multiUnits.isEmpty()) _unitId = product.multiUnits.first().unitId;
+    // The first unit offered: the base unit, else (a base unit made here has no server id
+    // until it is synchronised) the first extra unit the server knows.
+    const QList<ProductMultiUnit> choices = unitChoices(product);
+    if (!choices.isEmpty()) _unitId = choices.first().unitId;
     else _unitId.reset();
     // At the price of the unit the line starts on: the product's own price on its base unit,
-    // else the unit's own price (a product whose base unit has no server id yet starts on its
-    // first extra unit), as a change of unit offers it.
+    // else the unit's own price, as a change of unit offers it.
     _price->lineEdit()->setText(formats::fixed(unitChoicePrice(product, _unitId, _rules.prices), 2));
     _fillUnits();
     _updatePreview();

@@ -1,11 +1,12 @@
 // The "Add Item" and "Edit Item" dialogs: suggestions (read from the search a page of 20 at a
 // time, named in the form's language), unit choices with their labels and prices, the line they make, the refusals
 // shown under their fields with what was typed kept, the defaults for texts that are no
-// number, and Enter / Escape.
+// number, and Enter / Escape. With them the counter's "Edit Item" where a unit is chosen.
 #include <QtTest>
 
 #include "core/format/formats.h"
 #include "core/listkit/form_field.h"
+#include "features/sales/screens/cart_line_dialog.h"
 #include "features/sales/widgets/line_item_dialog.h"
 #include "support/test_environment.h"
 
@@ -16,6 +17,8 @@
 #include <QScrollBar>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <tuple>
 
 using saleswidgets::LineItemDialog;
 
@@ -49,6 +52,35 @@ Product named(const QString& name, int n) {
     p.unitId = 1;
     p.translations = jsonio::Translations{{"en", name}};
     return p;
+}
+
+// Tea: the base unit pcs (server id 5) at 10; a Box of 10 at 90 and a Case of 100 at 800,
+// units made here that the server does not know yet, so their rows carry the unit id 0.
+Product tea() {
+    Product p = named("Tea", 701);
+    p.salePrice = 10;
+    p.unitId = 5;
+    p.unit = unit("pcs");
+    p.unit->id = 5;
+    for (auto [name, factor, price] : {std::tuple{"Box", 10.0, 90.0}, std::tuple{"Case", 100.0, 800.0}}) {
+        Unit made = unit(name);
+        made.uuid = QStringLiteral("u-") + name;
+        p.multiUnits.append(ProductMultiUnit{0, made, factor, price, std::nullopt});
+    }
+    return p;
+}
+
+// A line as the tests read it: its unit, the unit's id, factor, price and quantity.
+QString lineText(const DocumentItemUI& l) {
+    return QStringLiteral("%1 #%2 x%3 at %4 qty %5")
+        .arg(l.unitName.value_or("-"), l.unitId ? QString::number(*l.unitId) : QStringLiteral("none"),
+             formats::numberText(l.conversionFactor), formats::fixed(l.price, 2), formats::numberText(l.qty));
+}
+
+QStringList entries(const QComboBox* box) {
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i) texts << box->itemText(i);
+    return texts;
 }
 
 // A search over `products` in their order: those whose English name contains the text, case
@@ -164,28 +196,32 @@ private slots:
         QCOMPARE(line.total, 75.0);
     }
 
-    // A product starts on its base unit, else on its first extra unit (a base unit made here
-    // has no server id until it is synchronised), at that unit's own price; the line made
-    // holds that unit at that price. Purchases alike, at purchase prices.
+    // A product starts on its base unit, else on its first extra unit the server knows (a
+    // unit made here has no server id until it is synchronised), at that unit's own price;
+    // the line made holds that unit at that price. Purchases alike, at purchase prices.
     void startsAtThePriceOfItsUnit_data() {
         QTest::addColumn<bool>("purchase");
         QTest::addColumn<bool>("baseUnitId");
+        QTest::addColumn<bool>("crateMadeHere");            // a Crate without a server id before the Box
         QTest::addColumn<std::optional<double>>("boxPrice"); // the Box's own price (sale or purchase)
         QTest::addColumn<qint64>("unitId");                 // the unit started on
         QTest::addColumn<QString>("price");
         QTest::addColumn<double>("total");                  // of 3
-        QTest::newRow("sale: base unit") << false << true << std::optional<double>(1100) << qint64(1) << "300.00" << 900.0;
+        QTest::newRow("sale: base unit") << false << true << false << std::optional<double>(1100) << qint64(1) << "300.00" << 900.0;
         QTest::newRow("sale: no base unit id, box of its own price")
-            << false << false << std::optional<double>(1100) << qint64(7) << "1100.00" << 3300.0;
+            << false << false << false << std::optional<double>(1100) << qint64(7) << "1100.00" << 3300.0;
         QTest::newRow("sale: no base unit id, box without a price")
-            << false << false << std::optional<double>() << qint64(7) << "300.00" << 900.0;
-        QTest::newRow("purchase: base unit") << true << true << std::optional<double>(1000) << qint64(1) << "280.00" << 840.0;
+            << false << false << false << std::optional<double>() << qint64(7) << "300.00" << 900.0;
+        QTest::newRow("sale: no base unit id, a crate made here first")
+            << false << false << true << std::optional<double>(1100) << qint64(7) << "1100.00" << 3300.0;
+        QTest::newRow("purchase: base unit") << true << true << false << std::optional<double>(1000) << qint64(1) << "280.00" << 840.0;
         QTest::newRow("purchase: no base unit id, box of its own price")
-            << true << false << std::optional<double>(1000) << qint64(7) << "1000.00" << 3000.0;
+            << true << false << false << std::optional<double>(1000) << qint64(7) << "1000.00" << 3000.0;
     }
     void startsAtThePriceOfItsUnit() {
         QFETCH(bool, purchase);
         QFETCH(bool, baseUnitId);
+        QFETCH(bool, crateMadeHere);
         QFETCH(std::optional<double>, boxPrice);
         QFETCH(qint64, unitId);
         QFETCH(QString, price);
@@ -196,6 +232,7 @@ private slots:
         ghee.salePrice = 300;
         ghee.purchasePrice = 280;
         if (!baseUnitId) ghee.unitId.reset();
+        if (crateMadeHere) ghee.multiUnits.append(ProductMultiUnit{0, unit("Crate"), 20, 5000.0, 4800.0});
         ghee.multiUnits.append(ProductMultiUnit{7, unit("Box"), 4, purchase ? std::nullopt : boxPrice,
                                                 purchase ? boxPrice : std::nullopt});
         LineItemDialog dialog(searchOf({ghee}), "en", nullptr,
@@ -209,6 +246,71 @@ private slots:
         QCOMPARE(dialog.line()->unitId, std::optional<qint64>(unitId));
         QCOMPARE(dialog.line()->conversionFactor, unitId == 7 ? 4.0 : 1.0);
         QCOMPARE(Money::of(dialog.line()->total).paise(), Money::of(total).paise());
+    }
+
+    // Tea's base unit is known to the server, its Box and Case are not. "Add Item" and the
+    // counter's "Edit Item" offer only the units a line can be sold on; each entry chosen
+    // gives a line on that unit at its price, added to one bill ("add") or updating a pcs line
+    // ("edit"). Lines stored on unit 0 before (a Box and a Case) are never merged as one.
+    void unitsTheServerDoesNotKnow_data() {
+        QTest::addColumn<QString>("walk");
+        QTest::addColumn<QStringList>("offered");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("Add Item") << "add" << QStringList{"pcs (x1.0)"} << QStringList{"pcs #5 x1.0 at 10.00 qty 1.0"};
+        QTest::newRow("counter's Edit Item")
+            << "edit" << QStringList{"pcs (x1.0)"} << QStringList{"pcs #5 x1.0 at 10.00 qty 1.0"};
+        QTest::newRow("stored Box and Case lines merged")
+            << "merge" << QStringList{}
+            << QStringList{"Box #0 x10.0 at 90.00 qty 1.0", "Case #0 x100.0 at 800.00 qty 1.0"};
+    }
+    void unitsTheServerDoesNotKnow() {
+        QFETCH(QString, walk);
+        QFETCH(QStringList, offered);
+        QFETCH(QStringList, lines);
+        QList<DocumentItemUI> bill;
+        if (walk == "merge") {
+            for (const ProductMultiUnit& mu : tea().multiUnits) {
+                DocumentLine stored;
+                stored.product = tea();
+                stored.unitId = mu.unitId;
+                stored.unitName = mu.unit->name;
+                stored.conversionFactor = mu.conversionFactor;
+                stored.quantity = 1;
+                stored.price = *mu.salePrice;
+                QVERIFY(!addOrMerge(bill, DocumentItemUI::fromModel(stored)));
+            }
+        }
+        // Every entry offered, chosen as the user does, in a dialog of its own.
+        for (int entry = 0; walk != "merge"; ++entry) {
+            std::unique_ptr<QDialog> dialog;
+            QComboBox* units = nullptr;
+            if (walk == "add") {
+                auto* add = new LineItemDialog(searchOf({tea()}), "en");
+                dialog.reset(add);
+                add->chooseProduct(tea());
+                units = add->unitField();
+            } else {
+                auto* edit = new CartLineDialog(lineOfProduct(tea()), "en");
+                dialog.reset(edit);
+                units = edit->unitField();
+            }
+            QCOMPARE(entries(units), offered);
+            if (entry == units->count()) break;
+            units->setCurrentIndex(entry);
+            emit units->activated(entry);
+            if (auto* add = qobject_cast<LineItemDialog*>(dialog.get())) {
+                add->submit();
+                QVERIFY(add->line());
+                QVERIFY(!addOrMerge(bill, *add->line()));
+            } else {
+                auto* edit = qobject_cast<CartLineDialog*>(dialog.get());
+                QVERIFY(edit->tryUpdate());
+                bill.append(edit->line());
+            }
+        }
+        QStringList made;
+        for (const DocumentItemUI& l : bill) made << lineText(l);
+        QCOMPARE(made, lines);
     }
 
     void typedValues_data() {
