@@ -44,6 +44,7 @@
 #include <cmath>
 #include <iostream>
 #include "core/widgets/text_label.h"
+#include "core/widgets/number_keys.h"
 
 namespace {
 
@@ -192,7 +193,7 @@ void VoucherFormScreen::_buildForm() {
     amountColumn->setContentsMargins(0, 0, 0, 0);
     amountColumn->setSpacing(6);
     _amountField = new QLineEdit;
-    _amountField->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    widgets::takeNumberKeys(_amountField, widgets::NumberSign::none); // no negative amount
     _amountError = new widgets::TextLabel;
     _amountError->setVisible(false);
     AppTextStyles::bind(_amountError, AppTextStyles::Kind::error);

@@ -25,6 +25,7 @@
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCompleter>
 #include <QRandomGenerator>
@@ -781,6 +782,17 @@ private slots:
         QVERIFY(form->amountError()->isVisibleTo(form));
         QCOMPARE(_nav->currentPage(), form);
         QCOMPARE(ReceiptKind::storedCount(), std::uint64_t(0));
+    }
+
+    // The amount takes digits and one decimal point, typed or pasted, and no sign.
+    void amountTakesNumberKeysWithoutSign() {
+        auto* form = open(new ReceiptFormScreen);
+        QTest::keyClicks(form->amountField(), "-1,000.5.0");
+        QCOMPARE(form->amountField()->text(), QString("1000.50"));
+        QGuiApplication::clipboard()->setText("-2,000");
+        QTest::keyClick(form->amountField(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(form->amountField(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(form->amountField()->text(), QString("2000"));
     }
 
     void saveStoresAndClosesWithTheRecord() {
