@@ -22,6 +22,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include "core/widgets/text_label.h"
+#include "core/widgets/number_keys.h"
 
 #include <utility>
 
@@ -338,7 +339,7 @@ void ReturnFormScreen::_showLines() {
         qty->setFixedWidth(80);
         qty->setPlaceholderText(QStringLiteral("Qty"));
         qty->setAccessibleName(QStringLiteral("Qty ") + name->text());
-        qty->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        widgets::takeNumberKeys(qty);
         qty->setEnabled(line.balance > 0);
         if (line.qty > 0) qty->setText(formats::numberText(line.qty));
         connect(qty, &QLineEdit::textEdited, this, [this, row](const QString& text) { _quantityTyped(int(row), text); });

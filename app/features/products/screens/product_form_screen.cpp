@@ -28,6 +28,7 @@
 #include <QUuid>
 #include <QVBoxLayout>
 #include "core/widgets/text_label.h"
+#include "core/widgets/number_keys.h"
 
 using listkit::FormField;
 using listkit::kInvalidNumber;
@@ -39,7 +40,7 @@ const QString kFactorAboveZero = QStringLiteral("Enter a number above 0");
 
 FormField* numberField(const QString& label, QWidget* parent) {
     FormField* f = FormField::text(label, parent);
-    f->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    widgets::takeNumberKeys(f->lineEdit());
     return f;
 }
 

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 #include "core/widgets/text_label.h"
+#include "core/widgets/number_keys.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ CartLineDialog::CartLineDialog(const DocumentItemUI& line, const QString& langua
     _priceError = errorLabel();
     _discountError = errorLabel();
     for (QLineEdit* field : {_qty, _price, _discount}) {
-        field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        widgets::takeNumberKeys(field);
         connect(field, &QLineEdit::textChanged, this, &CartLineDialog::_renderTotal);
     }
     addField(QStringLiteral("Qty"), _qty, _qtyError);

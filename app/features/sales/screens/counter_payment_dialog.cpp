@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include "core/widgets/text_label.h"
+#include "core/widgets/number_keys.h"
 
 CounterPaymentDialog::CounterPaymentDialog(QList<AccountHead> heads, std::optional<AccountHead> current, double total,
                                            bool recordsPayment, QWidget* parent)
@@ -33,7 +34,7 @@ CounterPaymentDialog::CounterPaymentDialog(QList<AccountHead> heads, std::option
     _head->setCurrentIndex(chosen);
     _amount = new QLineEdit(formats::fixed(total, 2));
     _amount->setAccessibleName(QStringLiteral("Paid Amount"));
-    _amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    widgets::takeNumberKeys(_amount);
     _amountError = new widgets::TextLabel;
     _amountError->setVisible(false);
     AppTextStyles::bind(_amountError, AppTextStyles::Kind::error);

@@ -3,9 +3,12 @@
 // amount, prefilled with the total in two decimals. "Confirm" is the default (Enter),
 // "Cancel" and Esc close without an answer.
 //
+// The paid amount takes only what a number keyboard types (widgets::takeNumberKeys): "1,000"
+// typed or pasted is 1000.
+//
 // When the kind records the payment (sales), Confirm needs a head ("Select account head")
 // and a paid amount that is not negative, "nan" or "inf" (the message stands under the field
-// and what was typed stays; an empty field or a text that is no number pays 0); more or less
+// and the text stays; an empty field or a text that is no number pays 0); more or less
 // than the total is allowed. When it does not
 // (estimates), the dialog only confirms: the head is optional and the amount is dropped.
 #include "features/account_head/account_head_model.h"

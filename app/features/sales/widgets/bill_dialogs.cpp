@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include "core/widgets/text_label.h"
+#include "core/widgets/number_keys.h"
 
 namespace saleswidgets {
 
@@ -68,7 +69,7 @@ void PaymentDetailsDialog::_build(double paid) {
     setMinimumWidth(360);
     _paid = listkit::FormField::text(QStringLiteral("Paid Amount"), this);
     _paid->lineEdit()->setText(formats::fixed(paid, 2));
-    _paid->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    widgets::takeNumberKeys(_paid->lineEdit());
     connect(_paid->lineEdit(), &QLineEdit::textChanged, this, [this] { _paid->setError(QString()); });
 
     auto* cancel = button(QStringLiteral("Cancel"), this);

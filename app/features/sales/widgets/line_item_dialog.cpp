@@ -26,6 +26,7 @@
 #include <cmath>
 #include <iostream>
 #include "core/widgets/text_label.h"
+#include "core/widgets/number_keys.h"
 
 namespace saleswidgets {
 
@@ -151,7 +152,7 @@ void LineItemDialog::_build() {
     _price = listkit::FormField::text(QStringLiteral("Price"), this);
     _discount = listkit::FormField::text(QStringLiteral("Discount"), this);
     for (listkit::FormField* f : {_qty, _price, _discount}) {
-        f->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        widgets::takeNumberKeys(f->lineEdit());
         column->addWidget(f);
         connect(f->lineEdit(), &QLineEdit::textChanged, this, [this, f] {
             f->setError(QString());

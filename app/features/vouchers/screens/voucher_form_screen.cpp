@@ -44,6 +44,7 @@
 #include <cmath>
 #include <iostream>
 #include "core/widgets/text_label.h"
+#include "core/widgets/number_keys.h"
 
 namespace {
 
@@ -192,7 +193,7 @@ void VoucherFormScreen::_buildForm() {
     amountColumn->setContentsMargins(0, 0, 0, 0);
     amountColumn->setSpacing(6);
     _amountField = new QLineEdit;
-    _amountField->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    widgets::takeNumberKeys(_amountField, widgets::NumberSign::none); // no negative amount
     _amountError = new widgets::TextLabel;
     _amountError->setVisible(false);
     AppTextStyles::bind(_amountError, AppTextStyles::Kind::error);
@@ -265,7 +266,9 @@ void VoucherFormScreen::_buildForm() {
         // The drop-down moving to another entry puts that entry's name in the field before it
         // says which entry is current: that entry stays marked, and is taken once it is said.
         const int entry = _customerField->currentIndex();
-        if (entry < 0 || _customerField->itemText(entry) != _customerField->lineEdit()->text()) _unmarkCustomerEntry();
+        if (entry < 0 || entry >= _customers.size() || _customerField->itemText(entry) != _customerField->lineEdit()->text())
+            _unmarkCustomerEntry();
+        _dropUnlistedCustomerEntry();
         QCoro::Task<void> lookup = loadBalance();
         Q_UNUSED(lookup);
     });
@@ -331,23 +334,29 @@ void VoucherFormScreen::_renderBody() {
 void VoucherFormScreen::_fillHeads() { widgets::fillRecordChoices(_headField, _heads, _accountHead); }
 
 void VoucherFormScreen::_fillCustomers() {
-    // A text typed and not picked stays as typed while the list is filled again.
+    // A text typed and not picked stays as typed while the list is filled again. The customer
+    // held is the entry of its uuid (customers the server has not accepted yet all lack an
+    // id), or an entry of its own after the list when the list no longer offers it: the field
+    // then marks the entry of the very customer held, and leaving it or Enter, which look for
+    // an entry of the name shown, find that one and no namesake.
     const QString typed = _customerField->lineEdit()->text();
     {
         const QSignalBlocker block(_customerField);
         const QSignalBlocker quiet(_customerField->lineEdit()); // emptied and filled again: no edit
-        _customerField->clear();
-        int current = -1;
-        for (int i = 0; i < _customers.size(); ++i) {
-            _customerField->addItem(_customers[i].name, _customers[i].uuid);
-            // The same customer is the one with the same uuid: customers the server has not
-            // accepted yet all lack an id.
-            if (_customer && _customers[i].uuid == _customer->uuid) current = i;
-        }
-        _customerField->setCurrentIndex(current);
+        widgets::fillRecordChoices(_customerField, _customers, _customer);
         _customerField->setEditText(_customer ? _customer->name : typed);
     }
     if (_customer) _customerPick->pick(_customer->name);
+}
+
+void VoucherFormScreen::_dropUnlistedCustomerEntry() {
+    // Once the customer held is let go or another chosen, no entry stands for a customer the
+    // list does not offer. The marked entry is a listed one by now (or none), so the text and
+    // the entry marked stay as they are.
+    if (_customerField->count() <= _customers.size()) return;
+    const QSignalBlocker block(_customerField);
+    const QSignalBlocker quiet(_customerField->lineEdit());
+    _customerField->removeItem(_customerField->count() - 1);
 }
 
 void VoucherFormScreen::_fillSuppliers() { widgets::fillRecordChoices(_supplierField, _suppliers, _supplier); }
@@ -376,6 +385,7 @@ void VoucherFormScreen::_takeCustomerEntry(int entry) {
     // The drop-down is inside its own change: it is not filled again, it shows the entry.
     _customer = chosen;
     _customerPick->pick(chosen.name);
+    _dropUnlistedCustomerEntry();
     _customerTaken();
 }
 

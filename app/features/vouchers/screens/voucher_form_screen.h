@@ -16,7 +16,9 @@
 //    Erasing the field lets it go (the balance lines go back to those of no party) and the
 //    voucher is stored without one; other text that no pick put there is refused under the
 //    field at Save.
-//  - Account head and supplier: the one held stays shown when its list no longer offers it.
+//  - Account head, customer and supplier: the one held stays shown, as an entry of its own,
+//    when its list no longer offers it; passing through the customer field never swaps it for
+//    a namesake.
 //  - Only the newest balance lookup may set the balance; an overtaken answer is dropped.
 //  - A lookup that fails shows "Balance unavailable" and no second line (a party without a
 //    row still shows 0.00).
@@ -147,6 +149,8 @@ private:
     void _fillHeads();
     void _fillCustomers();
     void _unmarkCustomerEntry();
+    // Removes the entry of its own of a customer the list does not offer.
+    void _dropUnlistedCustomerEntry();
     // The customer of the drop-down's entry `entry`, chosen in the drop-down itself.
     void _takeCustomerEntry(int entry);
     // A customer is held now: no refusal under the field, no supplier, and its balance.

@@ -25,6 +25,7 @@
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCompleter>
 #include <QRandomGenerator>
@@ -48,11 +49,13 @@ bool settle(F done) {
     return QTest::qWaitFor(done, 5000);
 }
 
-// Chooses entry `index` from the drop-down's own list with a click on its row.
+// Chooses entry `index` from the drop-down's own list with a click on its row, scrolled into
+// view.
 void clickEntry(QComboBox* box, int index) {
     box->showPopup();
     QAbstractItemView* list = box->view();
     QTRY_VERIFY(list->isVisible());
+    list->scrollTo(list->model()->index(index, 0)); // a long list shows the row first
     const QRect row = list->visualRect(list->model()->index(index, 0));
     QTest::mouseMove(list->viewport(), row.center());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
@@ -439,10 +442,51 @@ private slots:
         QCOMPARE(stored->uuid, target);
     }
 
+    // The customer held, deleted elsewhere and no longer in the list read again, stays held and
+    // shown as an entry of its own: passing through the field without an edit (the focus in
+    // and out, Enter) never swaps it for the namesake the list still offers, and Save stores it.
+    void heldCustomerKeptWhenNoLongerListed_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("focus in and out") << "leave";
+        QTest::newRow("Enter in the field") << "enter";
+    }
+    void heldCustomerKeptWhenNoLongerListed() {
+        QFETCH(QString, way);
+        VoucherFormScreen* form = openAmongNamesakes(false);
+        QVERIFY(QTest::qWaitForWindowActive(_nav.get()));
+        QComboBox* box = form->customerField();
+        QLineEdit* field = box->lineEdit();
+        clickEntry(box, box->findData("c-ravi-2"));
+        QCOMPARE(form->chosenCustomer()->uuid, QString("c-ravi-2"));
+        auto gone = *CustomerKind::findByUuid("c-ravi-2");
+        gone.deleted = true;
+        CustomerKind::put(gone);
+        QObject watcher;
+        awaitTask(state::ProviderContainer::root().watch(customerProvider, &watcher)->refresh()); // read again
+
+        field->setFocus(Qt::TabFocusReason);
+        if (way == "enter") QTest::keyClick(field, Qt::Key_Return);
+        form->amountField()->setFocus(Qt::TabFocusReason);
+        QCOMPARE(field->text(), QString("Ravi"));
+        QCOMPARE(form->chosenCustomer()->uuid, QString("c-ravi-2"));
+        QCOMPARE(box->currentIndex(), box->findData("c-ravi-2"));
+        QCOMPARE(box->currentIndex(), box->count() - 1); // an entry of its own after the list
+        QVERIFY(settle([form] { return !form->balanceLoading(); }));
+        QCOMPARE(form->currentBalanceLine()->text(), QString("Current Balance: ₹ 130.00"));
+
+        form->amountField()->setText("44");
+        QPointer<VoucherFormScreen> alive(form);
+        QTest::keyClick(form->amountField(), Qt::Key_Return);
+        QVERIFY(settle([&] { return !alive; }));
+        const auto stored = ReceiptKind::findByUuid(ReceiptKind::liveNewestFirst().at(0).uuid)->customer.target();
+        QVERIFY(stored);
+        QCOMPARE(stored->uuid, QString("c-ravi-2"));
+    }
+
     // A seeded walk of a clerk's clicks and keys on the customer field, every way it changes
     // its value (its list by mouse and keys, the wheel, Up and Down, proposals, typing,
     // erasing, an exact name entered or left, a supplier chosen, the list read again with a
-    // namesake added), checked after every step against a model of the customer held: the
+    // namesake added or without the customer held, and the focus passing through), checked after every step against a model of the customer held: the
     // form holds it, the field shows its name with its entry marked, and the balance is its
     // own; at the end Save stores it, or refuses text that no pick put there.
     void customerFieldAgainstAModel_data() {
@@ -463,6 +507,7 @@ private slots:
 
         std::optional<QString> held; // the model: the customer held, and the text shown
         QString shown;
+        bool unlisted = false; // the customer held is no longer listed: its entry is the last
         int added = 0;
         const auto indexOf = [box](const QString& uuid) { return box->findData(uuid); };
         const auto typeOver = [&](const QString& text) {
@@ -472,7 +517,9 @@ private slots:
             if (proposals->isVisible()) QTest::keyClick(proposals, Qt::Key_Escape);
         };
         const auto take = [&](int index) {
-            held = box->itemData(index).toString();
+            const QString uuid = box->itemData(index).toString();
+            if (held != uuid) unlisted = false; // another chosen: the entry of its own goes
+            held = uuid;
             shown = box->itemText(index);
         };
         for (int step = 0; step < 70; ++step) {
@@ -483,9 +530,12 @@ private slots:
             QVERIFY(QApplication::focusWidget() == box || QApplication::focusWidget() == field);
             const int count = box->count();
             const int entry = int(random.bounded(count));
+            // Typing a name reaches only the entries listed: an edit lets the entry of its own go.
+            const int listed = count - (unlisted ? 1 : 0);
+            const int named = entry % listed;
             const int marked = held ? indexOf(*held) : -1;
             QString did;
-            switch (random.bounded(11)) {
+            switch (random.bounded(12)) {
             case 0:
                 did = QString("list by mouse to %1").arg(entry);
                 clickEntry(box, entry);
@@ -508,17 +558,18 @@ private slots:
                 break;
             }
             case 4: {
-                const QString name = box->itemText(entry);
+                const QString name = box->itemText(named);
                 const QString part = name.left(3).toLower();
-                did = QString("proposal %1 of '%2'").arg(entry).arg(part);
+                did = QString("proposal %1 of '%2'").arg(named).arg(part);
                 typeOver(QString());
                 QTest::keyClicks(field, part);
                 QTRY_VERIFY(proposals->isVisible());
                 int rank = 0;
-                for (int i = 0; i < entry; ++i) rank += box->itemText(i).contains(part, Qt::CaseInsensitive) ? 1 : 0;
+                for (int i = 0; i < named; ++i) rank += box->itemText(i).contains(part, Qt::CaseInsensitive) ? 1 : 0;
                 for (int i = 0; i <= rank; ++i) QTest::keyClick(proposals, Qt::Key_Down);
                 QTest::keyClick(proposals, Qt::Key_Return);
-                take(entry);
+                unlisted = false;
+                take(named);
                 break;
             }
             case 5: {
@@ -527,6 +578,7 @@ private slots:
                 did = "typed " + text;
                 typeOver(text);
                 held.reset();
+                unlisted = false;
                 shown = text;
                 break;
             }
@@ -534,22 +586,25 @@ private slots:
                 did = "erased";
                 typeOver(QString());
                 held.reset();
+                unlisted = false;
                 shown.clear();
                 break;
             case 7:
             case 8: {
                 const bool enter = random.bounded(2) == 1;
-                did = QString("exact name of %1, then %2").arg(entry).arg(enter ? "Enter" : "Tab");
-                typeOver(box->itemText(entry));
+                did = QString("exact name of %1, then %2").arg(named).arg(enter ? "Enter" : "Tab");
+                typeOver(box->itemText(named));
+                unlisted = false;
                 if (enter) QTest::keyClick(field, Qt::Key_Return);
                 else form->amountField()->setFocus(Qt::TabFocusReason);
-                take(box->findText(box->itemText(entry))); // an exact name is the first of that name
+                take(box->findText(box->itemText(named))); // an exact name is the first of that name
                 break;
             }
             case 9:
                 did = "supplier chosen";
                 clickEntry(form->supplierField(), 0);
                 held.reset();
+                unlisted = false;
                 shown.clear();
                 break;
             case 10: {
@@ -562,6 +617,20 @@ private slots:
                 QTRY_COMPARE(box->count(), count + 1);
                 break;
             }
+            case 11:
+                // Deleted elsewhere and synchronised: the list read again no longer offers it.
+                did = "held customer deleted elsewhere, list read again, focus in and out";
+                if (held && !unlisted && listed > 2) {
+                    auto gone = *CustomerKind::findByUuid(*held);
+                    gone.deleted = true;
+                    CustomerKind::put(gone);
+                    awaitTask(customers->refresh());
+                    unlisted = true;
+                }
+                form->amountField()->setFocus(Qt::TabFocusReason);
+                field->setFocus(Qt::TabFocusReason);
+                form->amountField()->setFocus(Qt::TabFocusReason);
+                break;
             }
             const QString where = QString("seed %1, step %2: %3").arg(seed).arg(step).arg(did);
             QVERIFY2(settle([form] { return !form->balanceLoading(); }), qPrintable(where));
@@ -569,6 +638,10 @@ private slots:
             QVERIFY2(holding == held, qPrintable(where + " holds " + holding.value_or("none") + ", not " + held.value_or("none")));
             QVERIFY2(field->text() == shown, qPrintable(where + " shows '" + field->text() + "', not '" + shown + "'"));
             QVERIFY2(box->currentIndex() == (held ? indexOf(*held) : -1), qPrintable(where + " marks another entry"));
+            // The entries are the customers listed, and after them the one held when it is not.
+            QVERIFY2(box->count() == int(customers->state().value().items.size()) + (unlisted ? 1 : 0) &&
+                         (!unlisted || indexOf(*held) == box->count() - 1),
+                     qPrintable(where + " lists the entries otherwise"));
             const qint64 id = held ? form->chosenCustomer()->id.value_or(0) : 0;
             QVERIFY2(form->currentBalanceLine()->text() == QString("Current Balance: ₹ %1.00").arg(id * 10),
                      qPrintable(where + " " + form->currentBalanceLine()->text()));
@@ -709,6 +782,17 @@ private slots:
         QVERIFY(form->amountError()->isVisibleTo(form));
         QCOMPARE(_nav->currentPage(), form);
         QCOMPARE(ReceiptKind::storedCount(), std::uint64_t(0));
+    }
+
+    // The amount takes digits and one decimal point, typed or pasted, and no sign.
+    void amountTakesNumberKeysWithoutSign() {
+        auto* form = open(new ReceiptFormScreen);
+        QTest::keyClicks(form->amountField(), "-1,000.5.0");
+        QCOMPARE(form->amountField()->text(), QString("1000.50"));
+        QGuiApplication::clipboard()->setText("-2,000");
+        QTest::keyClick(form->amountField(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(form->amountField(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(form->amountField()->text(), QString("2000"));
     }
 
     void saveStoresAndClosesWithTheRecord() {

@@ -4,6 +4,7 @@
 // and the narrow layout with its floating total button.
 #include <QtTest>
 #include <QAbstractScrollArea>
+#include <QClipboard>
 
 #include "app/core/auth/fake_auth.h"
 #include "core/format/formats.h"
@@ -283,21 +284,25 @@ private slots:
         }
     }
 
-    // What PAY stores for each kind: the sale with its head and paid amount; the estimate
-    // with neither, discount and tax 0, not converted, and its own numbering; no head needed.
+    // What PAY stores for each kind: the sale with its head and the paid amount typed over the
+    // total; the estimate with neither, discount and tax 0, not converted, and its own
+    // numbering; no head needed.
     void savedDocument_data() {
         QTest::addColumn<bool>("estimate");
         QTest::addColumn<bool>("withHeads");
-        QTest::addColumn<QString>("paid");
+        QTest::addColumn<QString>("paid"); // typed
+        QTest::addColumn<double>("paidStored");
         QTest::addColumn<QString>("number");
-        QTest::newRow("sale") << false << true << "500" << "INV-B2-00001";
-        QTest::newRow("sale, empty amount pays 0") << false << true << "" << "INV-B2-00001";
-        QTest::newRow("estimate without heads") << true << false << "-3" << "EST-B2-00001";
+        QTest::newRow("sale") << false << true << "500" << 500.0 << "INV-B2-00001";
+        QTest::newRow("sale, empty amount pays 0") << false << true << "" << 0.0 << "INV-B2-00001";
+        QTest::newRow("sale, 1,000 typed pays 1000") << false << true << "1,000" << 1000.0 << "INV-B2-00001";
+        QTest::newRow("estimate without heads") << true << false << "-3" << 0.0 << "EST-B2-00001";
     }
     void savedDocument() {
         QFETCH(bool, estimate);
         QFETCH(bool, withHeads);
         QFETCH(QString, paid);
+        QFETCH(double, paidStored);
         QFETCH(QString, number);
         if (withHeads) storeHead("h-cash", "Cash", 3, "cash");
         signIn("shop_admin", std::nullopt);
@@ -312,7 +317,9 @@ private slots:
         auto* payment = shownTopLevel<CounterPaymentDialog>();
         QVERIFY(payment);
         if (withHeads) payment->headField()->setCurrentIndex(0);
-        payment->amountField()->setText(paid);
+        QTest::keyClick(payment->amountField(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(payment->amountField(), Qt::Key_Backspace);
+        QTest::keyClicks(payment->amountField(), paid);
         payment->confirmButton()->click();
         QVERIFY(QTest::qWaitFor([this] { return _nav->depth() == 2 && !qobject_cast<CounterScreen*>(_nav->currentPage()); }, 5000));
         if (estimate) {
@@ -334,7 +341,7 @@ private slots:
             QCOMPARE(stored.size(), size_t(1));
             const Sale s = SaleKind::toModel(stored.front());
             QCOMPARE(s.invoiceNo, std::optional<QString>(number));
-            QCOMPARE(s.paidAmount, formats::readNumberOr(paid, 0)); // over-payment is allowed
+            QCOMPARE(s.paidAmount, paidStored); // over-payment is allowed
             QCOMPARE(s.total, 90.0);
             QCOMPARE(s.discount, 0.0);
         }
@@ -479,6 +486,60 @@ private slots:
         QCOMPARE(dialog.amountError()->text(), error.isEmpty() ? dialog.amountError()->text() : error);
         QCOMPARE(dialog.amountField()->text(), typed);
         if (error.isEmpty()) QCOMPARE(dialog.paidAmount(), formats::readNumberOr(typed, 0));
+    }
+
+    // The paid amount takes what a number keyboard types, by keys or pasted: digits, one
+    // decimal point and a minus sign in front; the rest is not taken, so "1,000" pays 1000, and
+    // a change of which nothing is taken leaves the field as it was. A text the program sets
+    // stands as set, and keys typed after it are judged alone.
+    void paidAmountTakesNumberKeys_data() {
+        QTest::addColumn<QString>("set");   // set by the program first; "" keeps the total
+        QTest::addColumn<QString>("way");   // "type" or "paste" over the whole text, "append" at its end
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<double>("paid");   // -1: refused
+        QTest::newRow("comma typed") << "" << "type" << "1,000" << "1000" << 1000.0;
+        QTest::newRow("letters typed") << "" << "type" << "abc" << "" << 0.0;
+        QTest::newRow("letters among digits") << "" << "type" << "12a3" << "123" << 123.0;
+        QTest::newRow("one decimal point") << "" << "type" << "12.5.5" << "12.55" << 12.55;
+        QTest::newRow("minus sign in front") << "" << "type" << "-5" << "-5" << -1.0;
+        QTest::newRow("minus sign elsewhere") << "" << "type" << "5-5" << "55" << 55.0;
+        QTest::newRow("comma pasted") << "" << "paste" << "1,000" << "1000" << 1000.0;
+        QTest::newRow("money pasted") << "" << "paste" << "₹ 1,234.50" << "1234.50" << 1234.5;
+        QTest::newRow("letters pasted") << "" << "paste" << "abc" << "99.50" << 99.5;
+        QTest::newRow("set, a comma typed") << "2e1" << "append" << "," << "2e1" << 20.0;
+        QTest::newRow("set, a digit typed") << "2e1" << "append" << "0" << "2e10" << 2e10;
+    }
+    void paidAmountTakesNumberKeys() {
+        QFETCH(QString, set);
+        QFETCH(QString, way);
+        QFETCH(QString, input);
+        QFETCH(QString, shown);
+        QFETCH(double, paid);
+        AccountHead cash;
+        cash.id = 3;
+        cash.uuid = "h-cash";
+        cash.name = "Cash";
+        cash.status = true;
+        CounterPaymentDialog dialog({cash}, cash, 99.5, true);
+        QLineEdit* field = dialog.amountField();
+        if (!set.isEmpty()) field->setText(set);
+        QCOMPARE(field->text(), set.isEmpty() ? QString("99.50") : set);
+        if (way == "append") {
+            field->end(false);
+        } else {
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            if (way == "type") QTest::keyClick(field, Qt::Key_Backspace);
+        }
+        if (way == "paste") {
+            QGuiApplication::clipboard()->setText(input);
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(field, input);
+        }
+        QCOMPARE(field->text(), shown);
+        QCOMPARE(dialog.tryConfirm(), paid >= 0);
+        if (paid >= 0) QCOMPARE(dialog.paidAmount(), paid);
     }
 
     // Enter on a focused "Cancel" cancels: the cashier who Tabs to it never pays or updates.
