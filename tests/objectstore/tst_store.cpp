@@ -654,14 +654,12 @@ private slots:
         });
         taken.get_future().wait();
         watching = true;
-        StoreError code{};
-        QString error;
         std::optional<uint64_t> counted;
         uint64_t checked = 0;
-        error = errorOf([&] {
+        const QString error = errorOf([&] {
             counted = recordCountOfFiles(dir);
             checked = checkStoreFiles(dir, model());
-        }, &code);
+        });
         watching = false;
         done.set_value();
         holder.join();
