@@ -7,9 +7,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <csignal>
-#include <map>
 #include <cstring>
+#include <future>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <pthread.h>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -618,6 +624,48 @@ private slots:
         QCOMPARE(code, StoreError::Storage);
         QVERIFY(errorOf([&] { checkStoreFiles(copy, model()); }, &code).contains("is cut short"));
         QCOMPARE(code, StoreError::Damaged);
+    }
+
+    // Files checked apart while another thread holds a lock: the process that reads them is a
+    // fresh one that holds none of the program's locks. (A copy of the program made by fork holds
+    // each lock as it was at the fork; code of the copy that takes one, as the allocator's does
+    // under the sanitizers, waits on it for ever. Such code is stood in for by a fork handler,
+    // which ends the copy at once where it would wait.)
+    void filesAreCheckedApartWhileAnotherThreadHoldsALock()
+    {
+        QTemporaryDir tmp;
+        const auto dir = dirOf(tmp);
+        {
+            auto store = Store::open(dir, model());
+            Shop s = shop("u-1", "Nandi");
+            store->box<Shop>().put(s);
+        }
+        static std::mutex held;
+        static std::atomic<bool> watching{false};
+        static const int registered = pthread_atfork(nullptr, nullptr, [] {
+            if (watching && !held.try_lock()) _exit(0);
+        });
+        QCOMPARE(registered, 0);
+        std::promise<void> taken, done;
+        std::thread holder([&] {
+            const std::lock_guard<std::mutex> lock(held);
+            taken.set_value();
+            done.get_future().wait();
+        });
+        taken.get_future().wait();
+        watching = true;
+        std::optional<uint64_t> counted;
+        uint64_t checked = 0;
+        const QString error = errorOf([&] {
+            counted = recordCountOfFiles(dir);
+            checked = checkStoreFiles(dir, model());
+        });
+        watching = false;
+        done.set_value();
+        holder.join();
+        QCOMPARE(error, QString());
+        QCOMPARE(counted, std::optional<uint64_t>(1));
+        QCOMPARE(checked, uint64_t(1));
     }
 
     void mapGrowsWhenFull()

@@ -24,6 +24,7 @@
 #include "core/widgets/text_label.h"
 #include "core/widgets/number_keys.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -252,16 +253,16 @@ void ReturnFormScreen::_loadSource(const ReturnSource& source) {
     _selected = source;
     _number->setText(QStringLiteral("RET-") + source.number.value_or(QString()) + QLatin1Char('-') +
                      QString::number(QDateTime::currentMSecsSinceEpoch()));
-    _applyTally(source.uuid, source.items, false);
+    _applyTally(source.uuid, source.items);
     _showSelected();
     _showLines();
 }
 
-// What earlier returns took back, read from every stored live return of the document. When
-// they cannot be read no quantity is accepted: a balance that does not count them could
-// return more than the document holds.
-void ReturnFormScreen::_applyTally(const QString& sourceUuid, const QList<DocumentLine>& sourceLines, bool keepTyped) {
-    const QList<ReturnItemUI> previous = _items;
+// The lines of the document, with what earlier returns took back, read from every stored live
+// return of the document; nothing typed yet. When the returns cannot be read no quantity is
+// accepted (false): a balance that does not count them could return more than the document
+// holds.
+bool ReturnFormScreen::_applyTally(const QString& sourceUuid, const QList<DocumentLine>& sourceLines) {
     try {
         _items = returnLinesFor(sourceLines, _backend->returnedBefore(sourceUuid));
         _notice->hide();
@@ -273,10 +274,9 @@ void ReturnFormScreen::_applyTally(const QString& sourceUuid, const QList<Docume
         _notice->setText(QStringLiteral("Earlier returns could not be read, so nothing can be returned now: ") + error);
         _notice->show();
         _message(QStringLiteral("Error: ") + error, true);
+        return false;
     }
-    // After a save the same document stays: what was typed stays, within the new balance.
-    if (keepTyped && previous.size() == _items.size())
-        for (qsizetype i = 0; i < _items.size(); ++i) _items[i].qty = std::min(previous[i].qty, _items[i].balance);
+    return true;
 }
 
 void ReturnFormScreen::_loadEdit() {
@@ -397,13 +397,45 @@ QCoro::Task<void> ReturnFormScreen::_store() {
         _message(_texts.selectFirst);
         co_return;
     }
-    QList<DocumentLine> kept;
-    for (const ReturnItemUI& line : _items)
-        if (line.qty > 0) kept.append(line.toModel());
-    if (kept.isEmpty()) {
+    if (std::none_of(_items.begin(), _items.end(), [](const ReturnItemUI& line) { return line.qty > 0; })) {
         _message(QStringLiteral("Enter return qty"));
         co_return;
     }
+    // A return is measured against its document as it is stored now, not as it was picked: a
+    // synchronisation may have changed its lines, or stored other returns of it, meanwhile.
+    // (A return opened for editing is measured against itself: it may only be lowered.)
+    if (!_edit) {
+        std::optional<ReturnSource> now;
+        try {
+            now = _backend->source(_selected->uuid);
+        } catch (...) {
+            const QString error = errorText();
+            qInfo().noquote() << QStringLiteral("Return form: the document could not be read: ") + error;
+            _message(QStringLiteral("Error: ") + error, true);
+            co_return;
+        }
+        if (!now) {
+            _letGoOfGone();
+            co_return;
+        }
+        const QList<ReturnItemUI> shown = _items;
+        _selected = std::move(now);
+        const bool tallied = _applyTally(_selected->uuid, _selected->items);
+        const std::optional<QString> lowered = tallied ? carryReturnQuantities(shown, _items) : std::nullopt;
+        _refund = refundTotal(_items);
+        // The lines are shown again when the document or its returns changed: a quantity above
+        // the new balance is lowered to it and nothing is stored; the next Save stores what is
+        // shown then.
+        if (_items != shown) _showLines();
+        if (!tallied) co_return; // said, and nothing can be returned
+        if (lowered) {
+            _message(*lowered);
+            co_return;
+        }
+    }
+    QList<DocumentLine> kept;
+    for (const ReturnItemUI& line : _items)
+        if (line.qty > 0) kept.append(line.toModel());
     QPointer<ReturnFormScreen> self(this);
     // The button gives up focus while it is disabled and takes it back when it is enabled, so
     // that the next Enter or Space works on it again.
@@ -425,7 +457,9 @@ QCoro::Task<void> ReturnFormScreen::_store() {
         // From now on the form edits the stored return: the balances count the other returns.
         if (!_edit) {
             _picker->setEnabled(false);
-            _applyTally(_selected->uuid, _selected->items, true);
+            // What was typed stays, within the new balance.
+            const QList<ReturnItemUI> typed = _items;
+            if (_applyTally(_selected->uuid, _selected->items)) carryReturnQuantities(typed, _items);
             _showLines();
         }
         _save->setText(QStringLiteral("Update Return"));

@@ -4,8 +4,10 @@
 // number and party), sees for each line what was sold or purchased, what earlier returns took
 // back and the balance, enters the quantities to return (capped at the balance) and saves; the
 // refund is the value of the returned lines, each line's discount pro-rated to what is
-// returned. Only the document picked is read whole. Saving stores the return and opens its
-// preview; the form stays beneath and from then on edits that return.
+// returned. Only the document picked is read whole. Saving reads it again and measures the
+// return against it as it is stored then (a quantity now above its balance is lowered and
+// nothing is stored), stores the return and opens its preview; the form stays beneath and from
+// then on edits that return.
 //
 // A document kind plugs in through a ReturnFormBackend (ReturnFormBackendFor<Traits> below
 // gives one from a few traits); the texts differ by ReturnFormTexts.
@@ -119,7 +121,7 @@ private:
     void _showSelected();
     void _loadSource(const ReturnSource& source);
     void _loadEdit();
-    void _applyTally(const QString& sourceUuid, const QList<DocumentLine>& sourceLines, bool keepTyped);
+    bool _applyTally(const QString& sourceUuid, const QList<DocumentLine>& sourceLines);
     void _showLines();
     // The first quantity field from `row` on that takes a quantity, else `otherwise`.
     QWidget* _quantityFieldFrom(qsizetype row, QWidget* otherwise) const;

@@ -148,6 +148,26 @@ QList<ReturnItemUI> returnLinesForEdit(const QList<DocumentLine>& stored, const 
     return lines;
 }
 
+namespace {
+
+QString onlyAllowed(double balance) {
+    return QStringLiteral("Only ") + formats::numberText(balance) + QStringLiteral(" allowed");
+}
+
+// Takes `wanted` as the line's quantity: above the balance (or the largest quantity a line may
+// hold, whatever a stored document line says it holds) it is lowered to that, and said.
+std::optional<QString> takeReturnQuantity(ReturnItemUI& line, Quantity wanted) {
+    const Quantity cap = std::min(exact(line.balance), Quantity::max());
+    if (wanted > cap) {
+        line.qty = cap.toDouble();
+        return onlyAllowed(line.qty);
+    }
+    line.qty = wanted.toDouble();
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<QString> setReturnQuantity(ReturnItemUI& line, const QString& typed) {
     const double read = formats::readNumberOr(typed, 0.0);
     const Quantity wanted = exact(read);
@@ -157,15 +177,26 @@ std::optional<QString> setReturnQuantity(ReturnItemUI& line, const QString& type
         line.qty = 0;
         return quantity::notAboveZeroMessage();
     }
-    // A line returns at most the largest quantity a line may hold, whatever a stored document
-    // line says it holds.
-    const Quantity cap = std::min(exact(line.balance), Quantity::max());
-    if (wanted > cap) {
-        line.qty = cap.toDouble();
-        return QStringLiteral("Only ") + formats::numberText(line.qty) + QStringLiteral(" allowed");
+    return takeReturnQuantity(line, wanted);
+}
+
+std::optional<QString> carryReturnQuantities(const QList<ReturnItemUI>& typed, QList<ReturnItemUI>& lines) {
+    // Lines of no identifiable product meet one another in their order.
+    const auto keyOf = [](const ReturnItemUI& line) { return lineKey(line.product, line.unitId).value_or(QString()); };
+    QHash<QString, QList<qsizetype>> rowsOf;
+    for (qsizetype row = 0; row < lines.size(); ++row) rowsOf[keyOf(lines[row])].append(row);
+    QHash<QString, qsizetype> met;
+    std::optional<QString> said;
+    for (const ReturnItemUI& line : typed) {
+        const QString key = keyOf(line);
+        const qsizetype nth = met[key]++;
+        const QList<qsizetype> rows = rowsOf.value(key);
+        std::optional<QString> lowered;
+        if (nth < rows.size()) lowered = takeReturnQuantity(lines[rows[nth]], exact(line.qty));
+        else if (line.qty > 0) lowered = onlyAllowed(0);
+        if (lowered && !said) said = lowered;
     }
-    line.qty = wanted.toDouble();
-    return std::nullopt;
+    return said;
 }
 
 double refundTotal(QList<ReturnItemUI>& lines) {

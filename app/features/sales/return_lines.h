@@ -105,6 +105,14 @@ QList<ReturnItemUI> returnLinesForEdit(const QList<DocumentLine>& stored, const 
 // rounds to 0 gives 0 and "Quantity must be more than 0" (quantity::check).
 std::optional<QString> setReturnQuantity(ReturnItemUI& line, const QString& typed);
 
+// Carries the quantities of `typed` over to `lines`, the same document's lines measured again
+// (as it is stored now, with what its other returns took back now): the n-th typed line of a
+// product and unit meets the n-th line of that product and unit. A quantity above its line's new
+// balance is lowered to it, as typing it would be, and so is a quantity above 0 whose line the
+// document no longer holds (to nothing); the message of the first one lowered is given ("Only
+// <balance> allowed"), none when every quantity stands.
+std::optional<QString> carryReturnQuantities(const QList<ReturnItemUI>& typed, QList<ReturnItemUI>& lines);
+
 // Recomputes each line's total: the value of what is returned now less the discount's share,
 // both in paise: the value of everything returned so far (price × (countedBefore + qty),
 // rounded) less what the other returns refunded, and likewise the share. So the refunds of a

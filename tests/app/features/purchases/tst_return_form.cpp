@@ -566,6 +566,97 @@ private slots:
                  1);
     }
 
+    // The document changed between the pick and Save (a synchronisation edited it, or stored
+    // another return of it): Save measures the return against the document as stored then. A
+    // quantity above the new balance is lowered to it with the cap's message, the lines are
+    // shown from the document and nothing is stored; the next Save stores what is shown. A
+    // quantity still within the balance is stored at once, at the document's figures.
+    void saveMeasuresTheDocumentAsStoredThen_data() {
+        QTest::addColumn<bool>("sales");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("refused"); // the message of the first Save; empty: it stores
+        QTest::addColumn<double>("qty");       // the line's quantity after the first Save
+        QTest::addColumn<QStringList>("figures");
+        for (const bool sales : {true, false}) {
+            const char* kind = sales ? "sale" : "purchase";
+            const QString sold = sales ? "Sold: " : "Purchased: ";
+            QTest::addRow("%s: its line lowered to 1", kind)
+                << sales << "lowered" << "Only 1.0 allowed" << 1.0
+                << QStringList{sold + "1.0", "Returned: 0.0", "Balance: 1.0"};
+            QTest::addRow("%s: 3 returned meanwhile", kind)
+                << sales << "returned" << "Only 1.0 allowed" << 1.0
+                << QStringList{sold + "4.0", "Returned: 3.0", "Balance: 1.0"};
+            QTest::addRow("%s: its line raised to 6 at 12", kind)
+                << sales << "raised" << "" << 4.0 << QStringList{sold + "6.0", "Returned: 0.0", "Balance: 6.0"};
+            QTest::addRow("%s: its line of rice replaced by dal", kind)
+                << sales << "replaced" << "Only 0.0 allowed" << 0.0
+                << QStringList{sold + "4.0", "Returned: 0.0", "Balance: 4.0"};
+        }
+    }
+    void saveMeasuresTheDocumentAsStoredThen() {
+        QFETCH(bool, sales);
+        QFETCH(QString, change);
+        QFETCH(QString, refused);
+        QFETCH(double, qty);
+        QFETCH(QStringList, figures);
+        const QString uuid = storeDocuments(sales, 1).first();
+        storeProduct("dal", 2);
+        const auto form = newReturnForm(sales);
+        form->pick(uuid);
+        type(form->quantityField(0), "4");
+        QCOMPARE(form->refund(), 40.0);
+
+        const auto changed = [&](QList<DocumentLine> lines) {
+            if (change == "lowered") lines = {line(product("rice", 1), 1, 1, 10, 0)};
+            if (change == "raised") lines = {line(product("rice", 1), 1, 6, 12, 0)};
+            if (change == "replaced") lines = {line(product("dal", 2), 1, 4, 10, 0)};
+            return lines;
+        };
+        const DocumentLine earlier = line(product("rice", 1), 1, 3, 10, 0);
+        if (sales) {
+            Sale sale = *SaleRepository().modelOf(uuid);
+            sale.items = changed(sale.items);
+            SaleRepository().updateLocal(sale);
+            if (change == "returned") SaleReturnRepository().createLocal(SaleReturn{.uuid = "earlier", .sale = sale, .items = {earlier}});
+        } else {
+            Purchase purchase = *PurchaseRepository().modelOf(uuid);
+            purchase.items = changed(purchase.items);
+            PurchaseRepository().updateLocal(purchase);
+            if (change == "returned")
+                PurchaseReturnRepository().createLocal(PurchaseReturn{.uuid = "earlier", .purchase = purchase, .items = {earlier}});
+        }
+        // The returns stored by the form: their quantities and totals.
+        const auto stored = [&] {
+            QList<QPair<double, double>> found;
+            const auto add = [&found](const auto& returns) {
+                for (const auto& r : returns)
+                    if (r.uuid != "earlier") found.append({r.items.value(0).quantity, r.total});
+            };
+            if (sales) add(SaleReturnRepository().returnsOfSale(uuid));
+            else add(PurchaseReturnRepository().returnsOfPurchase(uuid));
+            return found;
+        };
+
+        awaitTask(form->save());
+        QCOMPARE(form->items()[0].qty, qty);
+        QCOMPARE(lineFigures(*form), figures);
+        if (!refused.isEmpty()) {
+            QCOMPARE(snackText(form.get()), refused);
+            QVERIFY(stored().isEmpty());
+            QCOMPARE(form->saveButton()->text(), QString("Save Return"));
+            QCOMPARE(form->quantityField(0)->text(), qty > 0 ? formats::numberText(qty) : QString());
+            awaitTask(form->save());
+        }
+        if (qty > 0) {
+            QCOMPARE(stored(), (QList<QPair<double, double>>{{qty, qty * (change == "raised" ? 12 : 10)}}));
+            QCOMPARE(form->saveButton()->text(), QString("Update Return"));
+        } else {
+            QCOMPARE(snackText(form.get()), QString("Enter return qty"));
+            QVERIFY(stored().isEmpty());
+        }
+        QCOMPARE(lineFigures(*form), figures);
+    }
+
     // A purchase of 10 less 10 discount of which a stored return took 4 with 4 of the discount
     // (a deleted one and another purchase's do not count): the balance is 6, more is capped
     // with a message; Save stores the pro-rated refund, and Save again edits that return

@@ -226,9 +226,13 @@ private slots:
         QCOMPARE(requests("/reports/sales").size(), 1);
         QScrollBar* bar = screen->rowsView()->verticalScrollBar();
         QTRY_VERIFY(bar->maximum() > 0);
+        const int firstRange = bar->maximum();
         bar->setValue(bar->maximum());
         QTRY_COMPARE(screen->rowsModel()->rows().size(), 20);
         QCOMPARE(requests("/reports/sales").last().query.toString(), QString("page=2"));
+        // Scrolled again to the bottom once the view's range holds the new rows, as a user
+        // would: the view lays them out at a later turn of the event loop.
+        QTRY_VERIFY(bar->maximum() > firstRange);
         bar->setValue(bar->maximum());
         QTRY_COMPARE(screen->rowsModel()->rows().size(), 25);
         QCOMPARE(screen->rowsModel()->rowCount(), 25);
