@@ -238,20 +238,20 @@ private slots:
             const ulong t = later();
             clickAt(at, t, main());
             clickAt(at, t + 100, main());
-            QDialog* dialog = scene == "edit tapped" ? static_cast<QDialog*>(shown<CartLineDialog>())
-                                                     : static_cast<QDialog*>(shown<CustomerPickerDialog>());
+            QPointer<QDialog> dialog = scene == "edit tapped" ? static_cast<QDialog*>(shown<CartLineDialog>())
+                                                              : static_cast<QDialog*>(shown<CustomerPickerDialog>());
             QVERIFY(dialog);
-            QTRY_COMPARE(QApplication::activeWindow(), dialog);
+            QTRY_COMPARE(QApplication::activeWindow(), dialog.data());
             if (auto* edit = qobject_cast<CartLineDialog*>(dialog)) {
                 edit->qtyField()->selectAll();
                 typeKey(Qt::Key_7, later(), "7");
                 QCOMPARE(edit->qtyField()->text(), QString("7"));
             } else {
                 typeKey(Qt::Key_M, later(), "m");
-                QCOMPARE(static_cast<CustomerPickerDialog*>(dialog)->searchField()->text(), QString("m"));
+                QCOMPARE(static_cast<CustomerPickerDialog*>(dialog.data())->searchField()->text(), QString("m"));
             }
             typeKey(Qt::Key_Escape, later());
-            QTRY_VERIFY(!dialog->isVisible());
+            QTRY_VERIFY(!dialog || !dialog->isVisible()); // answered, then deleted
             QCOMPARE(screen->items().size(), 2); // the bill is as it was, asked nothing
             QVERIFY(!shownDialog("Unsaved Sale"));
         } else if (scene == "question clicks" || scene == "question enters") {
