@@ -66,6 +66,16 @@ void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::keyClick(focus, static_cast<Qt::Key>(key), modifiers);
 }
 
+// The cash head the payment dialogs are given.
+AccountHead cashHead() {
+    AccountHead cash;
+    cash.id = 3;
+    cash.uuid = "h-cash";
+    cash.name = "Cash";
+    cash.status = true;
+    return cash;
+}
+
 // A door to the sales controller whose store write fails.
 class FailingDocuments : public CounterDocuments {
 public:
@@ -466,11 +476,7 @@ private slots:
     void paidAmountRefusals() {
         QFETCH(QString, typed);
         QFETCH(QString, error);
-        AccountHead cash;
-        cash.id = 3;
-        cash.uuid = "h-cash";
-        cash.name = "Cash";
-        cash.status = true;
+        const AccountHead cash = cashHead();
         AccountHead closed = cash;
         closed.id = 4;
         closed.name = "Closed";
@@ -516,11 +522,7 @@ private slots:
         QFETCH(QString, input);
         QFETCH(QString, shown);
         QFETCH(double, paid);
-        AccountHead cash;
-        cash.id = 3;
-        cash.uuid = "h-cash";
-        cash.name = "Cash";
-        cash.status = true;
+        const AccountHead cash = cashHead();
         CounterPaymentDialog dialog({cash}, cash, 99.5, true);
         QLineEdit* field = dialog.amountField();
         if (!set.isEmpty()) field->setText(set);
@@ -550,11 +552,7 @@ private slots:
     }
     void enterPressesTheFocusedButton() {
         QFETCH(int, dialogKind);
-        AccountHead cash;
-        cash.id = 3;
-        cash.uuid = "h-cash";
-        cash.name = "Cash";
-        cash.status = true;
+        const AccountHead cash = cashHead();
         std::unique_ptr<QDialog> dialog;
         if (dialogKind == 0) dialog = std::make_unique<CounterPaymentDialog>(QList<AccountHead>{cash}, cash, 50, true);
         else dialog = std::make_unique<CartLineDialog>(lineOfProduct(product("p-rice")), "en");
@@ -575,11 +573,7 @@ private slots:
     void tabReachesOnlyControls_data() { enterPressesTheFocusedButton_data(); }
     void tabReachesOnlyControls() {
         QFETCH(int, dialogKind);
-        AccountHead cash;
-        cash.id = 3;
-        cash.uuid = "h-cash";
-        cash.name = "Cash";
-        cash.status = true;
+        const AccountHead cash = cashHead();
         std::unique_ptr<QDialog> dialog;
         if (dialogKind == 0) dialog = std::make_unique<CounterPaymentDialog>(QList<AccountHead>{cash}, cash, 50, true);
         else dialog = std::make_unique<CartLineDialog>(lineOfProduct(product("p-rice")), "en");
