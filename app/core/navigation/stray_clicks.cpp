@@ -84,9 +84,9 @@ struct Target {
     QPersistentModelIndex item;
     QString button;
 
-    static Target at(QWindow* window, QPointF local) {
+    // A press at `local` of the window that shows `top` (none: a window of no widget).
+    static Target at(QWidget* top, QPointF local) {
         Target t;
-        QWidget* top = widgetOf(window);
         if (!top) return t;
         const QPoint point = local.toPoint();
         QWidget* hit = top->childAt(point);
@@ -205,7 +205,8 @@ private:
         case QEvent::MouseButtonPress: {
             // A new press ends what was swallowed before it, also when its release never came.
             _swallowing = Qt::NoButton;
-            if (guarding(widgetOf(window))) {
+            QWidget* top = widgetOf(window);
+            if (guarding(top)) {
                 _swallowing |= button;
                 return true;
             }
@@ -219,7 +220,7 @@ private:
             _button = button;
             _time = now;
             _at = at;
-            Target hit = Target::at(window, mouse->position());
+            Target hit = Target::at(top, mouse->position());
             if (second && !_target.sameControlAs(hit)) {
                 // What the first press hit stays the aim, so that a third quick press goes
                 // nowhere either.
