@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPersistentModelIndex>
@@ -18,6 +19,7 @@
 #include <QWindow>
 
 #include <cmath>
+#include <utility>
 
 namespace navigation {
 namespace {
@@ -69,16 +71,50 @@ bool guarding(QWidget* window) {
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
+// The program's own monotonic clock, in milliseconds; a test sets one it drives.
+std::function<qint64()>& clockSource() {
+    static std::function<qint64()> source;
+    return source;
+}
+qint64 clockNow() {
+    if (clockSource()) return clockSource()();
+    static QElapsedTimer started = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return started.elapsed();
+}
+
+// When an event came: the window system's time that it carries (0: none, as for the keys the
+// accessibility bridge hands on as copies) and the program's clock as it arrived.
+struct Moment {
+    quint64 event = 0;
+    qint64 clock = 0;
+
+    static Moment of(const QInputEvent* e) { return {e->timestamp(), clockNow()}; }
+
+    // Whether `now` came within the double-click interval after this moment: by the events'
+    // own times when both carry one, else by the program's clock.
+    bool soonBefore(const Moment& now) const {
+        const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        if (event && now.event) return now.event >= event && now.event - event < quint64(interval);
+        return now.clock >= clock && now.clock - clock < interval;
+    }
+};
+
 // What a press hit: the widget Qt hands it to, its screen, and on a view that paints its items
 // the item (followed as rows come and go, invalid once removed) and the painted button.
 struct Target {
     bool valid = false;
     QPointer<QWidget> widget;
     QPointer<QWidget> screen;
-    // The widget as its screen would make it again: kind, name and text.
+    // The widget as its screen would make it again: kind, object name, text and accessible
+    // name (a button that shows only an icon is told apart by the last alone).
     QByteArray kind;
     QString name;
     QString text;
+    QString accessible;
     QPointer<QAbstractItemView> view;
     bool onItem = false;
     QPersistentModelIndex item;
@@ -97,7 +133,8 @@ struct Target {
         t.kind = hit->metaObject()->className();
         t.name = hit->objectName();
         auto* button = qobject_cast<QAbstractButton*>(hit);
-        t.text = button ? button->text() : hit->accessibleName();
+        t.text = button ? button->text() : QString();
+        t.accessible = hit->accessibleName();
         auto* view = hit->parentWidget() ? qobject_cast<QAbstractItemView*>(hit->parentWidget()) : nullptr;
         if (view && view->viewport() == hit) {
             t.view = view;
@@ -124,8 +161,8 @@ struct Target {
             return !onItem || (item.isValid() && item == QModelIndex(now.item));
         }
         if (widget && widget->isVisible()) return widget == now.widget;
-        // Made anew by its screen since: the same kind of control with the same name and text.
-        return now.widget && now.kind == kind && now.name == name && now.text == text;
+        // Made anew by its screen since: the same kind of control with the same names and text.
+        return now.widget && now.kind == kind && now.name == name && now.text == text && now.accessible == accessible;
     }
 };
 
@@ -210,15 +247,14 @@ private:
                 _swallowing |= button;
                 return true;
             }
-            const quint64 now = mouse->timestamp();
+            const Moment now = Moment::of(mouse);
             const QPointF at = mouse->globalPosition();
             const QStyleHints* hints = QGuiApplication::styleHints();
             const qreal distance = hints->mouseDoubleClickDistance();
-            const bool second = button == _button && now >= _time &&
-                                now - _time < quint64(hints->mouseDoubleClickInterval()) &&
+            const bool second = button == _button && _pressed.soonBefore(now) &&
                                 std::abs(at.x() - _at.x()) <= distance && std::abs(at.y() - _at.y()) <= distance;
             _button = button;
-            _time = now;
+            _pressed = now;
             _at = at;
             Target hit = Target::at(top, mouse->position());
             if (second && !_target.sameControlAs(hit)) {
@@ -250,16 +286,33 @@ private:
     // A key as a window gets it; true: it goes nowhere.
     bool fromKeyboard(QWindow* window, QKeyEvent* key) {
         QWidget* top = widgetOf(window);
+        QWidget* focus = top ? top->focusWidget() : nullptr;
+        // A drop-down's list or a completion list is a window of its own that comes and goes
+        // as the clerk types; a key there is taken as a key of the screen beneath.
+        const bool popup = top && top->windowType() == Qt::Popup;
+        QWidget* screen = top ? screenOf(focus ? focus : top) : nullptr;
+        // Where each key went down: its repeats act there only, never on what its press
+        // opened or returned to (an Enter held on a question's button would go on to press
+        // the button of the window beneath).
+        if (key->isAutoRepeat()) {
+            if (_held.key == key->key() && !_held.popup && !popup &&
+                !(_held.screen && _held.screen == screen && screen->isVisible()))
+                return true;
+        } else if (key->type() == QEvent::KeyPress) {
+            _held = {key->key(), screen, popup};
+        } else if (_held.key == key->key()) {
+            _held = {};
+        }
         if (guarding(top) || blockerOf(top)) return true;
-        if (key->type() != QEvent::KeyPress || !isEnter(key->key()) || !top || top->windowType() == Qt::Popup)
-            return false;
-        const quint64 now = key->timestamp();
-        const bool quick = _enterAimed && now >= _enterTime &&
-                           now - _enterTime < quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval());
-        _enterTime = now;
-        if (quick && !(_enterScreen && _enterScreen->isVisible())) return true;
-        QWidget* focus = top->focusWidget();
-        _enterScreen = screenOf(focus ? focus : top);
+        if (key->type() != QEvent::KeyPress || !isEnter(key->key()) || !top || popup) return false;
+        // An Enter soon after one that closed its screen or dialog, or opened another, goes
+        // nowhere: it would act on what the first returned to or answer what it asked. The
+        // interval counts from the last Enter that acted, so one that went nowhere does not
+        // draw it out, and past it every Enter acts.
+        const Moment now = Moment::of(key);
+        if (_enterAimed && _enter.soonBefore(now) && !(_enterScreen && _enterScreen == screen)) return true;
+        _enter = now;
+        _enterScreen = screen;
         _enterAimed = true;
         // In a dialog, the focused button is the one Enter presses, as Space does.
         if (qobject_cast<QDialog*>(top) && focus && focus->isEnabled() &&
@@ -273,7 +326,7 @@ private:
 
     // The last press a window got: its button, time, place and what it hit.
     Qt::MouseButton _button = Qt::NoButton;
-    quint64 _time = 0;
+    Moment _pressed;
     QPointF _at;
     Target _target;
     // The buttons whose press went nowhere, until the gesture ends.
@@ -282,10 +335,16 @@ private:
     bool _dropRelease = false;
     quint64 _dropTime = 0;
     Qt::MouseButton _dropButton = Qt::NoButton;
-    // The last Enter a window got: its time and the screen or dialog it was pressed on.
+    // The last Enter that acted: when, and the screen or dialog it was pressed on.
     bool _enterAimed = false;
-    quint64 _enterTime = 0;
+    Moment _enter;
     QPointer<QWidget> _enterScreen;
+    // The key held down (pressed, not let go): the screen or dialog it went down on.
+    struct Held {
+        int key = 0;
+        QPointer<QWidget> screen;
+        bool popup = false;
+    } _held;
 };
 
 } // namespace
@@ -296,6 +355,8 @@ void installStrayClickFilter() {
     installed = new StrayClickFilter(qApp);
     qApp->installEventFilter(installed);
 }
+
+void setInputClock(std::function<qint64()> clock) { clockSource() = std::move(clock); }
 
 void guardAnswers(QWidget* question) {
     if (!question) return;

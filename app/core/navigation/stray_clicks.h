@@ -15,8 +15,9 @@
 //    closed, its item removed) or another now lies under the pointer, the press goes nowhere,
 //    and nothing of that button goes anywhere until the gesture ends (the double click Qt
 //    makes of the press, the moves, the release); a third quick press after it goes nowhere
-//    either. A control that its screen made anew (same kind, name and text on the same screen
-//    that stays) counts as the same, so quick taps on a screen that rebuilds keep counting;
+//    either. A control that its screen made anew (same kind, object name, text and accessible
+//    name on the same screen that stays) counts as the same, so quick taps on a screen that
+//    rebuilds keep counting, while the icon-only button of one row is never another row's;
 //  - the swallowing ends with its gesture: at any release, at the next press, when the
 //    program's window loses the activation. A release reaches Qt's own bookkeeping of the
 //    window (the implicit grab, the hover marks) and goes no further;
@@ -25,14 +26,24 @@
 //  - a window that a modal dialog blocks takes no key and no shortcut, and when the window
 //    system activates it (a press on it, which Qt itself drops), the dialog on top takes the
 //    activation back, so that the keyboard stays with the dialog;
-//  - Enter or Return within the double-click interval of an Enter whose screen or dialog has
-//    closed since goes nowhere (it would act on what the first one returned to);
+//  - Enter or Return within the double-click interval of the last Enter that acted goes nowhere
+//    when that Enter's screen or dialog has closed since or another has opened over it (it
+//    would act on what the first returned to, or answer what it asked unseen); the interval
+//    counts from the Enter that acted, never from one that went nowhere;
+//  - a key's repeats (a key held down) act only on the screen or dialog where it went down;
 //  - in a dialog, Enter or Return on a focused push button presses that button;
 //  - a question that guards against loss (guardAnswers) takes no click and no key while it has
 //    been on screen for less than the double-click interval.
 // A control's screen is the navigator's page that holds it; a control outside any page (in a
 // dialog, a menu or a drop-down's list) belongs to its window.
+// Times are the events' own where both events carry one, else the program's monotonic clock
+// as they arrive: with a screen reader on, the accessibility bridge hands each key on as a
+// copy that carries no time.
 // Events that tests send straight to a widget do not pass through a window and are left alone.
+
+#include <QtGlobal>
+
+#include <functional>
 
 class QWidget;
 
@@ -48,5 +59,9 @@ void installStrayClickFilter();
 // hints' double-click interval. The guard is a single-shot QTimer child of the question named
 // "answerGuard", active while input goes nowhere (a test drives it with a QTimerEvent).
 void guardAnswers(QWidget* question);
+
+// Sets the clock (monotonic, in milliseconds) that times events carrying no time of their own;
+// none: the program's own. For tests, which drive time instead of waiting for it.
+void setInputClock(std::function<qint64()> clock);
 
 } // namespace navigation

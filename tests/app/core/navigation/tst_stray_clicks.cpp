@@ -6,22 +6,34 @@
 #include "app/features/form_test_support.h"
 #include "core/listkit/confirm_dialog.h"
 #include "core/listkit/date_picking.h"
+#include "core/listkit/form_shell.h"
+#include "core/listkit/list_picker.h"
 #include "core/navigation/navigator.h"
+#include "core/navigation/stray_clicks.h"
 #include "core/objectbox/object_box_store.h"
 #include "features/products/product_kind.h"
+#include "features/products/screens/product_form_screen.h"
+#include "features/purchases/purchase_kind.h"
+#include "features/purchases/screens/purchase_form_screen.h"
+#include "features/sales/bill_lines.h"
 #include "features/sales/screens/cart_line_dialog.h"
 #include "features/sales/screens/pos_cart.h"
 #include "features/sales/screens/pos_pickers.h"
 #include "features/sales/screens/sale_form_screen.h"
 #include "features/sales/screens/sale_pos_screen.h"
+#include "features/sales/widgets/bill_dialogs.h"
 #include "features/sales/widgets/line_item_dialog.h"
+#include "features/sales/widgets/totals_card.h"
 #include "support/await_task.h"
 #include "support/server_fixture.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyleHints>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using testsupport::awaitTask;
@@ -44,6 +56,10 @@ QWindow* windowAt(QPoint global, QWidget* main) {
     return top->windowHandle();
 }
 
+// The program's clock as the filter reads it for events that carry no time: the tests set it
+// to each event's time as they send it.
+qint64 inputNow = 0;
+
 void settleEvents() {
     for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
 }
@@ -51,6 +67,7 @@ void settleEvents() {
 // A press as the window system makes it: the window it lands on is activated first, as a
 // click does (on a window that a dialog blocks, Qt then drops the press itself).
 void pressAt(QPoint global, ulong time, QWidget* main) {
+    inputNow = qint64(time);
     QWindow* window = windowAt(global, main);
     if (window != QGuiApplication::focusWindow()) {
         window->requestActivate();
@@ -61,12 +78,14 @@ void pressAt(QPoint global, ulong time, QWidget* main) {
     settleEvents();
 }
 void moveTo(QPoint global, ulong time, QWidget* main, Qt::MouseButtons held) {
+    inputNow = qint64(time);
     QWindow* window = windowAt(global, main);
     qt_handleMouseEvent(window, window->mapFromGlobal(QPointF(global)), QPointF(global), held, Qt::NoButton,
                         QEvent::MouseMove, Qt::NoModifier, time);
     settleEvents();
 }
 void releaseAt(QPoint global, ulong time, QWidget* main) {
+    inputNow = qint64(time);
     QWindow* window = windowAt(global, main);
     qt_handleMouseEvent(window, window->mapFromGlobal(QPointF(global)), QPointF(global), Qt::NoButton,
                         Qt::LeftButton, QEvent::MouseButtonRelease, Qt::NoModifier, time);
@@ -80,19 +99,29 @@ void clickAt(QPoint global, ulong time, QWidget* main) {
 // closes (the offscreen platform leaves no window active then).
 QPointer<QWidget> mainWindow;
 
-// A key pressed and let go at `time` (ms), as the window system hands it to the window that
-// has the keyboard.
-void typeKey(int key, ulong time, const QString& text = {}) {
+// Whether keys come as the accessibility bridge hands them on (a screen reader is on): each a
+// copy posted to the window, carrying no time of its own.
+bool bridgeKeys = false;
+
+// A key pressed (or let go, or repeated while held) at `time` (ms), as the window system hands
+// it to the window that has the keyboard.
+void sendKey(QEvent::Type type, int key, ulong time, const QString& text = {}, bool repeat = false) {
     QWindow* window = QGuiApplication::focusWindow();
     if (!window && mainWindow) window = mainWindow->windowHandle();
     QVERIFY2(window, "no window has the keyboard");
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    press.setTimestamp(time);
-    QCoreApplication::sendEvent(window, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    release.setTimestamp(time + 30);
-    QCoreApplication::sendEvent(window, &release);
+    inputNow = qint64(time);
+    if (bridgeKeys) {
+        QCoreApplication::postEvent(window, new QKeyEvent(type, key, Qt::NoModifier, text, repeat));
+    } else {
+        QKeyEvent event(type, key, Qt::NoModifier, text, repeat);
+        event.setTimestamp(time);
+        QCoreApplication::sendEvent(window, &event);
+    }
     settleEvents();
+}
+void typeKey(int key, ulong time, const QString& text = {}) {
+    sendKey(QEvent::KeyPress, key, time, text);
+    sendKey(QEvent::KeyRelease, key, time + 30, text);
 }
 
 QPoint centreOf(QWidget* w) { return w->mapToGlobal(w->rect().center()); }
@@ -102,6 +131,12 @@ QPoint cartButton(PosCartView* cart, int row, const QString& name) {
     for (const listkit::PaintedButton& b : cart->paintedButtons(cart->model()->index(row, 0)))
         if (b.name == name) return cart->viewport()->mapToGlobal(b.rect.center());
     return {};
+}
+
+// Waits until the window system gives `window` the keyboard (a dialog's activation can come
+// after Qt takes it as the active window).
+bool keyboardIn(QWidget* window) {
+    return window && QTest::qWaitFor([window] { return QGuiApplication::focusWindow() == window->windowHandle(); }, 5000);
 }
 
 // The question's guard, as if its first moments on screen had passed.
@@ -132,12 +167,14 @@ struct PlainPage : QWidget {
     QLineEdit* field = new QLineEdit(QStringLiteral("hello world"));
     QPushButton* edit = new QPushButton(QStringLiteral("Edit"));
     int edits = 0;
+    int entered = 0;
     PlainPage() {
         auto* column = new QVBoxLayout(this);
         column->addWidget(field);
         column->addWidget(edit);
         column->addStretch();
         connect(edit, &QPushButton::clicked, this, [this] { ++edits; });
+        connect(field, &QLineEdit::returnPressed, this, [this] { ++entered; });
     }
 };
 
@@ -160,7 +197,7 @@ class TestStrayClicks : public QObject {
         auto* screen = new SalePosScreen;
         _forms->nav->push(screen);
         main()->activateWindow();
-        [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(main());
+        [[maybe_unused]] const bool active = keyboardIn(main());
         [[maybe_unused]] const bool ready = QTest::qWaitFor([screen] { return screen->bodyState().isEmpty(); }, 5000);
         for (const char* uuid : {"p-sugar", "p-rice"})
             screen->addProduct(ProductKind::toModel(*ProductKind::findByUuid(uuid)));
@@ -171,7 +208,7 @@ class TestStrayClicks : public QObject {
         auto* page = new PlainPage;
         _forms->nav->push(page);
         main()->activateWindow();
-        [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(main());
+        [[maybe_unused]] const bool active = keyboardIn(main());
         return page;
     }
 
@@ -179,6 +216,7 @@ private slots:
     void initTestCase() {
         _world = std::make_unique<testsupport::ServerFixture>();
         awaitTask(ObjectBoxStore::init());
+        navigation::setInputClock([] { return inputNow; });
         _interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
         QGuiApplication::styleHints()->setMouseDoubleClickInterval(kInterval);
         _time = QTest::lastMouseTimestamp;
@@ -190,6 +228,7 @@ private slots:
         storeCustomer("c-meena", "Meena Stores", 11, "9845011", 11);
         storeProduct("p-sugar", "Sugar", 40, 102, 1);
         storeProduct("p-rice", "Rice", 50, 101, 2);
+        bridgeKeys = false;
     }
     void cleanup() {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -200,26 +239,41 @@ private slots:
     }
     void cleanupTestCase() {
         QGuiApplication::styleHints()->setMouseDoubleClickInterval(_interval);
+        navigation::setInputClock({});
         _world.reset();
     }
 
     void aHurriedGestureActsOnceOnWhatItWasAimedAt_data() {
         QTest::addColumn<QString>("scene");
-        QTest::newRow("a line's remove double-clicked, a line below") << "remove";
-        QTest::newRow("a line's minus double-clicked at one, a line below") << "minus";
-        QTest::newRow("a line's plus tapped twice") << "plus";
-        QTest::newRow("Edit double-tapped, then a digit typed") << "edit tapped";
-        QTest::newRow("Customer double-tapped, then a letter typed") << "customer tapped";
-        QTest::newRow("a question's button within its first moments, then after") << "question clicks";
-        QTest::newRow("Enter on a question's focused Delete, twice") << "question enters";
-        QTest::newRow("Enter twice in Edit Item") << "edit enters";
-        QTest::newRow("Enter twice in Select Customer") << "customer enters";
-        QTest::newRow("Enter twice in the date dialog") << "date enters";
-        QTest::newRow("Enter twice in Add Item with a product picked") << "add enters";
-        QTest::newRow("a press whose release never came, then a drag") << "lost release";
+        QTest::addColumn<bool>("bridge"); // keys carry no time, as the accessibility bridge hands them on
+        QTest::newRow("a line's remove double-clicked, a line below") << "remove" << false;
+        QTest::newRow("a line's minus double-clicked at one, a line below") << "minus" << false;
+        QTest::newRow("a line's plus tapped twice") << "plus" << false;
+        QTest::newRow("a unit row's icon-only remove double-clicked, a row below") << "unit rows" << false;
+        QTest::newRow("a press whose release never came, then a drag") << "lost release" << false;
+        // The rows with keys, each with the keys' own times and with keys that carry none.
+        const std::pair<const char*, const char*> keyed[] = {
+            {"Edit double-tapped, then a digit typed", "edit tapped"},
+            {"Customer double-tapped, then a letter typed", "customer tapped"},
+            {"a question's button within its first moments, then after", "question clicks"},
+            {"Enter on a question's focused Delete, twice", "question enters"},
+            {"three questions, each answered by one Enter, seconds apart, then Enters in a field", "questions apart"},
+            {"Enter held down on a question's Delete", "question held"},
+            {"Enter twice in Edit Item", "edit enters"},
+            {"Enter twice in Select Customer", "customer enters"},
+            {"Enter twice in the date dialog", "date enters"},
+            {"Enter twice in Add Item with a product picked", "add enters"},
+            {"Enter twice in a bill's Discount", "discount enters"},
+        };
+        for (const auto& [name, scene] : keyed)
+            for (bool bridge : {false, true})
+                QTest::newRow(qPrintable(QString::fromUtf8(name) + (bridge ? " (no key times)" : " (key times)")))
+                    << QString::fromLatin1(scene) << bridge;
     }
     void aHurriedGestureActsOnceOnWhatItWasAimedAt() {
         QFETCH(QString, scene);
+        QFETCH(bool, bridge);
+        bridgeKeys = bridge;
         if (scene == "remove" || scene == "minus" || scene == "plus") {
             SalePosScreen* screen = openCounter();
             const QString button = scene == "remove" ? "Remove Sugar" : scene == "minus" ? "Decrease Sugar" : "Increase Sugar";
@@ -259,7 +313,7 @@ private slots:
             int deleted = 0;
             page->edit->setFocus();
             QDialog* question = listkit::confirmDelete(page, "Delete Unit", "Box", [&deleted] { ++deleted; });
-            QVERIFY(QTest::qWaitForWindowActive(question));
+            QVERIFY(keyboardIn(question));
             auto* confirm = question->findChild<QPushButton*>("ConfirmDeleteButton");
             QPointer<QDialog> alive(question);
             if (scene == "question clicks") {
@@ -292,7 +346,7 @@ private slots:
             QDialog* dialog = scene == "edit enters" ? static_cast<QDialog*>(shown<CartLineDialog>())
                                                      : static_cast<QDialog*>(shown<CustomerPickerDialog>());
             QVERIFY(dialog);
-            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            QVERIFY(keyboardIn(dialog));
             if (auto* picker = qobject_cast<CustomerPickerDialog*>(dialog)) QTest::keyClicks(picker->searchField(), "Meena");
             QPointer<QDialog> first(dialog);
             const ulong t = later();
@@ -314,7 +368,7 @@ private slots:
             page->field->setFocus(Qt::TabFocusReason);
             typeKey(Qt::Key_Return, later());
             QTRY_VERIFY(shownDialog("Date"));
-            QVERIFY(QTest::qWaitForWindowActive(shownDialog("Date")));
+            QVERIFY(keyboardIn(shownDialog("Date")));
             const ulong t = later();
             typeKey(Qt::Key_Return, t);
             typeKey(Qt::Key_Return, t + 100);
@@ -325,12 +379,12 @@ private slots:
             FormWorld::signIn("staff", {"sales.manage"}, 1);
             auto* form = _forms->open(new SaleFormScreen);
             main()->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(main()));
+            QVERIFY(keyboardIn(main()));
             form->addItemButton()->setFocus(Qt::TabFocusReason);
             typeKey(Qt::Key_Return, later());
             QTRY_VERIFY(shown<saleswidgets::LineItemDialog>());
             auto* add = shown<saleswidgets::LineItemDialog>();
-            QVERIFY(QTest::qWaitForWindowActive(add));
+            QVERIFY(keyboardIn(add));
             add->chooseProduct(ProductKind::toModel(*ProductKind::findByUuid("p-sugar")));
             add->qtyField()->lineEdit()->setFocus(Qt::TabFocusReason);
             const ulong t = later();
@@ -339,6 +393,123 @@ private slots:
             settle();
             QVERIFY(!shown<saleswidgets::LineItemDialog>());
             QCOMPARE(form->items().size(), 1);
+        } else if (scene == "questions apart") {
+            // Each answered a while after the one before: every Enter acts. Then an Enter in a
+            // field at once after the last goes nowhere, and one past the interval of the last
+            // that acted does act, however soon after the one that went nowhere.
+            PlainPage* page = openPage();
+            int deleted = 0;
+            ulong t = 0;
+            for (int i = 0; i < 3; ++i) {
+                page->edit->setFocus();
+                QPointer<QDialog> question = listkit::confirmDelete(page, "Delete Category", "Tea", [&deleted] { ++deleted; });
+                QVERIFY(keyboardIn(question));
+                letTheGuardPass(question);
+                question->findChild<QPushButton*>("ConfirmDeleteButton")->setFocus(Qt::TabFocusReason);
+                t = later();
+                typeKey(Qt::Key_Return, t);
+                QTRY_VERIFY(!question || !question->isVisible());
+                settleEvents();
+                QCOMPARE(deleted, i + 1);
+            }
+            main()->activateWindow(); // as the window system does once the dialog has gone
+            QVERIFY(keyboardIn(main()));
+            page->field->setFocus(Qt::TabFocusReason);
+            typeKey(Qt::Key_Return, t + 100);
+            QCOMPARE(page->entered, 0);
+            typeKey(Qt::Key_Return, t + kInterval + 50);
+            QCOMPARE(page->entered, 1);
+            QCOMPARE(page->edits, 0);
+        } else if (scene == "question held") {
+            // Its repeats come after the key's repeat delay, past the double-click interval:
+            // they act nowhere once the question has closed. Enter pressed anew acts.
+            PlainPage* page = openPage();
+            int deleted = 0;
+            page->field->setFocus();
+            QPointer<QDialog> question = listkit::confirmDelete(page, "Delete Unit", "Box", [&deleted] { ++deleted; });
+            QVERIFY(keyboardIn(question));
+            letTheGuardPass(question);
+            question->findChild<QPushButton*>("ConfirmDeleteButton")->setFocus(Qt::TabFocusReason);
+            const ulong t = later();
+            sendKey(QEvent::KeyPress, Qt::Key_Return, t);
+            QTRY_VERIFY(!question || !question->isVisible());
+            for (ulong repeat = t + kInterval + 100; repeat < t + kInterval + 200; repeat += 40) {
+                sendKey(QEvent::KeyRelease, Qt::Key_Return, repeat, {}, true);
+                sendKey(QEvent::KeyPress, Qt::Key_Return, repeat, {}, true);
+            }
+            sendKey(QEvent::KeyRelease, Qt::Key_Return, t + kInterval + 220);
+            QCOMPARE(deleted, 1);
+            QCOMPARE(page->entered, 0);
+            main()->activateWindow();
+            QVERIFY(keyboardIn(main()));
+            QCOMPARE(QApplication::focusWidget(), page->field);
+            typeKey(Qt::Key_Return, later());
+            QCOMPARE(page->entered, 1);
+        } else if (scene == "discount enters") {
+            // The first Enter asks "Payment Details"; the second, at once, does not answer it.
+            storeSupplier("s-hill", "Hill Mills", 21);
+            FormWorld::signIn("staff", {"purchases.manage"}, 1);
+            auto* form = _forms->open(new PurchaseFormScreen);
+            main()->activateWindow();
+            QVERIFY(keyboardIn(main()));
+            form->chooseSupplier(SupplierKind::toModel(*SupplierKind::findByUuid("s-hill")));
+            DocumentItemUI rice = lineOfProduct(ProductKind::toModel(*ProductKind::findByUuid("p-rice")));
+            rice.qty = 4;
+            rice.calculate();
+            form->addLine(rice);
+            QLineEdit* discount = form->totalsCard()->discountField();
+            discount->setFocus(Qt::TabFocusReason);
+            discount->setText("10");
+            const ulong t = later();
+            typeKey(Qt::Key_Return, t);
+            QTRY_VERIFY(shown<saleswidgets::PaymentDetailsDialog>());
+            typeKey(Qt::Key_Return, t + 100);
+            QVERIFY(shown<saleswidgets::PaymentDetailsDialog>());
+            QCOMPARE(PurchaseKind::box().count(), 0);
+        } else if (scene == "unit rows") {
+            // Box, Tin and Bag: a double click on Box's remove button removes Box only; a click
+            // on Tin's later removes Tin.
+            storedUnit("u-box", "Box", 21);
+            storedUnit("u-tin", "Tin", 22);
+            storedUnit("u-bag", "Bag", 23);
+            auto* form = new ProductFormScreen;
+            _forms->nav->push(form);
+            main()->activateWindow();
+            QVERIFY(keyboardIn(main()));
+            QTRY_VERIFY(!form->shell()->isLoading());
+            QTRY_VERIFY(form->multiUnitPicker()->comboBox()->findText("Bag") >= 0);
+            for (const char* name : {"Box", "Tin", "Bag"}) {
+                const int index = form->multiUnitPicker()->comboBox()->findText(name);
+                QVERIFY(index >= 0);
+                form->multiUnitPicker()->comboBox()->setCurrentIndex(index);
+                emit form->multiUnitPicker()->comboBox()->activated(index);
+                form->addMultiUnit();
+            }
+            settleEvents();
+            const auto removeButton = [form](const QString& unit) -> QToolButton* {
+                for (QToolButton* b : form->findChildren<QToolButton*>())
+                    if (b->isVisible() && b->accessibleName() == "Remove " + unit) return b;
+                return nullptr;
+            };
+            const auto kept = [form] {
+                QStringList names;
+                for (const ProductMultiUnit& m : form->multiUnits()) names << m.unit->name;
+                return names;
+            };
+            QCOMPARE(kept(), (QStringList{"Box", "Tin", "Bag"}));
+            QVERIFY(removeButton("Box"));
+            for (QScrollArea* area : form->findChildren<QScrollArea*>())
+                if (area->isAncestorOf(removeButton("Box"))) area->ensureWidgetVisible(removeButton("Bag"));
+            settleEvents();
+            QVERIFY(main()->rect().contains(main()->mapFromGlobal(centreOf(removeButton("Bag")))));
+            const QPoint at = centreOf(removeButton("Box"));
+            const ulong t = later();
+            clickAt(at, t, main());
+            clickAt(at, t + 100, main());
+            QCOMPARE(kept(), (QStringList{"Tin", "Bag"}));
+            QVERIFY(removeButton("Tin"));
+            clickAt(centreOf(removeButton("Tin")), later(), main());
+            QCOMPARE(kept(), QStringList{"Bag"});
         } else if (scene == "lost release") {
             // OK of a small dialog over the text field: clicked, then pressed again at once,
             // on the field beneath, with a release that never comes.
@@ -349,7 +520,7 @@ private slots:
             dialog->setFixedSize(ok->sizeHint());
             dialog->move(page->field->mapToGlobal(QPoint(page->field->width() / 2, 0)));
             dialog->show();
-            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            QVERIFY(keyboardIn(dialog));
             const QPoint at = centreOf(ok);
             QVERIFY(page->field->rect().contains(page->field->mapFromGlobal(at)));
             const ulong t = later();
