@@ -71,6 +71,12 @@ bool guarding(QWidget* window) {
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
+// At most this long (ms) between a key's release and its press again for the two to be one
+// repeat of a held key: the window system sends both at once, while a hand that lets go and
+// presses again takes longer. The accessibility bridge hands each on after a round trip of its
+// own, which has been seen to part them by up to 30 ms.
+constexpr qint64 kRepeatGap = 50;
+
 // The program's own monotonic clock, in milliseconds; a test sets one it drives.
 std::function<qint64()>& clockSource() {
     static std::function<qint64()> source;
@@ -94,12 +100,15 @@ struct Moment {
 
     static Moment of(const QInputEvent* e) { return {e->timestamp(), clockNow()}; }
 
-    // Whether `now` came within the double-click interval after this moment: by the events'
-    // own times when both carry one, else by the program's clock.
+    // Whether `now` came less than `ms` after this moment: by the events' own times when both
+    // carry one, else by the program's clock.
+    bool within(const Moment& now, qint64 ms) const {
+        if (event && now.event) return now.event >= event && now.event - event < quint64(ms);
+        return now.clock >= clock && now.clock - clock < ms;
+    }
+    // Whether `now` came within the double-click interval after this moment.
     bool soonBefore(const Moment& now) const {
-        const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-        if (event && now.event) return now.event >= event && now.event - event < quint64(interval);
-        return now.clock >= clock && now.clock - clock < interval;
+        return within(now, QGuiApplication::styleHints()->mouseDoubleClickInterval());
     }
 };
 
@@ -293,15 +302,22 @@ private:
         QWidget* screen = top ? screenOf(focus ? focus : top) : nullptr;
         // Where each key went down: its repeats act there only, never on what its press
         // opened or returned to (an Enter held on a question's button would go on to press
-        // the button of the window beneath).
-        if (key->isAutoRepeat()) {
-            if (_held.key == key->key() && !_held.popup && !popup &&
-                !(_held.screen && _held.screen == screen && screen->isVisible()))
-                return true;
-        } else if (key->type() == QEvent::KeyPress) {
-            _held = {key->key(), screen, popup};
+        // the button of the window beneath). A repeat is a release and a press of the key
+        // that come together; the window system marks most, but not always the first.
+        const Moment now = Moment::of(key);
+        if (key->type() == QEvent::KeyPress) {
+            const bool repeat = _held.key == key->key() &&
+                                (key->isAutoRepeat() || (!_held.down && _held.released.within(now, kRepeatGap)));
+            if (!repeat) {
+                _held = {key->key(), screen, popup, true, {}};
+            } else {
+                _held.down = true;
+                if (!_held.popup && !popup && !(_held.screen && _held.screen == screen && screen->isVisible()))
+                    return true;
+            }
         } else if (_held.key == key->key()) {
-            _held = {};
+            _held.down = false;
+            _held.released = now;
         }
         if (guarding(top) || blockerOf(top)) return true;
         if (key->type() != QEvent::KeyPress || !isEnter(key->key()) || !top || popup) return false;
@@ -309,7 +325,6 @@ private:
         // nowhere: it would act on what the first returned to or answer what it asked. The
         // interval counts from the last Enter that acted, so one that went nowhere does not
         // draw it out, and past it every Enter acts.
-        const Moment now = Moment::of(key);
         if (_enterAimed && _enter.soonBefore(now) && !(_enterScreen && _enterScreen == screen)) return true;
         _enter = now;
         _enterScreen = screen;
@@ -339,11 +354,14 @@ private:
     bool _enterAimed = false;
     Moment _enter;
     QPointer<QWidget> _enterScreen;
-    // The key held down (pressed, not let go): the screen or dialog it went down on.
+    // The key pressed last: the screen or dialog it went down on, whether it is down, and
+    // when it was let go (its repeats keep it where it went down).
     struct Held {
         int key = 0;
         QPointer<QWidget> screen;
         bool popup = false;
+        bool down = false;
+        Moment released;
     } _held;
 };
 

@@ -422,7 +422,8 @@ private slots:
             QCOMPARE(page->edits, 0);
         } else if (scene == "question held") {
             // Its repeats come after the key's repeat delay, past the double-click interval:
-            // they act nowhere once the question has closed. Enter pressed anew acts.
+            // they act nowhere once the question has closed. Enter pressed anew acts, also
+            // soon after it was let go.
             PlainPage* page = openPage();
             int deleted = 0;
             page->field->setFocus();
@@ -433,17 +434,21 @@ private slots:
             const ulong t = later();
             sendKey(QEvent::KeyPress, Qt::Key_Return, t);
             QTRY_VERIFY(!question || !question->isVisible());
+            // Each repeat a release and a press at once; the window system leaves the first
+            // unmarked.
             for (ulong repeat = t + kInterval + 100; repeat < t + kInterval + 200; repeat += 40) {
-                sendKey(QEvent::KeyRelease, Qt::Key_Return, repeat, {}, true);
-                sendKey(QEvent::KeyPress, Qt::Key_Return, repeat, {}, true);
+                const bool marked = repeat != t + kInterval + 100;
+                sendKey(QEvent::KeyRelease, Qt::Key_Return, repeat, {}, marked);
+                sendKey(QEvent::KeyPress, Qt::Key_Return, repeat, {}, marked);
             }
-            sendKey(QEvent::KeyRelease, Qt::Key_Return, t + kInterval + 220);
+            const ulong up = t + kInterval + 220;
+            sendKey(QEvent::KeyRelease, Qt::Key_Return, up);
             QCOMPARE(deleted, 1);
             QCOMPARE(page->entered, 0);
             main()->activateWindow();
             QVERIFY(keyboardIn(main()));
             QCOMPARE(QApplication::focusWidget(), page->field);
-            typeKey(Qt::Key_Return, later());
+            typeKey(Qt::Key_Return, up + 150);
             QCOMPARE(page->entered, 1);
         } else if (scene == "discount enters") {
             // The first Enter asks "Payment Details"; the second, at once, does not answer it.
