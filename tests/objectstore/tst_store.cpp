@@ -1,5 +1,6 @@
 // The store: opening, the files it keeps, ids, put/get/remove, unique values, the model kept
-// in the files, damaged and foreign files, growth of the map, writers in two processes, and
+// in the files, damaged and foreign files, the checker that reads files apart (where it is
+// found, a check stopped from outside), growth of the map, writers in two processes, and
 // records surviving a killed writer.
 #include "lmdb_plant.h"
 #include "test_model.h"
@@ -10,12 +11,16 @@
 #include <atomic>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <fstream>
 #include <future>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <pthread.h>
+#include <sstream>
 #include <thread>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,6 +37,32 @@ std::filesystem::path dirOf(const QTemporaryDir& d, const char* sub = "store")
 void plantRecord(const std::filesystem::path& dir, uint32_t entityId, uint64_t id, const std::vector<uint8_t>& bytes)
 {
     ::plantRecord(dir, entityId, id, bytes.data(), bytes.size());
+}
+
+// This program's argument list as it started, whose first entry is the name dladdr gives for the
+// program's own file (the C library hands it to constructors as to main).
+char** g_argv = nullptr;
+__attribute__((constructor)) void keepArguments(int, char** argv, char**) { g_argv = argv; }
+
+// The checker this program has started and not yet waited for (its name as /proc gives it, cut
+// to 15 characters), or 0.
+pid_t runningChecker()
+{
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        const size_t open = line.find('('), close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || close + 2 > line.size()) continue;
+        std::istringstream rest(line.substr(close + 2));
+        char state = 0;
+        pid_t parent = 0;
+        rest >> state >> parent;
+        if (parent == ::getpid() && line.substr(open + 1, close - open - 1) == "objectstore-che")
+            return static_cast<pid_t>(std::stol(entry.path().filename().string()));
+    }
+    return 0;
 }
 
 template <class F> QString errorOf(F&& f, StoreError* code = nullptr)
@@ -666,6 +697,98 @@ private slots:
         QCOMPARE(error, QString());
         QCOMPARE(counted, std::optional<uint64_t>(1));
         QCOMPARE(checked, uint64_t(1));
+    }
+
+    // A program that links the store itself, started by a relative name from a folder that holds
+    // a file named objectstore-check: its files are still read by the checker the build made,
+    // never by that file (which would answer 7 records).
+    void checkerIsNeverTakenFromTheWorkingFolder()
+    {
+        QTemporaryDir tmp;
+        const auto dir = dirOf(tmp);
+        {
+            auto store = Store::open(dir, model());
+            Shop s = shop("u-1", "Nandi");
+            store->box<Shop>().put(s);
+        }
+        const auto elsewhere = dirOf(tmp, "elsewhere");
+        std::filesystem::create_directories(elsewhere);
+        std::ofstream(elsewhere / "objectstore-check") << "#!/bin/sh\ncat >/dev/null\nprintf +7\n";
+        std::filesystem::permissions(elsewhere / "objectstore-check", std::filesystem::perms::owner_all);
+        QVERIFY(g_argv && g_argv[0]);
+        std::string relative = "./" + std::filesystem::path(g_argv[0]).filename().string();
+        struct StartedFromThere {
+            char* name = g_argv[0];
+            std::filesystem::path folder = std::filesystem::current_path();
+            explicit StartedFromThere(std::string& relative, const std::filesystem::path& there)
+            {
+                g_argv[0] = relative.data();
+                std::filesystem::current_path(there);
+            }
+            ~StartedFromThere()
+            {
+                std::filesystem::current_path(folder);
+                g_argv[0] = name;
+            }
+        };
+        std::optional<uint64_t> counted;
+        uint64_t checked = 0;
+        QString error;
+        {
+            const StartedFromThere there(relative, elsewhere);
+            error = errorOf([&] {
+                counted = recordCountOfFiles(dir);
+                checked = checkStoreFiles(dir, model());
+            });
+        }
+        QCOMPARE(error, QString());
+        QCOMPARE(counted, std::optional<uint64_t>(1));
+        QCOMPARE(checked, uint64_t(1));
+    }
+
+    // A checker ended from outside (a kill, the memory killer, an interrupt) judged nothing: the
+    // check reports that it was stopped and cannot be run, never that the files are damaged. The
+    // checker is held on a data file that is a pipe no one writes, until the signal comes.
+    void stoppedCheckIsNoDamage_data()
+    {
+        QTest::addColumn<int>("sig");
+        QTest::newRow("SIGKILL") << SIGKILL;
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGINT") << SIGINT;
+    }
+    void stoppedCheckIsNoDamage()
+    {
+        QFETCH(int, sig);
+        QTemporaryDir tmp;
+        const auto dir = dirOf(tmp);
+        std::filesystem::create_directories(dir);
+        const std::filesystem::path pipe = dir / "data.mdb";
+        QCOMPARE(::mkfifo(pipe.c_str(), 0600), 0);
+        auto checking = std::async(std::launch::async, [&] {
+            StoreError code{};
+            const QString error = errorOf([&] { checkStoreFiles(dir, model()); }, &code);
+            return std::pair{error, code};
+        });
+        // Should the checker not be found, the pipe is opened and closed until the check ends,
+        // so that no test waits on it for ever.
+        struct Unblock {
+            const std::filesystem::path& pipe;
+            std::future<std::pair<QString, StoreError>>& checking;
+            ~Unblock()
+            {
+                while (checking.valid() && checking.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+                    ::close(::open(pipe.c_str(), O_RDWR | O_NONBLOCK));
+            }
+        } unblock{pipe, checking};
+        pid_t checker = 0;
+        QVERIFY(QTest::qWaitFor([&] { return (checker = runningChecker()) != 0; }, 10000));
+        QCOMPARE(::kill(checker, sig), 0);
+        const auto [error, code] = checking.get();
+        QCOMPARE(code, StoreError::Storage);
+        QVERIFY2(error.startsWith("Cannot check the store in ") &&
+                     error.contains(QString(": the check was stopped by signal %1 (").arg(sig)),
+                 qPrintable(error));
+        QVERIFY(!isDamagedMessage(error.toStdString()));
     }
 
     void mapGrowsWhenFull()

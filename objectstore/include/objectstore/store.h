@@ -196,7 +196,8 @@ std::optional<uint64_t> recordCountOfFiles(const std::filesystem::path& director
 // process of their own) can be used by a store: every page a store opened on them would read,
 // every entry of every database, every record of an entity of `model` through the verifier.
 // Gives the number of records; throws StoreException(Damaged), naming the folder, when anything
-// is damaged, and Storage when the check cannot be run.
+// is damaged, and Storage when the check cannot be run or was stopped from outside (its process
+// ended by SIGKILL, SIGTERM or SIGINT): such files were not judged.
 uint64_t checkStoreFiles(const std::filesystem::path& directory, const Model& model);
 
 } // namespace objectstore

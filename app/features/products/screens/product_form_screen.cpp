@@ -37,12 +37,16 @@ using listkit::readNumber;
 
 namespace {
 const QString kFactorAboveZero = QStringLiteral("Enter a number above 0");
+const QString kPriceNotNegative = QStringLiteral("Price cannot be negative");
 
-FormField* numberField(const QString& label, QWidget* parent) {
+FormField* numberField(const QString& label, QWidget* parent, widgets::NumberSign sign = widgets::NumberSign::minus) {
     FormField* f = FormField::text(label, parent);
-    widgets::takeNumberKeys(f->lineEdit());
+    widgets::takeNumberKeys(f->lineEdit(), sign);
     return f;
 }
+
+// A price has no sign: a line billed at it would take away from the bill.
+FormField* priceField(const QString& label) { return numberField(label, nullptr, widgets::NumberSign::none); }
 
 QWidget* card(QWidget* child) { return new widgets::AppCard(child); }
 } // namespace
@@ -86,8 +90,8 @@ ProductFormScreen::ProductFormScreen(std::optional<Product> product, QWidget* pa
     column->addWidget(new FormField(QStringLiteral("Base Unit"), _unit));
     _sku = FormField::text(QStringLiteral("SKU"));
     _barcode = FormField::text(QStringLiteral("Barcode"));
-    _purchase = numberField(QStringLiteral("Purchase Price"), nullptr);
-    _sale = numberField(QStringLiteral("Sale Price"), nullptr);
+    _purchase = priceField(QStringLiteral("Purchase Price"));
+    _sale = priceField(QStringLiteral("Sale Price"));
     _tax = numberField(QStringLiteral("Tax %"), nullptr);
     for (FormField* f : {_sku, _barcode, _purchase, _sale, _tax}) column->addWidget(f);
     _shell->addField(card(fields));
@@ -106,7 +110,7 @@ ProductFormScreen::ProductFormScreen(std::optional<Product> product, QWidget* pa
     _muUnit = new listkit::ListPicker;
     muColumn->addWidget(new FormField(QStringLiteral("Unit"), _muUnit));
     _muFactor = numberField(QStringLiteral("Conversion Factor"), nullptr);
-    _muSale = numberField(QStringLiteral("Sale Price"), nullptr);
+    _muSale = priceField(QStringLiteral("Sale Price"));
     muColumn->addWidget(_muFactor);
     muColumn->addWidget(_muSale);
     _addUnit = new QPushButton(QStringLiteral("Add Unit"));
@@ -310,9 +314,14 @@ void ProductFormScreen::_rebuildMultiUnitRows() {
 bool ProductFormScreen::_validateNumbers() {
     bool ok = true;
     for (FormField* f : {_purchase, _sale, _tax}) {
-        const bool valid = readNumber(f->lineEdit()->text()).valid;
-        f->setError(valid ? QString() : kInvalidNumber);
-        ok = ok && valid;
+        const listkit::NumberRead read = readNumber(f->lineEdit()->text());
+        // The keys type no minus sign in a price; one shown there came with the product (an
+        // edit of one stored at a negative price), and is refused rather than saved again.
+        QString error;
+        if (!read.valid) error = kInvalidNumber;
+        else if (f != _tax && read.value && *read.value < 0) error = kPriceNotNegative;
+        f->setError(error);
+        ok = ok && error.isEmpty();
     }
     return ok;
 }

@@ -5,9 +5,11 @@
 // closes with the saved Product as its result (a QVariant holding it), or with none on
 // "Cancel" or Back; document screens open it to add a missing product.
 //
-// Numbers: empty keeps the default (prices and tax 0, factor 1, no multi-unit price); text
-// that is not a number is refused under its field ("Enter a valid number"), and a factor must
-// be above 0. A failed save shows its reason in a snack bar and keeps every input.
+// Numbers: the fields take what a number keyboard types, the prices (the extra units' among
+// them) without a minus sign. Empty keeps the default (prices and tax 0, factor 1, no
+// multi-unit price); text that is not a number is refused under its field ("Enter a valid
+// number"), a price below 0 ("Price cannot be negative"), and a factor must be above 0. A
+// failed save shows its reason in a snack bar and keeps every input.
 #include "features/products/product_model.h"
 
 #include <QPointer>

@@ -5,6 +5,7 @@
 #include "core/theme/app_text_styles.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/figure_label.h"
+#include "core/widgets/number_keys.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -47,7 +48,8 @@ TotalsCard::TotalsCard(QWidget* parent) : QWidget(parent) {
     _subtotal = totalRow(column, QStringLiteral("Subtotal"), false, this);
     _discount = listkit::FormField::text(QStringLiteral("Discount"), this);
     _discount->lineEdit()->setText(QStringLiteral("0"));
-    _discount->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    // A bill discount has no sign: digits and one decimal point, so that "1,000" is 1000.
+    widgets::takeNumberKeys(_discount->lineEdit(), widgets::NumberSign::none);
     column->addWidget(_discount);
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);

@@ -1,7 +1,8 @@
 #pragma once
 // The totals card of the sale, estimate and purchase forms: "Subtotal", the bill-discount field
-// "Discount" (its text as typed; every change is announced), a divider and "Grand Total" in
-// bold. Amounts read "₹" and two decimals in the theme's primary colour.
+// "Discount" (it takes what a number keyboard types, without a sign; its text as typed, every
+// change announced), a divider and "Grand Total" in bold. Amounts read "₹" and two decimals in
+// the theme's primary colour.
 #include "features/sales/bill_lines.h"
 
 #include <QWidget>

@@ -206,6 +206,42 @@ private slots:
         QCOMPARE(_nav->currentPage(), form);
     }
 
+    // A price takes no minus sign from the keys: "-5" typed gives 5, in the extra units' price
+    // too. A product stored at a negative price shows it on edit; Save refuses it under its
+    // field and the stored product stays as it was.
+    void formRefusesANegativePrice_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("extraUnit");
+        QTest::newRow("purchase price") << "Purchase Price" << false;
+        QTest::newRow("sale price") << "Sale Price" << false;
+        QTest::newRow("extra unit's sale price") << "Sale Price" << true;
+    }
+    void formRefusesANegativePrice() {
+        QFETCH(QString, field);
+        QFETCH(bool, extraUnit);
+        Product p = named("p1", "Chalk");
+        if (!extraUnit) (field == "Sale Price" ? p.salePrice : p.purchasePrice) = -5;
+        state::ProviderContainer::root().read(productProvider)->createLocal(p);
+        const Product before = stored().first();
+        ProductFormScreen* form = openForm(before);
+        waitForLanguages(form);
+        QList<listkit::FormField*> labelled;
+        for (listkit::FormField* f : form->findChildren<listkit::FormField*>())
+            if (f->label() == field) labelled << f;
+        listkit::FormField* price = extraUnit ? labelled.last() : labelled.first();
+        if (!extraUnit) {
+            QCOMPARE(price->lineEdit()->text(), QString("-5.0"));
+            awaitTask(form->save());
+            QCOMPARE(price->error(), QString("Price cannot be negative"));
+            QCOMPARE(price->lineEdit()->text(), QString("-5.0"));
+            QCOMPARE(_nav->currentPage(), form);
+            QCOMPARE(stored().first().updatedAt, before.updatedAt);
+        }
+        price->lineEdit()->clear();
+        QTest::keyClicks(price->lineEdit(), "-5");
+        QCOMPARE(price->lineEdit()->text(), QString("5"));
+    }
+
     void englishNameRequiredOnAnotherTab() {
         ProductFormScreen* form = openForm();
         waitForLanguages(form);

@@ -1,7 +1,8 @@
 // The counter screen offscreen, on the real controllers and store: a sale rung up from the
 // keyboard alone, the saved sale and estimate (rows of one table), PAY pressed twice, a
-// failed store write, the refusals of the line and payment dialogs, holding, the leave guard,
-// and the narrow layout with its floating total button.
+// failed store write, the refusals of the line and payment dialogs, the number keys of the
+// paid amount and of the bill forms' discount, holding, the leave guard, and the narrow layout
+// with its floating total button.
 #include <QtTest>
 #include <QAbstractScrollArea>
 #include <QClipboard>
@@ -29,9 +30,11 @@
 #include "features/sales/screens/pos_cart.h"
 #include "features/sales/screens/pos_pickers.h"
 #include "features/sales/screens/pos_product_grid.h"
+#include "features/sales/screens/sale_form_screen.h"
 #include "features/sales/screens/sale_pos_screen.h"
 #include "features/sales/services/sale_preview_screen.h"
 #include "features/sales/widgets/held_bills_dialog.h"
+#include "features/sales/widgets/totals_card.h"
 #include "features/estimates/services/estimate_preview_screen.h"
 #include "features/units/unit_kind.h"
 #include "app/features/form_test_support.h"
@@ -494,54 +497,83 @@ private slots:
         if (error.isEmpty()) QCOMPARE(dialog.paidAmount(), formats::readNumberOr(typed, 0));
     }
 
-    // The paid amount takes what a number keyboard types, by keys or pasted: digits, one
-    // decimal point and a minus sign in front; the rest is not taken, so "1,000" pays 1000, and
-    // a change of which nothing is taken leaves the field as it was. A text the program sets
-    // stands as set, and keys typed after it are judged alone.
-    void paidAmountTakesNumberKeys_data() {
-        QTest::addColumn<QString>("set");   // set by the program first; "" keeps the total
+    // The paid amount, and the bill discount of the forms (sale, estimate and purchase share
+    // it), take what a number keyboard types, by keys or pasted: digits, one decimal point and
+    // a minus sign in front (none in the discount); the rest is not taken, so "1,000" pays or
+    // takes off 1000, and a change of which nothing is taken leaves the field as it was. A text
+    // the program sets stands as set, and keys typed after it are judged alone.
+    void amountsTakeNumberKeys_data() {
+        QTest::addColumn<QString>("field"); // "paid": the counter's paid amount; "discount": a sale form's
+        QTest::addColumn<QString>("set");   // set by the program first; "" keeps the start text
         QTest::addColumn<QString>("way");   // "type" or "paste" over the whole text, "append" at its end
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("shown");
-        QTest::addColumn<double>("paid");   // -1: refused
-        QTest::newRow("comma typed") << "" << "type" << "1,000" << "1000" << 1000.0;
-        QTest::newRow("letters typed") << "" << "type" << "abc" << "" << 0.0;
-        QTest::newRow("letters among digits") << "" << "type" << "12a3" << "123" << 123.0;
-        QTest::newRow("one decimal point") << "" << "type" << "12.5.5" << "12.55" << 12.55;
-        QTest::newRow("minus sign in front") << "" << "type" << "-5" << "-5" << -1.0;
-        QTest::newRow("minus sign elsewhere") << "" << "type" << "5-5" << "55" << 55.0;
-        QTest::newRow("comma pasted") << "" << "paste" << "1,000" << "1000" << 1000.0;
-        QTest::newRow("money pasted") << "" << "paste" << "₹ 1,234.50" << "1234.50" << 1234.5;
-        QTest::newRow("letters pasted") << "" << "paste" << "abc" << "99.50" << 99.5;
-        QTest::newRow("set, a comma typed") << "2e1" << "append" << "," << "2e1" << 20.0;
-        QTest::newRow("set, a digit typed") << "2e1" << "append" << "0" << "2e10" << 2e10;
+        QTest::addColumn<double>("value");  // paid, or taken off the bill; -1: refused
+        QTest::newRow("comma typed") << "paid" << "" << "type" << "1,000" << "1000" << 1000.0;
+        QTest::newRow("letters typed") << "paid" << "" << "type" << "abc" << "" << 0.0;
+        QTest::newRow("letters among digits") << "paid" << "" << "type" << "12a3" << "123" << 123.0;
+        QTest::newRow("one decimal point") << "paid" << "" << "type" << "12.5.5" << "12.55" << 12.55;
+        QTest::newRow("minus sign in front") << "paid" << "" << "type" << "-5" << "-5" << -1.0;
+        QTest::newRow("minus sign elsewhere") << "paid" << "" << "type" << "5-5" << "55" << 55.0;
+        QTest::newRow("comma pasted") << "paid" << "" << "paste" << "1,000" << "1000" << 1000.0;
+        QTest::newRow("money pasted") << "paid" << "" << "paste" << "₹ 1,234.50" << "1234.50" << 1234.5;
+        QTest::newRow("letters pasted") << "paid" << "" << "paste" << "abc" << "99.50" << 99.5;
+        QTest::newRow("set, a comma typed") << "paid" << "2e1" << "append" << "," << "2e1" << 20.0;
+        QTest::newRow("set, a digit typed") << "paid" << "2e1" << "append" << "0" << "2e10" << 2e10;
+        QTest::newRow("discount, comma typed") << "discount" << "" << "type" << "1,000" << "1000" << 1000.0;
+        QTest::newRow("discount, letters typed") << "discount" << "" << "type" << "abc" << "" << 0.0;
+        QTest::newRow("discount, two decimal points") << "discount" << "" << "type" << "1.2.3" << "1.23" << 1.23;
+        QTest::newRow("discount, no minus sign") << "discount" << "" << "type" << "-5" << "5" << 5.0;
+        QTest::newRow("discount, money pasted") << "discount" << "" << "paste" << "₹ 1,234.50" << "1234.50" << 1234.5;
     }
-    void paidAmountTakesNumberKeys() {
+    void amountsTakeNumberKeys() {
+        QFETCH(QString, field);
         QFETCH(QString, set);
         QFETCH(QString, way);
         QFETCH(QString, input);
         QFETCH(QString, shown);
-        QFETCH(double, paid);
+        QFETCH(double, value);
         const AccountHead cash = cashHead();
-        CounterPaymentDialog dialog({cash}, cash, 99.5, true);
-        QLineEdit* field = dialog.amountField();
-        if (!set.isEmpty()) field->setText(set);
-        QCOMPARE(field->text(), set.isEmpty() ? QString("99.50") : set);
-        if (way == "append") {
-            field->end(false);
+        std::unique_ptr<CounterPaymentDialog> dialog;
+        SaleFormScreen* form = nullptr;
+        QLineEdit* edit = nullptr;
+        if (field == "paid") {
+            dialog = std::make_unique<CounterPaymentDialog>(QList<AccountHead>{cash}, cash, 99.5, true);
+            edit = dialog->amountField();
         } else {
-            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-            if (way == "type") QTest::keyClick(field, Qt::Key_Backspace);
+            signIn("staff", 1);
+            form = new SaleFormScreen;
+            _nav->resize(1280, 720);
+            _nav->push(form);
+            _nav->show();
+            QVERIFY(QTest::qWaitFor([form] { return form->bodyMessage().isEmpty(); }, 5000));
+            DocumentItemUI sugar = lineOfProduct(product("p-sugar"));
+            sugar.qty = 50; // 50 × ₹40
+            form->addLine(sugar);
+            QCOMPARE(form->total(), 2000.0);
+            edit = form->totalsCard()->discountField();
+        }
+        if (!set.isEmpty()) edit->setText(set);
+        QCOMPARE(edit->text(), !set.isEmpty() ? set : QString(form ? "0" : "99.50"));
+        if (way == "append") {
+            edit->end(false);
+        } else {
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            if (way == "type") QTest::keyClick(edit, Qt::Key_Backspace);
         }
         if (way == "paste") {
             QGuiApplication::clipboard()->setText(input);
-            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
         } else {
-            QTest::keyClicks(field, input);
+            QTest::keyClicks(edit, input);
         }
-        QCOMPARE(field->text(), shown);
-        QCOMPARE(dialog.tryConfirm(), paid >= 0);
-        if (paid >= 0) QCOMPARE(dialog.paidAmount(), paid);
+        QCOMPARE(edit->text(), shown);
+        if (form) {
+            QCOMPARE(2000.0 - form->total(), value);
+            return;
+        }
+        QCOMPARE(dialog->tryConfirm(), value >= 0);
+        if (value >= 0) QCOMPARE(dialog->paidAmount(), value);
     }
 
     // Enter on a focused "Cancel" cancels: the cashier who Tabs to it never pays or updates.
