@@ -49,6 +49,7 @@ DocumentLine ReturnItemUI::toModel() const {
     line.product = product;
     line.unitId = unitId;
     line.unitName = unitName;
+    line.unitUuid = unitUuid;
     line.conversionFactor = conversionFactor;
     line.quantity = qty;
     line.price = price;
@@ -97,6 +98,7 @@ ReturnItemUI lineOf(const DocumentLine& source) {
     line.product = source.product;
     line.unitId = source.unitId;
     line.unitName = source.unitName;
+    line.unitUuid = source.unitUuid;
     line.conversionFactor = source.conversionFactor;
     line.price = source.price;
     line.discount = source.discount;

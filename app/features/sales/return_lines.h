@@ -18,6 +18,7 @@ struct ReturnItemUI {
     double returnedBefore = 0; // shown: what earlier returns of the document took back
     std::optional<qint64> unitId;
     std::optional<QString> unitName;
+    std::optional<QString> unitUuid;
     double conversionFactor = 1;
     double qty = 0; // returned now
     double price = 0;

@@ -237,9 +237,9 @@ bool CartLineDialog::tryUpdate() {
         }
     if (entry) {
         _line.unitId = entry->unitId;
-        if (entry->unit) _line.unitName = entry->unit->name;
-        else if (_line.product && _line.product->unit) _line.unitName = _line.product->unit->name;
-        else _line.unitName = QString();
+        const std::optional<Unit> unit = entry->unit ? entry->unit : _line.product ? _line.product->unit : std::nullopt;
+        _line.unitName = unit ? unit->name : QString();
+        _line.unitUuid = unit && !unit->uuid.isEmpty() ? std::optional<QString>(unit->uuid) : std::nullopt;
         _line.conversionFactor = entry->conversionFactor;
     }
     // The line keeps the quantity in thousandths and the amounts in paise it is worked out with.

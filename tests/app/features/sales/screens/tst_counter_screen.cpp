@@ -706,6 +706,7 @@ private slots:
         QVERIFY(dialog.tryUpdate());
         QCOMPARE(dialog.line().unitName, std::optional<QString>(unit));
         QCOMPARE(dialog.line().unitId, unit == "Box" ? std::optional<qint64>(10) : std::nullopt);
+        QCOMPARE(dialog.line().unitUuid, std::optional<QString>(unit == "Box" ? "u-box" : "u-litre"));
         QCOMPARE(dialog.line().conversionFactor, unit == "Box" ? 4.0 : 1.0);
         QCOMPARE(dialog.line().qty, 3.0);
         QCOMPARE(Money::of(dialog.line().total).paise(), Money::of(3 * price).paise());
