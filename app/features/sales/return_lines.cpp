@@ -66,12 +66,14 @@ void ReturnedBefore::add(const DocumentLine& line) {
     const Quantity quantity = exact(line.quantity);
     const Money total = Money::of(line.total);
     const Money discount = Money::of(line.discount);
-    Taken& taken = _taken[*k];
-    taken.quantity += quantity;
     // A line stored without its amounts counts at its quantity × price.
     const bool amountless = total == Money() && discount == Money();
-    taken.value += amountless ? Money::of(line.price).times(quantity.toDouble()) : total + discount;
-    taken.discount += discount;
+    const Taken piece{quantity, amountless ? Money::of(line.price).times(quantity.toDouble()) : total + discount, discount};
+    Taken& taken = _taken[*k];
+    taken.quantity += piece.quantity;
+    taken.value += piece.value;
+    taken.discount += piece.discount;
+    _lines[*k].append(piece);
 }
 
 ReturnedBefore::Taken ReturnedBefore::taken(const std::optional<Product>& product, std::optional<qint64> unitId) const {
@@ -89,6 +91,45 @@ Money ReturnedBefore::value(const std::optional<Product>& product, std::optional
 
 Money ReturnedBefore::discount(const std::optional<Product>& product, std::optional<qint64> unitId) const {
     return taken(product, unitId).discount;
+}
+
+QList<ReturnedBefore::Taken> ReturnedBefore::sharedOver(const QList<DocumentLine>& documentLines) const {
+    // Per product and unit: the next returned line to pour, and what is left of the one being
+    // poured.
+    struct Pouring {
+        qsizetype next = 0;
+        Taken left;
+    };
+    QHash<QString, Pouring> pouring;
+    QList<Taken> shared;
+    shared.reserve(documentLines.size());
+    for (const DocumentLine& line : documentLines) {
+        Taken mine;
+        const auto k = lineKey(line.product, line.unitId);
+        const auto returned = k ? _lines.constFind(*k) : _lines.constEnd();
+        if (returned != _lines.constEnd()) {
+            Pouring& p = pouring[*k];
+            Quantity room = std::max(exact(line.quantity), Quantity());
+            while (room > Quantity()) {
+                if (!(p.left.quantity > Quantity())) {
+                    if (p.next >= returned->size()) break;
+                    p.left = (*returned)[p.next++];
+                    continue; // a returned line of no quantity fills nothing
+                }
+                const Quantity take = std::min(room, p.left.quantity);
+                Taken part{take, p.left.value, p.left.discount};
+                if (take < p.left.quantity) {
+                    part.value = p.left.value.share(take.toDouble(), p.left.quantity.toDouble());
+                    part.discount = p.left.discount.share(take.toDouble(), p.left.quantity.toDouble());
+                }
+                p.left = Taken{p.left.quantity - take, p.left.value - part.value, p.left.discount - part.discount};
+                mine = Taken{mine.quantity + part.quantity, mine.value + part.value, mine.discount + part.discount};
+                room = room - take;
+            }
+        }
+        shared.append(mine);
+    }
+    return shared;
 }
 
 namespace {
@@ -117,9 +158,13 @@ void countBefore(ReturnItemUI& line, const ReturnedBefore& before) {
 
 QList<ReturnItemUI> returnLinesFor(const QList<DocumentLine>& documentLines, const ReturnedBefore& before) {
     QList<ReturnItemUI> lines;
-    for (const DocumentLine& source : documentLines) {
+    const QList<ReturnedBefore::Taken> taken = before.sharedOver(documentLines);
+    for (qsizetype i = 0; i < documentLines.size(); ++i) {
+        const DocumentLine& source = documentLines[i];
         ReturnItemUI line = lineOf(source);
-        countBefore(line, before);
+        line.countedBefore = taken[i].quantity.toDouble();
+        line.valueBefore = taken[i].value.toDouble();
+        line.discountBefore = taken[i].discount.toDouble();
         line.returnedBefore = line.countedBefore;
         line.balance = std::max(exact(source.quantity) - exact(line.returnedBefore), Quantity()).toDouble();
         lines.append(line);

@@ -50,6 +50,10 @@ struct ReturnItemUI {
 // What earlier returns took back, per product (its UUID, else its server id) and unit.
 // Deleted returns and returns of another document do not count; lines without an
 // identifiable product are not counted, as no document line can be matched to them.
+//
+// A return line names no document line, so what was taken back of a product and unit is
+// shared out over the document's lines of it in their order (sharedOver), each taking up to its
+// quantity: the balances add up to what remains and no line shows more returned than it sold.
 class ReturnedBefore {
 public:
     // `returns` are the earlier returns; `sourceOf` gives the uuid of the document each was
@@ -78,18 +82,29 @@ public:
     // The discount those returns took back, each return's share counted in paise.
     Money discount(const std::optional<Product>& product, std::optional<qint64> unitId) const;
 
-private:
-    void add(const DocumentLine& line);
+    // What one document line is counted to have given back: a quantity, the value refunded for
+    // it before its discount share, and that share.
     struct Taken {
         Quantity quantity;
         Money value;
         Money discount;
     };
+    // What was taken back of each of `documentLines` (in order): the returned lines of a product
+    // and unit, in the order they were stored, fill the document's lines of it in their order,
+    // each up to its quantity, their value and discount going with their quantity (a returned
+    // line split over two document lines is split in proportion, to the paisa). What is more
+    // than the document's lines hold is counted against none of them.
+    QList<Taken> sharedOver(const QList<DocumentLine>& documentLines) const;
+
+private:
+    void add(const DocumentLine& line);
     Taken taken(const std::optional<Product>& product, std::optional<qint64> unitId) const;
     QHash<QString, Taken> _taken;
+    QHash<QString, QList<Taken>> _lines; // each returned line, in order
 };
 
-// One editable line per document line, in order, with nothing returned yet.
+// One editable line per document line, in order, with nothing returned yet; what was returned
+// before shared out over the lines (ReturnedBefore::sharedOver).
 QList<ReturnItemUI> returnLinesFor(const QList<DocumentLine>& documentLines, const ReturnedBefore& before);
 // The lines of a stored return being edited: each may be lowered, never raised; the form shows
 // its stored quantity as sold and as the balance, nothing as returned before. Its refund is

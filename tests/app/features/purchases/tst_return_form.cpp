@@ -326,6 +326,42 @@ private slots:
         QCOMPARE(before.quantity(product("wheat", 1), 1), 0.0);
     }
 
+    // What was returned before of a product in a unit is shared out over the document's lines
+    // of it in their order, each taking up to its quantity: the balances add up to what
+    // remains, no line shows more returned than it sold, and returning every balance refunds
+    // what the lines cost less what the earlier returns refunded.
+    void returnedBeforeSharedOverLines_data() {
+        QTest::addColumn<QList<double>>("earlier"); // quantity, price; ...
+        QTest::addColumn<QStringList>("figures");   // sold, returned, balance of each line
+        QTest::addColumn<double>("refund");         // every balance returned
+        QTest::newRow("4 returned at 10")
+            << QList<double>{4, 10} << QStringList{"5.0 4.0 1.0", "3.0 0.0 3.0"} << 46.0;
+        QTest::newRow("5 at 10 and 1 at 12")
+            << QList<double>{5, 10, 1, 12} << QStringList{"5.0 5.0 0.0", "3.0 1.0 2.0"} << 24.0;
+        QTest::newRow("more than the document holds")
+            << QList<double>{9, 10} << QStringList{"5.0 5.0 0.0", "3.0 3.0 0.0"} << 0.0;
+    }
+    void returnedBeforeSharedOverLines() {
+        QFETCH(QList<double>, earlier);
+        QFETCH(QStringList, figures);
+        QFETCH(double, refund);
+        SaleReturn before;
+        before.sale = Sale{.uuid = "sale-1"};
+        for (qsizetype i = 0; i + 1 < earlier.size(); i += 2)
+            before.items.append(line(product("sugar", 1), 1, earlier[i], earlier[i + 1], 0));
+        QList<ReturnItemUI> lines =
+            returnLinesFor({line(product("sugar", 1), 1, 5, 10, 0), line(product("sugar", 1), 1, 3, 12, 0)},
+                           ReturnedBefore::of(QList<SaleReturn>{before}, "sale-1"));
+        QStringList shown;
+        for (ReturnItemUI& l : lines) {
+            shown << QStringList{formats::numberText(l.documentQuantity()), formats::numberText(l.returnedBefore),
+                                 formats::numberText(l.balance)}.join(' ');
+            QVERIFY(!setReturnQuantity(l, formats::numberText(l.balance)));
+        }
+        QCOMPARE(shown, figures);
+        QCOMPARE(refundTotal(lines), refund);
+    }
+
     // Opened over more documents than a page holds, the picker offers the newest page (entries
     // without lines); scrolling its list to the end reads the next page, moving down onto the
     // last entry the next, and so on to the end.
