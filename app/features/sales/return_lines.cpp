@@ -162,6 +162,7 @@ QList<ReturnItemUI> returnLinesFor(const QList<DocumentLine>& documentLines, con
     for (qsizetype i = 0; i < documentLines.size(); ++i) {
         const DocumentLine& source = documentLines[i];
         ReturnItemUI line = lineOf(source);
+        line.lineId = source.id;
         line.countedBefore = taken[i].quantity.toDouble();
         line.valueBefore = taken[i].value.toDouble();
         line.discountBefore = taken[i].discount.toDouble();
@@ -227,23 +228,42 @@ std::optional<QString> setReturnQuantity(ReturnItemUI& line, const QString& type
     return takeReturnQuantity(line, wanted);
 }
 
-std::optional<QString> carryReturnQuantities(const QList<ReturnItemUI>& typed, QList<ReturnItemUI>& lines) {
-    // Lines of no identifiable product meet one another in their order.
-    const auto keyOf = [](const ReturnItemUI& line) { return lineKey(line.product, line.unitId).value_or(QString()); };
-    QHash<QString, QList<qsizetype>> rowsOf;
-    for (qsizetype row = 0; row < lines.size(); ++row) rowsOf[keyOf(lines[row])].append(row);
-    QHash<QString, qsizetype> met;
-    std::optional<QString> said;
-    for (const ReturnItemUI& line : typed) {
-        const QString key = keyOf(line);
-        const qsizetype nth = met[key]++;
-        const QList<qsizetype> rows = rowsOf.value(key);
-        std::optional<QString> lowered;
-        if (nth < rows.size()) lowered = takeReturnQuantity(lines[rows[nth]], exact(line.qty));
-        else if (line.qty > 0) lowered = onlyAllowed(0);
-        if (lowered && !said) said = lowered;
+CarriedReturnQuantities carryReturnQuantities(const QList<ReturnItemUI>& typed, QList<ReturnItemUI>& lines) {
+    // The same line written again: the same product (lines of no identifiable product meet one
+    // another), unit, price and discount.
+    const auto sameLine = [](const ReturnItemUI& a, const ReturnItemUI& b) {
+        return lineKey(a.product, a.unitId) == lineKey(b.product, b.unitId) && Money::of(a.price) == Money::of(b.price) &&
+               Money::of(a.discount) == Money::of(b.discount);
+    };
+    QList<bool> taken(lines.size(), false);
+    QList<qsizetype> rowOf(typed.size(), -1);
+    const auto claim = [&](qsizetype t, const auto& meets) {
+        for (qsizetype row = 0; row < lines.size(); ++row)
+            if (!taken[row] && meets(lines[row])) {
+                taken[row] = true;
+                rowOf[t] = row;
+                return;
+            }
+    };
+    // Every line found by its id first, so that no line found by its figures takes one of them.
+    for (qsizetype t = 0; t < typed.size(); ++t)
+        if (typed[t].qty > 0 && typed[t].lineId)
+            claim(t, [&](const ReturnItemUI& line) { return line.lineId == typed[t].lineId; });
+    for (qsizetype t = 0; t < typed.size(); ++t)
+        if (typed[t].qty > 0 && rowOf[t] < 0)
+            claim(t, [&](const ReturnItemUI& line) { return sameLine(line, typed[t]); });
+
+    CarriedReturnQuantities carried;
+    for (qsizetype t = 0; t < typed.size(); ++t) {
+        if (!(typed[t].qty > 0)) continue;
+        if (rowOf[t] < 0) {
+            carried.dropped.append(typed[t]);
+            continue;
+        }
+        const std::optional<QString> lowered = takeReturnQuantity(lines[rowOf[t]], exact(typed[t].qty));
+        if (lowered && !carried.lowered) carried.lowered = lowered;
     }
-    return said;
+    return carried;
 }
 
 double refundTotal(QList<ReturnItemUI>& lines) {

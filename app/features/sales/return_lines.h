@@ -12,6 +12,9 @@
 #include <optional>
 
 struct ReturnItemUI {
+    // The document line's own id (its store id), which a typed quantity goes with when the
+    // document is read again; none for a line of a stored return being edited.
+    std::optional<qint64> lineId;
     std::optional<Product> product;
     // Quantities (returnedBefore, qty, balance, countedBefore, discountBase) are kept in
     // thousandths and worked out as Quantity; amounts in paise.
@@ -121,13 +124,22 @@ QList<ReturnItemUI> returnLinesForEdit(const QList<DocumentLine>& stored, const 
 // rounds to 0 gives 0 and "Quantity must be more than 0" (quantity::check).
 std::optional<QString> setReturnQuantity(ReturnItemUI& line, const QString& typed);
 
+// What carrying typed quantities over gave.
+struct CarriedReturnQuantities {
+    // The typed lines (with their quantities) whose document line is no longer there.
+    QList<ReturnItemUI> dropped;
+    // "Only <balance> allowed" for the first quantity lowered to its line's new balance.
+    std::optional<QString> lowered;
+};
+
 // Carries the quantities of `typed` over to `lines`, the same document's lines measured again
-// (as it is stored now, with what its other returns took back now): the n-th typed line of a
-// product and unit meets the n-th line of that product and unit. A quantity above its line's new
-// balance is lowered to it, as typing it would be, and so is a quantity above 0 whose line the
-// document no longer holds (to nothing); the message of the first one lowered is given ("Only
-// <balance> allowed"), none when every quantity stands.
-std::optional<QString> carryReturnQuantities(const QList<ReturnItemUI>& typed, QList<ReturnItemUI>& lines);
+// (as it is stored now, with what its other returns took back now). A quantity goes with the
+// line it was typed on: the line with the same id; else (the document was written again and its
+// lines have new ids, or the lines have none) the first line not taken yet of the same product,
+// unit, price and discount. A quantity above its line's new balance is lowered to it, as typing
+// it would be; one whose line the document no longer holds goes to no other line: it is dropped
+// and given back.
+CarriedReturnQuantities carryReturnQuantities(const QList<ReturnItemUI>& typed, QList<ReturnItemUI>& lines);
 
 // Recomputes each line's total: the value of what is returned now less the discount's share,
 // both in paise: the value of everything returned so far (price × (countedBefore + qty),
