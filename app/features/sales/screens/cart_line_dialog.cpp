@@ -178,7 +178,7 @@ void CartLineDialog::chooseUnit(qint64 unitId) {
 }
 
 bool CartLineDialog::_hasOwnUnit() const {
-    return _line.unitId || (_line.unitName && !_line.unitName->isEmpty());
+    return _line.unitId || (_line.unitUuid && !_line.unitUuid->isEmpty()) || (_line.unitName && !_line.unitName->isEmpty());
 }
 
 void CartLineDialog::_chooseOwnUnit() {

@@ -54,7 +54,8 @@ private:
     void _renderTotal();
     // The line's own unit chosen again: the line's unit and price as they were.
     void _chooseOwnUnit();
-    // The line is on a unit of its own (a server id or a name), whether or not it is offered.
+    // The line is on a unit of its own (a server id, a uuid or a name), whether or not it is
+    // offered.
     bool _hasOwnUnit() const;
 
     DocumentItemUI _line;
