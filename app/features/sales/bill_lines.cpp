@@ -17,6 +17,7 @@ DocumentItemUI DocumentItemUI::fromModel(const DocumentLine& line) {
     ui.productId = line.product ? line.product->id : std::nullopt;
     ui.unitId = line.unitId;
     ui.unitName = line.unitName;
+    ui.unitUuid = line.unitUuid;
     ui.conversionFactor = line.conversionFactor;
     ui.qty = quantity::rounded(line.quantity);
     ui.price = line.price;
@@ -30,6 +31,7 @@ DocumentLine DocumentItemUI::toModel() const {
     line.product = product;
     line.unitId = unitId;
     line.unitName = unitName;
+    line.unitUuid = unitUuid;
     line.conversionFactor = conversionFactor;
     line.quantity = qty;
     // The price and discount as the total was calculated with them.
@@ -56,7 +58,10 @@ DocumentItemUI lineOfProduct(const Product& product) {
     line.productId = product.id;
     line.product = product;
     line.unitId = product.unitId;
-    if (product.unit) line.unitName = product.unit->name;
+    if (product.unit) {
+        line.unitName = product.unit->name;
+        if (!product.unit->uuid.isEmpty()) line.unitUuid = product.unit->uuid;
+    }
     line.conversionFactor = 1;
     line.qty = 1;
     line.price = product.salePrice;

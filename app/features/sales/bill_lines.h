@@ -16,6 +16,7 @@ struct DocumentItemUI {
     std::optional<Product> product;
     std::optional<qint64> unitId;    // the server id of the unit of sale
     std::optional<QString> unitName;
+    std::optional<QString> unitUuid; // the unit's uuid: a unit made here has no server id yet
     double conversionFactor = 1;
     double qty = 1;      // in thousandths (see Quantity) once the bill takes the line
     double price = 0;
@@ -43,7 +44,8 @@ struct DocumentItemUI {
 using SaleItemUI = DocumentItemUI;
 using EstimateItemUI = DocumentItemUI;
 
-// A new line of `product` in its base unit at its sale price (one unit).
+// A new line of `product` in its base unit (its server id, name and uuid) at its sale price
+// (one unit).
 DocumentItemUI lineOfProduct(const Product& product);
 
 // Grows the line's quantity by `more` (a merge, an Increase), summed in thousandths, and

@@ -10,7 +10,11 @@ DocumentLine DocumentLine::fromJson(const Json& json, const LineKeys& keys) {
     l.product = docjson::nested<Product>(json, "product");
     l.id = optInt(json, "id");
     l.unitId = optInt(json, "unit_id");
-    if (const Json* unit = member(json, "unit")) l.unitName = optString(requireObject(*unit, "unit"), "name");
+    if (const Json* unit = member(json, "unit")) {
+        const Json& nested = requireObject(*unit, "unit");
+        l.unitName = optString(nested, "name");
+        if (const std::optional<QString> uuid = optString(nested, "uuid"); uuid && !uuid->isEmpty()) l.unitUuid = uuid;
+    }
     l.conversionFactor = lenientNumber(json, "conversion_factor");
     l.quantity = keys.quantityAlias ? docjson::aliasedNumber(json, keys.quantity, keys.quantityAlias)
                                     : lenientNumber(json, keys.quantity);

@@ -25,6 +25,9 @@ struct DocumentLine {
     std::optional<Product> product;
     std::optional<qint64> unitId; // the server id of the unit of sale
     std::optional<QString> unitName;
+    // The unit's uuid: a unit made here has no server id until it is synchronised, and the
+    // push sends the one it has by then. Not written to JSON (the server names units by id).
+    std::optional<QString> unitUuid;
     double conversionFactor = 0;
     double quantity = 0;
     double price = 0;
@@ -33,8 +36,8 @@ struct DocumentLine {
     double discount = 0; // an amount of money
     double total = 0;
 
-    // "product" nested, "id" and "unit_id" integers, the unit name from the nested "unit"
-    // object's "name", "quantity" else "qty"; numbers read leniently.
+    // "product" nested, "id" and "unit_id" integers, the unit name and uuid from the nested
+    // "unit" object's "name" and "uuid", "quantity" else "qty"; numbers read leniently.
     static DocumentLine fromJson(const jsonio::Json& json) { return fromJson(json, kSaleLineKeys); }
     static DocumentLine fromJson(const jsonio::Json& json, const LineKeys& keys);
     // "product_id", "unit_id", "conversion_factor", "quantity", "price", "tax_percent",
@@ -48,13 +51,13 @@ struct DocumentLine {
 
 using SaleItem = DocumentLine;
 
-// The line object of a pushed document, written from a stored line record: "unit_id" first,
-// then "product_id" (the linked product's server id), the amounts (rounded to paise). Every
-// document kind's push uses it.
+// The line object of a pushed document, written from a stored line record: "unit_id" first
+// (`unitId`, the server id its unit has now), then "product_id" (the linked product's server
+// id), the amounts (rounded to paise). Every document kind's push uses it.
 template <class LineEntity>
-jsonio::Json pushLineJson(const LineEntity& line, const LineKeys& keys = kSaleLineKeys) {
+jsonio::Json pushLineJson(const LineEntity& line, std::optional<qint64> unitId, const LineKeys& keys = kSaleLineKeys) {
     jsonio::Json j = jsonio::Json::object();
-    j["unit_id"] = jsonio::optToJson(std::optional<qint64>(line.unitId));
+    j["unit_id"] = jsonio::optToJson(unitId);
     const auto product = line.product.target();
     j["product_id"] = jsonio::optToJson(product ? std::optional<qint64>(product->serverId) : std::nullopt);
     j["conversion_factor"] = line.conversionFactor;

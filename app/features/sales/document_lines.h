@@ -6,6 +6,7 @@
 #include "features/products/product_entity_conversion.h"
 #include "features/products/product_kind.h"
 #include "features/sales/document_line.h"
+#include "features/units/unit_kind.h"
 
 #include <QHash>
 
@@ -39,6 +40,7 @@ DocumentLine lineToModel(const LineEntity& l, ProductCache* cache = nullptr) {
     }
     line.unitId = l.unitId ? std::optional<qint64>(*l.unitId) : std::nullopt;
     line.unitName = l.unitName;
+    line.unitUuid = l.unitUuid;
     line.conversionFactor = l.conversionFactor;
     line.quantity = l.quantity;
     line.price = l.price;
@@ -59,6 +61,7 @@ void replaceLines(Entity& e, const QList<DocumentLine>& lines, bool fromServer) 
         linkTo(l.product, fromServer ? adoptReference<ProductKind>(line.product) : findReference<ProductKind>(line.product));
         l.unitId = line.unitId ? std::optional<std::int64_t>(*line.unitId) : std::nullopt;
         l.unitName = line.unitName;
+        l.unitUuid = line.unitUuid;
         l.conversionFactor = line.conversionFactor;
         l.quantity = line.quantity;
         l.price = line.price;
@@ -77,10 +80,21 @@ QList<DocumentLine> linesToModel(const Entity& e, ProductCache* cache = nullptr)
     return lines;
 }
 
+// The server id a line's unit has at the push, found as a product's unit is: the unit the line
+// keeps the uuid of, by its server id now (a unit made here has one once it is synchronised);
+// else the server id the line was stored with. A line never takes another unit's id.
+template <class LineEntity>
+std::optional<qint64> pushedUnitId(const LineEntity& l) {
+    if (l.unitUuid && !l.unitUuid->isEmpty()) {
+        if (const auto unit = UnitKind::findByUuid(*l.unitUuid); unit && unit->serverId) return *unit->serverId;
+    }
+    return l.unitId ? std::optional<qint64>(*l.unitId) : std::nullopt;
+}
+
 template <class Entity>
 jsonio::Json pushLines(const Entity& e, const LineKeys& keys = kSaleLineKeys) {
     jsonio::Json lines = jsonio::Json::array();
-    for (const auto& l : e.items) lines.push_back(pushLineJson(l, keys));
+    for (const auto& l : e.items) lines.push_back(pushLineJson(l, pushedUnitId(l), keys));
     return lines;
 }
 

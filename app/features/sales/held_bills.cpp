@@ -38,6 +38,7 @@ HeldLine HeldBill::lineOf(const DocumentItemUI& line, const std::optional<QStrin
     h.productName = productName;
     h.unitId = line.unitId;
     h.unitName = line.unitName;
+    h.unitUuid = line.unitUuid;
     h.conversionFactor = line.conversionFactor;
     h.qty = line.qty;
     h.price = line.price;
@@ -83,6 +84,7 @@ QString HeldBills::encode(const HeldBill& bill, const HeldBillKind& kind) {
             o["productName"] = optToJson(l.productName);
             o["unitId"] = optToJson(l.unitId);
             o["unitName"] = optToJson(l.unitName);
+            if (l.unitUuid) o["unitUuid"] = jsonio::toJson(*l.unitUuid);
             o["conversionFactor"] = optReal(l.conversionFactor);
             o["qty"] = optReal(l.qty);
             o["price"] = optReal(l.price);
@@ -96,6 +98,7 @@ QString HeldBills::encode(const HeldBill& bill, const HeldBillKind& kind) {
             o["total"] = optReal(l.total);
             o["unitId"] = optToJson(l.unitId);
             o["unitName"] = optToJson(l.unitName);
+            if (l.unitUuid) o["unitUuid"] = jsonio::toJson(*l.unitUuid);
             o["conversionFactor"] = optReal(l.conversionFactor);
             o["discount"] = optReal(l.discount);
         }
@@ -131,6 +134,7 @@ HeldBill HeldBills::decode(const QString& text, const HeldBillKind& kind) {
         l.productName = optString(element, "productName");
         l.unitId = optInt(element, "unitId");
         l.unitName = optString(element, "unitName");
+        l.unitUuid = optString(element, "unitUuid");
         l.conversionFactor = optNumber(element, "conversionFactor");
         l.qty = optNumber(element, "qty");
         l.price = optNumber(element, "price");
@@ -187,6 +191,7 @@ QList<DocumentItemUI> HeldBills::toItems(const QList<HeldLine>& lines, const QLi
         line.productId = h.productId;
         line.unitId = h.unitId;
         line.unitName = h.unitName;
+        line.unitUuid = h.unitUuid;
         line.conversionFactor = h.conversionFactor.value_or(1);
         line.qty = h.qty.value_or(1);
         line.price = h.price.value_or(0);

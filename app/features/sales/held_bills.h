@@ -37,6 +37,7 @@ struct HeldLine {
     std::optional<QString> productName; // form shape only: the name in the form's language
     std::optional<qint64> unitId;
     std::optional<QString> unitName;
+    std::optional<QString> unitUuid; // written only when the line keeps it
     std::optional<double> conversionFactor;
     std::optional<double> qty;
     std::optional<double> price;

@@ -39,6 +39,20 @@ QString errorText() {
     }
 }
 
+// What Save says of the quantities it carried over to the document as stored now: each line
+// gone by its name and price ("Sugar at ₹10.00 is no longer in the sale"), then a quantity
+// lowered to its balance; empty when every quantity stands.
+QString carriedMessage(const CarriedReturnQuantities& carried, const QString& document) {
+    QStringList said;
+    for (const ReturnItemUI& line : carried.dropped) {
+        QString name = line.product ? line.product->getName(QStringLiteral("en")) : QString();
+        if (name.isEmpty()) name = QStringLiteral("A line");
+        said << name + QStringLiteral(" at ") + formats::money(line.price) + QStringLiteral(" is no longer in the ") + document;
+    }
+    if (carried.lowered) said << *carried.lowered;
+    return said.join(QStringLiteral("; "));
+}
+
 QString entryText(const ReturnSource& s) { return s.number.value_or(QString()) + QStringLiteral(" - ") + s.partyName; }
 
 // The pages of `pages` headed by `first`, which is left out where they hold it.
@@ -421,15 +435,15 @@ QCoro::Task<void> ReturnFormScreen::_store() {
         const QList<ReturnItemUI> shown = _items;
         _selected = std::move(now);
         const bool tallied = _applyTally(_selected->uuid, _selected->items);
-        const std::optional<QString> lowered = tallied ? carryReturnQuantities(shown, _items) : std::nullopt;
+        const QString changed = tallied ? carriedMessage(carryReturnQuantities(shown, _items), _texts.document) : QString();
         _refund = refundTotal(_items);
         // The lines are shown again when the document or its returns changed: a quantity above
-        // the new balance is lowered to it and nothing is stored; the next Save stores what is
-        // shown then.
+        // the new balance is lowered to it, one whose line is gone is dropped, and nothing is
+        // stored; the next Save stores what is shown then.
         if (_items != shown) _showLines();
         if (!tallied) co_return; // said, and nothing can be returned
-        if (lowered) {
-            _message(*lowered);
+        if (!changed.isEmpty()) {
+            _message(changed);
             co_return;
         }
     }

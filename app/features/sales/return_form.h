@@ -5,7 +5,8 @@
 // back and the balance, enters the quantities to return (capped at the balance) and saves; the
 // refund is the value of the returned lines, each line's discount pro-rated to what is
 // returned. Only the document picked is read whole. Saving reads it again and measures the
-// return against it as it is stored then (a quantity now above its balance is lowered and
+// return against it as it is stored then (a quantity goes with the line it was typed on; one
+// now above its balance is lowered, one whose line is gone is dropped and the line named, and
 // nothing is stored), stores the return and opens its preview; the form stays beneath and from
 // then on edits that return.
 //
@@ -87,6 +88,7 @@ struct ReturnFormTexts {
     QString quantityWord; // "Sold", "Purchased"
     QString selectFirst;  // "Select sale"
     QString gone = QStringLiteral("The document was deleted; select another"); // a pick since deleted
+    QString document = QStringLiteral("document"); // "sale": a line "is no longer in the sale"
 };
 
 class ReturnFormScreen : public QWidget {

@@ -49,6 +49,7 @@ DocumentLine ReturnItemUI::toModel() const {
     line.product = product;
     line.unitId = unitId;
     line.unitName = unitName;
+    line.unitUuid = unitUuid;
     line.conversionFactor = conversionFactor;
     line.quantity = qty;
     line.price = price;
@@ -65,12 +66,14 @@ void ReturnedBefore::add(const DocumentLine& line) {
     const Quantity quantity = exact(line.quantity);
     const Money total = Money::of(line.total);
     const Money discount = Money::of(line.discount);
-    Taken& taken = _taken[*k];
-    taken.quantity += quantity;
     // A line stored without its amounts counts at its quantity × price.
     const bool amountless = total == Money() && discount == Money();
-    taken.value += amountless ? Money::of(line.price).times(quantity.toDouble()) : total + discount;
-    taken.discount += discount;
+    const Taken piece{quantity, amountless ? Money::of(line.price).times(quantity.toDouble()) : total + discount, discount};
+    Taken& taken = _taken[*k];
+    taken.quantity += piece.quantity;
+    taken.value += piece.value;
+    taken.discount += piece.discount;
+    _lines[*k].append(piece);
 }
 
 ReturnedBefore::Taken ReturnedBefore::taken(const std::optional<Product>& product, std::optional<qint64> unitId) const {
@@ -90,6 +93,45 @@ Money ReturnedBefore::discount(const std::optional<Product>& product, std::optio
     return taken(product, unitId).discount;
 }
 
+QList<ReturnedBefore::Taken> ReturnedBefore::sharedOver(const QList<DocumentLine>& documentLines) const {
+    // Per product and unit: the next returned line to pour, and what is left of the one being
+    // poured.
+    struct Pouring {
+        qsizetype next = 0;
+        Taken left;
+    };
+    QHash<QString, Pouring> pouring;
+    QList<Taken> shared;
+    shared.reserve(documentLines.size());
+    for (const DocumentLine& line : documentLines) {
+        Taken mine;
+        const auto k = lineKey(line.product, line.unitId);
+        const auto returned = k ? _lines.constFind(*k) : _lines.constEnd();
+        if (returned != _lines.constEnd()) {
+            Pouring& p = pouring[*k];
+            Quantity room = std::max(exact(line.quantity), Quantity());
+            while (room > Quantity()) {
+                if (!(p.left.quantity > Quantity())) {
+                    if (p.next >= returned->size()) break;
+                    p.left = (*returned)[p.next++];
+                    continue; // a returned line of no quantity fills nothing
+                }
+                const Quantity take = std::min(room, p.left.quantity);
+                Taken part{take, p.left.value, p.left.discount};
+                if (take < p.left.quantity) {
+                    part.value = p.left.value.share(take.toDouble(), p.left.quantity.toDouble());
+                    part.discount = p.left.discount.share(take.toDouble(), p.left.quantity.toDouble());
+                }
+                p.left = Taken{p.left.quantity - take, p.left.value - part.value, p.left.discount - part.discount};
+                mine = Taken{mine.quantity + part.quantity, mine.value + part.value, mine.discount + part.discount};
+                room = room - take;
+            }
+        }
+        shared.append(mine);
+    }
+    return shared;
+}
+
 namespace {
 
 ReturnItemUI lineOf(const DocumentLine& source) {
@@ -97,6 +139,7 @@ ReturnItemUI lineOf(const DocumentLine& source) {
     line.product = source.product;
     line.unitId = source.unitId;
     line.unitName = source.unitName;
+    line.unitUuid = source.unitUuid;
     line.conversionFactor = source.conversionFactor;
     line.price = source.price;
     line.discount = source.discount;
@@ -115,9 +158,14 @@ void countBefore(ReturnItemUI& line, const ReturnedBefore& before) {
 
 QList<ReturnItemUI> returnLinesFor(const QList<DocumentLine>& documentLines, const ReturnedBefore& before) {
     QList<ReturnItemUI> lines;
-    for (const DocumentLine& source : documentLines) {
+    const QList<ReturnedBefore::Taken> taken = before.sharedOver(documentLines);
+    for (qsizetype i = 0; i < documentLines.size(); ++i) {
+        const DocumentLine& source = documentLines[i];
         ReturnItemUI line = lineOf(source);
-        countBefore(line, before);
+        line.lineId = source.id;
+        line.countedBefore = taken[i].quantity.toDouble();
+        line.valueBefore = taken[i].value.toDouble();
+        line.discountBefore = taken[i].discount.toDouble();
         line.returnedBefore = line.countedBefore;
         line.balance = std::max(exact(source.quantity) - exact(line.returnedBefore), Quantity()).toDouble();
         lines.append(line);
@@ -180,23 +228,42 @@ std::optional<QString> setReturnQuantity(ReturnItemUI& line, const QString& type
     return takeReturnQuantity(line, wanted);
 }
 
-std::optional<QString> carryReturnQuantities(const QList<ReturnItemUI>& typed, QList<ReturnItemUI>& lines) {
-    // Lines of no identifiable product meet one another in their order.
-    const auto keyOf = [](const ReturnItemUI& line) { return lineKey(line.product, line.unitId).value_or(QString()); };
-    QHash<QString, QList<qsizetype>> rowsOf;
-    for (qsizetype row = 0; row < lines.size(); ++row) rowsOf[keyOf(lines[row])].append(row);
-    QHash<QString, qsizetype> met;
-    std::optional<QString> said;
-    for (const ReturnItemUI& line : typed) {
-        const QString key = keyOf(line);
-        const qsizetype nth = met[key]++;
-        const QList<qsizetype> rows = rowsOf.value(key);
-        std::optional<QString> lowered;
-        if (nth < rows.size()) lowered = takeReturnQuantity(lines[rows[nth]], exact(line.qty));
-        else if (line.qty > 0) lowered = onlyAllowed(0);
-        if (lowered && !said) said = lowered;
+CarriedReturnQuantities carryReturnQuantities(const QList<ReturnItemUI>& typed, QList<ReturnItemUI>& lines) {
+    // The same line written again: the same product (lines of no identifiable product meet one
+    // another), unit, price and discount.
+    const auto sameLine = [](const ReturnItemUI& a, const ReturnItemUI& b) {
+        return lineKey(a.product, a.unitId) == lineKey(b.product, b.unitId) && Money::of(a.price) == Money::of(b.price) &&
+               Money::of(a.discount) == Money::of(b.discount);
+    };
+    QList<bool> taken(lines.size(), false);
+    QList<qsizetype> rowOf(typed.size(), -1);
+    const auto claim = [&](qsizetype t, const auto& meets) {
+        for (qsizetype row = 0; row < lines.size(); ++row)
+            if (!taken[row] && meets(lines[row])) {
+                taken[row] = true;
+                rowOf[t] = row;
+                return;
+            }
+    };
+    // Every line found by its id first, so that no line found by its figures takes one of them.
+    for (qsizetype t = 0; t < typed.size(); ++t)
+        if (typed[t].qty > 0 && typed[t].lineId)
+            claim(t, [&](const ReturnItemUI& line) { return line.lineId == typed[t].lineId; });
+    for (qsizetype t = 0; t < typed.size(); ++t)
+        if (typed[t].qty > 0 && rowOf[t] < 0)
+            claim(t, [&](const ReturnItemUI& line) { return sameLine(line, typed[t]); });
+
+    CarriedReturnQuantities carried;
+    for (qsizetype t = 0; t < typed.size(); ++t) {
+        if (!(typed[t].qty > 0)) continue;
+        if (rowOf[t] < 0) {
+            carried.dropped.append(typed[t]);
+            continue;
+        }
+        const std::optional<QString> lowered = takeReturnQuantity(lines[rowOf[t]], exact(typed[t].qty));
+        if (lowered && !carried.lowered) carried.lowered = lowered;
     }
-    return said;
+    return carried;
 }
 
 double refundTotal(QList<ReturnItemUI>& lines) {

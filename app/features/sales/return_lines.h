@@ -12,12 +12,16 @@
 #include <optional>
 
 struct ReturnItemUI {
+    // The document line's own id (its store id), which a typed quantity goes with when the
+    // document is read again; none for a line of a stored return being edited.
+    std::optional<qint64> lineId;
     std::optional<Product> product;
     // Quantities (returnedBefore, qty, balance, countedBefore, discountBase) are kept in
     // thousandths and worked out as Quantity; amounts in paise.
     double returnedBefore = 0; // shown: what earlier returns of the document took back
     std::optional<qint64> unitId;
     std::optional<QString> unitName;
+    std::optional<QString> unitUuid;
     double conversionFactor = 1;
     double qty = 0; // returned now
     double price = 0;
@@ -49,6 +53,10 @@ struct ReturnItemUI {
 // What earlier returns took back, per product (its UUID, else its server id) and unit.
 // Deleted returns and returns of another document do not count; lines without an
 // identifiable product are not counted, as no document line can be matched to them.
+//
+// A return line names no document line, so what was taken back of a product and unit is
+// shared out over the document's lines of it in their order (sharedOver), each taking up to its
+// quantity: the balances add up to what remains and no line shows more returned than it sold.
 class ReturnedBefore {
 public:
     // `returns` are the earlier returns; `sourceOf` gives the uuid of the document each was
@@ -77,18 +85,29 @@ public:
     // The discount those returns took back, each return's share counted in paise.
     Money discount(const std::optional<Product>& product, std::optional<qint64> unitId) const;
 
-private:
-    void add(const DocumentLine& line);
+    // What one document line is counted to have given back: a quantity, the value refunded for
+    // it before its discount share, and that share.
     struct Taken {
         Quantity quantity;
         Money value;
         Money discount;
     };
+    // What was taken back of each of `documentLines` (in order): the returned lines of a product
+    // and unit, in the order they were stored, fill the document's lines of it in their order,
+    // each up to its quantity, their value and discount going with their quantity (a returned
+    // line split over two document lines is split in proportion, to the paisa). What is more
+    // than the document's lines hold is counted against none of them.
+    QList<Taken> sharedOver(const QList<DocumentLine>& documentLines) const;
+
+private:
+    void add(const DocumentLine& line);
     Taken taken(const std::optional<Product>& product, std::optional<qint64> unitId) const;
     QHash<QString, Taken> _taken;
+    QHash<QString, QList<Taken>> _lines; // each returned line, in order
 };
 
-// One editable line per document line, in order, with nothing returned yet.
+// One editable line per document line, in order, with nothing returned yet; what was returned
+// before shared out over the lines (ReturnedBefore::sharedOver).
 QList<ReturnItemUI> returnLinesFor(const QList<DocumentLine>& documentLines, const ReturnedBefore& before);
 // The lines of a stored return being edited: each may be lowered, never raised; the form shows
 // its stored quantity as sold and as the balance, nothing as returned before. Its refund is
@@ -105,13 +124,22 @@ QList<ReturnItemUI> returnLinesForEdit(const QList<DocumentLine>& stored, const 
 // rounds to 0 gives 0 and "Quantity must be more than 0" (quantity::check).
 std::optional<QString> setReturnQuantity(ReturnItemUI& line, const QString& typed);
 
+// What carrying typed quantities over gave.
+struct CarriedReturnQuantities {
+    // The typed lines (with their quantities) whose document line is no longer there.
+    QList<ReturnItemUI> dropped;
+    // "Only <balance> allowed" for the first quantity lowered to its line's new balance.
+    std::optional<QString> lowered;
+};
+
 // Carries the quantities of `typed` over to `lines`, the same document's lines measured again
-// (as it is stored now, with what its other returns took back now): the n-th typed line of a
-// product and unit meets the n-th line of that product and unit. A quantity above its line's new
-// balance is lowered to it, as typing it would be, and so is a quantity above 0 whose line the
-// document no longer holds (to nothing); the message of the first one lowered is given ("Only
-// <balance> allowed"), none when every quantity stands.
-std::optional<QString> carryReturnQuantities(const QList<ReturnItemUI>& typed, QList<ReturnItemUI>& lines);
+// (as it is stored now, with what its other returns took back now). A quantity goes with the
+// line it was typed on: the line with the same id; else (the document was written again and its
+// lines have new ids, or the lines have none) the first line not taken yet of the same product,
+// unit, price and discount. A quantity above its line's new balance is lowered to it, as typing
+// it would be; one whose line the document no longer holds goes to no other line: it is dropped
+// and given back.
+CarriedReturnQuantities carryReturnQuantities(const QList<ReturnItemUI>& typed, QList<ReturnItemUI>& lines);
 
 // Recomputes each line's total: the value of what is returned now less the discount's share,
 // both in paise: the value of everything returned so far (price × (countedBefore + qty),

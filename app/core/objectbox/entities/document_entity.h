@@ -27,6 +27,10 @@ struct DocumentLineRecord {
     double taxAmount = 0;
     double discount = 0;
     double total = 0;
+    // The uuid of the line's unit, so that a unit made here, which has no server id when the
+    // line is written, is sent by the server id it has at the push. Lines stored before it
+    // was kept have none.
+    std::optional<QString> unitUuid;
 };
 
 // The fields of a document; `parent` is the link of its Line that holds the document's id.
@@ -62,18 +66,20 @@ struct EntityName {
 
 // The binding of a document line: the layout of the lines of sales, sale returns, estimates and
 // purchase returns, the same properties at the same ids, the link to the document at property
-// 2. One layout means one writer, so equal lines encode to equal bytes.
-template <class Line, auto parent, std::uint32_t id, EntityName name, int slotTotal = 13>
+// 2, the unit's uuid last (at 13, or where a kind's retired ids put it). One layout means one
+// writer, so equal lines encode to equal bytes.
+template <class Line, auto parent, std::uint32_t id, EntityName name, std::uint32_t unitUuidId = 13>
 struct DocumentLineBinding {
     static constexpr std::uint32_t entityId = id;
     static constexpr const char* entityName = name.text;
-    static constexpr int slotCount = slotTotal;
+    static constexpr int slotCount = int(unitUuidId) + 1;
     static constexpr auto fields() {
         using recordcodec::field;
         return recordcodec::layout(field<&Line::id>(1), field<parent>(2), field<&Line::product>(3),
                                    field<&Line::unitId>(4), field<&Line::unitName>(5), field<&Line::conversionFactor>(6),
                                    field<&Line::quantity>(7), field<&Line::price>(8), field<&Line::taxPercent>(9),
-                                   field<&Line::taxAmount>(10), field<&Line::discount>(11), field<&Line::total>(12));
+                                   field<&Line::taxAmount>(10), field<&Line::discount>(11), field<&Line::total>(12),
+                                   field<&Line::unitUuid>(unitUuidId));
     }
 };
 

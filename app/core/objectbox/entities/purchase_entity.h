@@ -16,19 +16,20 @@ struct PurchaseEntity : DocumentRecord<PurchaseItemEntity, &PurchaseItemEntity::
     double paid = 0;  // amount paid on the purchase
 };
 
-// A purchase line keeps its unit name at 13 and nothing at 12, its quantity at 6.
+// A purchase line keeps its unit name at 13 and nothing at 12, its quantity at 6, its unit's
+// uuid at 14.
 template <>
 struct EntityBinding<PurchaseItemEntity> {
     static constexpr std::uint32_t entityId = 11;
     static constexpr const char* entityName = "PurchaseItemEntity";
-    static constexpr int slotCount = 14;
+    static constexpr int slotCount = 15;
     static constexpr auto fields() {
         using L = PurchaseItemEntity;
         using recordcodec::field;
         return recordcodec::layout(field<&L::id>(1), field<&L::purchase>(2), field<&L::product>(3), field<&L::unitId>(4),
                                    field<&L::conversionFactor>(5), field<&L::quantity>(6), field<&L::price>(7),
                                    field<&L::taxPercent>(8), field<&L::taxAmount>(9), field<&L::discount>(10),
-                                   field<&L::total>(11), field<&L::unitName>(13));
+                                   field<&L::total>(11), field<&L::unitName>(13), field<&L::unitUuid>(14));
     }
 };
 

@@ -19,7 +19,7 @@ struct SaleReturnEntity : DocumentRecord<SaleReturnItemEntity, &SaleReturnItemEn
 
 template <>
 struct EntityBinding<SaleReturnItemEntity>
-    : DocumentLineBinding<SaleReturnItemEntity, &SaleReturnItemEntity::saleReturn, 21, "SaleReturnItemEntity", 16> {};
+    : DocumentLineBinding<SaleReturnItemEntity, &SaleReturnItemEntity::saleReturn, 21, "SaleReturnItemEntity", 16> {}; // 13 to 15 retired
 
 template <>
 struct EntityBinding<SaleReturnEntity> : DocumentBinding<SaleReturnEntity, 20, "SaleReturnEntity", 25> {

@@ -37,7 +37,7 @@ struct PurchaseReturnFormTraits {
 ReturnFormTexts texts() {
     return {QStringLiteral("Purchase Return"), QStringLiteral("Search Invoice / Supplier"),
             QStringLiteral("Select Purchase"), QStringLiteral("Purchased"), QStringLiteral("Select purchase"),
-            QStringLiteral("The purchase was deleted; select another")};
+            QStringLiteral("The purchase was deleted; select another"), QStringLiteral("purchase")};
 }
 
 } // namespace

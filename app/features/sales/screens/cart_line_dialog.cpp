@@ -64,7 +64,9 @@ CartLineDialog::CartLineDialog(const DocumentItemUI& line, const QString& langua
     };
 
     _unitError = errorLabel();
-    if (!_units.isEmpty()) {
+    // The line's own unit is shown, and kept, also when the product offers none (every unit
+    // of it made here, none with a server id yet).
+    if (!_units.isEmpty() || _hasOwnUnit()) {
         _unit = new QComboBox;
         const auto entryText = [](const QString& name, double factor) {
             return QStringLiteral("%1 (x%2)").arg(name, formats::numberText(factor));
@@ -175,6 +177,10 @@ void CartLineDialog::chooseUnit(qint64 unitId) {
     _renderTotal();
 }
 
+bool CartLineDialog::_hasOwnUnit() const {
+    return _line.unitId || (_line.unitUuid && !_line.unitUuid->isEmpty()) || (_line.unitName && !_line.unitName->isEmpty());
+}
+
 void CartLineDialog::_chooseOwnUnit() {
     _chosenUnit = _line.unitId;
     _price->setText(formats::numberText(_line.price));
@@ -186,7 +192,7 @@ bool CartLineDialog::tryUpdate() {
     showError(_qtyError, {});
     showError(_priceError, {});
     showError(_discountError, {});
-    if (_units.isEmpty()) {
+    if (_units.isEmpty() && !_hasOwnUnit()) {
         showError(_unitError, QStringLiteral("This product has no unit of sale"));
         return false;
     }
@@ -231,9 +237,9 @@ bool CartLineDialog::tryUpdate() {
         }
     if (entry) {
         _line.unitId = entry->unitId;
-        if (entry->unit) _line.unitName = entry->unit->name;
-        else if (_line.product && _line.product->unit) _line.unitName = _line.product->unit->name;
-        else _line.unitName = QString();
+        const std::optional<Unit> unit = entry->unit ? entry->unit : _line.product ? _line.product->unit : std::nullopt;
+        _line.unitName = unit ? unit->name : QString();
+        _line.unitUuid = unit && !unit->uuid.isEmpty() ? std::optional<QString>(unit->uuid) : std::nullopt;
         _line.conversionFactor = entry->conversionFactor;
     }
     // The line keeps the quantity in thousandths and the amounts in paise it is worked out with.

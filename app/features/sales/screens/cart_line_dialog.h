@@ -7,13 +7,14 @@
 // Refused on Update, with the message under the field and the typed text kept: "nan", "inf"
 // or a number too large for a double, a quantity not above 0 as it is kept (below 0.001) or
 // above the largest a line may hold, a negative price, an amount that does not fit, a discount
-// below 0 or above quantity × price (the checks of validateLine); and a line whose product
-// offers no unit of sale. The subtotal stays in sight under the fields whatever they say.
+// below 0 or above quantity × price (the checks of validateLine); and a line that has no unit
+// of its own whose product offers none. The subtotal stays in sight under the fields whatever
+// they say.
 //
 // The Unit drop-down offers the product's units that have a server id (unitChoices), and
 // shows the line's own unit also when the product does not offer it (its base unit before
-// that unit has a server id): Update keeps that unit, at the line's price, unless another is
-// chosen.
+// that unit has a server id, or a product whose units were all made here and offers none):
+// Update keeps that unit, at the line's price, unless another is chosen.
 #include "features/sales/bill_lines.h"
 
 #include <QDialog>
@@ -53,6 +54,9 @@ private:
     void _renderTotal();
     // The line's own unit chosen again: the line's unit and price as they were.
     void _chooseOwnUnit();
+    // The line is on a unit of its own (a server id, a uuid or a name), whether or not it is
+    // offered.
+    bool _hasOwnUnit() const;
 
     DocumentItemUI _line;
     QList<ProductMultiUnit> _units;

@@ -382,7 +382,9 @@ void LineItemDialog::submit() {
         line.productId = _product->id;
         line.product = _product;
         line.unitId = finalUnitId;
-        line.unitName = choice->unit ? choice->unit->name : (_product->unit ? _product->unit->name : QString());
+        const std::optional<Unit> unit = choice->unit ? choice->unit : _product->unit;
+        line.unitName = unit ? unit->name : QString();
+        if (unit && !unit->uuid.isEmpty()) line.unitUuid = unit->uuid;
         line.conversionFactor = choice->conversionFactor;
     }
     // The line keeps the quantity in thousandths and the amounts in paise it is worked out with.

@@ -41,7 +41,8 @@ struct SaleReturnFormTraits {
 
 ReturnFormTexts texts() {
     return {QStringLiteral("Sales Return"), QStringLiteral("Search Invoice / Customer"), QStringLiteral("Select Sale"),
-            QStringLiteral("Sold"), QStringLiteral("Select sale"), QStringLiteral("The sale was deleted; select another")};
+            QStringLiteral("Sold"), QStringLiteral("Select sale"), QStringLiteral("The sale was deleted; select another"),
+            QStringLiteral("sale")};
 }
 
 } // namespace

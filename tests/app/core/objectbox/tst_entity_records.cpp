@@ -393,6 +393,22 @@ private slots:
         QVERIFY(!e.isConverted);
         QVERIFY(!e.convertedSaleId.has_value());
 
+        // A line stored before lines kept their unit's uuid.
+        fbb.Clear();
+        objectstore::RecordWriter ln(fbb);
+        const auto unitName = ln.text(std::string("Jar"));
+        ln.begin();
+        ln.addLong(1, 6);
+        ln.addLong(4, 21);
+        ln.addText(5, unitName);
+        ln.addDouble(7, 3.0);
+        ln.finish();
+        const SaleItemEntity l = readRecord<SaleItemEntity>(fbb.GetBufferPointer(), fbb.GetSize());
+        QCOMPARE(l.unitId, std::optional<std::int64_t>(21));
+        QCOMPARE(l.unitName, std::optional<QString>("Jar"));
+        QCOMPARE(l.quantity, 3.0);
+        QVERIFY(!l.unitUuid.has_value());
+
         fbb.Clear();
         objectstore::RecordWriter bad(fbb);
         const auto text = bad.text(std::string("\xff\xfe name"));

@@ -102,7 +102,7 @@ private slots:
                                      "ReceiptEntity", "SaleEntity", "SaleItemEntity", "SaleReturnEntity",
                                      "SaleReturnItemEntity", "PurchaseReturnEntity", "PurchaseReturnItemEntity",
                                      "EstimateEntity", "EstimateItemEntity"}));
-        QCOMPARE(properties, std::size_t(288));
+        QCOMPARE(properties, std::size_t(293));
         QCOMPARE(model.lastEntity, (objectstore::IdUid{25, 352114499085401736ULL}));
         QCOMPARE(model.lastIndex, (objectstore::IdUid{71, 89595592479762074ULL}));
         QCOMPARE(model.lastRelation, (objectstore::IdUid{3, 4251222451592220600ULL}));

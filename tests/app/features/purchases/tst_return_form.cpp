@@ -326,6 +326,85 @@ private slots:
         QCOMPARE(before.quantity(product("wheat", 1), 1), 0.0);
     }
 
+    // What was returned before of a product in a unit is shared out over the document's lines
+    // of it in their order, each taking up to its quantity: the balances add up to what
+    // remains, no line shows more returned than it sold, and returning every balance refunds
+    // what the lines cost less what the earlier returns refunded.
+    void returnedBeforeSharedOverLines_data() {
+        QTest::addColumn<QList<double>>("earlier"); // quantity, price; ...
+        QTest::addColumn<QStringList>("figures");   // sold, returned, balance of each line
+        QTest::addColumn<double>("refund");         // every balance returned
+        QTest::newRow("4 returned at 10")
+            << QList<double>{4, 10} << QStringList{"5.0 4.0 1.0", "3.0 0.0 3.0"} << 46.0;
+        QTest::newRow("5 at 10 and 1 at 12")
+            << QList<double>{5, 10, 1, 12} << QStringList{"5.0 5.0 0.0", "3.0 1.0 2.0"} << 24.0;
+        QTest::newRow("more than the document holds")
+            << QList<double>{9, 10} << QStringList{"5.0 5.0 0.0", "3.0 3.0 0.0"} << 0.0;
+    }
+    void returnedBeforeSharedOverLines() {
+        QFETCH(QList<double>, earlier);
+        QFETCH(QStringList, figures);
+        QFETCH(double, refund);
+        SaleReturn before;
+        before.sale = Sale{.uuid = "sale-1"};
+        for (qsizetype i = 0; i + 1 < earlier.size(); i += 2)
+            before.items.append(line(product("sugar", 1), 1, earlier[i], earlier[i + 1], 0));
+        QList<ReturnItemUI> lines =
+            returnLinesFor({line(product("sugar", 1), 1, 5, 10, 0), line(product("sugar", 1), 1, 3, 12, 0)},
+                           ReturnedBefore::of(QList<SaleReturn>{before}, "sale-1"));
+        QStringList shown;
+        for (ReturnItemUI& l : lines) {
+            shown << QStringList{formats::numberText(l.documentQuantity()), formats::numberText(l.returnedBefore),
+                                 formats::numberText(l.balance)}.join(' ');
+            QVERIFY(!setReturnQuantity(l, formats::numberText(l.balance)));
+        }
+        QCOMPARE(shown, figures);
+        QCOMPARE(refundTotal(lines), refund);
+    }
+
+    // A typed quantity goes with the line it was typed on when the document is read again: by
+    // the line's own id, else (the document written again, its lines with new ids) by its
+    // product, unit, price and discount. A line gone is given back, its quantity carried to
+    // no other line.
+    void carryFollowsTheTypedLine_data() {
+        QTest::addColumn<int>("typedOn");        // the row typed on (2 of it)
+        QTest::addColumn<QList<qint64>>("after"); // the lines then, by id: 1 is 5 at 10, 2 is 3 at 12
+        QTest::addColumn<bool>("newIds");         // the document written again: its lines' ids new
+        QTest::addColumn<QList<double>>("carried");
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("its line gone, another of the product left") << 0 << QList<qint64>{2} << false
+                                                                    << QList<double>{0} << true;
+        QTest::newRow("lines swapped") << 0 << QList<qint64>{2, 1} << false << QList<double>{0, 2} << false;
+        QTest::newRow("written again") << 1 << QList<qint64>{1, 2} << true << QList<double>{0, 2} << false;
+        QTest::newRow("written again without it") << 0 << QList<qint64>{2} << true << QList<double>{0} << true;
+    }
+    void carryFollowsTheTypedLine() {
+        QFETCH(int, typedOn);
+        QFETCH(QList<qint64>, after);
+        QFETCH(bool, newIds);
+        QFETCH(QList<double>, carried);
+        QFETCH(bool, dropped);
+        const auto documentLine = [newIds](qint64 id) {
+            DocumentLine l = id == 1 ? line(product("sugar", 1), 1, 5, 10, 0) : line(product("sugar", 1), 1, 3, 12, 0);
+            l.id = newIds ? id + 100 : id;
+            return l;
+        };
+        QList<ReturnItemUI> typed = returnLinesFor({documentLine(1), documentLine(2)}, {});
+        if (newIds)
+            for (ReturnItemUI& l : typed) *l.lineId -= 100;
+        QVERIFY(!setReturnQuantity(typed[typedOn], "2"));
+        QList<DocumentLine> now;
+        for (qint64 id : after) now.append(documentLine(id));
+        QList<ReturnItemUI> lines = returnLinesFor(now, {});
+        const CarriedReturnQuantities result = carryReturnQuantities(typed, lines);
+        QList<double> quantities;
+        for (const ReturnItemUI& l : lines) quantities << l.qty;
+        QCOMPARE(quantities, carried);
+        QCOMPARE(result.dropped.size(), dropped ? 1 : 0);
+        if (dropped) QCOMPARE(result.dropped[0].price, 10.0);
+        QVERIFY(!result.lowered);
+    }
+
     // Opened over more documents than a page holds, the picker offers the newest page (entries
     // without lines); scrolling its list to the end reads the next page, moving down onto the
     // last entry the next, and so on to the end.
@@ -570,7 +649,9 @@ private slots:
     // another return of it): Save measures the return against the document as stored then. A
     // quantity above the new balance is lowered to it with the cap's message, the lines are
     // shown from the document and nothing is stored; the next Save stores what is shown. A
-    // quantity still within the balance is stored at once, at the document's figures.
+    // quantity whose line is gone (another product, or another price, in its place) is
+    // dropped, its line named, and nothing is stored. A quantity still within the balance is
+    // stored at once, at the document's figures.
     void saveMeasuresTheDocumentAsStoredThen_data() {
         QTest::addColumn<bool>("sales");
         QTest::addColumn<QString>("change");
@@ -586,11 +667,13 @@ private slots:
             QTest::addRow("%s: 3 returned meanwhile", kind)
                 << sales << "returned" << "Only 1.0 allowed" << 1.0
                 << QStringList{sold + "4.0", "Returned: 3.0", "Balance: 1.0"};
-            QTest::addRow("%s: its line raised to 6 at 12", kind)
+            QTest::addRow("%s: its line raised to 6", kind)
                 << sales << "raised" << "" << 4.0 << QStringList{sold + "6.0", "Returned: 0.0", "Balance: 6.0"};
+            const QString gone = QStringLiteral("Rice at ₹10.00 is no longer in the %1").arg(kind);
             QTest::addRow("%s: its line of rice replaced by dal", kind)
-                << sales << "replaced" << "Only 0.0 allowed" << 0.0
-                << QStringList{sold + "4.0", "Returned: 0.0", "Balance: 4.0"};
+                << sales << "replaced" << gone << 0.0 << QStringList{sold + "4.0", "Returned: 0.0", "Balance: 4.0"};
+            QTest::addRow("%s: its line replaced by rice at 12", kind)
+                << sales << "repriced" << gone << 0.0 << QStringList{sold + "4.0", "Returned: 0.0", "Balance: 4.0"};
         }
     }
     void saveMeasuresTheDocumentAsStoredThen() {
@@ -608,8 +691,9 @@ private slots:
 
         const auto changed = [&](QList<DocumentLine> lines) {
             if (change == "lowered") lines = {line(product("rice", 1), 1, 1, 10, 0)};
-            if (change == "raised") lines = {line(product("rice", 1), 1, 6, 12, 0)};
+            if (change == "raised") lines = {line(product("rice", 1), 1, 6, 10, 0)};
             if (change == "replaced") lines = {line(product("dal", 2), 1, 4, 10, 0)};
+            if (change == "repriced") lines = {line(product("rice", 1), 1, 4, 12, 0)};
             return lines;
         };
         const DocumentLine earlier = line(product("rice", 1), 1, 3, 10, 0);
@@ -648,7 +732,7 @@ private slots:
             awaitTask(form->save());
         }
         if (qty > 0) {
-            QCOMPARE(stored(), (QList<QPair<double, double>>{{qty, qty * (change == "raised" ? 12 : 10)}}));
+            QCOMPARE(stored(), (QList<QPair<double, double>>{{qty, qty * 10}}));
             QCOMPARE(form->saveButton()->text(), QString("Update Return"));
         } else {
             QCOMPARE(snackText(form.get()), QString("Enter return qty"));

@@ -16,10 +16,14 @@ using testsupport::awaitTask;
 #include "features/estimates/estimate_provider.h"
 #include "features/estimates/estimate_sync_service_mobile.h"
 #include "features/products/product_kind.h"
+#include "features/purchases/purchase_repository_mobile.h"
+#include "features/purchases/purchase_sync_service_mobile.h"
+#include "features/sales/bill_lines.h"
 #include "features/sales/sale_provider.h"
 #include "features/sales/sale_sync_service_mobile.h"
 #include "features/sales_return/sale_return_provider.h"
 #include "features/sales_return/sale_return_sync_service_mobile.h"
+#include "features/units/unit_kind.h"
 #include "support/fake_secure_storage.h"
 #include "support/fake_server.h"
 #include "support/fake_sync_routes.h"
@@ -380,6 +384,51 @@ private slots:
         QCOMPARE(pulled.items.size(), std::size_t(2));
         QCOMPARE(ObjectBoxStore::store().box<SaleItemEntity>().count(), std::uint64_t(2));
         QCOMPARE(repo.getNextInvoice(3), QString("INV-B3-00078"));
+    }
+
+    // A bill line on its product's base unit made here (no server id yet, as the counter adds
+    // it) is pushed on that unit's server id once a synchronisation gave it one: the unit of
+    // the line, not the unit its product names now. Sales, estimates and purchases alike.
+    void lineOnAUnitMadeHere_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("productUnitChanged"); // the product's base unit is Kg since
+        QTest::newRow("sale") << "sales" << false;
+        QTest::newRow("estimate") << "estimates" << false;
+        QTest::newRow("purchase") << "purchases" << false;
+        QTest::newRow("sale, its product on another unit since") << "sales" << true;
+    }
+    void lineOnAUnitMadeHere() {
+        QFETCH(QString, kind);
+        QFETCH(bool, productUnitChanged);
+        UnitEntity jar{.uuid = "u-jar", .code = "JAR", .name = "Jar", .status = true, .updatedAt = 1};
+        UnitKind::put(jar);
+        ProductEntity honey = storeProduct("p-honey", 11);
+        honey.unit.setTargetId(static_cast<std::uint64_t>(jar.id));
+        ProductKind::put(honey);
+        DocumentItemUI item = lineOfProduct(ProductKind::toModel(*ProductKind::findByUuid("p-honey")));
+        QVERIFY(!item.unitId);
+        item.qty = 3;
+        item.calculate();
+        const QList<DocumentLine> lines{item.toModel()};
+        if (kind == "sales") SaleRepository().createLocal(Sale{.uuid = "doc-1", .items = lines});
+        if (kind == "estimates") EstimateRepository().createLocal(Estimate{.uuid = "doc-1", .items = lines});
+        if (kind == "purchases") PurchaseRepository().createLocal(Purchase{.uuid = "doc-1", .items = lines});
+
+        jar.serverId = 21; // synchronised
+        UnitKind::put(jar);
+        if (productUnitChanged) {
+            UnitEntity kg{.uuid = "u-kg", .serverId = 5, .code = "KG", .name = "Kg", .status = true, .updatedAt = 1};
+            UnitKind::put(kg);
+            honey.unit.setTargetId(static_cast<std::uint64_t>(kg.id));
+            ProductKind::put(honey);
+        }
+        if (kind == "sales") QVERIFY((sync<SaleSyncServiceImpl, SaleService>().ok()));
+        if (kind == "estimates") QVERIFY((sync<EstimateSyncServiceImpl, EstimateService>().ok()));
+        if (kind == "purchases") QVERIFY((sync<PurchaseSyncServiceImpl, PurchaseService>().ok()));
+        const Json pushed = FakeSyncRoutes::find(*_server, kind, "doc-1")["items"][0];
+        QCOMPARE(pushed["unit_id"], Json(21));
+        QCOMPARE(pushed["product_id"], Json(11));
+        QCOMPARE(pushed[kind == "purchases" ? "qty" : "quantity"], Json(3.0));
     }
 
     // A sale stored with amounts of more than two decimals (as earlier versions wrote them)

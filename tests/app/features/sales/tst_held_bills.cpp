@@ -78,6 +78,14 @@ private slots:
         QCOMPARE(HeldBills::decode(HeldBills::encode(bill(true, "c1"), sales), sales), bill(true, "c1"));
         const HeldBill fromCounter = HeldBills::decode(HeldBills::encode(bill(false, "c1"), sales), sales);
         QVERIFY(!fromCounter.formShape && !fromCounter.number && !fromCounter.discount);
+
+        // A line on a unit made here keeps its unit's uuid through a hold and a resume.
+        for (const bool formShape : {true, false}) {
+            HeldBill onJar = bill(formShape, "c1");
+            onJar.items[0].unitUuid = "u-jar";
+            const HeldBill back = HeldBills::decode(HeldBills::encode(onJar, sales), sales);
+            QCOMPARE(HeldBills::toItems(back.items, {}).value(0).unitUuid, std::optional<QString>("u-jar"));
+        }
     }
 
     // Hold two, resume the first: exactly the second is left. A resume whose list changed

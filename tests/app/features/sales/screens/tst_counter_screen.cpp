@@ -686,16 +686,20 @@ private slots:
 
     // A line on a unit the drop-down does not offer (the base unit before it has a server id,
     // as the counter adds it) shows that unit, and Update keeps it at its own price unless
-    // another unit is chosen: never the first unit offered at the line's price.
+    // another unit is chosen: never the first unit offered at the line's price. A product
+    // whose units were all made here offers none, and its line is still edited on its own.
     void lineOnAUnitNotOffered_data() {
+        QTest::addColumn<bool>("boxSynced");      // the extra unit Box has a server id
         QTest::addColumn<QStringList>("choices"); // entries chosen in turn: "Box" or "own"
         QTest::addColumn<QString>("unit");        // the unit name the line keeps
         QTest::addColumn<double>("price");
-        QTest::newRow("untouched") << QStringList{} << "Litre" << 300.0;
-        QTest::newRow("another unit chosen") << QStringList{"Box"} << "Box" << 1100.0;
-        QTest::newRow("another, then its own again") << QStringList{"Box", "own"} << "Litre" << 300.0;
+        QTest::newRow("untouched") << true << QStringList{} << "Litre" << 300.0;
+        QTest::newRow("another unit chosen") << true << QStringList{"Box"} << "Box" << 1100.0;
+        QTest::newRow("another, then its own again") << true << QStringList{"Box", "own"} << "Litre" << 300.0;
+        QTest::newRow("every unit made here") << false << QStringList{} << "Litre" << 300.0;
     }
     void lineOnAUnitNotOffered() {
+        QFETCH(bool, boxSynced);
         QFETCH(QStringList, choices);
         QFETCH(QString, unit);
         QFETCH(double, price);
@@ -709,22 +713,22 @@ private slots:
         litre.name = "Litre";
         ghee.unit = litre; // no server id yet
         Unit box;
-        box.id = 10;
+        if (boxSynced) box.id = 10;
         box.uuid = "u-box";
         box.name = "Box";
         ProductMultiUnit boxes;
-        boxes.unitId = 10;
+        boxes.unitId = boxSynced ? 10 : 0;
         boxes.unit = box;
         boxes.conversionFactor = 4;
         boxes.salePrice = 1100;
         ghee.multiUnits = {boxes};
-        DocumentItemUI line = lineOfProduct(ghee);
-        line.qty = 3;
-        line.calculate();
-        CartLineDialog dialog(line, "en");
+        CartLineDialog dialog(lineOfProduct(ghee), "en");
         QComboBox* units = dialog.unitField();
+        QVERIFY(units);
         QCOMPARE(units->currentText(), QString("Litre (x1.0)"));
+        QCOMPARE(units->count(), boxSynced ? 2 : 1);
         QCOMPARE(dialog.priceField()->text(), QString("300.0"));
+        dialog.qtyField()->setText("3");
         for (const QString& choice : choices) {
             const int entry = units->findText(choice == "own" ? "Litre (x1.0)" : "Box (x4.0)");
             QVERIFY(entry >= 0);
@@ -734,7 +738,9 @@ private slots:
         QVERIFY(dialog.tryUpdate());
         QCOMPARE(dialog.line().unitName, std::optional<QString>(unit));
         QCOMPARE(dialog.line().unitId, unit == "Box" ? std::optional<qint64>(10) : std::nullopt);
+        QCOMPARE(dialog.line().unitUuid, std::optional<QString>(unit == "Box" ? "u-box" : "u-litre"));
         QCOMPARE(dialog.line().conversionFactor, unit == "Box" ? 4.0 : 1.0);
+        QCOMPARE(dialog.line().qty, 3.0);
         QCOMPARE(Money::of(dialog.line().total).paise(), Money::of(3 * price).paise());
     }
 
