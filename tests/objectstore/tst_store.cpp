@@ -34,6 +34,14 @@ std::filesystem::path dirOf(const QTemporaryDir& d, const char* sub = "store")
     return std::filesystem::path(d.path().toStdString()) / sub;
 }
 
+// A store in `dir` that holds one shop, closed again.
+void storeOneShop(const std::filesystem::path& dir)
+{
+    auto store = Store::open(dir, model());
+    Shop s = shop("u-1", "Nandi");
+    store->box<Shop>().put(s);
+}
+
 void plantRecord(const std::filesystem::path& dir, uint32_t entityId, uint64_t id, const std::vector<uint8_t>& bytes)
 {
     ::plantRecord(dir, entityId, id, bytes.data(), bytes.size());
@@ -666,11 +674,7 @@ private slots:
     {
         QTemporaryDir tmp;
         const auto dir = dirOf(tmp);
-        {
-            auto store = Store::open(dir, model());
-            Shop s = shop("u-1", "Nandi");
-            store->box<Shop>().put(s);
-        }
+        storeOneShop(dir);
         static std::mutex held;
         static std::atomic<bool> watching{false};
         static const int registered = pthread_atfork(nullptr, nullptr, [] {
@@ -706,11 +710,7 @@ private slots:
     {
         QTemporaryDir tmp;
         const auto dir = dirOf(tmp);
-        {
-            auto store = Store::open(dir, model());
-            Shop s = shop("u-1", "Nandi");
-            store->box<Shop>().put(s);
-        }
+        storeOneShop(dir);
         const auto elsewhere = dirOf(tmp, "elsewhere");
         std::filesystem::create_directories(elsewhere);
         std::ofstream(elsewhere / "objectstore-check") << "#!/bin/sh\ncat >/dev/null\nprintf +7\n";
