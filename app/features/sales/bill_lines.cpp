@@ -53,15 +53,18 @@ bool DocumentItemUI::sameProductAndUnit(const DocumentItemUI& other) const {
     return productId && other.productId && *productId == *other.productId;
 }
 
+std::optional<QString> unitUuidOf(const std::optional<Unit>& unit) {
+    if (!unit || unit->uuid.isEmpty()) return std::nullopt;
+    return unit->uuid;
+}
+
 DocumentItemUI lineOfProduct(const Product& product) {
     DocumentItemUI line;
     line.productId = product.id;
     line.product = product;
     line.unitId = product.unitId;
-    if (product.unit) {
-        line.unitName = product.unit->name;
-        if (!product.unit->uuid.isEmpty()) line.unitUuid = product.unit->uuid;
-    }
+    if (product.unit) line.unitName = product.unit->name;
+    line.unitUuid = unitUuidOf(product.unit);
     line.conversionFactor = 1;
     line.qty = 1;
     line.price = product.salePrice;

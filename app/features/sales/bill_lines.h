@@ -44,6 +44,9 @@ struct DocumentItemUI {
 using SaleItemUI = DocumentItemUI;
 using EstimateItemUI = DocumentItemUI;
 
+// The uuid a line keeps of `unit`: none for no unit, or one that has no uuid.
+std::optional<QString> unitUuidOf(const std::optional<Unit>& unit);
+
 // A new line of `product` in its base unit (its server id, name and uuid) at its sale price
 // (one unit).
 DocumentItemUI lineOfProduct(const Product& product);

@@ -68,17 +68,19 @@ void ReturnedBefore::add(const DocumentLine& line) {
     const Money discount = Money::of(line.discount);
     // A line stored without its amounts counts at its quantity × price.
     const bool amountless = total == Money() && discount == Money();
-    const Taken piece{quantity, amountless ? Money::of(line.price).times(quantity.toDouble()) : total + discount, discount};
-    Taken& taken = _taken[*k];
-    taken.quantity += piece.quantity;
-    taken.value += piece.value;
-    taken.discount += piece.discount;
-    _lines[*k].append(piece);
+    _lines[*k].append({quantity, amountless ? Money::of(line.price).times(quantity.toDouble()) : total + discount, discount});
 }
 
 ReturnedBefore::Taken ReturnedBefore::taken(const std::optional<Product>& product, std::optional<qint64> unitId) const {
+    Taken all;
     const auto k = lineKey(product, unitId);
-    return k ? _taken.value(*k) : Taken{};
+    if (!k) return all;
+    for (const Taken& piece : _lines.value(*k)) {
+        all.quantity += piece.quantity;
+        all.value += piece.value;
+        all.discount += piece.discount;
+    }
+    return all;
 }
 
 double ReturnedBefore::quantity(const std::optional<Product>& product, std::optional<qint64> unitId) const {

@@ -101,9 +101,9 @@ public:
 
 private:
     void add(const DocumentLine& line);
+    // All the returned lines of a product and unit took back, summed.
     Taken taken(const std::optional<Product>& product, std::optional<qint64> unitId) const;
-    QHash<QString, Taken> _taken;
-    QHash<QString, QList<Taken>> _lines; // each returned line, in order
+    QHash<QString, QList<Taken>> _lines; // each returned line, per product and unit, in order
 };
 
 // One editable line per document line, in order, with nothing returned yet; what was returned

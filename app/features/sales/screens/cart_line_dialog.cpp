@@ -239,7 +239,7 @@ bool CartLineDialog::tryUpdate() {
         _line.unitId = entry->unitId;
         const std::optional<Unit> unit = entry->unit ? entry->unit : _line.product ? _line.product->unit : std::nullopt;
         _line.unitName = unit ? unit->name : QString();
-        _line.unitUuid = unit && !unit->uuid.isEmpty() ? std::optional<QString>(unit->uuid) : std::nullopt;
+        _line.unitUuid = unitUuidOf(unit);
         _line.conversionFactor = entry->conversionFactor;
     }
     // The line keeps the quantity in thousandths and the amounts in paise it is worked out with.

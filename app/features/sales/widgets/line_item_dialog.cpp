@@ -384,7 +384,7 @@ void LineItemDialog::submit() {
         line.unitId = finalUnitId;
         const std::optional<Unit> unit = choice->unit ? choice->unit : _product->unit;
         line.unitName = unit ? unit->name : QString();
-        if (unit && !unit->uuid.isEmpty()) line.unitUuid = unit->uuid;
+        line.unitUuid = unitUuidOf(unit);
         line.conversionFactor = choice->conversionFactor;
     }
     // The line keeps the quantity in thousandths and the amounts in paise it is worked out with.
