@@ -68,13 +68,20 @@ std::string signalName(int sig)
 }
 
 // The checker, always by an absolute path: beside the shared library that holds this code (the
-// application's data folder), found by that library's real path, else where the build put it.
-// A program that links the store itself holds this code in its own file, which dladdr names by
-// the program's argv[0]: a name its starter chose, often relative to the working folder, where
-// any file may lie. Such a program (the store's tests and benchmarks) takes the build's path.
+// application's data folder, wherever it was copied or installed), found by that library's real
+// path, else where the build put it. A program that links the store itself holds this code in
+// its own file, which dladdr names by the program's argv[0]: a name its starter chose, often
+// relative to the working folder, where any file may lie. Such a program (the store's tests and
+// benchmarks) takes the build's path.
+//
+// A file of that name beside the library is the one taken even when it cannot be run: it is the
+// checker that came with the library, and the build's, of another build perhaps, is no stand-in
+// for it (startChecker then says that it cannot be run).
 std::string checkerPath()
 {
-#ifdef RTLD_DL_LINKMAP
+    // dladdr1 and its link map are the GNU C library's (RTLD_DL_LINKMAP is a value of an enum
+    // there, not a macro, so it cannot be tested for itself).
+#if defined(__GLIBC__)
     Dl_info info{};
     link_map* holder = nullptr;
     // The main program's entry in the link map has an empty name; a library's is the path it
@@ -84,7 +91,8 @@ std::string checkerPath()
         char real[PATH_MAX];
         if (realpath(holder->l_name, real)) {
             const std::filesystem::path beside = std::filesystem::path(real).parent_path() / "objectstore-check";
-            if (access(beside.c_str(), X_OK) == 0) return beside.string();
+            std::error_code ec;
+            if (std::filesystem::exists(std::filesystem::symlink_status(beside, ec))) return beside.string();
         }
     }
 #endif
@@ -98,8 +106,17 @@ std::pair<pid_t, int> startChecker(const char* job, const std::filesystem::path&
 {
     const std::string program = checkerPath();
     // Nothing else is started in its place: no search of a path, no file of the working folder.
-    if (!std::filesystem::path(program).is_absolute() || access(program.c_str(), X_OK) != 0) {
+    std::error_code ec;
+    if (!std::filesystem::path(program).is_absolute() || !std::filesystem::exists(program, ec)) {
         why = "the checker is not at " + program;
+        return {-1, -1};
+    }
+    if (!std::filesystem::is_regular_file(program, ec)) {
+        why = "the checker at " + program + " cannot be run: it is not a file";
+        return {-1, -1};
+    }
+    if (access(program.c_str(), X_OK) != 0) {
+        why = "the checker at " + program + " cannot be run: " + std::strerror(errno);
         return {-1, -1};
     }
     int ends[2];
