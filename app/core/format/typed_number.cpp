@@ -4,28 +4,49 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace formats {
+
+namespace {
+// The value of a text written whole as a number, any a double can be written in ("1e400" is
+// infinite); none when some of it is not.
+std::optional<double> readWhole(const QString& trimmed) {
+    if (trimmed.isEmpty()) return std::nullopt;
+    const QByteArray latin = trimmed.toLatin1();
+    char* end = nullptr;
+    const double read = std::strtod(latin.constData(), &end);
+    if (end != latin.constData() + latin.size() || trimmed.contains(QLatin1Char('?'))) return std::nullopt;
+    return read;
+}
+
+// The text read as a number: its value, which is not finite for "nan", "inf" and a number
+// too large for a double ("1e400"); none for a text that is no number.
+std::optional<double> readAsNumber(const QString& trimmed) {
+    bool ok = false;
+    const double value = trimmed.toDouble(&ok);
+    if (ok) return value;
+    // A number in form whose value a double cannot hold does not fit: never taken as no number.
+    if (const std::optional<double> read = readWhole(trimmed); read && !std::isfinite(*read)) return read;
+    return std::nullopt;
+}
+} // namespace
 
 TypedNumber readTyped(const QString& text, double fallback, bool strict) {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty()) return {fallback, true};
-    bool ok = false;
-    const double value = trimmed.toDouble(&ok);
-    if (ok) return std::isfinite(value) ? TypedNumber{value, true} : TypedNumber{fallback, false};
-    // A number in form whose value a double cannot hold ("1e400") does not fit: refused, never
-    // taken as the fallback.
-    const QByteArray latin = trimmed.toLatin1();
-    char* end = nullptr;
-    const double read = std::strtod(latin.constData(), &end);
-    const bool numberInForm = end == latin.constData() + latin.size() && !trimmed.contains(QLatin1Char('?'));
-    if (numberInForm && !std::isfinite(read)) return {fallback, false};
+    if (const std::optional<double> value = readAsNumber(trimmed))
+        return std::isfinite(*value) ? TypedNumber{*value, true} : TypedNumber{fallback, false};
     return {fallback, !strict};
 }
+
+bool readsAsNumber(const QString& text) { return readAsNumber(text.trimmed()).has_value(); }
 
 bool fitsMoney(double amount) {
     constexpr double kLimit = 9007199254740992.0 / 100; // 2^53 paise
     return std::isfinite(amount) && std::fabs(amount) < kLimit;
 }
+
+QString tooLargeMessage() { return QStringLiteral("Amount is too large"); }
 
 } // namespace formats

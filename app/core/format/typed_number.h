@@ -13,9 +13,15 @@ struct TypedNumber {
     bool valid = true;
 };
 TypedNumber readTyped(const QString& text, double fallback, bool strict = false);
+// Whether readTyped reads the text as a number: one it takes ("12.5", "2e1") or one it
+// refuses as such ("nan", "inf", "1e400"); a blank and a text that is no number ("1,000") are
+// not.
+bool readsAsNumber(const QString& text);
 
 // Whether an amount of money fits: finite and below 2^53 paise, so that the stored double
 // keeps every paisa of it.
 bool fitsMoney(double amount);
+// "Amount is too large": the message under a field whose amount does not fit.
+QString tooLargeMessage();
 
 } // namespace formats

@@ -1,8 +1,11 @@
 #include "core/listkit/date_picking.h"
 
+#include "core/theme/app_theme.h"
 #include "core/widgets/calendar.h"
 #include "core/widgets/dialog_result.h"
+#include "core/widgets/material_icon.h"
 
+#include <QAction>
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -54,15 +57,20 @@ protected:
             open = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
         }
         if (!open) return false;
-        // Opened after the event is done with, so the dialog never runs inside the field's handler.
-        // The calendar belongs to the field's screen and goes with it.
+        openSoon();
+        return true;
+    }
+
+public:
+    // Opened after the event is done with, so the dialog never runs inside the field's (or its
+    // icon's) handler. The calendar belongs to the field's screen and goes with it.
+    void openSoon() {
         QTimer::singleShot(0, this, [this] {
             if (!_field) return;
             QCoro::connect(askDate(_field, _current()), this, [this](QDate day) {
                 if (day.isValid()) _chosen(day);
             });
         });
-        return true;
     }
 
 private:
@@ -76,7 +84,14 @@ private:
 void openCalendarOn(QLineEdit* field, std::function<QDate()> current, std::function<void(QDate)> chosen) {
     field->setReadOnly(true);
     field->setToolTip(QStringLiteral("Pick a date (Enter or Space)"));
-    field->installEventFilter(new CalendarOpener(field, std::move(current), std::move(chosen)));
+    auto* opener = new CalendarOpener(field, std::move(current), std::move(chosen));
+    field->installEventFilter(opener);
+    // The icon is a button of its own inside the field: its click never reaches the field's
+    // filter, so it opens the calendar through its action.
+    QAction* icon = field->addAction(widgets::materialIcon(QStringLiteral("calendar_today"), AppTheme::current().onSurfaceVariant, 20),
+                                     QLineEdit::TrailingPosition);
+    icon->setText(QStringLiteral("Choose date"));
+    QObject::connect(icon, &QAction::triggered, opener, &CalendarOpener::openSoon);
 }
 
 } // namespace listkit

@@ -15,8 +15,9 @@ namespace listkit {
 // date when it was cancelled or went with `parent`.
 QCoro::Task<QDate> askDate(QWidget* parent, QDate selected);
 
-// Makes `field` open the calendar on a click, Enter or Space; `current` gives the day to show,
-// `chosen` takes the day picked. The field stays read-only; the filter lives as long as it.
+// Makes `field` open the calendar on a click, Enter or Space, and gives it a calendar icon
+// ("Choose date") whose click opens it too; `current` gives the day to show, `chosen` takes
+// the day picked. The field stays read-only; the filter lives as long as it.
 void openCalendarOn(QLineEdit* field, std::function<QDate()> current, std::function<void(QDate)> chosen);
 
 } // namespace listkit

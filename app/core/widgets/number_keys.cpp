@@ -1,11 +1,31 @@
 #include "core/widgets/number_keys.h"
 
+#include "core/format/typed_number.h"
+
 #include <QLineEdit>
 #include <QValidator>
 
 namespace widgets {
 
 namespace {
+
+// What the keys take of `put`, typed or pasted between `front` and `back`: digits, a decimal
+// point when the text has none, a minus sign (when the field takes one) at the very front; the
+// rest is left out.
+QString taken(QStringView put, QStringView front, QStringView back, NumberSign sign) {
+    QString kept;
+    for (const QChar c : put) {
+        const bool atFront = front.isEmpty() && kept.isEmpty();
+        // Nothing goes in front of a minus sign that begins the text.
+        if (atFront && back.startsWith(QLatin1Char('-'))) continue;
+        const bool take =
+            (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+            (c == QLatin1Char('.') && !front.contains(c) && !kept.contains(c) && !back.contains(c)) ||
+            (c == QLatin1Char('-') && sign == NumberSign::minus && atFront);
+        if (take) kept += c;
+    }
+    return kept;
+}
 
 // Checks each change of the text against the text before it: only the characters the change
 // put in are judged, so that a text the program set keeps what the keys could not type.
@@ -32,17 +52,7 @@ public:
         const QString back = text.right(tail);
         if (put.isEmpty()) return accepted(text); // a deletion
 
-        QString kept;
-        for (const QChar c : put) {
-            const bool atFront = front.isEmpty() && kept.isEmpty();
-            // Nothing goes in front of a minus sign that begins the text.
-            if (atFront && back.startsWith(QLatin1Char('-'))) continue;
-            const bool take =
-                (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
-                (c == QLatin1Char('.') && !front.contains(c) && !kept.contains(c) && !back.contains(c)) ||
-                (c == QLatin1Char('-') && _sign == NumberSign::minus && atFront);
-            if (take) kept += c;
-        }
+        const QString kept = taken(put, front, back, _sign);
         if (kept == put) return accepted(text);
         if (kept.isEmpty()) return Invalid; // nothing of it taken: the change is refused whole
         // Part of it taken: the cursor stays after what was taken.
@@ -65,6 +75,12 @@ private:
 };
 
 } // namespace
+
+QString numberShown(const QString& text, NumberSign sign) {
+    if (formats::readsAsNumber(text)) return text;
+    const QString kept = taken(text.trimmed(), {}, {}, sign);
+    return kept.isEmpty() ? text : kept;
+}
 
 void takeNumberKeys(QLineEdit* field, NumberSign sign) {
     field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);

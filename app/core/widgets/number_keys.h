@@ -7,6 +7,8 @@
 // pasted gives 1000); a change that would take nothing is refused whole, and the field stays
 // as it was. A text the program puts in the field (setText) stands as put, also one that
 // the keys could not type (a number written with an exponent, 1e-7).
+#include <QString>
+
 class QLineEdit;
 
 namespace widgets {
@@ -18,5 +20,12 @@ enum class NumberSign {
 
 // Makes `field` such a field, and tells the platform's input method it wants a number.
 void takeNumberKeys(QLineEdit* field, NumberSign sign = NumberSign::minus);
+
+// The number such a field shows in `text`, to be read by formats::readTyped: the text as it
+// stands when the reader reads it as a number (one the program set, "2e1", stands as set), else
+// what the keys take of it, as of a paste into the empty field: a text the program set before
+// these keys, and keys typed after it, read "1,0005" as 10005. A text of which the keys take
+// nothing stays as it is.
+QString numberShown(const QString& text, NumberSign sign);
 
 } // namespace widgets

@@ -58,14 +58,24 @@ std::optional<QString> unitUuidOf(const std::optional<Unit>& unit) {
     return unit->uuid;
 }
 
+namespace {
+// The base unit as a unit choice: on its server id, 0 while it has none.
+ProductMultiUnit baseChoice(const Product& product) {
+    ProductMultiUnit base;
+    base.unitId = product.unitId.value_or(0);
+    base.unit = product.unit;
+    base.conversionFactor = 1;
+    base.salePrice = product.salePrice;
+    base.purchasePrice = product.purchasePrice;
+    return base;
+}
+} // namespace
+
 DocumentItemUI lineOfProduct(const Product& product) {
     DocumentItemUI line;
     line.productId = product.id;
     line.product = product;
-    line.unitId = product.unitId;
-    if (product.unit) line.unitName = product.unit->name;
-    line.unitUuid = unitUuidOf(product.unit);
-    line.conversionFactor = 1;
+    putOnUnit(line, baseChoice(product));
     line.qty = 1;
     line.price = product.salePrice;
     line.discount = 0;
@@ -76,7 +86,7 @@ DocumentItemUI lineOfProduct(const Product& product) {
 std::optional<QString> growQuantity(DocumentItemUI& line, Quantity more) {
     const std::optional<Quantity> sum = Quantity::of(line.qty).plus(more);
     if (!sum) return quantity::tooLargeMessage();
-    if (!formats::fitsMoney(sum->toDouble() * line.price)) return tooLargeMessage();
+    if (!formats::fitsMoney(sum->toDouble() * line.price)) return formats::tooLargeMessage();
     line.qty = sum->toDouble();
     line.calculate();
     return std::nullopt;
@@ -101,9 +111,13 @@ Money sumLines(QList<DocumentItemUI>& lines) {
 }
 } // namespace
 
+formats::TypedNumber readBillDiscount(const QString& text, bool strict) {
+    return formats::readTyped(widgets::numberShown(text, kBillDiscountSign), 0, strict);
+}
+
 BillTotals formTotals(QList<DocumentItemUI>& lines, const QString& discountText) {
     const Money subtotal = sumLines(lines);
-    const Money typed = Money::of(formats::readNumberOr(discountText, 0.0));
+    const Money typed = Money::of(readBillDiscount(discountText, false).value); // 0 when refused
     // What is stored keeps subtotal − discount = total; the field keeps what was typed.
     BillTotals t;
     t.subtotal = subtotal.toDouble();
@@ -122,20 +136,31 @@ BillTotals counterTotals(QList<DocumentItemUI>& lines) {
 
 QList<ProductMultiUnit> unitChoices(const Product& product) {
     QList<ProductMultiUnit> choices;
-    if (product.unitId) {
-        ProductMultiUnit base;
-        base.unitId = *product.unitId;
-        base.unit = product.unit;
-        base.conversionFactor = 1;
-        base.salePrice = product.salePrice;
-        base.purchasePrice = product.purchasePrice;
-        choices.append(base);
-    }
+    // The base unit made here is told by its uuid until the sync gives it its server id; it is
+    // the only unit offered on the id 0.
+    if ((product.unitId && *product.unitId != 0) || unitUuidOf(product.unit)) choices.append(baseChoice(product));
     // A unit the server does not know yet has the id 0, as every other such unit: a line
     // cannot be told to be on it, so it is not offered until it is synchronised.
     for (const ProductMultiUnit& mu : product.multiUnits)
         if (mu.unitId != 0) choices.append(mu);
     return choices;
+}
+
+void putOnUnit(DocumentItemUI& line, const ProductMultiUnit& choice) {
+    line.unitId = choice.unitId != 0 ? std::optional<qint64>(choice.unitId) : std::nullopt;
+    line.unitName = choice.unit ? std::optional<QString>(choice.unit->name) : std::nullopt;
+    line.unitUuid = unitUuidOf(choice.unit);
+    line.conversionFactor = choice.conversionFactor;
+}
+
+qsizetype choiceOf(const QList<ProductMultiUnit>& choices, const DocumentItemUI& line) {
+    if (line.unitUuid && !line.unitUuid->isEmpty())
+        for (qsizetype i = 0; i < choices.size(); ++i)
+            if (unitUuidOf(choices[i].unit) == line.unitUuid) return i;
+    if (line.unitId && *line.unitId != 0)
+        for (qsizetype i = 0; i < choices.size(); ++i)
+            if (choices[i].unitId == *line.unitId) return i;
+    return -1;
 }
 
 QString resolveUnitName(const Product& product, std::optional<qint64> unitId) {
@@ -169,7 +194,7 @@ std::optional<LineRefusal> validateLine(double qty, double price, double discoun
     if (!(price >= 0)) return LineRefusal{LineField::price, QStringLiteral("Price cannot be negative")};
     const double kept = quantity::rounded(qty);
     if (!formats::fitsMoney(kept * price))
-        return LineRefusal{formats::fitsMoney(price) ? LineField::qty : LineField::price, tooLargeMessage()};
+        return LineRefusal{formats::fitsMoney(price) ? LineField::qty : LineField::price, formats::tooLargeMessage()};
     if (typed == quantity::Check::tooLarge) return LineRefusal{LineField::qty, quantity::message(typed)};
     const Money gross = Money::of(price).times(kept);
     if (!(discount >= 0) || Money::of(discount) > gross)
@@ -177,19 +202,17 @@ std::optional<LineRefusal> validateLine(double qty, double price, double discoun
     return std::nullopt;
 }
 
-bool isTooLargeMessage(const QString& text) { return text == tooLargeMessage() || text == quantity::tooLargeMessage(); }
+bool isTooLargeMessage(const QString& text) { return text == formats::tooLargeMessage() || text == quantity::tooLargeMessage(); }
 
 std::optional<LineRefusal> tooLargeWhileTyping(double qty, double price, double discount) {
     if (!formats::fitsMoney(qty * price - discount))
-        return LineRefusal{formats::fitsMoney(price) ? LineField::qty : LineField::price, tooLargeMessage()};
+        return LineRefusal{formats::fitsMoney(price) ? LineField::qty : LineField::price, formats::tooLargeMessage()};
     if (quantity::check(qty) == quantity::Check::tooLarge) return LineRefusal{LineField::qty, quantity::tooLargeMessage()};
     return std::nullopt;
 }
 
 std::optional<QString> validateBillDiscount(double discount) {
     if (!(discount >= 0)) return QStringLiteral("Discount cannot be negative");
-    if (!formats::fitsMoney(discount)) return tooLargeMessage();
+    if (!formats::fitsMoney(discount)) return formats::tooLargeMessage();
     return std::nullopt;
 }
-
-QString tooLargeMessage() { return QStringLiteral("Amount is too large"); }

@@ -4,6 +4,8 @@
 // product added twice, the price offered for a unit of sale, and the one check every line
 // and bill-discount dialog applies before it takes a value.
 #include "core/format/money.h"
+#include "core/format/typed_number.h"
+#include "core/widgets/number_keys.h"
 #include "features/products/product_model.h"
 #include "features/sales/document_line.h"
 #include "features/sales/quantity.h"
@@ -47,8 +49,8 @@ using EstimateItemUI = DocumentItemUI;
 // The uuid a line keeps of `unit`: none for no unit, or one that has no uuid.
 std::optional<QString> unitUuidOf(const std::optional<Unit>& unit);
 
-// A new line of `product` in its base unit (its server id, name and uuid) at its sale price
-// (one unit).
+// A new line of `product` in its base unit (putOnUnit: its server id, name and uuid) at its
+// sale price (one unit).
 DocumentItemUI lineOfProduct(const Product& product);
 
 // Grows the line's quantity by `more` (a merge, an Increase), summed in thousandths, and
@@ -76,8 +78,15 @@ struct BillTotals {
     bool operator==(const BillTotals&) const = default;
 };
 
+// A bill discount has no sign: its field takes digits and one decimal point.
+inline constexpr widgets::NumberSign kBillDiscountSign = widgets::NumberSign::none;
+// The bill discount as its field shows it, read by the rule its keys take
+// (widgets::numberShown): "1,0005" reads 10005. A blank is 0; a text that is no number is
+// 0, or refused when `strict`.
+formats::TypedNumber readBillDiscount(const QString& text, bool strict);
+
 // The form's totals: each line recomputed and summed; the bill discount read from its text
-// (blanks ignored, text that is not a number counts as 0).
+// (readBillDiscount; what is refused counts as 0).
 BillTotals formTotals(QList<DocumentItemUI>& lines, const QString& discountText);
 // The counter's totals: no bill discount.
 BillTotals counterTotals(QList<DocumentItemUI>& lines);
@@ -85,10 +94,19 @@ BillTotals counterTotals(QList<DocumentItemUI>& lines);
 // Which of a product's prices a bill offers: sales and estimates sell, purchases buy.
 enum class PriceSide { sale, purchase };
 
-// The units a line of the product can be on: its base unit first (when it has a server id,
-// at the product's sale and purchase prices and factor 1), then its extra units whose unit
-// has a server id, in their order. Every unit offered is told by its server id.
+// The units a line of the product can be on: its base unit first (at the product's sale and
+// purchase prices and factor 1) when it has a server id, or when it was made here and has a
+// uuid but no server id yet: it is then offered on the id 0; then its extra units whose unit
+// has a server id, in their order. No two units offered share an id: an extra unit made here
+// (on the id 0 too) is not offered until it is synchronised.
 QList<ProductMultiUnit> unitChoices(const Product& product);
+// Puts `line` on `choice`, one of unitChoices(product): the unit's server id (none for the base
+// unit made here, which reaches the server on the id it has at the push), name, uuid and
+// factor.
+void putOnUnit(DocumentItemUI& line, const ProductMultiUnit& choice);
+// Which of `choices` (unitChoices) `line` is on: the unit of its uuid, else of its server id
+// (never 0, which tells no unit from another); -1 when it is on none of them.
+qsizetype choiceOf(const QList<ProductMultiUnit>& choices, const DocumentItemUI& line);
 // The name of the offered unit with that server id: the base unit's, else the first extra
 // unit's with that id; empty when none.
 QString resolveUnitName(const Product& product, std::optional<qint64> unitId);
@@ -119,5 +137,3 @@ bool isTooLargeMessage(const QString& text);
 std::optional<LineRefusal> tooLargeWhileTyping(double qty, double price, double discount);
 // A bill discount must not be negative and must fit.
 std::optional<QString> validateBillDiscount(double discount);
-// "Amount is too large": the message of an amount that does not fit.
-QString tooLargeMessage();

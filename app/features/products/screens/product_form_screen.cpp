@@ -2,6 +2,7 @@
 
 #include "core/data/device_stamp.h"
 #include "core/format/formats.h"
+#include "core/format/typed_number.h"
 #include "core/listkit/form_field.h"
 #include "core/listkit/form_shell.h"
 #include "core/listkit/language_tabs.h"
@@ -47,6 +48,17 @@ FormField* numberField(const QString& label, QWidget* parent, widgets::NumberSig
 
 // A price has no sign: a line billed at it would take away from the bill.
 FormField* priceField(const QString& label) { return numberField(label, nullptr, widgets::NumberSign::none); }
+
+// The refusal of a price read from its field: no number, below 0 (one shown on edit of a
+// product stored so; the keys type no minus sign), or an amount that does not fit. Empty when
+// the price is taken.
+QString priceRefusal(const listkit::NumberRead& read) {
+    if (!read.valid) return kInvalidNumber;
+    if (!read.value) return QString();
+    if (*read.value < 0) return kPriceNotNegative;
+    if (!formats::fitsMoney(*read.value)) return formats::tooLargeMessage();
+    return QString();
+}
 
 QWidget* card(QWidget* child) { return new widgets::AppCard(child); }
 } // namespace
@@ -243,8 +255,9 @@ void ProductFormScreen::addMultiUnit() {
     } else {
         _muFactor->setError(QString());
     }
-    _muSale->setError(price.valid ? QString() : kInvalidNumber);
-    if (!ok || !price.valid) return;
+    const QString priceError = priceRefusal(price);
+    _muSale->setError(priceError);
+    if (!ok || !priceError.isEmpty()) return;
     ProductMultiUnit m;
     m.unitId = unit->id.value_or(0);
     m.unit = unit;
@@ -315,11 +328,7 @@ bool ProductFormScreen::_validateNumbers() {
     bool ok = true;
     for (FormField* f : {_purchase, _sale, _tax}) {
         const listkit::NumberRead read = readNumber(f->lineEdit()->text());
-        // The keys type no minus sign in a price; one shown there came with the product (an
-        // edit of one stored at a negative price), and is refused rather than saved again.
-        QString error;
-        if (!read.valid) error = kInvalidNumber;
-        else if (f != _tax && read.value && *read.value < 0) error = kPriceNotNegative;
+        const QString error = f == _tax ? (read.valid ? QString() : kInvalidNumber) : priceRefusal(read);
         f->setError(error);
         ok = ok && error.isEmpty();
     }

@@ -38,11 +38,14 @@ void showError(QLabel* label, const QString& text) {
 } // namespace
 
 CartLineDialog::CartLineDialog(const DocumentItemUI& line, const QString& language, QWidget* parent)
-    : QDialog(parent), _line(line), _chosenUnit(line.unitId) {
+    : QDialog(parent), _line(line) {
     setWindowTitle(QStringLiteral("Edit Item"));
     setAccessibleName(QStringLiteral("Edit Item"));
     setMinimumWidth(340);
     if (_line.product) _units = unitChoices(*_line.product);
+    // The line's unit among those offered, by its uuid (a line made before its unit was
+    // synchronised has no server id of it), else its server id.
+    _chosen = choiceOf(_units, _line);
 
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
@@ -64,8 +67,8 @@ CartLineDialog::CartLineDialog(const DocumentItemUI& line, const QString& langua
     };
 
     _unitError = errorLabel();
-    // The line's own unit is shown, and kept, also when the product offers none (every unit
-    // of it made here, none with a server id yet).
+    // The line's own unit is shown, and kept, also when the product offers none (its extra
+    // units made here, none with a server id yet, and no base unit known).
     if (!_units.isEmpty() || _hasOwnUnit()) {
         _unit = new QComboBox;
         const auto entryText = [](const QString& name, double factor) {
@@ -74,14 +77,13 @@ CartLineDialog::CartLineDialog(const DocumentItemUI& line, const QString& langua
         QList<widgets::Choice> offered;
         for (const ProductMultiUnit& u : _units)
             offered.append({QString::number(u.unitId), entryText(u.unit ? u.unit->name : QString(), u.conversionFactor)});
-        // A line on a unit the product does not offer (its base unit before that unit has a
-        // server id, as the counter adds it) shows its own unit, which Update keeps.
-        widgets::fillChoices(_unit, offered,
-                             widgets::Choice{_line.unitId ? QString::number(*_line.unitId) : QString(),
-                                             entryText(_line.unitName.value_or(QString()), _line.conversionFactor)});
+        // A line on a unit the product does not offer (an extra unit made here, stored on
+        // the id 0) shows its own unit after those offered, which Update keeps.
+        const widgets::Choice own{QString(), entryText(_line.unitName.value_or(QString()), _line.conversionFactor)};
+        widgets::fillChoices(_unit, offered, _chosen >= 0 ? offered[_chosen] : own);
         addField(QStringLiteral("Unit"), _unit, _unitError);
         connect(_unit, qOverload<int>(&QComboBox::activated), this, [this](int i) {
-            if (i >= 0 && i < _units.size()) chooseUnit(_units[i].unitId);
+            if (i >= 0 && i < _units.size()) _chooseEntry(i);
             else if (i == _units.size()) _chooseOwnUnit();
         });
     } else {
@@ -164,16 +166,17 @@ void CartLineDialog::_renderTotal() {
 }
 
 void CartLineDialog::chooseUnit(qint64 unitId) {
-    _chosenUnit = unitId;
-    std::optional<Product> product = _line.product;
-    _price->setText(formats::fixed(unitChoicePrice(product, unitId), 2));
-    if (_unit) {
-        for (int i = 0; i < _units.size(); ++i)
-            if (_units[i].unitId == unitId) {
-                _unit->setCurrentIndex(i);
-                break;
-            }
-    }
+    for (qsizetype i = 0; i < _units.size(); ++i)
+        if (_units[i].unitId == unitId) {
+            _chooseEntry(i);
+            return;
+        }
+}
+
+void CartLineDialog::_chooseEntry(qsizetype entry) {
+    _chosen = entry;
+    _price->setText(formats::fixed(unitChoicePrice(_line.product, _units[entry].unitId), 2));
+    if (_unit) _unit->setCurrentIndex(int(entry));
     _renderTotal();
 }
 
@@ -182,7 +185,7 @@ bool CartLineDialog::_hasOwnUnit() const {
 }
 
 void CartLineDialog::_chooseOwnUnit() {
-    _chosenUnit = _line.unitId;
+    _chosen = -1;
     _price->setText(formats::numberText(_line.price));
     _renderTotal();
 }
@@ -229,19 +232,7 @@ bool CartLineDialog::tryUpdate() {
     }
 
     // The unit shown: one the product offers, else the line's own, kept as it is.
-    const ProductMultiUnit* entry = nullptr;
-    for (const ProductMultiUnit& u : _units)
-        if (_chosenUnit && u.unitId == *_chosenUnit) {
-            entry = &u;
-            break;
-        }
-    if (entry) {
-        _line.unitId = entry->unitId;
-        const std::optional<Unit> unit = entry->unit ? entry->unit : _line.product ? _line.product->unit : std::nullopt;
-        _line.unitName = unit ? unit->name : QString();
-        _line.unitUuid = unitUuidOf(unit);
-        _line.conversionFactor = entry->conversionFactor;
-    }
+    if (_chosen >= 0) putOnUnit(_line, _units[_chosen]);
     // The line keeps the quantity in thousandths and the amounts in paise it is worked out with.
     _line.qty = quantity::rounded(qty);
     _line.price = money::rounded(price);

@@ -11,10 +11,10 @@
 // of its own whose product offers none. The subtotal stays in sight under the fields whatever
 // they say.
 //
-// The Unit drop-down offers the product's units that have a server id (unitChoices), and
-// shows the line's own unit also when the product does not offer it (its base unit before
-// that unit has a server id, or a product whose units were all made here and offers none):
-// Update keeps that unit, at the line's price, unless another is chosen.
+// The Unit drop-down offers the product's units (unitChoices), the line's own among them once,
+// found by its uuid, else its server id; and shows the line's own unit also when the product
+// does not offer it (an extra unit made here, or a unit the product no longer has): Update
+// keeps that unit, at the line's price, unless another is chosen.
 #include "features/sales/bill_lines.h"
 
 #include <QDialog>
@@ -52,6 +52,8 @@ public:
 
 private:
     void _renderTotal();
+    // The offered unit at `entry` of _units chosen: its price goes into Price.
+    void _chooseEntry(qsizetype entry);
     // The line's own unit chosen again: the line's unit and price as they were.
     void _chooseOwnUnit();
     // The line is on a unit of its own (a server id, a uuid or a name), whether or not it is
@@ -60,7 +62,7 @@ private:
 
     DocumentItemUI _line;
     QList<ProductMultiUnit> _units;
-    std::optional<qint64> _chosenUnit;
+    qsizetype _chosen = -1; // the entry of _units chosen; -1: the line's own unit
     QComboBox* _unit = nullptr;
     QLabel* _unitError;
     QLineEdit* _qty;

@@ -97,7 +97,7 @@ bool CounterPaymentDialog::tryConfirm() {
             QString message;
             if (!number.valid) message = QStringLiteral("Enter a valid amount");
             else if (read < 0) message = QStringLiteral("Amount cannot be negative");
-            else if (!formats::fitsMoney(read)) message = tooLargeMessage();
+            else if (!formats::fitsMoney(read)) message = formats::tooLargeMessage();
             if (!message.isEmpty()) {
                 _amountError->setText(message);
                 _amountError->setVisible(true);

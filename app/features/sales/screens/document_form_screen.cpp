@@ -327,8 +327,6 @@ void DocumentFormScreen::_buildHeader() {
     _numberRow = labelled(_numberLabel, _numberField);
 
     _dateField = new QLineEdit;
-    _dateField->addAction(widgets::materialIcon(QStringLiteral("calendar_today"), AppTheme::current().onSurfaceVariant, 20),
-                          QLineEdit::TrailingPosition)->setText(QStringLiteral("Choose date"));
     listkit::openCalendarOn(_dateField, [this] { return _bill->date().date(); }, [this](QDate day) { chooseDate(day); });
     _dateField->setText(formats::dayMonthYear(_bill->date()));
     _dateRow = labelled(new widgets::TextLabel(QStringLiteral("Date")), _dateField);
@@ -981,8 +979,7 @@ QCoro::Task<void> DocumentFormScreen::_saveRun() {
         co_return;
     }
     // The bill discount: refused under its field, never taken as typed when it is no amount.
-    const saleswidgets::TypedNumber discount =
-        saleswidgets::readTyped(_totals->discountField()->text(), 0, _kind.strictNumbers);
+    const saleswidgets::TypedNumber discount = readBillDiscount(_totals->discountField()->text(), _kind.strictNumbers);
     std::optional<QString> refusal;
     if (!discount.valid) refusal = listkit::kInvalidNumber;
     else refusal = validateBillDiscount(discount.value);

@@ -115,7 +115,7 @@ void PaymentDetailsDialog::confirm() {
         return;
     }
     if (paid.value < 0 || !formats::fitsMoney(paid.value)) {
-        _paid->setError(paid.value < 0 ? QStringLiteral("Paid amount cannot be negative") : tooLargeMessage());
+        _paid->setError(paid.value < 0 ? QStringLiteral("Paid amount cannot be negative") : formats::tooLargeMessage());
         _paid->lineEdit()->setFocus();
         return;
     }

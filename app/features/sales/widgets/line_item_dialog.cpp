@@ -268,8 +268,8 @@ void LineItemDialog::chooseProduct(const Product& product) {
         _searchPick->pick(product.getName(_language));
     }
     _searchError->hide();
-    // The first unit offered: the base unit, else (a base unit made here has no server id
-    // until it is synchronised) the first extra unit the server knows.
+    // The first unit offered: the base unit (also one made here, on the id 0 until it is
+    // synchronised), else the first extra unit the server knows.
     const QList<ProductMultiUnit> choices = unitChoices(product);
     if (!choices.isEmpty()) _unitId = choices.first().unitId;
     else _unitId.reset();
@@ -376,16 +376,9 @@ void LineItemDialog::submit() {
                 choice = &c;
                 break;
             }
-        const qint64 finalUnitId = _unitId.value_or(choice->unitId);
-        std::cout << "unit.unitId: " << choice->unitId << std::endl;
-        std::cout << "finalUnitId: " << finalUnitId << std::endl;
         line.productId = _product->id;
         line.product = _product;
-        line.unitId = finalUnitId;
-        const std::optional<Unit> unit = choice->unit ? choice->unit : _product->unit;
-        line.unitName = unit ? unit->name : QString();
-        line.unitUuid = unitUuidOf(unit);
-        line.conversionFactor = choice->conversionFactor;
+        putOnUnit(line, *choice);
     }
     // The line keeps the quantity in thousandths and the amounts in paise it is worked out with.
     line.qty = quantity::rounded(qty.value);

@@ -48,8 +48,8 @@ TotalsCard::TotalsCard(QWidget* parent) : QWidget(parent) {
     _subtotal = totalRow(column, QStringLiteral("Subtotal"), false, this);
     _discount = listkit::FormField::text(QStringLiteral("Discount"), this);
     _discount->lineEdit()->setText(QStringLiteral("0"));
-    // A bill discount has no sign: digits and one decimal point, so that "1,000" is 1000.
-    widgets::takeNumberKeys(_discount->lineEdit(), widgets::NumberSign::none);
+    // Digits and one decimal point, so that "1,000" is 1000.
+    widgets::takeNumberKeys(_discount->lineEdit(), kBillDiscountSign);
     column->addWidget(_discount);
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);

@@ -180,9 +180,6 @@ void VoucherFormScreen::_buildForm() {
     parties->addWidget(labelled(QStringLiteral("Supplier"), _supplierField), 1, Qt::AlignTop);
     headerColumn->addLayout(parties);
     _dateField = new QLineEdit;
-    _dateField->addAction(widgets::materialIcon(QStringLiteral("calendar_today"),
-                                                    AppTheme::current().onSurfaceVariant, 20),
-                          QLineEdit::TrailingPosition)->setText(QStringLiteral("Choose date"));
     listkit::openCalendarOn(_dateField, [this] { return _date.date(); }, [this](QDate day) { chooseDate(day); });
     headerColumn->addWidget(labelled(QStringLiteral("Date"), _dateField));
     column->addWidget(new widgets::AppCard(header));
@@ -518,7 +515,7 @@ QCoro::Task<void> VoucherFormScreen::_save() {
     QString refusal;
     if (!amount) refusal = typed.isEmpty() ? QStringLiteral("Enter amount") : QStringLiteral("Enter a valid number");
     else if (*amount < 0) refusal = QStringLiteral("Amount cannot be negative");
-    else if (!formats::fitsMoney(*amount)) refusal = QStringLiteral("Amount is too large");
+    else if (!formats::fitsMoney(*amount)) refusal = formats::tooLargeMessage();
     if (!refusal.isEmpty()) {
         showFieldError(_amountError, _amountField, refusal);
         _amountField->setFocus();

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "core/listkit/confirm_dialog.h"
+#include "core/listkit/date_picking.h"
 #include "core/listkit/document_list_screen.h"
 #include "core/listkit/form_field.h"
 #include "core/listkit/form_shell.h"
@@ -20,6 +21,8 @@
 #include "support/test_environment.h"
 
 #include <QAccessible>
+#include <QAction>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -32,6 +35,7 @@
 #include <QVBoxLayout>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QToolButton>
 
 using namespace listkit;
 
@@ -130,6 +134,46 @@ private slots:
         QCOMPARE(read.valid, valid);
         QCOMPARE(read.value.has_value(), !qIsNaN(value));
         if (read.value) QCOMPARE(*read.value, value);
+    }
+
+    // A date field opens the "Date" dialog on a click on its text or on its calendar icon
+    // ("Choose date"), on Enter and on Space, and takes the day chosen there.
+    void dateFieldOpensTheCalendar_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("text clicked") << "text";
+        QTest::newRow("calendar icon clicked") << "icon";
+        QTest::newRow("Enter") << "enter";
+        QTest::newRow("Space") << "space";
+    }
+    void dateFieldOpensTheCalendar() {
+        QFETCH(QString, way);
+        QWidget page;
+        auto* field = new QLineEdit(&page);
+        auto* layout = new QVBoxLayout(&page);
+        layout->addWidget(field);
+        QDate day(2026, 12, 1);
+        openCalendarOn(field, [&day] { return day; }, [&day](QDate d) { day = d; });
+        page.resize(300, 80);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        field->setFocus();
+        if (way == "icon") {
+            QToolButton* icon = nullptr;
+            for (auto* b : field->findChildren<QToolButton*>())
+                if (b->defaultAction() && b->defaultAction()->text() == "Choose date") icon = b;
+            QVERIFY(icon);
+            QTest::mouseClick(icon, Qt::LeftButton, {}, icon->rect().center());
+        } else if (way == "text") {
+            QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(10, field->height() / 2));
+        } else {
+            QTest::keyClick(field, way == "enter" ? Qt::Key_Return : Qt::Key_Space);
+        }
+        QDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = page.findChild<QDialog*>("DateDialog")) && dialog->isVisible());
+        auto* calendar = dialog->findChild<QCalendarWidget*>();
+        calendar->setSelectedDate(QDate(2026, 12, 24));
+        dialog->accept();
+        QTRY_COMPARE(day, QDate(2026, 12, 24));
     }
 
     void gridFromDesktopWidthElseTiles_data() {

@@ -649,14 +649,11 @@ private slots:
         LineItemDialog dialog(search, "en");
         dialog.chooseProduct(found.first());
         dialog.submit();
-        // A line names its unit by the unit's server id alone (Product::unitId,
-        // ProductMultiUnit::unitId, DocumentItemUI::unitId and the stored line's plain unitId),
-        // so a unit without one is no unit of sale until a synchronisation gives it its id.
-        // Lines need to link their unit as they link their product (by uuid, the server id
-        // read at push).
-        QEXPECT_FAIL("", "a line names its unit by server id only; a unit not sent yet has none", Abort);
+        // The line keeps the unit's uuid, and is pushed on the server id the unit has then.
         QVERIFY2(dialog.line(), qPrintable(dialog.searchError()->text()));
         QCOMPARE(dialog.line()->unitName, std::optional<QString>("Kilogram"));
+        QCOMPARE(dialog.line()->unitUuid, std::optional<QString>("u-local-kg"));
+        QVERIFY(!dialog.line()->unitId);
     }
 
     void controllerFillsTheProductsSlot() {

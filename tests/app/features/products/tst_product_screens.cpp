@@ -185,22 +185,28 @@ private slots:
         QVERIFY(stored().isEmpty());
     }
 
-    void formRefusesWhatIsNotANumber_data() {
+    // A text that is no number, and a price too large to keep to the paisa, are refused under
+    // their field, as every amount field refuses them; nothing is stored.
+    void formRefusesWhatItCannotStore_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
-        QTest::newRow("purchase price, decimal comma") << "Purchase Price" << "12,5";
-        QTest::newRow("sale price, letters") << "Sale Price" << "ten";
-        QTest::newRow("tax, trailing text") << "Tax %" << "5 %";
+        QTest::addColumn<QString>("error");
+        QTest::newRow("purchase price, decimal comma") << "Purchase Price" << "12,5" << listkit::kInvalidNumber;
+        QTest::newRow("sale price, letters") << "Sale Price" << "ten" << listkit::kInvalidNumber;
+        QTest::newRow("tax, trailing text") << "Tax %" << "5 %" << listkit::kInvalidNumber;
+        QTest::newRow("sale price, 30 digits")
+            << "Sale Price" << "123456789012345678901234567890" << QString("Amount is too large");
     }
-    void formRefusesWhatIsNotANumber() {
+    void formRefusesWhatItCannotStore() {
         QFETCH(QString, field);
         QFETCH(QString, text);
+        QFETCH(QString, error);
         ProductFormScreen* form = openForm();
         waitForLanguages(form);
         form->names()->field("en")->lineEdit()->setText("Rice");
         form->field(field)->lineEdit()->setText(text);
         awaitTask(form->save());
-        QCOMPARE(form->field(field)->error(), listkit::kInvalidNumber);
+        QCOMPARE(form->field(field)->error(), error);
         QCOMPARE(form->field(field)->lineEdit()->text(), text); // nothing typed is lost
         QVERIFY(stored().isEmpty());
         QCOMPARE(_nav->currentPage(), form);

@@ -525,6 +525,9 @@ private slots:
         QTest::newRow("discount, two decimal points") << "discount" << "" << "type" << "1.2.3" << "1.23" << 1.23;
         QTest::newRow("discount, no minus sign") << "discount" << "" << "type" << "-5" << "5" << 5.0;
         QTest::newRow("discount, money pasted") << "discount" << "" << "paste" << "₹ 1,234.50" << "1234.50" << 1234.5;
+        // A held bill of a version before these keys keeps its text; a key typed after it is
+        // judged alone, and the discount is the number the field shows, read as the keys take it.
+        QTest::newRow("discount, set with a comma, a digit typed") << "discount" << "1,00" << "append" << "5" << "1,005" << 1005.0;
     }
     void amountsTakeNumberKeys() {
         QFETCH(QString, field);
@@ -684,21 +687,24 @@ private slots:
         }
     }
 
-    // A line on a unit the drop-down does not offer (the base unit before it has a server id,
-    // as the counter adds it) shows that unit, and Update keeps it at its own price unless
-    // another unit is chosen: never the first unit offered at the line's price. A product
-    // whose units were all made here offers none, and its line is still edited on its own.
+    // A line on its product's base unit made here (no server id yet, as the counter adds it)
+    // shows that unit once, also when the sync has given the unit its id since the line was
+    // made, and Update keeps it at its own price unless another unit is chosen: never the
+    // first unit offered at the line's price. The Box made here is not offered.
     void lineOnAUnitNotOffered_data() {
+        QTest::addColumn<bool>("litreSynced");    // Litre has a server id once the line was made
         QTest::addColumn<bool>("boxSynced");      // the extra unit Box has a server id
         QTest::addColumn<QStringList>("choices"); // entries chosen in turn: "Box" or "own"
         QTest::addColumn<QString>("unit");        // the unit name the line keeps
         QTest::addColumn<double>("price");
-        QTest::newRow("untouched") << true << QStringList{} << "Litre" << 300.0;
-        QTest::newRow("another unit chosen") << true << QStringList{"Box"} << "Box" << 1100.0;
-        QTest::newRow("another, then its own again") << true << QStringList{"Box", "own"} << "Litre" << 300.0;
-        QTest::newRow("every unit made here") << false << QStringList{} << "Litre" << 300.0;
+        QTest::newRow("untouched") << false << true << QStringList{} << "Litre" << 300.0;
+        QTest::newRow("another unit chosen") << false << true << QStringList{"Box"} << "Box" << 1100.0;
+        QTest::newRow("another, then its own again") << false << true << QStringList{"Box", "own"} << "Litre" << 300.0;
+        QTest::newRow("every unit made here") << false << false << QStringList{} << "Litre" << 300.0;
+        QTest::newRow("its unit synchronised since") << true << true << QStringList{} << "Litre" << 300.0;
     }
     void lineOnAUnitNotOffered() {
+        QFETCH(bool, litreSynced);
         QFETCH(bool, boxSynced);
         QFETCH(QStringList, choices);
         QFETCH(QString, unit);
@@ -722,11 +728,18 @@ private slots:
         boxes.conversionFactor = 4;
         boxes.salePrice = 1100;
         ghee.multiUnits = {boxes};
-        CartLineDialog dialog(lineOfProduct(ghee), "en");
+        DocumentItemUI line = lineOfProduct(ghee);
+        if (litreSynced) {
+            // The line made before the sync, its product read again after it.
+            ghee.unit->id = 20;
+            ghee.unitId = 20;
+            line.product = ghee;
+        }
+        CartLineDialog dialog(line, "en");
         QComboBox* units = dialog.unitField();
         QVERIFY(units);
         QCOMPARE(units->currentText(), QString("Litre (x1.0)"));
-        QCOMPARE(units->count(), boxSynced ? 2 : 1);
+        QCOMPARE(units->count(), boxSynced ? 2 : 1); // each unit once
         QCOMPARE(dialog.priceField()->text(), QString("300.0"));
         dialog.qtyField()->setText("3");
         for (const QString& choice : choices) {
@@ -737,7 +750,7 @@ private slots:
         }
         QVERIFY(dialog.tryUpdate());
         QCOMPARE(dialog.line().unitName, std::optional<QString>(unit));
-        QCOMPARE(dialog.line().unitId, unit == "Box" ? std::optional<qint64>(10) : std::nullopt);
+        QCOMPARE(dialog.line().unitId, unit == "Box" ? std::optional<qint64>(10) : litreSynced ? std::optional<qint64>(20) : std::nullopt);
         QCOMPARE(dialog.line().unitUuid, std::optional<QString>(unit == "Box" ? "u-box" : "u-litre"));
         QCOMPARE(dialog.line().conversionFactor, unit == "Box" ? 4.0 : 1.0);
         QCOMPARE(dialog.line().qty, 3.0);

@@ -196,31 +196,34 @@ private slots:
         QCOMPARE(line.total, 75.0);
     }
 
-    // A product starts on its base unit, else on its first extra unit the server knows (a
-    // unit made here has no server id until it is synchronised), at that unit's own price;
-    // the line made holds that unit at that price. Purchases alike, at purchase prices.
+    // A product starts on its base unit (one made here too, on the id 0 until it is
+    // synchronised: the line keeps its uuid and no server id, as the counter's tap makes it),
+    // else on its first extra unit the server knows, at that unit's own price; the line made
+    // holds that unit at that price. Purchases alike, at purchase prices.
     void startsAtThePriceOfItsUnit_data() {
         QTest::addColumn<bool>("purchase");
-        QTest::addColumn<bool>("baseUnitId");
+        QTest::addColumn<QString>("base");                  // its base unit: "synced", "made here" or "unknown" (neither id nor uuid)
         QTest::addColumn<bool>("crateMadeHere");            // a Crate without a server id before the Box
         QTest::addColumn<std::optional<double>>("boxPrice"); // the Box's own price (sale or purchase)
         QTest::addColumn<qint64>("unitId");                 // the unit started on
         QTest::addColumn<QString>("price");
         QTest::addColumn<double>("total");                  // of 3
-        QTest::newRow("sale: base unit") << false << true << false << std::optional<double>(1100) << qint64(1) << "300.00" << 900.0;
+        QTest::newRow("sale: base unit") << false << "synced" << false << std::optional<double>(1100) << qint64(1) << "300.00" << 900.0;
+        QTest::newRow("sale: base unit made here")
+            << false << "made here" << true << std::optional<double>(1100) << qint64(0) << "300.00" << 900.0;
         QTest::newRow("sale: no base unit id, box of its own price")
-            << false << false << false << std::optional<double>(1100) << qint64(7) << "1100.00" << 3300.0;
+            << false << "unknown" << false << std::optional<double>(1100) << qint64(7) << "1100.00" << 3300.0;
         QTest::newRow("sale: no base unit id, box without a price")
-            << false << false << false << std::optional<double>() << qint64(7) << "300.00" << 900.0;
+            << false << "unknown" << false << std::optional<double>() << qint64(7) << "300.00" << 900.0;
         QTest::newRow("sale: no base unit id, a crate made here first")
-            << false << false << true << std::optional<double>(1100) << qint64(7) << "1100.00" << 3300.0;
-        QTest::newRow("purchase: base unit") << true << true << false << std::optional<double>(1000) << qint64(1) << "280.00" << 840.0;
+            << false << "unknown" << true << std::optional<double>(1100) << qint64(7) << "1100.00" << 3300.0;
+        QTest::newRow("purchase: base unit") << true << "synced" << false << std::optional<double>(1000) << qint64(1) << "280.00" << 840.0;
         QTest::newRow("purchase: no base unit id, box of its own price")
-            << true << false << false << std::optional<double>(1000) << qint64(7) << "1000.00" << 3000.0;
+            << true << "unknown" << false << std::optional<double>(1000) << qint64(7) << "1000.00" << 3000.0;
     }
     void startsAtThePriceOfItsUnit() {
         QFETCH(bool, purchase);
-        QFETCH(bool, baseUnitId);
+        QFETCH(QString, base);
         QFETCH(bool, crateMadeHere);
         QFETCH(std::optional<double>, boxPrice);
         QFETCH(qint64, unitId);
@@ -231,7 +234,8 @@ private slots:
         ghee.unit = unit("Litre");
         ghee.salePrice = 300;
         ghee.purchasePrice = 280;
-        if (!baseUnitId) ghee.unitId.reset();
+        if (base != "synced") ghee.unitId.reset();
+        if (base == "made here") ghee.unit->uuid = "u-litre";
         if (crateMadeHere) ghee.multiUnits.append(ProductMultiUnit{0, unit("Crate"), 20, 5000.0, 4800.0});
         ghee.multiUnits.append(ProductMultiUnit{7, unit("Box"), 4, purchase ? std::nullopt : boxPrice,
                                                 purchase ? boxPrice : std::nullopt});
@@ -242,10 +246,14 @@ private slots:
         QCOMPARE(dialog.priceField()->lineEdit()->text(), price);
         dialog.qtyField()->lineEdit()->setText("3");
         dialog.submit();
-        QVERIFY(dialog.line());
-        QCOMPARE(dialog.line()->unitId, std::optional<qint64>(unitId));
+        QVERIFY2(dialog.line(), qPrintable(dialog.searchError()->text()));
+        QCOMPARE(dialog.line()->unitId, unitId ? std::optional<qint64>(unitId) : std::nullopt);
+        QCOMPARE(dialog.line()->unitName, std::optional<QString>(unitId == 7 ? "Box" : "Litre"));
+        QCOMPARE(dialog.line()->unitUuid, base == "made here" ? std::optional<QString>("u-litre") : std::nullopt);
         QCOMPARE(dialog.line()->conversionFactor, unitId == 7 ? 4.0 : 1.0);
         QCOMPARE(Money::of(dialog.line()->total).paise(), Money::of(total).paise());
+        // The Crate made here is never offered: the base unit alone is on the id 0.
+        QCOMPARE(dialog.unitField()->findText("Crate (x20.0)"), -1);
     }
 
     // Tea's base unit is known to the server, its Box and Case are not. "Add Item" and the
