@@ -43,10 +43,19 @@ DocumentLine DocumentItemUI::toModel() const {
     return line;
 }
 
+namespace {
+// Whether two lines are on one unit: by the unit's uuid when both keep it (it stays the same
+// through the sync that gives the unit its server id), else by the server id. The id 0 is shared
+// by every unit the server did not know when the line was made: it tells no unit from another.
+bool sameUnit(const DocumentItemUI& a, const DocumentItemUI& b) {
+    const bool byUuid = a.unitUuid && !a.unitUuid->isEmpty() && b.unitUuid && !b.unitUuid->isEmpty();
+    if (byUuid) return *a.unitUuid == *b.unitUuid;
+    return a.unitId == b.unitId && a.unitId != 0;
+}
+} // namespace
+
 bool DocumentItemUI::sameProductAndUnit(const DocumentItemUI& other) const {
-    // Unit id 0 is shared by every unit the server did not know when the line was made: it
-    // tells no unit from another.
-    if (unitId != other.unitId || unitId == 0) return false;
+    if (!sameUnit(*this, other)) return false;
     const QString mine = product ? product->uuid : QString();
     const QString theirs = other.product ? other.product->uuid : QString();
     if (!mine.isEmpty() && !theirs.isEmpty()) return mine == theirs;

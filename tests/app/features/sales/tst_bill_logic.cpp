@@ -256,6 +256,24 @@ private slots:
         heldA.unitId = 1;
         QVERIFY(heldA.sameProductAndUnit(lineOfProduct(product("rice", 11))));
         QVERIFY(!heldB.sameProductAndUnit(DocumentItemUI{}));
+
+        // A base unit made here is one unit before and after the sync gives it its server id:
+        // told by its uuid, a line added before the sync and one after merge. Another unit made
+        // here, with a uuid of its own, is never taken for it.
+        QList<DocumentItemUI> jars;
+        Product honey = product("honey", std::nullopt);
+        honey.unitId = std::nullopt;
+        honey.unit->uuid = "jar";
+        honey.unit->name = "Jar";
+        addOrMerge(jars, lineOfProduct(honey));
+        honey.unitId = 6;
+        addOrMerge(jars, lineOfProduct(honey));
+        QCOMPARE(jars.size(), 1);
+        QCOMPARE(jars[0].qty, 2.0);
+        honey.unitId = std::nullopt;
+        honey.unit->uuid = "tin";
+        addOrMerge(jars, lineOfProduct(honey));
+        QCOMPARE(jars.size(), 2);
     }
 
     void unitChoice() {
