@@ -1205,6 +1205,21 @@ private slots:
                                      "Search Invoice / Customer"}));
     }
 
+    // A quantity field is named by its product; where several lines show the product's name,
+    // by its price too, and where that is shared as well, by its line's place in the form.
+    void quantityFieldsTellTheirLinesApart() {
+        auto store = std::make_shared<MemoryReturns>();
+        store->document = {line(namedProduct("Sugar", 1), 1, 5, 40, 0), line(namedProduct("Rice", 2), 1, 2, 60, 0),
+                           line(namedProduct("Sugar", 1), 1, 3, 48, 6), line(namedProduct("Sugar", 1), 1, 1, 40, 0)};
+        auto [form, backend] = memoryReturnForm(store);
+        form->pick("doc-1");
+        QStringList names;
+        for (int row = 0; row < form->items().size(); ++row)
+            names << QAccessible::queryAccessibleInterface(form->quantityField(row))->text(QAccessible::Name);
+        QCOMPARE(names, (QStringList{"Qty Sugar at ₹40.00, line 1", "Qty Rice", "Qty Sugar at ₹48.00",
+                                     "Qty Sugar at ₹40.00, line 4"}));
+    }
+
     // A seeded walk of the keys a clerk presses through return forms of one three-line sale:
     // digits and a point, Backspace, Tab and Shift+Tab, Enter in whatever has focus, a click
     // on Save, now and then the event loop's turn, and now and then a new form. After every
