@@ -2,8 +2,9 @@
 // and searched by number and party, only the one picked read whole (one deleted meanwhile
 // said, at the pick or at Save), the line discount pro-rated to what is returned (also when an
 // edit lowers a quantity), returned-before read from every stored live return of the
-// document by product (uuid, else id) and unit, the cap at the balance, a second Save editing
-// the return it stored, and failures said in a snack bar.
+// document and counted against the line each returned line was made on (its product, unit and
+// price), the cap at the balance, a second Save editing the return it stored, and failures
+// said in a snack bar.
 #include <QtTest>
 
 #include "core/navigation/navigator.h"
@@ -387,10 +388,11 @@ private slots:
         QCOMPARE(returned, (QList<double>{2, 1, 3, 0, 0, 0, 1}));
     }
 
-    // What was returned before of a product in a unit is shared out over the document's lines
-    // of it in their order, each taking up to its quantity: the balances add up to what
-    // remains, no line shows more returned than it sold, and returning every balance refunds
-    // what the lines cost less what the earlier returns refunded.
+    // What was returned before of a product in a unit fills the document's lines of its price,
+    // and what is left of it the other lines in their order, each taking up to its quantity:
+    // the balances add up to what remains, no line shows more returned than it sold, and
+    // returning every balance refunds what the lines cost less what the earlier returns
+    // refunded.
     void returnedBeforeSharedOverLines_data() {
         QTest::addColumn<QList<double>>("earlier"); // quantity, price; ...
         QTest::addColumn<QStringList>("figures");   // sold, returned, balance of each line
@@ -399,6 +401,8 @@ private slots:
             << QList<double>{4, 10} << QStringList{"5.0 4.0 1.0", "3.0 0.0 3.0"} << 46.0;
         QTest::newRow("5 at 10 and 1 at 12")
             << QList<double>{5, 10, 1, 12} << QStringList{"5.0 5.0 0.0", "3.0 1.0 2.0"} << 24.0;
+        QTest::newRow("4 at 11, a price no line has")
+            << QList<double>{4, 11} << QStringList{"5.0 4.0 1.0", "3.0 0.0 3.0"} << 42.0;
         QTest::newRow("more than the document holds")
             << QList<double>{9, 10} << QStringList{"5.0 5.0 0.0", "3.0 3.0 0.0"} << 0.0;
     }
