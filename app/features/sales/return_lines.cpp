@@ -61,7 +61,7 @@ Money measuredShare(const ReturnItemUI& line) {
 
 // The discount's share and the total of what is returned now. A stored line unchanged keeps
 // what it was stored with; one lowered refunds no more than it was stored with, its share
-// taking up the difference, so that its quantity × price less its share is still its total.
+// taking up the difference, so that the value returned less its share is still its total.
 struct Refund {
     Money share;
     Money total;
@@ -69,10 +69,12 @@ struct Refund {
 Refund refundOf(const ReturnItemUI& line) {
     if (line.qty <= 0) return {};
     if (keptAsStored(line)) return {Money::of(line.stored->discount), storedTotal(*line.stored)};
-    Refund refund{measuredShare(line), returnedValue(line) - measuredShare(line)};
+    const Money value = returnedValue(line);
+    Refund refund{measuredShare(line), Money()};
+    refund.total = value - refund.share;
     if (line.stored && refund.total > storedTotal(*line.stored)) {
-        refund.share = refund.share + (refund.total - storedTotal(*line.stored));
         refund.total = storedTotal(*line.stored);
+        refund.share = value - refund.total;
     }
     return refund;
 }
