@@ -39,18 +39,42 @@ QString errorText() {
     }
 }
 
+QString productName(const ReturnItemUI& line) {
+    return line.product ? line.product->getName(QStringLiteral("en")) : QString();
+}
+
 // What Save says of the quantities it carried over to the document as stored now: each line
 // gone by its name and price ("Sugar at ₹10.00 is no longer in the sale"), then a quantity
 // lowered to its balance; empty when every quantity stands.
 QString carriedMessage(const CarriedReturnQuantities& carried, const QString& document) {
     QStringList said;
     for (const ReturnItemUI& line : carried.dropped) {
-        QString name = line.product ? line.product->getName(QStringLiteral("en")) : QString();
+        QString name = productName(line);
         if (name.isEmpty()) name = QStringLiteral("A line");
         said << name + QStringLiteral(" at ") + formats::money(line.price) + QStringLiteral(" is no longer in the ") + document;
     }
     if (carried.lowered) said << *carried.lowered;
     return said.join(QStringLiteral("; "));
+}
+
+// The accessible names of the lines' quantity fields: "Qty Sugar"; where several lines show one
+// name, with the line's price ("Qty Sugar at ₹40.00"), and where they share that too, with the
+// line's place in the form ("Qty Sugar at ₹40.00, line 3").
+QStringList quantityFieldNames(const QList<ReturnItemUI>& lines) {
+    QStringList names, priced;
+    QHash<QString, int> named, pricedCount;
+    for (const ReturnItemUI& line : lines) {
+        names << QStringLiteral("Qty ") + productName(line);
+        priced << names.last() + QStringLiteral(" at ") + formats::money(line.price);
+        ++named[names.last()];
+        ++pricedCount[priced.last()];
+    }
+    for (qsizetype row = 0; row < names.size(); ++row) {
+        if (named.value(names[row]) < 2) continue;
+        names[row] = priced[row];
+        if (pricedCount.value(priced[row]) > 1) names[row] += QStringLiteral(", line ") + QString::number(row + 1);
+    }
+    return names;
 }
 
 QString entryText(const ReturnSource& s) { return s.number.value_or(QString()) + QStringLiteral(" - ") + s.partyName; }
@@ -325,12 +349,13 @@ void ReturnFormScreen::_showLines() {
     widgets::discardItems(_linesLayout, 1);
     _quantityFields.clear();
     _lineLabels.clear();
+    const QStringList fieldNames = quantityFieldNames(_items);
     for (qsizetype row = 0; row < _items.size(); ++row) {
         const ReturnItemUI& line = _items[row];
         auto* rowWidget = new QWidget(_lines);
         auto* h = new QHBoxLayout(rowWidget);
         auto* texts = new QVBoxLayout;
-        auto* name = new widgets::TextLabel(line.product ? line.product->getName(QStringLiteral("en")) : QString(), rowWidget);
+        auto* name = new widgets::TextLabel(productName(line), rowWidget);
         QFont f = name->font();
         f.setBold(true);
         name->setFont(f);
@@ -352,7 +377,7 @@ void ReturnFormScreen::_showLines() {
         auto* qty = new QLineEdit(rowWidget);
         qty->setFixedWidth(80);
         qty->setPlaceholderText(QStringLiteral("Qty"));
-        qty->setAccessibleName(QStringLiteral("Qty ") + name->text());
+        qty->setAccessibleName(fieldNames[row]);
         widgets::takeNumberKeys(qty);
         qty->setEnabled(line.balance > 0);
         if (line.qty > 0) qty->setText(formats::numberText(line.qty));

@@ -2,21 +2,44 @@
 
 #include "core/format/formats.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace {
 
 Quantity exact(double quantity) { return Quantity::of(quantity); }
 
-// Lines of returns meet the document line of the same product (its UUID, else its server id)
-// in the same unit; a line without either meets none.
-std::optional<QString> lineKey(const std::optional<Product>& product, std::optional<qint64> unitId) {
+// A product is named by its UUID, else its server id; one with neither is named by nothing.
+std::optional<QString> productKey(const std::optional<Product>& product) {
     if (!product) return std::nullopt;
-    QString k;
-    if (!product->uuid.isEmpty()) k = QLatin1String("u:") + product->uuid;
-    else if (product->id) k = QLatin1String("i:") + QString::number(*product->id);
-    else return std::nullopt;
-    return k + QLatin1Char('|') + (unitId ? QString::number(*unitId) : QString());
+    if (!product->uuid.isEmpty()) return QLatin1String("u:") + product->uuid;
+    if (product->id) return QLatin1String("i:") + QString::number(*product->id);
+    return std::nullopt;
+}
+
+bool hasText(const std::optional<QString>& text) { return text && !text->isEmpty(); }
+
+// The same unit: both with a uuid and the uuids equal, else both with a server id and the ids
+// equal (a line stored before lines kept their unit's uuid, or the unit's line from a server
+// that sends none), else neither with either.
+bool sameUnit(std::optional<qint64> unitId, const std::optional<QString>& unitUuid, std::optional<qint64> otherId,
+              const std::optional<QString>& otherUuid) {
+    if (hasText(unitUuid) && hasText(otherUuid)) return *unitUuid == *otherUuid;
+    if (unitId && otherId) return *unitId == *otherId;
+    return !unitId && !otherId && !hasText(unitUuid) && !hasText(otherUuid);
+}
+
+// A line of a stored return as it was stored: its total, or for a line stored without its
+// amounts, its quantity × price.
+Money storedTotal(const DocumentLine& line) {
+    if (line.total == 0 && line.discount == 0) return Money::of(line.price).times(exact(line.quantity).toDouble());
+    return Money::of(line.total);
+}
+
+// A line of a stored return still at the quantity it was stored with.
+bool keptAsStored(const ReturnItemUI& line) {
+    return line.stored && line.qty > 0 && exact(line.qty) == exact(line.stored->quantity);
 }
 
 // What everything returned so far is worth, less what the other returns refunded: so the
@@ -27,22 +50,40 @@ Money returnedValue(const ReturnItemUI& line) {
     return std::max(Money::of(line.price).times(upToNow.toDouble()) - Money::of(line.valueBefore), Money());
 }
 
-double returnLineTotal(const ReturnItemUI& line, double share) {
-    if (line.qty <= 0) return 0;
-    return (returnedValue(line) - Money::of(share)).toDouble();
+// The discount's share of what is returned now, measured (see ReturnItemUI::discountShare).
+Money measuredShare(const ReturnItemUI& line) {
+    if (line.qty <= 0 || line.discountBase <= 0) return Money();
+    const Money whole = Money::of(line.discount);
+    const Quantity upToNow = exact(line.countedBefore) + exact(line.qty);
+    const Money share = std::min(whole.share(upToNow.toDouble(), exact(line.discountBase).toDouble()), whole);
+    return std::max(share - Money::of(line.discountBefore), Money());
+}
+
+// The discount's share and the total of what is returned now. A stored line unchanged keeps
+// what it was stored with; one lowered refunds no more than it was stored with, its share
+// taking up the difference, so that the value returned less its share is still its total.
+struct Refund {
+    Money share;
+    Money total;
+};
+Refund refundOf(const ReturnItemUI& line) {
+    if (line.qty <= 0) return {};
+    if (keptAsStored(line)) return {Money::of(line.stored->discount), storedTotal(*line.stored)};
+    const Money value = returnedValue(line);
+    Refund refund{measuredShare(line), Money()};
+    refund.total = value - refund.share;
+    if (line.stored && refund.total > storedTotal(*line.stored)) {
+        refund.total = storedTotal(*line.stored);
+        refund.share = value - refund.total;
+    }
+    return refund;
 }
 
 } // namespace
 
 double ReturnItemUI::documentQuantity() const { return (exact(balance) + exact(returnedBefore)).toDouble(); }
 
-double ReturnItemUI::discountShare() const {
-    if (qty <= 0 || discountBase <= 0) return 0;
-    const Money whole = Money::of(discount);
-    const Quantity upToNow = exact(countedBefore) + exact(qty);
-    const Money share = std::min(whole.share(upToNow.toDouble(), exact(discountBase).toDouble()), whole);
-    return std::max(share - Money::of(discountBefore), Money()).toDouble();
-}
+double ReturnItemUI::discountShare() const { return refundOf(*this).share.toDouble(); }
 
 DocumentLine ReturnItemUI::toModel() const {
     DocumentLine line;
@@ -55,83 +96,91 @@ DocumentLine ReturnItemUI::toModel() const {
     line.price = price;
     line.taxPercent = 0;
     line.taxAmount = 0;
-    line.discount = discountShare();
-    line.total = returnLineTotal(*this, line.discount);
+    const Refund refund = refundOf(*this);
+    line.discount = refund.share.toDouble();
+    line.total = refund.total.toDouble();
     return line;
 }
 
+ReturnedBefore::Taken& ReturnedBefore::Taken::operator+=(const Taken& o) {
+    quantity += o.quantity;
+    value += o.value;
+    discount += o.discount;
+    return *this;
+}
+
+ReturnedBefore ReturnedBefore::followedBy(const QList<DocumentLine>& lines) const {
+    ReturnedBefore all = *this;
+    for (const DocumentLine& line : lines) all.add(line);
+    return all;
+}
+
 void ReturnedBefore::add(const DocumentLine& line) {
-    const auto k = lineKey(line.product, line.unitId);
-    if (!k) return;
     const Quantity quantity = exact(line.quantity);
     const Money total = Money::of(line.total);
     const Money discount = Money::of(line.discount);
     // A line stored without its amounts counts at its quantity × price.
     const bool amountless = total == Money() && discount == Money();
-    _lines[*k].append({quantity, amountless ? Money::of(line.price).times(quantity.toDouble()) : total + discount, discount});
+    _lines.append({productKey(line.product), line.unitId, line.unitUuid, Money::of(line.price),
+                   {quantity, amountless ? Money::of(line.price).times(quantity.toDouble()) : total + discount, discount}});
 }
 
-ReturnedBefore::Taken ReturnedBefore::taken(const std::optional<Product>& product, std::optional<qint64> unitId) const {
-    Taken all;
-    const auto k = lineKey(product, unitId);
-    if (!k) return all;
-    for (const Taken& piece : _lines.value(*k)) {
-        all.quantity += piece.quantity;
-        all.value += piece.value;
-        all.discount += piece.discount;
+QList<QList<ReturnedBefore::Piece>> ReturnedBefore::countedAgainst(const QList<DocumentLine>& documentLines) const {
+    // The document's lines of each product, in order, and what each has left to take.
+    QHash<QString, QList<qsizetype>> linesOf;
+    QList<Quantity> room;
+    room.reserve(documentLines.size());
+    for (qsizetype i = 0; i < documentLines.size(); ++i) {
+        if (const auto k = productKey(documentLines[i].product)) linesOf[*k].append(i);
+        room.append(std::max(exact(documentLines[i].quantity), Quantity()));
     }
-    return all;
-}
-
-double ReturnedBefore::quantity(const std::optional<Product>& product, std::optional<qint64> unitId) const {
-    return taken(product, unitId).quantity.toDouble();
-}
-
-Money ReturnedBefore::value(const std::optional<Product>& product, std::optional<qint64> unitId) const {
-    return taken(product, unitId).value;
-}
-
-Money ReturnedBefore::discount(const std::optional<Product>& product, std::optional<qint64> unitId) const {
-    return taken(product, unitId).discount;
-}
-
-QList<ReturnedBefore::Taken> ReturnedBefore::sharedOver(const QList<DocumentLine>& documentLines) const {
-    // Per product and unit: the next returned line to pour, and what is left of the one being
-    // poured.
-    struct Pouring {
-        qsizetype next = 0;
-        Taken left;
-    };
-    QHash<QString, Pouring> pouring;
-    QList<Taken> shared;
-    shared.reserve(documentLines.size());
-    for (const DocumentLine& line : documentLines) {
-        Taken mine;
-        const auto k = lineKey(line.product, line.unitId);
-        const auto returned = k ? _lines.constFind(*k) : _lines.constEnd();
-        if (returned != _lines.constEnd()) {
-            Pouring& p = pouring[*k];
-            Quantity room = std::max(exact(line.quantity), Quantity());
-            while (room > Quantity()) {
-                if (!(p.left.quantity > Quantity())) {
-                    if (p.next >= returned->size()) break;
-                    p.left = (*returned)[p.next++];
-                    continue; // a returned line of no quantity fills nothing
+    QList<QList<Piece>> pieces(_lines.size());
+    QList<Taken> left;
+    left.reserve(_lines.size());
+    for (const Returned& returned : _lines) left.append(returned.taken);
+    // Every returned line fills the lines of its price before any is shared over the others,
+    // so that what one left over never takes the room of a line another was made on.
+    for (const bool ofItsPrice : {true, false}) {
+        for (qsizetype r = 0; r < _lines.size(); ++r) {
+            const Returned& returned = _lines[r];
+            const auto lines = returned.product ? linesOf.constFind(*returned.product) : linesOf.constEnd();
+            if (lines == linesOf.constEnd()) continue;
+            Taken& rest = left[r];
+            for (const qsizetype i : *lines) {
+                if (!(rest.quantity > Quantity())) break;
+                const DocumentLine& line = documentLines[i];
+                if (!sameUnit(line.unitId, line.unitUuid, returned.unitId, returned.unitUuid)) continue;
+                if (ofItsPrice && Money::of(line.price) != returned.price) continue;
+                const Quantity take = std::min(room[i], rest.quantity);
+                if (!(take > Quantity())) continue;
+                Taken part{take, rest.value, rest.discount};
+                if (take < rest.quantity) {
+                    part.value = rest.value.share(take.toDouble(), rest.quantity.toDouble());
+                    part.discount = rest.discount.share(take.toDouble(), rest.quantity.toDouble());
                 }
-                const Quantity take = std::min(room, p.left.quantity);
-                Taken part{take, p.left.value, p.left.discount};
-                if (take < p.left.quantity) {
-                    part.value = p.left.value.share(take.toDouble(), p.left.quantity.toDouble());
-                    part.discount = p.left.discount.share(take.toDouble(), p.left.quantity.toDouble());
-                }
-                p.left = Taken{p.left.quantity - take, p.left.value - part.value, p.left.discount - part.discount};
-                mine = Taken{mine.quantity + part.quantity, mine.value + part.value, mine.discount + part.discount};
-                room = room - take;
+                rest = Taken{rest.quantity - take, rest.value - part.value, rest.discount - part.discount};
+                room[i] = room[i] - take;
+                pieces[r].append({i, part});
             }
         }
-        shared.append(mine);
     }
-    return shared;
+    return pieces;
+}
+
+namespace {
+
+// What `pieces` counted against each of `count` document lines.
+QList<ReturnedBefore::Taken> perLine(const QList<QList<ReturnedBefore::Piece>>& pieces, qsizetype count) {
+    QList<ReturnedBefore::Taken> taken(count);
+    for (const QList<ReturnedBefore::Piece>& returned : pieces)
+        for (const ReturnedBefore::Piece& piece : returned) taken[piece.line] += piece.taken;
+    return taken;
+}
+
+} // namespace
+
+QList<ReturnedBefore::Taken> ReturnedBefore::sharedOver(const QList<DocumentLine>& documentLines) const {
+    return perLine(countedAgainst(documentLines), documentLines.size());
 }
 
 namespace {
@@ -147,13 +196,6 @@ ReturnItemUI lineOf(const DocumentLine& source) {
     line.discount = source.discount;
     line.discountBase = quantity::rounded(source.quantity);
     return line;
-}
-
-// What the document's other returns took back of the document line, counted against it.
-void countBefore(ReturnItemUI& line, const ReturnedBefore& before) {
-    line.countedBefore = before.quantity(line.product, line.unitId);
-    line.valueBefore = before.value(line.product, line.unitId).toDouble();
-    line.discountBefore = before.discount(line.product, line.unitId).toDouble();
 }
 
 } // namespace
@@ -177,19 +219,32 @@ QList<ReturnItemUI> returnLinesFor(const QList<DocumentLine>& documentLines, con
 
 QList<ReturnItemUI> returnLinesForEdit(const QList<DocumentLine>& stored, const QList<DocumentLine>& documentLines,
                                        const ReturnedBefore& others) {
+    // The others first, then the edited return's lines, as a new return would be.
+    const QList<QList<ReturnedBefore::Piece>> pieces = others.followedBy(stored).countedAgainst(documentLines);
+    const qsizetype mine = pieces.size() - stored.size();
+    const QList<ReturnedBefore::Taken> before = perLine(pieces.first(mine), documentLines.size());
     QList<ReturnItemUI> lines;
-    for (const DocumentLine& item : stored) {
-        const auto k = lineKey(item.product, item.unitId);
-        const auto source = std::find_if(documentLines.begin(), documentLines.end(), [&k](const DocumentLine& l) {
-            return k && lineKey(l.product, l.unitId) == k;
-        });
-        // Shown as the stored return has it; worked out against the document line.
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        const DocumentLine& item = stored[i];
+        const QList<ReturnedBefore::Piece>& madeOn = pieces[mine + i];
+        // Shown as the stored return has it; worked out against the document lines it was made on.
         ReturnItemUI line = lineOf(item);
-        if (source != documentLines.end()) {
-            line.discount = source->discount;
-            line.discountBase = quantity::rounded(source->quantity);
-            countBefore(line, others);
+        if (!madeOn.isEmpty()) {
+            Money discount;
+            Quantity base;
+            ReturnedBefore::Taken counted;
+            for (const ReturnedBefore::Piece& piece : madeOn) {
+                discount += Money::of(documentLines[piece.line].discount);
+                base += exact(documentLines[piece.line].quantity);
+                counted += before[piece.line];
+            }
+            line.discount = discount.toDouble();
+            line.discountBase = base.toDouble();
+            line.countedBefore = counted.quantity.toDouble();
+            line.valueBefore = counted.value.toDouble();
+            line.discountBefore = counted.discount.toDouble();
         }
+        line.stored = item;
         line.total = item.total;
         line.qty = quantity::rounded(item.quantity);
         line.balance = line.qty;
@@ -234,14 +289,24 @@ CarriedReturnQuantities carryReturnQuantities(const QList<ReturnItemUI>& typed, 
     // The same line written again: the same product (lines of no identifiable product meet one
     // another), unit, price and discount.
     const auto sameLine = [](const ReturnItemUI& a, const ReturnItemUI& b) {
-        return lineKey(a.product, a.unitId) == lineKey(b.product, b.unitId) && Money::of(a.price) == Money::of(b.price) &&
-               Money::of(a.discount) == Money::of(b.discount);
+        return productKey(a.product) == productKey(b.product) && sameUnit(a.unitId, a.unitUuid, b.unitId, b.unitUuid) &&
+               Money::of(a.price) == Money::of(b.price) && Money::of(a.discount) == Money::of(b.discount);
     };
+    // Each line's place among the lines identical to it: how many come before it.
+    const auto places = [&sameLine](const QList<ReturnItemUI>& of) {
+        QList<qsizetype> place(of.size(), 0);
+        for (qsizetype row = 0; row < of.size(); ++row)
+            for (qsizetype earlier = 0; earlier < row; ++earlier)
+                if (sameLine(of[earlier], of[row])) ++place[row];
+        return place;
+    };
+    const QList<qsizetype> typedPlace = places(typed);
+    const QList<qsizetype> linePlace = places(lines);
     QList<bool> taken(lines.size(), false);
     QList<qsizetype> rowOf(typed.size(), -1);
     const auto claim = [&](qsizetype t, const auto& meets) {
         for (qsizetype row = 0; row < lines.size(); ++row)
-            if (!taken[row] && meets(lines[row])) {
+            if (!taken[row] && meets(row)) {
                 taken[row] = true;
                 rowOf[t] = row;
                 return;
@@ -250,10 +315,10 @@ CarriedReturnQuantities carryReturnQuantities(const QList<ReturnItemUI>& typed, 
     // Every line found by its id first, so that no line found by its figures takes one of them.
     for (qsizetype t = 0; t < typed.size(); ++t)
         if (typed[t].qty > 0 && typed[t].lineId)
-            claim(t, [&](const ReturnItemUI& line) { return line.lineId == typed[t].lineId; });
+            claim(t, [&](qsizetype row) { return lines[row].lineId == typed[t].lineId; });
     for (qsizetype t = 0; t < typed.size(); ++t)
         if (typed[t].qty > 0 && rowOf[t] < 0)
-            claim(t, [&](const ReturnItemUI& line) { return sameLine(line, typed[t]); });
+            claim(t, [&](qsizetype row) { return linePlace[row] == typedPlace[t] && sameLine(lines[row], typed[t]); });
 
     CarriedReturnQuantities carried;
     for (qsizetype t = 0; t < typed.size(); ++t) {
@@ -271,7 +336,7 @@ CarriedReturnQuantities carryReturnQuantities(const QList<ReturnItemUI>& typed, 
 double refundTotal(QList<ReturnItemUI>& lines) {
     Money refund;
     for (ReturnItemUI& line : lines) {
-        line.total = returnLineTotal(line, line.discountShare());
+        line.total = refundOf(line).total.toDouble();
         if (line.qty > 0) refund += Money::of(line.total);
     }
     return refund.toDouble();

@@ -7,7 +7,6 @@
 #include "features/sales/document_line.h"
 #include "features/sales/quantity.h"
 
-#include <QHash>
 #include <QList>
 #include <optional>
 
@@ -37,26 +36,35 @@ struct ReturnItemUI {
     double countedBefore = 0;
     double valueBefore = 0;
     double discountBefore = 0;
+    // A line of a stored return being edited, as it is stored: while its quantity stays, the line
+    // keeps the discount share and total it was stored with; lowered, its total never rises
+    // above the stored one.
+    std::optional<DocumentLine> stored;
 
     // What the form shows as sold (purchased): the balance and what was returned before.
     double documentQuantity() const;
     // The discount's share of what is returned now, in paise: the share of everything returned
     // so far (discount × (countedBefore + qty) ÷ discountBase, rounded) less what the other
     // returns took, so that the shares of all returns of a line add up to its discount and
-    // never to more (none when nothing is returned).
+    // never to more (none when nothing is returned). A stored line being edited: see `stored`.
     double discountShare() const;
     // The returned line: quantity, price, the discount's share and the line total.
     DocumentLine toModel() const;
     bool operator==(const ReturnItemUI&) const = default;
 };
 
-// What earlier returns took back, per product (its UUID, else its server id) and unit.
-// Deleted returns and returns of another document do not count; lines without an
-// identifiable product are not counted, as no document line can be matched to them.
+// What earlier returns of a document took back, each returned line counted against the document
+// line it was made on. Deleted returns and returns of another document do not count; lines
+// without an identifiable product (its UUID, else its server id) are counted against none.
 //
-// A return line names no document line, so what was taken back of a product and unit is
-// shared out over the document's lines of it in their order (sharedOver), each taking up to its
-// quantity: the balances add up to what remains and no line shows more returned than it sold.
+// A returned line keeps its product, unit and price, not the document line itself (whose store
+// id changes at every write of the document), so it is found again by those: it fills the
+// document's lines of the same product, unit and price first, in their order, each up to its
+// quantity; what is left of it (a line stored at a price no line has now, or returned beyond
+// the lines of its price) is shared over the other lines of that product and unit, in order.
+// Units are the same when both carry a uuid and the uuids are equal, else when both carry a
+// server id and the ids are equal, else when neither carries either: two units made here (no
+// server id yet) are never taken for one.
 class ReturnedBefore {
 public:
     // `returns` are the earlier returns; `sourceOf` gives the uuid of the document each was
@@ -76,45 +84,58 @@ public:
     static ReturnedBefore of(const QList<Return>& returns, const QString& sourceUuid) {
         return of(returns, sourceUuid, [](const Return& r) { return returnedDocumentUuid(r); });
     }
-    double quantity(const std::optional<Product>& product, std::optional<qint64> unitId) const;
-    // The value those returns refunded before their discount shares: each line's total and
-    // share, in paise (a line stored with neither counts at its quantity × price). Counting
-    // what was refunded, not the value of the quantity, keeps an edit that changes nothing
-    // from changing the refund, whichever of the returns it edits.
-    Money value(const std::optional<Product>& product, std::optional<qint64> unitId) const;
-    // The discount those returns took back, each return's share counted in paise.
-    Money discount(const std::optional<Product>& product, std::optional<qint64> unitId) const;
+    // These returned lines followed by `lines` (one return's, in their order).
+    ReturnedBefore followedBy(const QList<DocumentLine>& lines) const;
 
     // What one document line is counted to have given back: a quantity, the value refunded for
-    // it before its discount share, and that share.
+    // it before its discount share, and that share. Each returned line's value is its total
+    // and share, in paise (a line stored with neither counts at its quantity × price): counting
+    // what was refunded, not the value of the quantity, keeps an edit that changes nothing from
+    // changing the refund, whichever of the returns it edits.
     struct Taken {
         Quantity quantity;
         Money value;
         Money discount;
+        Taken& operator+=(const Taken& o);
     };
-    // What was taken back of each of `documentLines` (in order): the returned lines of a product
-    // and unit, in the order they were stored, fill the document's lines of it in their order,
-    // each up to its quantity, their value and discount going with their quantity (a returned
-    // line split over two document lines is split in proportion, to the paisa). What is more
+    // What was taken back of each of `documentLines` (in order). A returned line split over two
+    // document lines has its value and discount split in proportion, to the paisa. What is more
     // than the document's lines hold is counted against none of them.
     QList<Taken> sharedOver(const QList<DocumentLine>& documentLines) const;
 
+    // A part of a returned line counted against document line `line`.
+    struct Piece {
+        qsizetype line;
+        Taken taken;
+    };
+    // Counts the returned lines against `documentLines` and gives the pieces of each returned
+    // line, in the order of the lines; none for what no document line took.
+    QList<QList<Piece>> countedAgainst(const QList<DocumentLine>& documentLines) const;
+
 private:
+    struct Returned {
+        std::optional<QString> product; // its key; none: counted against no line
+        std::optional<qint64> unitId;
+        std::optional<QString> unitUuid;
+        Money price;
+        Taken taken;
+    };
     void add(const DocumentLine& line);
-    // All the returned lines of a product and unit took back, summed.
-    Taken taken(const std::optional<Product>& product, std::optional<qint64> unitId) const;
-    QHash<QString, QList<Taken>> _lines; // each returned line, per product and unit, in order
+    QList<Returned> _lines; // each returned line, in the order stored
 };
 
 // One editable line per document line, in order, with nothing returned yet; what was returned
 // before shared out over the lines (ReturnedBefore::sharedOver).
 QList<ReturnItemUI> returnLinesFor(const QList<DocumentLine>& documentLines, const ReturnedBefore& before);
 // The lines of a stored return being edited: each may be lowered, never raised; the form shows
-// its stored quantity as sold and as the balance, nothing as returned before. Its refund is
-// worked out as a new return's is, against the document line of the same product and unit
-// and what the document's `others` returns took back, so an edit that changes nothing stores
-// what was there. A line with no such document line (the document could not be read) keeps
-// the discount it was stored with for its stored quantity and counts nothing before it.
+// its stored quantity as sold and as the balance, nothing as returned before. A line saved
+// unchanged keeps what it was stored with. Lowered, its refund is worked out as a new return's
+// is, against the document line it was made on and what the document's `others` returns took
+// back of it: the edited return's lines are counted against the document's lines after the
+// others', by the same rule (ReturnedBefore). A line counted against several identical
+// document lines is measured against them together. A line with no such document line (the
+// document could not be read) keeps the discount it was stored with for its stored quantity
+// and counts nothing before it.
 QList<ReturnItemUI> returnLinesForEdit(const QList<DocumentLine>& stored, const QList<DocumentLine>& documentLines = {},
                                        const ReturnedBefore& others = {});
 
@@ -135,8 +156,9 @@ struct CarriedReturnQuantities {
 // Carries the quantities of `typed` over to `lines`, the same document's lines measured again
 // (as it is stored now, with what its other returns took back now). A quantity goes with the
 // line it was typed on: the line with the same id; else (the document was written again and its
-// lines have new ids, or the lines have none) the first line not taken yet of the same product,
-// unit, price and discount. A quantity above its line's new balance is lowered to it, as typing
+// lines have new ids, or the lines have none) the line of the same product, unit, price and
+// discount in the same place among the lines identical to it: the second of two identical lines
+// stays the second. A quantity above its line's new balance is lowered to it, as typing
 // it would be; one whose line the document no longer holds goes to no other line: it is dropped
 // and given back.
 CarriedReturnQuantities carryReturnQuantities(const QList<ReturnItemUI>& typed, QList<ReturnItemUI>& lines);

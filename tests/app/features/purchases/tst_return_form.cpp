@@ -2,8 +2,9 @@
 // and searched by number and party, only the one picked read whole (one deleted meanwhile
 // said, at the pick or at Save), the line discount pro-rated to what is returned (also when an
 // edit lowers a quantity), returned-before read from every stored live return of the
-// document by product (uuid, else id) and unit, the cap at the balance, a second Save editing
-// the return it stored, and failures said in a snack bar.
+// document and counted against the line each returned line was made on (its product, unit and
+// price), the cap at the balance, a second Save editing the return it stored, and failures
+// said in a snack bar.
 #include <QtTest>
 
 #include "core/navigation/navigator.h"
@@ -61,14 +62,38 @@ DocumentLine line(const std::optional<Product>& p, std::optional<qint64> unit, d
     return l;
 }
 
-void storeProduct(const QString& uuid, qint64 serverId) {
+void storeProduct(const QString& uuid, qint64 serverId, const QString& name = QStringLiteral("Rice")) {
     ProductEntity e;
     e.uuid = uuid;
     e.serverId = serverId;
-    e.translationsJson = R"({"en":"Rice"})";
+    e.translationsJson = QStringLiteral(R"({"en":"%1"})").arg(name);
     e.synced = true;
     e.updatedAt = 1;
     ProductKind::put(e);
+}
+
+Product namedProduct(const QString& name, qint64 id) {
+    Product p = product(name.toLower(), id);
+    p.translations.insert(QStringLiteral("en"), name);
+    return p;
+}
+
+// A line written "<product> <quantity> <price> <discount> <unit>", the unit a server id, else
+// the name of a unit made here (it has a uuid and no server id yet). The product is stored.
+DocumentLine lineOf(const QString& text) {
+    const QStringList f = text.split(' ');
+    static const QStringList products{"Sugar", "Rice", "Tea"};
+    const qint64 id = products.indexOf(f[0]) + 1;
+    storeProduct(f[0].toLower(), id, f[0]);
+    bool serverUnit = false;
+    const qint64 unit = f[4].toLongLong(&serverUnit);
+    DocumentLine l = line(namedProduct(f[0], id), serverUnit ? std::optional<qint64>(unit) : std::nullopt, f[1].toDouble(),
+                          f[2].toDouble(), f[3].toDouble());
+    if (!serverUnit) {
+        l.unitName = f[4];
+        l.unitUuid = QStringLiteral("unit-") + f[4];
+    }
+    return l;
 }
 
 QString snackText(const QWidget* w) {
@@ -167,6 +192,29 @@ QStringList lineFigures(const ReturnFormScreen& form) {
             if (label->text().startsWith(QLatin1String(word))) texts << label->text();
     }
     return texts;
+}
+
+// Each line of the form as it shows it: "<sold> <returned> <balance>".
+QStringList rowFigures(const ReturnFormScreen& form) {
+    const QStringList labels = lineFigures(form);
+    QStringList rows;
+    for (qsizetype i = 0; i + 2 < labels.size(); i += 3) {
+        QStringList row;
+        for (qsizetype k = i; k < i + 3; ++k) row << labels[k].section(": ", 1);
+        rows << row.join(' ');
+    }
+    return rows;
+}
+
+// Types the quantities of `typed` ("2 0 1": one a line, 0 for none; "*": every balance) in the
+// form's lines.
+void typeQuantities(ReturnFormScreen& form, const QString& typed) {
+    const QStringList quantities = typed.split(' ', Qt::SkipEmptyParts);
+    for (int row = 0; row < form.items().size(); ++row) {
+        const QString quantity =
+            typed == "*" ? formats::numberText(form.items()[row].balance) : quantities.value(row, QStringLiteral("0"));
+        if (quantity.toDouble() > 0) type(form.quantityField(row), quantity);
+    }
 }
 
 // The returns of one document held in memory, shared by the forms written against it: each
@@ -304,32 +352,47 @@ private slots:
         }
     }
 
-    // Returned before is keyed by product uuid, else server id, and unit; lines without
-    // either are not counted.
+    // Returned before meets the document line of the same product (its uuid, else its server
+    // id) and unit (its uuid, else its server id): a unit made here is told from another made
+    // here, and is the same unit once it has a server id. Lines without a product, deleted
+    // returns and another purchase's returns count against none.
     void tallyKeys() {
         PurchaseReturn earlier;
         Purchase ref;
         ref.uuid = "pur-1";
         earlier.purchase = ref;
+        const auto onUnitMadeHere = [](DocumentLine l, std::optional<qint64> id, const QString& uuid) {
+            l.unitId = id;
+            l.unitUuid = uuid;
+            return l;
+        };
         earlier.items = {line(product("rice", 1), 1, 2, 0, 0), line(product("", 7), 1, 3, 0, 0),
-                         line(product("", std::nullopt), 1, 9, 0, 0), line(product("rice", 1), 2, 1, 0, 0)};
+                         line(product("", std::nullopt), 1, 9, 0, 0), line(product("rice", 1), 2, 1, 0, 0),
+                         onUnitMadeHere(line(product("tea", 3), {}, 1, 0, 0), std::nullopt, "unit-box")};
         PurchaseReturn other = earlier;
         ref.uuid = "pur-2";
         other.purchase = ref;
         PurchaseReturn deleted = earlier;
         deleted.deleted = true;
         const ReturnedBefore before = ReturnedBefore::of(QList<PurchaseReturn>{earlier, other, deleted}, "pur-1");
-        QCOMPARE(before.quantity(product("rice", 99), 1), 2.0); // matched by uuid, whatever the id
-        QCOMPARE(before.quantity(product("rice", 1), 2), 1.0);  // another unit
-        QCOMPARE(before.quantity(product("", 7), 1), 3.0);      // no uuid: the server id
-        QCOMPARE(before.quantity(product("", std::nullopt), 1), 0.0);
-        QCOMPARE(before.quantity(product("wheat", 1), 1), 0.0);
+        const QList<ReturnItemUI> lines = returnLinesFor(
+            {line(product("rice", 99), 1, 5, 0, 0), line(product("rice", 1), 2, 5, 0, 0), line(product("", 7), 1, 5, 0, 0),
+             line(product("", std::nullopt), 1, 5, 0, 0), line(product("wheat", 1), 1, 5, 0, 0),
+             onUnitMadeHere(line(product("tea", 3), {}, 5, 0, 0), std::nullopt, "unit-case"),
+             onUnitMadeHere(line(product("tea", 3), {}, 5, 0, 0), 40, "unit-box")},
+            before);
+        QList<double> returned;
+        for (const ReturnItemUI& l : lines) returned << l.returnedBefore;
+        // By uuid whatever the id; another unit; no uuid: the server id; no product; another
+        // product; another unit made here; the unit made here, since synchronised.
+        QCOMPARE(returned, (QList<double>{2, 1, 3, 0, 0, 0, 1}));
     }
 
-    // What was returned before of a product in a unit is shared out over the document's lines
-    // of it in their order, each taking up to its quantity: the balances add up to what
-    // remains, no line shows more returned than it sold, and returning every balance refunds
-    // what the lines cost less what the earlier returns refunded.
+    // What was returned before of a product in a unit fills the document's lines of its price,
+    // and what is left of it the other lines in their order, each taking up to its quantity:
+    // the balances add up to what remains, no line shows more returned than it sold, and
+    // returning every balance refunds what the lines cost less what the earlier returns
+    // refunded.
     void returnedBeforeSharedOverLines_data() {
         QTest::addColumn<QList<double>>("earlier"); // quantity, price; ...
         QTest::addColumn<QStringList>("figures");   // sold, returned, balance of each line
@@ -338,6 +401,8 @@ private slots:
             << QList<double>{4, 10} << QStringList{"5.0 4.0 1.0", "3.0 0.0 3.0"} << 46.0;
         QTest::newRow("5 at 10 and 1 at 12")
             << QList<double>{5, 10, 1, 12} << QStringList{"5.0 5.0 0.0", "3.0 1.0 2.0"} << 24.0;
+        QTest::newRow("4 at 11, a price no line has")
+            << QList<double>{4, 11} << QStringList{"5.0 4.0 1.0", "3.0 0.0 3.0"} << 42.0;
         QTest::newRow("more than the document holds")
             << QList<double>{9, 10} << QStringList{"5.0 5.0 0.0", "3.0 3.0 0.0"} << 0.0;
     }
@@ -910,6 +975,96 @@ private slots:
         QCOMPARE(total, Money::of(price).times(quantity));
     }
 
+    // A sale with one product on several lines, a first return typed and saved, then a second
+    // return (or the first opened for editing): each earlier returned line counts against the
+    // line it was made on, found by its product, its unit (its server id, else the uuid of a
+    // unit made here) and price; what matches no such line is shared over the lines of the
+    // product and unit. A quantity typed on one of two identical lines stays on it when Save
+    // reads the sale written again; an edit is measured against the line it was made on.
+    void returnsCountAgainstTheirLine_data() {
+        QTest::addColumn<QStringList>("sale");    // its lines (see lineOf)
+        QTest::addColumn<QString>("first");       // the first return's quantities (see typeQuantities)
+        QTest::addColumn<bool>("editFirst");      // then that return opened for editing, else a new return
+        QTest::addColumn<QString>("typed");       // the quantities then typed ("": none)
+        QTest::addColumn<bool>("rewritten");      // the sale written again (its lines with new ids) before Save
+        QTest::addColumn<QStringList>("figures"); // each line as the form then shows it: sold, returned, balance
+        QTest::addColumn<QStringList>("stored");  // what Save stored: each line, then the refund
+        QTest::addColumn<QStringList>("after");   // each line as a new return shows it afterwards
+        QTest::newRow("sugar at 40 and 48, the 48 returned, then every balance")
+            << QStringList{"Sugar 5 40 0 1", "Sugar 3 48 6 1"} << "0 3" << false << "*" << false
+            << QStringList{"5.0 0.0 5.0", "3.0 3.0 0.0"} << QStringList{"5.0 at 40.00 less 0.00 = 200.00", "refund 200.00"}
+            << QStringList{"5.0 5.0 0.0", "3.0 3.0 0.0"};
+        QTest::newRow("rice at 60 and 50, 2 and 1 returned, then every balance")
+            << QStringList{"Rice 3 60 0 1", "Rice 2 50 10 1"} << "2 1" << false << "*" << false
+            << QStringList{"3.0 2.0 1.0", "2.0 1.0 1.0"}
+            << QStringList{"1.0 at 60.00 less 0.00 = 60.00", "1.0 at 50.00 less 5.00 = 45.00", "refund 105.00"}
+            << QStringList{"3.0 3.0 0.0", "2.0 2.0 0.0"};
+        QTest::newRow("a case and a box made here, the box returned, then every balance")
+            << QStringList{"Tea 1 800 0 Case", "Tea 1 90 0 Box"} << "0 1" << false << "*" << false
+            << QStringList{"1.0 0.0 1.0", "1.0 1.0 0.0"} << QStringList{"1.0 at 800.00 less 0.00 = 800.00", "refund 800.00"}
+            << QStringList{"1.0 1.0 0.0", "1.0 1.0 0.0"};
+        QTest::newRow("a bag and a box made here at one price, the box returned")
+            << QStringList{"Tea 1 90 0 Bag", "Tea 1 90 0 Box"} << "0 1" << false << "*" << false
+            << QStringList{"1.0 0.0 1.0", "1.0 1.0 0.0"} << QStringList{"1.0 at 90.00 less 0.00 = 90.00", "refund 90.00"}
+            << QStringList{"1.0 1.0 0.0", "1.0 1.0 0.0"};
+        QTest::newRow("two lines of 5 at 10, 4 returned, 3 typed on the second, the sale written again")
+            << QStringList{"Sugar 5 10 0 1", "Sugar 5 10 0 1"} << "4 0" << false << "0 3" << true
+            << QStringList{"5.0 4.0 1.0", "5.0 0.0 5.0"} << QStringList{"3.0 at 10.00 less 0.00 = 30.00", "refund 30.00"}
+            << QStringList{"5.0 5.0 0.0", "5.0 2.0 3.0"};
+        QTest::newRow("the 12 line returned, edited and saved unchanged")
+            << QStringList{"Sugar 5 10 0 1", "Sugar 3 12 6 1"} << "0 3" << true << "" << false << QStringList{"3.0 0.0 3.0"}
+            << QStringList{"3.0 at 12.00 less 6.00 = 30.00", "refund 30.00"} << QStringList{"5.0 0.0 5.0", "3.0 3.0 0.0"};
+        QTest::newRow("the 12 line returned, edited and lowered to 2")
+            << QStringList{"Sugar 5 10 0 1", "Sugar 3 12 6 1"} << "0 3" << true << "2" << false << QStringList{"3.0 0.0 3.0"}
+            << QStringList{"2.0 at 12.00 less 4.00 = 20.00", "refund 20.00"} << QStringList{"5.0 0.0 5.0", "3.0 2.0 1.0"};
+    }
+    void returnsCountAgainstTheirLine() {
+        QFETCH(QStringList, sale);
+        QFETCH(QString, first);
+        QFETCH(bool, editFirst);
+        QFETCH(QString, typed);
+        QFETCH(bool, rewritten);
+        QFETCH(QStringList, figures);
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, after);
+        Sale s;
+        s.uuid = "sale-1";
+        s.invoiceNo = "INV-B1-00001";
+        for (const QString& text : sale) s.items.append(lineOf(text));
+        SaleRepository().createLocal(s);
+        QString firstUuid;
+        {
+            SaleReturnFormScreen form;
+            form.pick("sale-1");
+            typeQuantities(form, first);
+            awaitTask(form.save());
+            const QList<SaleReturn> returns = SaleReturnRepository().returnsOfSale("sale-1");
+            QCOMPARE(returns.size(), 1);
+            firstUuid = returns[0].uuid;
+        }
+        const auto form = editFirst ? std::make_unique<SaleReturnFormScreen>(SaleReturnRepository().returnsOfSale("sale-1")[0])
+                                    : std::make_unique<SaleReturnFormScreen>();
+        if (!editFirst) form->pick("sale-1");
+        QCOMPARE(rowFigures(*form), figures);
+        typeQuantities(*form, typed);
+        if (rewritten) SaleRepository().updateLocal(*SaleRepository().modelOf("sale-1"));
+        awaitTask(form->save());
+        QCOMPARE(snackText(form.get()), QString());
+        QStringList saved;
+        for (const SaleReturn& r : SaleReturnRepository().returnsOfSale("sale-1")) {
+            if ((r.uuid == firstUuid) != editFirst) continue;
+            for (const DocumentLine& l : r.items)
+                saved << QStringLiteral("%1 at %2 less %3 = %4")
+                             .arg(formats::numberText(l.quantity), Money::of(l.price).text(), Money::of(l.discount).text(),
+                                  Money::of(l.total).text());
+            saved << QStringLiteral("refund ") + Money::of(r.total).text();
+        }
+        QCOMPARE(saved, stored);
+        SaleReturnFormScreen next;
+        next.pick("sale-1");
+        QCOMPARE(rowFigures(next), after);
+    }
+
     // 1 kg at 2.01 returned as 0.5 and 0.5 (1.01 and 1.00): the second, opened to edit, shows
     // what it holds; "Update Return" with nothing changed, and again with 0.5 typed, stores
     // 1.00, so the two refund the line's 2.01.
@@ -1052,6 +1207,21 @@ private slots:
         }
         QCOMPARE(stops, (QStringList{"Select Sale", "Return Invoice", "Qty Rice", "Qty Dal", "Qty Oil", "Save Return",
                                      "Search Invoice / Customer"}));
+    }
+
+    // A quantity field is named by its product; where several lines show the product's name,
+    // by its price too, and where that is shared as well, by its line's place in the form.
+    void quantityFieldsTellTheirLinesApart() {
+        auto store = std::make_shared<MemoryReturns>();
+        store->document = {line(namedProduct("Sugar", 1), 1, 5, 40, 0), line(namedProduct("Rice", 2), 1, 2, 60, 0),
+                           line(namedProduct("Sugar", 1), 1, 3, 48, 6), line(namedProduct("Sugar", 1), 1, 1, 40, 0)};
+        auto [form, backend] = memoryReturnForm(store);
+        form->pick("doc-1");
+        QStringList names;
+        for (int row = 0; row < form->items().size(); ++row)
+            names << QAccessible::queryAccessibleInterface(form->quantityField(row))->text(QAccessible::Name);
+        QCOMPARE(names, (QStringList{"Qty Sugar at ₹40.00, line 1", "Qty Rice", "Qty Sugar at ₹48.00",
+                                     "Qty Sugar at ₹40.00, line 4"}));
     }
 
     // A seeded walk of the keys a clerk presses through return forms of one three-line sale:
