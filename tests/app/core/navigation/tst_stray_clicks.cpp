@@ -1,6 +1,8 @@
 // A hurried clerk's double clicks and double Enters, as the window system hands them to the
 // program's windows, on the real counter, forms and questions: each acts once, on what it was
-// aimed at. The rule lives in the application's filter that the navigator installs.
+// aimed at. The rule lives in the application's filter that the navigator installs, which
+// also makes Enter press a focused button on every screen. And a keyboard-only clerk's
+// keyboard after a dialog: back in the window beneath, with no window manager to hand it on.
 #include <QtTest>
 
 #include "app/features/form_test_support.h"
@@ -12,6 +14,7 @@
 #include "core/navigation/navigator.h"
 #include "core/navigation/stray_clicks.h"
 #include "core/objectbox/object_box_store.h"
+#include "core/widgets/app_bar.h"
 #include "features/products/product_kind.h"
 #include "features/products/screens/product_form_screen.h"
 #include "features/purchases/purchase_kind.h"
@@ -28,7 +31,6 @@
 #include "features/sales/widgets/totals_card.h"
 #include "features/units/screens/unit_form_screen.h"
 #include "features/units/screens/unit_list_screen.h"
-#include "core/widgets/app_bar.h"
 #include "support/await_task.h"
 #include "support/server_fixture.h"
 
@@ -649,9 +651,11 @@ private slots:
             QCOMPARE(form->items().size(), 1);
             QCOMPARE(form->items().first().qty, 3.0);
         }
-        QVERIFY2(keyboardOn(main(), opener), qPrintable(QString("the keyboard is on %1 of %2")
-                                                             .arg(QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing",
-                                                                  QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->title() : "no window")));
+        const bool back = keyboardOn(main(), opener);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY2(back, qPrintable(QString("the keyboard is on %1, in %2")
+                                      .arg(focus ? focus->metaObject()->className() : "nothing",
+                                           QGuiApplication::focusWindow() ? "a window" : "no window")));
     }
 };
 
