@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include "core/widgets/dialog_result.h"
 #include "core/widgets/text_label.h"
 
 namespace listkit {
@@ -20,7 +21,6 @@ QDialog* confirmDelete(QWidget* parent, const QString& title, const QString& nam
                        const QString& text) {
     auto* dialog = new QDialog(parent);
     dialog->setObjectName(QStringLiteral("ConfirmDeleteDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(title);
     dialog->setAccessibleName(title);
     dialog->setMinimumWidth(360);
@@ -56,9 +56,10 @@ QDialog* confirmDelete(QWidget* parent, const QString& title, const QString& nam
     QObject::connect(dialog, &QDialog::accepted, dialog, [onConfirmed = std::move(onConfirmed)] {
         if (onConfirmed) onConfirmed();
     });
-    dialog->setWindowModality(Qt::WindowModal);
     navigation::guardAnswers(dialog);
-    dialog->show();
+    // Run as every dialog is: window-modal, deleted once answered, the keyboard handed back.
+    QCoro::Task<std::optional<int>> running = widgets::runDialog(dialog);
+    Q_UNUSED(running);
     cancel->setFocus();
     return dialog;
 }

@@ -5,7 +5,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDialog>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -329,8 +328,10 @@ private:
         _enter = now;
         _enterScreen = screen;
         _enterAimed = true;
-        // In a dialog, the focused button is the one Enter presses, as Space does.
-        if (qobject_cast<QDialog*>(top) && focus && focus->isEnabled() &&
+        // A focused button is the one Enter presses, as Space does, in a dialog and on every
+        // screen alike (Qt's own push buttons take Enter only in dialogs, its tool buttons
+        // never). Other widgets keep their own Enter: a field's, a list's, a dialog's default.
+        if (focus && focus->isEnabled() &&
             (qobject_cast<QPushButton*>(focus) || qobject_cast<QToolButton*>(focus)) &&
             !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
             static_cast<QAbstractButton*>(focus)->click();

@@ -31,7 +31,9 @@
 //    would act on what the first returned to, or answer what it asked unseen); the interval
 //    counts from the Enter that acted, never from one that went nowhere;
 //  - a key's repeats (a key held down) act only on the screen or dialog where it went down;
-//  - in a dialog, Enter or Return on a focused push button presses that button;
+//  - Enter or Return (the keypad's too) on a focused push button or tool button presses that
+//    button, as Space does, on every screen and in every dialog; elsewhere (a field, a list, a
+//    dialog's default button taking Enter from its fields) Enter does what it does;
 //  - a question that guards against loss (guardAnswers) takes no click and no key while it has
 //    been on screen for less than the double-click interval.
 // A control's screen is the navigator's page that holds it; a control outside any page (in a

@@ -2,12 +2,40 @@
 
 #include "core/state/pending_result.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QPointer>
 
 #include <memory>
 
 namespace widgets {
+namespace {
+
+// When `dialog` answers, the window it was opened over takes the keyboard back, on the widget
+// that had it before the dialog opened. A window manager would activate that window itself; a
+// till that runs the program with none leaves no window active, and the keyboard nowhere. What
+// the screen chose meanwhile stands: a focus it set while the dialog showed, and one it sets
+// after the answer (the waiting coroutine resumes later, from the event loop).
+void giveKeyboardBackAfter(QDialog* dialog) {
+    QWidget* parent = dialog->parentWidget();
+    if (!parent) return;
+    QPointer<QWidget> over = parent->window();
+    QWidget* had = QApplication::focusWidget();
+    QPointer<QWidget> back = had && had->window() == over ? had : over->focusWidget();
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, over, back] {
+        if (!over || !over->isVisible()) return;
+        // The keyboard is the program's to hand on only while it was in the dialog: never taken
+        // from another program that the clerk turned to meanwhile.
+        if (QWidget* active = QApplication::activeWindow(); active && active != dialog) return;
+        // A dialog that the answer opened (the next question) keeps it.
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != dialog && modal->isVisible()) return;
+        if (back && back->isVisible() && back->isEnabled() && (!over->focusWidget() || over->focusWidget() == back))
+            back->setFocus(Qt::OtherFocusReason);
+        over->activateWindow();
+    });
+}
+
+} // namespace
 
 using Pending = state::PendingResult<std::optional<int>>;
 
@@ -19,6 +47,7 @@ QCoro::Task<std::optional<int>> runDialog(QDialog* dialog) {
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     QObject::connect(dialog, &QDialog::finished, dialog, [state](int code) { state->complete(code); });
     QObject::connect(dialog, &QObject::destroyed, [state] { state->complete(std::nullopt); });
+    giveKeyboardBackAfter(dialog);
     dialog->open();
     // Named before it is awaited: an awaiter built inside co_await is destroyed twice by GCC 12.
     Pending::Awaiter awaiter{state};

@@ -22,7 +22,10 @@ namespace widgets {
 // Opens `dialog` and gives its finished() code, or none when it is destroyed before it
 // finishes. The waiting coroutine resumes from the event loop, never inside the call that
 // closed or destroyed the dialog. A dialog that answered is deleted later: what it holds is
-// read at once after the answer.
+// read at once after the answer. When it answers, the window it was opened over is active
+// again, with or without a window manager, and the widget that had the focus before it opened
+// has it again (unless the screen chose another meanwhile); the code after the answer may
+// set the focus elsewhere.
 QCoro::Task<std::optional<int>> runDialog(QDialog* dialog);
 
 } // namespace widgets

@@ -171,15 +171,6 @@ public:
     int badge() const { return _badge; }
 
 protected:
-    // Enter opens the cart as on every button of the screen (a tool button takes only Space).
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            click();
-            event->accept();
-            return;
-        }
-        QToolButton::keyPressEvent(event);
-    }
     void paintEvent(QPaintEvent*) override {
         const auto& theme = AppTheme::current();
         QPainter p(this);
@@ -214,17 +205,6 @@ protected:
 private:
     int _badge = 0;
 };
-
-// When `dialog` closes, its window is active again and the widget that had the focus has it
-// again, so that the keyboard goes on where it was.
-void returnFocusAfter(QDialog* dialog) {
-    QPointer<QWidget> back = QApplication::focusWidget();
-    QObject::connect(dialog, &QDialog::finished, dialog, [back] {
-        if (!back) return;
-        back->activateWindow();
-        back->setFocus();
-    });
-}
 
 QLabel* rowLabel(const QString& text, bool bold) {
     auto* l = new widgets::TextLabel(text);
@@ -666,7 +646,6 @@ QCoro::Task<void> CounterScreen::_editItemRun(int row, QPointer<QWidget> over) {
     if (row < 0 || row >= _bill->lines().size()) co_return;
     QPointer<CounterScreen> self(this);
     QPointer<CartLineDialog> dialog = new CartLineDialog(_bill->lines().at(row), _lang, over ? over.data() : this);
-    returnFocusAfter(dialog);
     QCoro::Task<std::optional<int>> answering = widgets::runDialog(dialog);
     const std::optional<int> answer = co_await answering;
     if (!self || !dialog || answer != QDialog::Accepted) co_return;
@@ -757,7 +736,6 @@ QCoro::Task<void> CounterScreen::_selectCustomerRun() {
         QCoro::Task<void> adding = _addCustomer(picker.data());
         Q_UNUSED(adding);
     });
-    returnFocusAfter(picker);
     QCoro::Task<std::optional<int>> answering = widgets::runDialog(picker);
     picker->searchField()->setFocus();
     const std::optional<int> answer = co_await answering;
@@ -799,7 +777,6 @@ QCoro::Task<void> CounterScreen::_selectBranchRun() {
     QPointer<CounterScreen> self(this);
     QPointer<BranchPickerDialog> picker = new BranchPickerDialog(_branches(), this);
     connect(picker, &BranchPickerDialog::branchChosen, picker, &QDialog::accept);
-    returnFocusAfter(picker);
     QCoro::Task<std::optional<int>> answering = widgets::runDialog(picker);
     picker->listView()->setFocus();
     const std::optional<int> answer = co_await answering;
@@ -863,7 +840,6 @@ QCoro::Task<void> CounterScreen::_holdListRun() {
         item->setIcon(widgets::materialIcon(QStringLiteral("pause"), AppTheme::current().primary, 20));
         item->setData(Qt::AccessibleTextRole, saleswidgets::HeldBillsDialog::titleOf(bill) + QStringLiteral(", ") + subtitle);
     }
-    returnFocusAfter(dialog);
     QCoro::Task<std::optional<int>> answering = widgets::runDialog(dialog);
     dialog->list()->setFocus();
     const std::optional<int> answer = co_await answering;
@@ -939,7 +915,6 @@ QCoro::Task<void> CounterScreen::_pay(QPointer<QDialog> sheet) {
     }
     _bill->setSaving(true);
     QPointer<CounterPaymentDialog> dialog = new CounterPaymentDialog(heads, _bill->accountHead(), _bill->totals().total, _kind.recordsPayment, over);
-    returnFocusAfter(dialog);
     // No answer when the dialog is destroyed with the screen.
     QCoro::Task<std::optional<int>> answering = widgets::runDialog(dialog);
     const std::optional<int> answer = co_await answering;

@@ -1,16 +1,20 @@
 // A hurried clerk's double clicks and double Enters, as the window system hands them to the
 // program's windows, on the real counter, forms and questions: each acts once, on what it was
-// aimed at. The rule lives in the application's filter that the navigator installs.
+// aimed at. The rule lives in the application's filter that the navigator installs, which
+// also makes Enter press a focused button on every screen. And a keyboard-only clerk's
+// keyboard after a dialog: back in the window beneath, with no window manager to hand it on.
 #include <QtTest>
 
 #include "app/features/form_test_support.h"
 #include "core/listkit/confirm_dialog.h"
 #include "core/listkit/date_picking.h"
 #include "core/listkit/form_shell.h"
+#include "core/listkit/item_view.h"
 #include "core/listkit/list_picker.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/stray_clicks.h"
 #include "core/objectbox/object_box_store.h"
+#include "core/widgets/app_bar.h"
 #include "features/products/product_kind.h"
 #include "features/products/screens/product_form_screen.h"
 #include "features/purchases/purchase_kind.h"
@@ -23,7 +27,10 @@
 #include "features/sales/screens/sale_pos_screen.h"
 #include "features/sales/widgets/bill_dialogs.h"
 #include "features/sales/widgets/line_item_dialog.h"
+#include "features/sales/widgets/document_lines_view.h"
 #include "features/sales/widgets/totals_card.h"
+#include "features/units/screens/unit_form_screen.h"
+#include "features/units/screens/unit_list_screen.h"
 #include "support/await_task.h"
 #include "support/server_fixture.h"
 
@@ -125,6 +132,13 @@ void typeKey(int key, ulong time, const QString& text = {}) {
 }
 
 QPoint centreOf(QWidget* w) { return w->mapToGlobal(w->rect().center()); }
+
+// Whether `window` has the keyboard, with `focus` in it.
+bool keyboardOn(QWidget* window, QWidget* focus) {
+    return QTest::qWaitFor([=] {
+        return QGuiApplication::focusWindow() == window->windowHandle() && QApplication::focusWidget() == focus;
+    }, 5000);
+}
 
 // The centre of the button named `name` that the cart paints on its line `row`.
 QPoint cartButton(PosCartView* cart, int row, const QString& name) {
@@ -544,6 +558,104 @@ private slots:
         } else {
             QFAIL("unknown scene");
         }
+    }
+
+    // Enter and the keypad's Enter press a focused button on any screen, as Space does.
+    void enterPressesAFocusedButtonOnEveryScreen_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("bridge");
+        for (bool bridge : {false, true}) {
+            const QString times = bridge ? " (no key times)" : " (key times)";
+            QTest::newRow(qPrintable("Enter on a list's Back" + times)) << "back" << int(Qt::Key_Return) << bridge;
+            QTest::newRow(qPrintable("the keypad's Enter on a list's Add" + times)) << "add" << int(Qt::Key_Enter) << bridge;
+        }
+    }
+    void enterPressesAFocusedButtonOnEveryScreen() {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QFETCH(bool, bridge);
+        bridgeKeys = bridge;
+        storedUnit("u-box", "Box", 21);
+        auto* list = new UnitListScreen;
+        _forms->nav->push(list);
+        main()->activateWindow();
+        QVERIFY(keyboardIn(main()));
+        QAbstractButton* pressed = list->addButton();
+        if (button == "back") pressed = list->findChild<widgets::AppBar*>()->backButton();
+        QVERIFY(pressed && pressed->isVisible());
+        pressed->setFocus(Qt::TabFocusReason);
+        typeKey(key, later());
+        if (button == "back") {
+            QCOMPARE(_forms->nav->depth(), 1);
+        } else {
+            QCOMPARE(_forms->nav->depth(), 3);
+            QVERIFY(qobject_cast<UnitFormScreen*>(_forms->nav->currentPage()));
+        }
+    }
+
+    // With no window manager to hand it back, the keyboard returns to the window a dialog was
+    // opened over, on the widget that had it, once the dialog is answered.
+    void theKeyboardComesBackAfterADialog_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("Add Item, a line added by Enter") << "add item";
+        QTest::newRow("Edit Item, the line changed by Enter") << "edit item";
+        QTest::newRow("a list's delete question, answered by Enter") << "delete";
+    }
+    void theKeyboardComesBackAfterADialog() {
+        QFETCH(QString, dialog);
+        QWidget* opener = nullptr;
+        if (dialog == "delete") {
+            storedUnit("u-box", "Box", 21);
+            storedUnit("u-tin", "Tin", 22);
+            auto* list = new UnitListScreen;
+            _forms->nav->push(list);
+            main()->activateWindow();
+            QVERIFY(keyboardIn(main()));
+            QTRY_COMPARE(list->itemView()->model()->rowCount(), 3); // with the products' Piece
+            opener = list->itemView();
+            list->itemView()->setCurrentIndex(list->itemView()->model()->index(0, 0));
+            opener->setFocus(Qt::TabFocusReason);
+            typeKey(Qt::Key_Delete, later());
+            QPointer<QDialog> question = list->findChild<QDialog*>("ConfirmDeleteDialog");
+            QVERIFY(question);
+            QVERIFY(keyboardIn(question));
+            letTheGuardPass(question);
+            question->findChild<QPushButton*>("ConfirmDeleteButton")->setFocus(Qt::TabFocusReason);
+            typeKey(Qt::Key_Return, later());
+            QTRY_VERIFY(!question || !question->isVisible());
+            QTRY_COMPARE(list->itemView()->model()->rowCount(), 2);
+        } else {
+            FormWorld::signIn("staff", {"sales.manage"}, 1);
+            auto* form = _forms->open(new SaleFormScreen);
+            main()->activateWindow();
+            QVERIFY(keyboardIn(main()));
+            if (dialog == "edit item") {
+                form->addLine(lineOfProduct(ProductKind::toModel(*ProductKind::findByUuid("p-sugar"))));
+                settleEvents();
+                opener = form->linesView();
+                form->linesView()->setCurrentIndex(form->linesView()->model()->index(0, 0));
+            } else {
+                opener = form->addItemButton();
+            }
+            opener->setFocus(Qt::TabFocusReason);
+            typeKey(Qt::Key_Return, later());
+            QTRY_VERIFY(shown<saleswidgets::LineItemDialog>());
+            QPointer<saleswidgets::LineItemDialog> line = shown<saleswidgets::LineItemDialog>();
+            QVERIFY(keyboardIn(line));
+            if (dialog == "add item") line->chooseProduct(ProductKind::toModel(*ProductKind::findByUuid("p-rice")));
+            line->qtyField()->lineEdit()->setFocus(Qt::TabFocusReason);
+            line->qtyField()->lineEdit()->setText("3");
+            typeKey(Qt::Key_Return, later());
+            QTRY_VERIFY(!line || !line->isVisible());
+            QCOMPARE(form->items().size(), 1);
+            QCOMPARE(form->items().first().qty, 3.0);
+        }
+        const bool back = keyboardOn(main(), opener);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY2(back, qPrintable(QString("the keyboard is on %1, in %2")
+                                      .arg(focus ? focus->metaObject()->className() : "nothing",
+                                           QGuiApplication::focusWindow() ? "a window" : "no window")));
     }
 };
 

@@ -1021,9 +1021,10 @@ private slots:
         QCOMPARE(screen->cartView()->isVisible(), !narrow);
         if (!narrow) return;
         QCOMPARE(screen->cartButton()->text(), QString("₹126"));
-        // Reached with Tab, it opens with Enter like every button of the screen.
+        // Reached with Tab, it opens with Enter like every button of the screen: Enter as the
+        // window system hands it to the window.
         screen->cartButton()->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(screen->cartButton(), Qt::Key_Return);
+        QTest::keyClick(screen->window()->windowHandle(), Qt::Key_Return);
         QVERIFY(screen->cartSheet());
         QCOMPARE(screen->cartSheet()->findChild<QLabel*>("SheetHeading")->text(), QString("Cart (1)"));
         auto* sheetCart = screen->cartSheet()->findChild<PosCartView*>();
