@@ -304,9 +304,10 @@ private:
         // the button of the window beneath). A repeat is a release and a press of the key
         // that come together; the window system marks most, but not always the first.
         const Moment now = Moment::of(key);
+        bool repeat = false;
         if (key->type() == QEvent::KeyPress) {
-            const bool repeat = _held.key == key->key() &&
-                                (key->isAutoRepeat() || (!_held.down && _held.released.within(now, kRepeatGap)));
+            repeat = _held.key == key->key() &&
+                     (key->isAutoRepeat() || (!_held.down && _held.released.within(now, kRepeatGap)));
             if (!repeat) {
                 _held = {key->key(), screen, popup, true, {}};
             } else {
@@ -325,16 +326,22 @@ private:
         // interval counts from the last Enter that acted, so one that went nowhere does not
         // draw it out, and past it every Enter acts.
         if (_enterAimed && _enter.soonBefore(now) && !(_enterScreen && _enterScreen == screen)) return true;
-        _enter = now;
-        _enterScreen = screen;
-        _enterAimed = true;
         // A focused button is the one Enter presses, as Space does, in a dialog and on every
         // screen alike (Qt's own push buttons take Enter only in dialogs, its tool buttons
         // never). Other widgets keep their own Enter: a field's, a list's, a dialog's default.
-        if (focus && focus->isEnabled() &&
-            (qobject_cast<QPushButton*>(focus) || qobject_cast<QToolButton*>(focus)) &&
-            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-            static_cast<QAbstractButton*>(focus)->click();
+        auto* button = focus && focus->isEnabled() &&
+                               (qobject_cast<QPushButton*>(focus) || qobject_cast<QToolButton*>(focus)) &&
+                               !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+                           ? static_cast<QAbstractButton*>(focus)
+                           : nullptr;
+        // Held down, it presses the button once, as a held Space does, unless the button
+        // repeats (a step button): its repeats press nothing.
+        if (button && repeat && !button->autoRepeat()) return true;
+        _enter = now;
+        _enterScreen = screen;
+        _enterAimed = true;
+        if (button) {
+            button->click();
             return true;
         }
         return false;

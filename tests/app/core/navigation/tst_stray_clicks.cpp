@@ -273,6 +273,7 @@ private slots:
             {"Enter on a question's focused Delete, twice", "question enters"},
             {"three questions, each answered by one Enter, seconds apart, then Enters in a field", "questions apart"},
             {"Enter held down on a question's Delete", "question held"},
+            {"Enter held down on a screen's button", "button held"},
             {"Enter twice in Edit Item", "edit enters"},
             {"Enter twice in Select Customer", "customer enters"},
             {"Enter twice in the date dialog", "date enters"},
@@ -464,6 +465,24 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), page->field);
             typeKey(Qt::Key_Return, up + 150);
             QCOMPARE(page->entered, 1);
+        } else if (scene == "button held") {
+            // A held Enter presses a focused button once, as a held Space does: its repeats
+            // (the first unmarked) press nothing. Enter pressed anew presses it again.
+            PlainPage* page = openPage();
+            page->edit->setFocus(Qt::TabFocusReason);
+            const ulong t = later();
+            sendKey(QEvent::KeyPress, Qt::Key_Return, t);
+            QCOMPARE(page->edits, 1);
+            for (ulong repeat = t + kInterval + 100; repeat < t + kInterval + 200; repeat += 40) {
+                const bool marked = repeat != t + kInterval + 100;
+                sendKey(QEvent::KeyRelease, Qt::Key_Return, repeat, {}, marked);
+                sendKey(QEvent::KeyPress, Qt::Key_Return, repeat, {}, marked);
+            }
+            const ulong up = t + kInterval + 220;
+            sendKey(QEvent::KeyRelease, Qt::Key_Return, up);
+            QCOMPARE(page->edits, 1);
+            typeKey(Qt::Key_Return, up + 150);
+            QCOMPARE(page->edits, 2);
         } else if (scene == "discount enters") {
             // The first Enter asks "Payment Details"; the second, at once, does not answer it.
             storeSupplier("s-hill", "Hill Mills", 21);
