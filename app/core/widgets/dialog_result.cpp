@@ -9,7 +9,6 @@
 #include <memory>
 
 namespace widgets {
-namespace {
 
 // When `dialog` answers, the window it was opened over takes the keyboard back, on the widget
 // that had it before the dialog opened. A window manager would activate that window itself; a
@@ -34,8 +33,6 @@ void giveKeyboardBackAfter(QDialog* dialog) {
         over->activateWindow();
     });
 }
-
-} // namespace
 
 using Pending = state::PendingResult<std::optional<int>>;
 

@@ -28,4 +28,10 @@ namespace widgets {
 // set the focus elsewhere.
 QCoro::Task<std::optional<int>> runDialog(QDialog* dialog);
 
+// What runDialog does for every dialog it opens, for a dialog opened otherwise (a sheet the
+// screen keeps open while it works, awaited by no one): when `dialog` finishes, the window it
+// was opened over takes the keyboard back, on the widget that had it, with or without a window
+// manager. Called right before the dialog opens.
+void giveKeyboardBackAfter(QDialog* dialog);
+
 } // namespace widgets

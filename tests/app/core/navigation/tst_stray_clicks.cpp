@@ -620,6 +620,7 @@ private slots:
         QTest::newRow("Add Item, a line added by Enter") << "add item";
         QTest::newRow("Edit Item, the line changed by Enter") << "edit item";
         QTest::newRow("a list's delete question, answered by Enter") << "delete";
+        QTest::newRow("the counter's cart sheet, closed by Escape") << "cart sheet";
     }
     void theKeyboardComesBackAfterADialog() {
         QFETCH(QString, dialog);
@@ -644,6 +645,19 @@ private slots:
             typeKey(Qt::Key_Return, later());
             QTRY_VERIFY(!question || !question->isVisible());
             QTRY_COMPARE(list->itemView()->model()->rowCount(), 2);
+        } else if (dialog == "cart sheet") {
+            // Narrow, the counter keeps its cart in a sheet that its cart button opens.
+            main()->resize(600, 700);
+            SalePosScreen* screen = openCounter();
+            QTRY_VERIFY(screen->cartButton()->isVisible());
+            opener = screen->cartButton();
+            opener->setFocus(Qt::TabFocusReason);
+            typeKey(Qt::Key_Return, later());
+            QPointer<QDialog> sheet = screen->cartSheet();
+            QVERIFY(sheet);
+            QVERIFY(keyboardIn(sheet));
+            typeKey(Qt::Key_Escape, later());
+            QTRY_VERIFY(!sheet || !sheet->isVisible());
         } else {
             FormWorld::signIn("staff", {"sales.manage"}, 1);
             auto* form = _forms->open(new SaleFormScreen);
