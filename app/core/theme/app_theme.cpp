@@ -135,9 +135,13 @@ QString ThemeData::styleSheet() const {
                "QFrame#AppCard { background: %3; border-radius: 10px; }"
                "QFrame#Divider { color: %4; background: %4; border: none; max-height: 1px; }"
                "QLabel#SnackBar { background: %5; color: %6; border-radius: 4px; padding: 14px 16px; }"
-               "QPushButton[primary=\"true\"] { background: %7; color: %8; border: none; border-radius: 8px;"
-               " padding: 8px 16px; font-weight: 600; }"
-               "QPushButton[primary=\"true\"]:disabled { background: %9; }")
+               // The border is drawn in the fill until the button has the keyboard's focus, when
+               // it rings it in the text colour: the style's own focus frame is gone with the
+               // native look, and the ring takes no room of its own.
+               "QPushButton[primary=\"true\"] { background: %7; color: %8; border: 2px solid %7; border-radius: 8px;"
+               " padding: 6px 14px; font-weight: 600; }"
+               "QPushButton[primary=\"true\"]:focus { border-color: %8; }"
+               "QPushButton[primary=\"true\"]:disabled { background: %9; border-color: %9; }")
         .arg(css(appBarBackground), css(appBarForeground), css(card), css(divider), css(snackBar), css(onSnackBar),
              css(primary), css(onPrimary), css(dark ? QColor("#1E3A8A") : QColor("#93C5FD")));
 }

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <cmath>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QGlyphRun>
 #include <QRawFont>
@@ -254,6 +255,41 @@ private slots:
         // Texts on a surface that keeps its colour take the ink of the theme for it.
         QCOMPARE(&AppTheme::forGround(Qt::white), &AppTheme::lightTheme());
         QCOMPARE(&AppTheme::forGround(QColor("#020617")), &AppTheme::darkTheme());
+    }
+
+    // A primary button (Add Sale, Add Item, Save, a dialog's Add) shows the keyboard's focus
+    // in both themes: a ring in its text colour, which reads on its fill, and it keeps its size.
+    void focusedPrimaryButtonShows_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void focusedPrimaryButtonShows() {
+        QFETCH(bool, dark);
+        const ThemeData& theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+        QWidget window;
+        window.setStyleSheet(theme.styleSheet());
+        auto* other = new QPushButton("Cancel", &window);
+        auto* button = new QPushButton("Add Sale", &window);
+        button->setProperty("primary", true);
+        button->move(0, 40);
+        window.resize(200, 100);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        other->setFocus();
+        QTRY_VERIFY(other->hasFocus());
+        const QSize size = button->size();
+        const QImage plain = button->grab().toImage();
+        button->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(button->hasFocus());
+        QCOMPARE(button->size(), size);
+        const QImage focused = button->grab().toImage();
+        QVERIFY(focused != plain);
+        // The ring lies along the edge, at mid height, just inside the rounded corner.
+        const QColor edge = focused.pixelColor(focused.width() / 2, 1);
+        const QColor fill = plain.pixelColor(plain.width() / 2, 1);
+        QVERIFY2(contrastRatio(edge, fill) >= 3.0, qPrintable(edge.name() + " on " + fill.name()));
     }
 
     void themeColours() {
