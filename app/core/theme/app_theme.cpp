@@ -136,14 +136,15 @@ QString ThemeData::styleSheet() const {
                "QFrame#Divider { color: %4; background: %4; border: none; max-height: 1px; }"
                "QLabel#SnackBar { background: %5; color: %6; border-radius: 4px; padding: 14px 16px; }"
                // The border is drawn in the fill until the button has the keyboard's focus, when
-               // it rings it in the text colour: the style's own focus frame is gone with the
-               // native look, and the ring takes no room of its own.
+               // it rings it in the page's text colour, which reads on the fill and on the
+               // grounds around it: the style's own focus frame is gone with the native look, and
+               // the ring takes no room of its own.
                "QPushButton[primary=\"true\"] { background: %7; color: %8; border: 2px solid %7; border-radius: 8px;"
                " padding: 6px 14px; font-weight: 600; }"
-               "QPushButton[primary=\"true\"]:focus { border-color: %8; }"
                "QPushButton[primary=\"true\"]:disabled { background: %9; border-color: %9; }")
-        .arg(css(appBarBackground), css(appBarForeground), css(card), css(divider), css(snackBar), css(onSnackBar),
-             css(primary), css(onPrimary), css(dark ? QColor("#1E3A8A") : QColor("#93C5FD")));
+               .arg(css(appBarBackground), css(appBarForeground), css(card), css(divider), css(snackBar), css(onSnackBar),
+                    css(primary), css(onPrimary), css(dark ? QColor("#1E3A8A") : QColor("#93C5FD"))) +
+           QStringLiteral("QPushButton[primary=\"true\"]:focus { border-color: %1; }").arg(css(bodyMedium.color));
 }
 
 QString ThemeData::badgeCss() const {

@@ -258,20 +258,27 @@ private slots:
     }
 
     // A primary button (Add Sale, Add Item, Save, a dialog's Add) shows the keyboard's focus
-    // in both themes: a ring in its text colour, which reads on its fill, and it keeps its size.
+    // in both themes: a ring that reads beside its fill and beside the grounds it stands on,
+    // and it keeps its size.
     void focusedPrimaryButtonShows_data() {
         QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
+        QTest::addColumn<QString>("own");
+        QTest::newRow("light") << false << QString();
+        QTest::newRow("dark") << true << QString();
+        // A list's Add button shapes itself further.
+        QTest::newRow("a list's Add, light") << false << "QPushButton { border-radius: 16px; padding: 0 20px; }";
+        QTest::newRow("a list's Add, dark") << true << "QPushButton { border-radius: 16px; padding: 0 20px; }";
     }
     void focusedPrimaryButtonShows() {
         QFETCH(bool, dark);
+        QFETCH(QString, own);
         const ThemeData& theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+        AppTheme::apply(theme); // the program's style sheet, as the root widget sets it
         QWidget window;
-        window.setStyleSheet(theme.styleSheet());
         auto* other = new QPushButton("Cancel", &window);
         auto* button = new QPushButton("Add Sale", &window);
         button->setProperty("primary", true);
+        button->setStyleSheet(own);
         button->move(0, 40);
         window.resize(200, 100);
         window.show();
@@ -287,9 +294,10 @@ private slots:
         const QImage focused = button->grab().toImage();
         QVERIFY(focused != plain);
         // The ring lies along the edge, at mid height, just inside the rounded corner.
-        const QColor edge = focused.pixelColor(focused.width() / 2, 1);
-        const QColor fill = plain.pixelColor(plain.width() / 2, 1);
-        QVERIFY2(contrastRatio(edge, fill) >= 3.0, qPrintable(edge.name() + " on " + fill.name()));
+        const QColor edge = focused.pixelColor(focused.width() / 2, 0);
+        const QColor fill = plain.pixelColor(plain.width() / 2, 0);
+        for (const QColor& ground : {fill, theme.scaffoldBackground, theme.card})
+            QVERIFY2(contrastRatio(edge, ground) >= 3.0, qPrintable(edge.name() + " beside " + ground.name()));
     }
 
     void themeColours() {
