@@ -131,6 +131,20 @@ void typeKey(int key, ulong time, const QString& text = {}) {
     sendKey(QEvent::KeyRelease, key, time + 30, text);
 }
 
+// `key`, pressed at `t`, held past its repeat delay and let go: its repeats each a release and
+// a press at once, the first of them left unmarked as the window system may leave it. Gives the
+// time it was let go.
+ulong holdAfterPress(int key, ulong t) {
+    for (ulong repeat = t + kInterval + 100; repeat < t + kInterval + 200; repeat += 40) {
+        const bool marked = repeat != t + kInterval + 100;
+        sendKey(QEvent::KeyRelease, key, repeat, {}, marked);
+        sendKey(QEvent::KeyPress, key, repeat, {}, marked);
+    }
+    const ulong up = t + kInterval + 220;
+    sendKey(QEvent::KeyRelease, key, up);
+    return up;
+}
+
 QPoint centreOf(QWidget* w) { return w->mapToGlobal(w->rect().center()); }
 
 // Whether `window` has the keyboard, with `focus` in it.
@@ -449,15 +463,7 @@ private slots:
             const ulong t = later();
             sendKey(QEvent::KeyPress, Qt::Key_Return, t);
             QTRY_VERIFY(!question || !question->isVisible());
-            // Each repeat a release and a press at once; the window system leaves the first
-            // unmarked.
-            for (ulong repeat = t + kInterval + 100; repeat < t + kInterval + 200; repeat += 40) {
-                const bool marked = repeat != t + kInterval + 100;
-                sendKey(QEvent::KeyRelease, Qt::Key_Return, repeat, {}, marked);
-                sendKey(QEvent::KeyPress, Qt::Key_Return, repeat, {}, marked);
-            }
-            const ulong up = t + kInterval + 220;
-            sendKey(QEvent::KeyRelease, Qt::Key_Return, up);
+            const ulong up = holdAfterPress(Qt::Key_Return, t);
             QCOMPARE(deleted, 1);
             QCOMPARE(page->entered, 0);
             main()->activateWindow();
@@ -473,13 +479,7 @@ private slots:
             const ulong t = later();
             sendKey(QEvent::KeyPress, Qt::Key_Return, t);
             QCOMPARE(page->edits, 1);
-            for (ulong repeat = t + kInterval + 100; repeat < t + kInterval + 200; repeat += 40) {
-                const bool marked = repeat != t + kInterval + 100;
-                sendKey(QEvent::KeyRelease, Qt::Key_Return, repeat, {}, marked);
-                sendKey(QEvent::KeyPress, Qt::Key_Return, repeat, {}, marked);
-            }
-            const ulong up = t + kInterval + 220;
-            sendKey(QEvent::KeyRelease, Qt::Key_Return, up);
+            const ulong up = holdAfterPress(Qt::Key_Return, t);
             QCOMPARE(page->edits, 1);
             typeKey(Qt::Key_Return, up + 150);
             QCOMPARE(page->edits, 2);
