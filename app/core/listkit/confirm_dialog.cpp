@@ -21,6 +21,7 @@ QDialog* confirmDelete(QWidget* parent, const QString& title, const QString& nam
                        const QString& text) {
     auto* dialog = new QDialog(parent);
     dialog->setObjectName(QStringLiteral("ConfirmDeleteDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(title);
     dialog->setAccessibleName(title);
     dialog->setMinimumWidth(360);
@@ -56,10 +57,12 @@ QDialog* confirmDelete(QWidget* parent, const QString& title, const QString& nam
     QObject::connect(dialog, &QDialog::accepted, dialog, [onConfirmed = std::move(onConfirmed)] {
         if (onConfirmed) onConfirmed();
     });
+    dialog->setWindowModality(Qt::WindowModal);
     navigation::guardAnswers(dialog);
-    // Run as every dialog is: window-modal, deleted once answered, the keyboard handed back.
-    QCoro::Task<std::optional<int>> running = widgets::runDialog(dialog);
-    Q_UNUSED(running);
+    // Nothing awaits the answer (onConfirmed acts on it), so no task is left waiting on a
+    // question that is never answered; the keyboard is handed back as after every dialog.
+    widgets::giveKeyboardBackAfter(dialog);
+    dialog->show();
     cancel->setFocus();
     return dialog;
 }

@@ -15,7 +15,7 @@ namespace listkit {
 
 QString deleteMessage(const QString& name);
 
-// Opens the dialog over `parent` and returns it (deleted once it has answered).
+// Opens the dialog over `parent` and returns it (it deletes itself when closed).
 // `message`, when given, is asked instead of deleteMessage(name).
 QDialog* confirmDelete(QWidget* parent, const QString& title, const QString& name, std::function<void()> onConfirmed,
                        const QString& message = {});
