@@ -47,6 +47,8 @@ namespace {
 // Whether two lines are on one unit: by the unit's uuid when both keep it (it stays the same
 // through the sync that gives the unit its server id), else by the server id. The id 0 is shared
 // by every unit the server did not know when the line was made: it tells no unit from another.
+// (A return's lines are matched to their document's by the same uuid rule, but there the id 0
+// is the one unit: a returned line keeps the id of the line it was copied from.)
 bool sameUnit(const DocumentItemUI& a, const DocumentItemUI& b) {
     const bool byUuid = a.unitUuid && !a.unitUuid->isEmpty() && b.unitUuid && !b.unitUuid->isEmpty();
     if (byUuid) return *a.unitUuid == *b.unitUuid;

@@ -116,13 +116,11 @@ ReturnedBefore ReturnedBefore::followedBy(const QList<DocumentLine>& lines) cons
 }
 
 void ReturnedBefore::add(const DocumentLine& line) {
-    const Quantity quantity = exact(line.quantity);
-    const Money total = Money::of(line.total);
+    // Its value before its discount share: a line stored without its amounts counts at its
+    // quantity × price (storedTotal), with no share.
     const Money discount = Money::of(line.discount);
-    // A line stored without its amounts counts at its quantity × price.
-    const bool amountless = total == Money() && discount == Money();
     _lines.append({productKey(line.product), line.unitId, line.unitUuid, Money::of(line.price),
-                   {quantity, amountless ? Money::of(line.price).times(quantity.toDouble()) : total + discount, discount}});
+                   {exact(line.quantity), storedTotal(line) + discount, discount}});
 }
 
 QList<QList<ReturnedBefore::Piece>> ReturnedBefore::countedAgainst(const QList<DocumentLine>& documentLines) const {
