@@ -46,17 +46,25 @@ bool keptAsStored(const ReturnItemUI& line) {
 // refunds of a line returned in parts add up to what the line cost, to the paisa.
 Money returnedValue(const ReturnItemUI& line) {
     if (line.qty <= 0) return Money();
-    const Quantity upToNow = exact(line.countedBefore) + exact(line.qty);
-    return std::max(Money::of(line.price).times(upToNow.toDouble()) - Money::of(line.valueBefore), Money());
+    const Quantity upToNow = exact(line.countedBefore) + exact(line.alongsideQty) + exact(line.qty);
+    const Money before = Money::of(line.valueBefore) + Money::of(line.alongsideValue);
+    return std::max(Money::of(line.price).times(upToNow.toDouble()) - before, Money());
+}
+
+// The discount's share a return of `quantity` gets of a discount `whole` on `base` units, when
+// `counted` of them with `countedShare` of it went back before: the share of everything
+// returned so far (never more than the whole) less what went before.
+Money shareOf(Money whole, Quantity base, Quantity counted, Money countedShare, Quantity quantity) {
+    if (!(base > Quantity()) || !(quantity > Quantity())) return Money();
+    const Money upToNow = std::min(whole.share((counted + quantity).toDouble(), base.toDouble()), whole);
+    return std::max(upToNow - countedShare, Money());
 }
 
 // The discount's share of what is returned now, measured (see ReturnItemUI::discountShare).
 Money measuredShare(const ReturnItemUI& line) {
-    if (line.qty <= 0 || line.discountBase <= 0) return Money();
-    const Money whole = Money::of(line.discount);
-    const Quantity upToNow = exact(line.countedBefore) + exact(line.qty);
-    const Money share = std::min(whole.share(upToNow.toDouble(), exact(line.discountBase).toDouble()), whole);
-    return std::max(share - Money::of(line.discountBefore), Money());
+    if (line.qty <= 0) return Money();
+    return shareOf(Money::of(line.discount), exact(line.discountBase), exact(line.countedBefore) + exact(line.alongsideQty),
+                   Money::of(line.discountBefore) + Money::of(line.alongsideDiscount), exact(line.qty));
 }
 
 // The discount's share and the total of what is returned now. A stored line unchanged keeps
@@ -123,10 +131,70 @@ void ReturnedBefore::add(const DocumentLine& line) {
                    {exact(line.quantity), storedTotal(line) + discount, discount}});
 }
 
+namespace {
+
+// How far a returned line's discount share `share` for `quantity` is from `discount` on `base`
+// units for the same quantity (discount × quantity ÷ base), per unit of base; none when there
+// are no units.
+std::optional<long double> distancePerUnit(Money share, Quantity quantity, Money discount, Quantity base) {
+    if (!(base > Quantity())) return std::nullopt;
+    const __int128 d = static_cast<__int128>(share.paise()) * base.thousandths() -
+                       static_cast<__int128>(discount.paise()) * quantity.thousandths();
+    return static_cast<long double>(d < 0 ? -d : d) / static_cast<long double>(base.thousandths());
+}
+
+// Two document lines whose discounts stand in the same ratio to their quantities.
+bool sameDiscountPerUnit(const DocumentLine& a, const DocumentLine& b) {
+    return static_cast<__int128>(Money::of(a.discount).paise()) * exact(b.quantity).thousandths() ==
+           static_cast<__int128>(Money::of(b.discount).paise()) * exact(a.quantity).thousandths();
+}
+
+// Each document line's kind: the place of the first line alike in product, unit, price and
+// discount per unit (a line of no identifiable product is a kind of its own).
+QList<qsizetype> kindsOf(const QList<DocumentLine>& lines) {
+    QList<qsizetype> kind(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        kind[i] = i;
+        const std::optional<QString> key = productKey(lines[i].product);
+        if (!key) continue;
+        for (qsizetype j = 0; j < i; ++j) {
+            const DocumentLine& a = lines[i];
+            const DocumentLine& b = lines[j];
+            if (kind[j] == j && productKey(b.product) == key && sameUnit(a.unitId, a.unitUuid, b.unitId, b.unitUuid) &&
+                Money::of(a.price) == Money::of(b.price) && sameDiscountPerUnit(a, b)) {
+                kind[i] = j;
+                break;
+            }
+        }
+    }
+    return kind;
+}
+
+// What a kind is measured on: its lines' discounts and quantities, summed.
+struct KindTotals {
+    Money discount;
+    Quantity base;
+};
+QHash<qsizetype, KindTotals> kindTotals(const QList<DocumentLine>& lines, const QList<qsizetype>& kind) {
+    QHash<qsizetype, KindTotals> totals;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        KindTotals& t = totals[kind[i]];
+        t.discount += Money::of(lines[i].discount);
+        t.base += exact(lines[i].quantity);
+    }
+    return totals;
+}
+
+} // namespace
+
 QList<QList<ReturnedBefore::Piece>> ReturnedBefore::countedAgainst(const QList<DocumentLine>& documentLines) const {
-    // The document's lines of each product, in order, and what each has left to take.
+    // The document's lines of each product, in order, each line's kind, what each line has left
+    // to take, and what each kind has taken so far.
     QHash<QString, QList<qsizetype>> linesOf;
+    const QList<qsizetype> kind = kindsOf(documentLines);
+    const QHash<qsizetype, KindTotals> totals = kindTotals(documentLines, kind);
     QList<Quantity> room;
+    QHash<qsizetype, Taken> counted;
     room.reserve(documentLines.size());
     for (qsizetype i = 0; i < documentLines.size(); ++i) {
         if (const auto k = productKey(documentLines[i].product)) linesOf[*k].append(i);
@@ -136,32 +204,91 @@ QList<QList<ReturnedBefore::Piece>> ReturnedBefore::countedAgainst(const QList<D
     QList<Taken> left;
     left.reserve(_lines.size());
     for (const Returned& returned : _lines) left.append(returned.taken);
-    // Every returned line fills the lines of its price before any is shared over the others,
-    // so that what one left over never takes the room of a line another was made on.
-    for (const bool ofItsPrice : {true, false}) {
-        for (qsizetype r = 0; r < _lines.size(); ++r) {
-            const Returned& returned = _lines[r];
-            const auto lines = returned.product ? linesOf.constFind(*returned.product) : linesOf.constEnd();
-            if (lines == linesOf.constEnd()) continue;
-            Taken& rest = left[r];
-            for (const qsizetype i : *lines) {
-                if (!(rest.quantity > Quantity())) break;
-                const DocumentLine& line = documentLines[i];
-                if (!sameUnit(line.unitId, line.unitUuid, returned.unitId, returned.unitUuid)) continue;
-                if (ofItsPrice && Money::of(line.price) != returned.price) continue;
-                const Quantity take = std::min(room[i], rest.quantity);
-                if (!(take > Quantity())) continue;
-                Taken part{take, rest.value, rest.discount};
-                if (take < rest.quantity) {
-                    part.value = rest.value.share(take.toDouble(), rest.quantity.toDouble());
-                    part.discount = rest.discount.share(take.toDouble(), rest.quantity.toDouble());
-                }
-                rest = Taken{rest.quantity - take, rest.value - part.value, rest.discount - part.discount};
-                room[i] = room[i] - take;
-                pieces[r].append({i, part});
+
+    // Counts what is left of returned line `r` against `candidates`, in their order, each up
+    // to its room; a part of it has its value and discount in proportion, to the paisa.
+    const auto fill = [&](qsizetype r, const QList<qsizetype>& candidates) {
+        Taken& rest = left[r];
+        for (const qsizetype i : candidates) {
+            if (!(rest.quantity > Quantity())) break;
+            const Quantity take = std::min(room[i], rest.quantity);
+            if (!(take > Quantity())) continue;
+            Taken part{take, rest.value, rest.discount};
+            if (take < rest.quantity) {
+                part.value = rest.value.share(take.toDouble(), rest.quantity.toDouble());
+                part.discount = rest.discount.share(take.toDouble(), rest.quantity.toDouble());
+            }
+            rest = Taken{rest.quantity - take, rest.value - part.value, rest.discount - part.discount};
+            room[i] = room[i] - take;
+            counted[kind[i]] += part;
+            pieces[r].append({i, part});
+        }
+    };
+    // The document lines of returned line `r`'s product and unit (with `withRoom`, those with
+    // room left), in order; with `ofItsPrice`, only those of its price.
+    const auto linesFor = [&](qsizetype r, bool ofItsPrice, bool withRoom = true) {
+        QList<qsizetype> found;
+        const Returned& returned = _lines[r];
+        const auto lines = returned.product ? linesOf.constFind(*returned.product) : linesOf.constEnd();
+        if (lines == linesOf.constEnd()) return found;
+        for (const qsizetype i : *lines) {
+            const DocumentLine& line = documentLines[i];
+            if (withRoom && !(room[i] > Quantity())) continue;
+            if (!sameUnit(line.unitId, line.unitUuid, returned.unitId, returned.unitUuid)) continue;
+            if (ofItsPrice && Money::of(line.price) != returned.price) continue;
+            found.append(i);
+        }
+        return found;
+    };
+
+    // First every returned line goes to the kind it was made on: of its price, and with the
+    // discount its share was worked out against. A kind on which a return of that quantity gets
+    // exactly that share now, after what was counted against it so far, is the one (that is how
+    // the form worked the share out); failing that (the returns were counted in another order
+    // when it was made, as when one was edited since, each such count moving a share by up to a
+    // paisa), the kind whose discount per unit is nearest its share's.
+    for (qsizetype r = 0; r < _lines.size(); ++r) {
+        const Taken whole = left[r];
+        if (!(whole.quantity > Quantity())) continue;
+        const QList<qsizetype> ofPrice = linesFor(r, true, false);
+        QList<qsizetype> kinds; // of its price, in order
+        QHash<qsizetype, Quantity> kindRoom;
+        for (const qsizetype i : ofPrice) {
+            if (!kindRoom.contains(kind[i])) kinds.append(kind[i]);
+            kindRoom[kind[i]] += room[i];
+        }
+        std::optional<qsizetype> madeOn;
+        for (const qsizetype k : kinds) {
+            const Taken& before = counted[k];
+            if (!(kindRoom[k] < whole.quantity) &&
+                shareOf(totals[k].discount, totals[k].base, before.quantity, before.discount, whole.quantity) == whole.discount) {
+                madeOn = k;
+                break;
             }
         }
+        if (!madeOn) {
+            std::optional<long double> nearest;
+            for (const qsizetype k : kinds) {
+                const auto far = distancePerUnit(whole.discount, whole.quantity, totals[k].discount, totals[k].base);
+                if (far && (!nearest || *far < *nearest)) {
+                    nearest = far;
+                    madeOn = k;
+                }
+            }
+        }
+        if (!madeOn) continue;
+        QList<qsizetype> itsLines; // a kind full already leaves it all to what follows
+        for (const qsizetype i : ofPrice)
+            if (kind[i] == *madeOn && room[i] > Quantity()) itsLines.append(i);
+        fill(r, itsLines);
     }
+    // Then what is left (a line stored at a price no line has now, or returned beyond the lines
+    // it was made on) fills the other lines of its price, and what is left of that the other
+    // lines of its product and unit, each returned line in order, so that what one left over
+    // never takes the room of a line another was made on.
+    for (const bool ofItsPrice : {true, false})
+        for (qsizetype r = 0; r < _lines.size(); ++r)
+            if (left[r].quantity > Quantity()) fill(r, linesFor(r, ofItsPrice));
     return pieces;
 }
 
@@ -198,18 +325,42 @@ ReturnItemUI lineOf(const DocumentLine& source) {
 
 } // namespace
 
+namespace {
+
+// Sets `line` to be measured against the document lines of `kinds` together (their
+// discounts and quantities, and what `taken` counts against them) as kind `kinds.first()`.
+void measureOn(ReturnItemUI& line, const QList<qsizetype>& kinds, const QList<DocumentLine>& documentLines,
+               const QList<qsizetype>& kind, const QList<ReturnedBefore::Taken>& taken) {
+    Money discount;
+    Quantity base;
+    ReturnedBefore::Taken counted;
+    for (qsizetype i = 0; i < documentLines.size(); ++i) {
+        if (!kinds.contains(kind[i])) continue;
+        discount += Money::of(documentLines[i].discount);
+        base += exact(documentLines[i].quantity);
+        counted += taken[i];
+    }
+    line.kind = kinds.first();
+    line.discount = discount.toDouble();
+    line.discountBase = base.toDouble();
+    line.countedBefore = counted.quantity.toDouble();
+    line.valueBefore = counted.value.toDouble();
+    line.discountBefore = counted.discount.toDouble();
+}
+
+} // namespace
+
 QList<ReturnItemUI> returnLinesFor(const QList<DocumentLine>& documentLines, const ReturnedBefore& before) {
     QList<ReturnItemUI> lines;
     const QList<ReturnedBefore::Taken> taken = before.sharedOver(documentLines);
+    const QList<qsizetype> kind = kindsOf(documentLines);
     for (qsizetype i = 0; i < documentLines.size(); ++i) {
         const DocumentLine& source = documentLines[i];
         ReturnItemUI line = lineOf(source);
         line.lineId = source.id;
-        line.countedBefore = taken[i].quantity.toDouble();
-        line.valueBefore = taken[i].value.toDouble();
-        line.discountBefore = taken[i].discount.toDouble();
-        line.returnedBefore = line.countedBefore;
-        line.balance = std::max(exact(source.quantity) - exact(line.returnedBefore), Quantity()).toDouble();
+        measureOn(line, {kind[i]}, documentLines, kind, taken);
+        line.returnedBefore = taken[i].quantity.toDouble();
+        line.balance = std::max(exact(source.quantity) - taken[i].quantity, Quantity()).toDouble();
         lines.append(line);
     }
     return lines;
@@ -221,27 +372,16 @@ QList<ReturnItemUI> returnLinesForEdit(const QList<DocumentLine>& stored, const 
     const QList<QList<ReturnedBefore::Piece>> pieces = others.followedBy(stored).countedAgainst(documentLines);
     const qsizetype mine = pieces.size() - stored.size();
     const QList<ReturnedBefore::Taken> before = perLine(pieces.first(mine), documentLines.size());
+    const QList<qsizetype> kind = kindsOf(documentLines);
     QList<ReturnItemUI> lines;
     for (qsizetype i = 0; i < stored.size(); ++i) {
         const DocumentLine& item = stored[i];
-        const QList<ReturnedBefore::Piece>& madeOn = pieces[mine + i];
-        // Shown as the stored return has it; worked out against the document lines it was made on.
+        // Shown as the stored return has it; worked out against the kinds it was made on.
         ReturnItemUI line = lineOf(item);
-        if (!madeOn.isEmpty()) {
-            Money discount;
-            Quantity base;
-            ReturnedBefore::Taken counted;
-            for (const ReturnedBefore::Piece& piece : madeOn) {
-                discount += Money::of(documentLines[piece.line].discount);
-                base += exact(documentLines[piece.line].quantity);
-                counted += before[piece.line];
-            }
-            line.discount = discount.toDouble();
-            line.discountBase = base.toDouble();
-            line.countedBefore = counted.quantity.toDouble();
-            line.valueBefore = counted.value.toDouble();
-            line.discountBefore = counted.discount.toDouble();
-        }
+        QList<qsizetype> madeOn;
+        for (const ReturnedBefore::Piece& piece : pieces[mine + i])
+            if (!madeOn.contains(kind[piece.line])) madeOn.append(kind[piece.line]);
+        if (!madeOn.isEmpty()) measureOn(line, madeOn, documentLines, kind, before);
         line.stored = item;
         line.total = item.total;
         line.qty = quantity::rounded(item.quantity);
@@ -333,9 +473,17 @@ CarriedReturnQuantities carryReturnQuantities(const QList<ReturnItemUI>& typed, 
 
 double refundTotal(QList<ReturnItemUI>& lines) {
     Money refund;
+    QHash<qsizetype, ReturnedBefore::Taken> above; // of each kind, by the lines above
     for (ReturnItemUI& line : lines) {
-        line.total = refundOf(line).total.toDouble();
-        if (line.qty > 0) refund += Money::of(line.total);
+        const ReturnedBefore::Taken alongside = line.kind ? above.value(*line.kind) : ReturnedBefore::Taken{};
+        line.alongsideQty = alongside.quantity.toDouble();
+        line.alongsideValue = alongside.value.toDouble();
+        line.alongsideDiscount = alongside.discount.toDouble();
+        const Refund r = refundOf(line);
+        line.total = r.total.toDouble();
+        if (!(line.qty > 0)) continue;
+        refund += r.total;
+        if (line.kind) above[*line.kind] += ReturnedBefore::Taken{exact(line.qty), r.total + r.share, r.share};
     }
     return refund.toDouble();
 }

@@ -17,25 +17,36 @@ struct ReturnItemUI {
     std::optional<Product> product;
     // Quantities (returnedBefore, qty, balance, countedBefore, discountBase) are kept in
     // thousandths and worked out as Quantity; amounts in paise.
-    double returnedBefore = 0; // shown: what earlier returns of the document took back
+    double returnedBefore = 0; // shown: what earlier returns of the document took back of this line
     std::optional<qint64> unitId;
     std::optional<QString> unitName;
     std::optional<QString> unitUuid;
     double conversionFactor = 1;
     double qty = 0; // returned now
     double price = 0;
-    double discount = 0;     // the discount of `discountBase` units (the document line's whole discount)
+    // The refund is worked out over the line's kind: the document lines alike in product, unit,
+    // price and discount per unit, which a stored return cannot tell apart (see ReturnedBefore),
+    // so one kind is measured as one line. `kind` names it (the place of its first line); the
+    // discount and the quantity it belongs to are the kind's, as are the figures counted
+    // before. A line of one kind alone is measured as itself.
+    std::optional<qsizetype> kind;
+    double discount = 0;     // the discount of `discountBase` units (the kind's whole discount)
     double discountBase = 0; // the quantity that discount belongs to
     double total = 0;        // qty × price − the discount's share of qty, in paise (see refundTotal)
     double balance = 0;      // the most that may be returned now
     // What the refund is worked out against: the quantity the document's other returns took
-    // back, the value they refunded (before their discount shares) and those shares, in paise.
-    // For a new return these are the earlier returns, as shown; a return being edited counts
-    // the document's other returns the same way, though its form shows none (see
-    // returnLinesForEdit).
+    // back of the kind, the value they refunded (before their discount shares) and those
+    // shares, in paise. For a new return these are the earlier returns, as shown; a return
+    // being edited counts the document's other returns the same way, though its form shows
+    // none (see returnLinesForEdit).
     double countedBefore = 0;
     double valueBefore = 0;
     double discountBefore = 0;
+    // The same of the lines of the kind above this one in this return, set by refundTotal: a
+    // kind returned on two lines at once is measured as one return of both, line after line.
+    double alongsideQty = 0;
+    double alongsideValue = 0;
+    double alongsideDiscount = 0;
     // A line of a stored return being edited, as it is stored: while its quantity stays, the line
     // keeps the discount share and total it was stored with; lowered, its total never rises
     // above the stored one.
@@ -44,11 +55,13 @@ struct ReturnItemUI {
     // What the form shows as sold (purchased): the balance and what was returned before.
     double documentQuantity() const;
     // The discount's share of what is returned now, in paise: the share of everything returned
-    // so far (discount × (countedBefore + qty) ÷ discountBase, rounded) less what the other
-    // returns took, so that the shares of all returns of a line add up to its discount and
-    // never to more (none when nothing is returned). A stored line being edited: see `stored`.
+    // so far (discount × (countedBefore + alongsideQty + qty) ÷ discountBase, rounded) less what
+    // the other returns and the lines above took, so that the shares of all returns of a kind
+    // add up to its discount and never to more (none when nothing is returned). A stored line
+    // being edited: see `stored`. As refundTotal last measured the lines.
     double discountShare() const;
-    // The returned line: quantity, price, the discount's share and the line total.
+    // The returned line: quantity, price, the discount's share and the line total, as
+    // refundTotal last measured the lines.
     DocumentLine toModel() const;
     bool operator==(const ReturnItemUI&) const = default;
 };
@@ -57,14 +70,17 @@ struct ReturnItemUI {
 // line it was made on. Deleted returns and returns of another document do not count; lines
 // without an identifiable product (its UUID, else its server id) are counted against none.
 //
-// A returned line keeps its product, unit and price, not the document line itself (whose store
-// id changes at every write of the document), so it is found again by those: it fills the
-// document's lines of the same product, unit and price first, in their order, each up to its
-// quantity; what is left of it (a line stored at a price no line has now, or returned beyond
-// the lines of its price) is shared over the other lines of that product and unit, in order.
-// Units are the same when both carry a uuid and the uuids are equal, else when both carry a
-// server id and the ids are equal, else when neither carries either: two units made here (no
-// server id yet) are never taken for one.
+// A returned line keeps its product, unit, price and discount share, not the document line
+// itself (whose store id changes at every write of the document), so it is found again by
+// those. Document lines alike in product, unit, price and discount per unit are one kind: a
+// returned line cannot say which of them it was made on, and they are interchangeable. A
+// returned line goes to the kind of its product, unit and price whose discount its share was
+// worked out against: the kind on which a return of its quantity gets exactly that share now,
+// else the kind whose discount per unit is nearest its share's; it fills that kind's lines in
+// their order, each up to its quantity. So two lines at one price with different discounts are
+// never taken for one another. What is left of it (a line stored at a price no line has now,
+// or returned beyond the lines it was made on) fills the other lines of its price, then the
+// other lines of that product and unit, in order.
 class ReturnedBefore {
 public:
     // `returns` are the earlier returns; `sourceOf` gives the uuid of the document each was
@@ -125,15 +141,15 @@ private:
 };
 
 // One editable line per document line, in order, with nothing returned yet; what was returned
-// before shared out over the lines (ReturnedBefore::sharedOver).
+// before shared out over the lines (ReturnedBefore::sharedOver) and summed over each kind.
 QList<ReturnItemUI> returnLinesFor(const QList<DocumentLine>& documentLines, const ReturnedBefore& before);
 // The lines of a stored return being edited: each may be lowered, never raised; the form shows
 // its stored quantity as sold and as the balance, nothing as returned before. A line saved
 // unchanged keeps what it was stored with. Lowered, its refund is worked out as a new return's
 // is, against the document line it was made on and what the document's `others` returns took
 // back of it: the edited return's lines are counted against the document's lines after the
-// others', by the same rule (ReturnedBefore). A line counted against several identical
-// document lines is measured against them together. A line with no such document line (the
+// others', by the same rule (ReturnedBefore), and measured against the kinds it was counted
+// against together. A line with no such document line (the
 // document could not be read) keeps the discount it was stored with for its stored quantity
 // and counts nothing before it.
 QList<ReturnItemUI> returnLinesForEdit(const QList<DocumentLine>& stored, const QList<DocumentLine>& documentLines = {},
@@ -164,9 +180,9 @@ struct CarriedReturnQuantities {
 CarriedReturnQuantities carryReturnQuantities(const QList<ReturnItemUI>& typed, QList<ReturnItemUI>& lines);
 
 // Recomputes each line's total: the value of what is returned now less the discount's share,
-// both in paise: the value of everything returned so far (price × (countedBefore + qty),
-// rounded) less what the other returns refunded, and likewise the share. So the refunds of a
-// line returned in parts, by new and edited returns in any order, add up to the value of all
-// that was returned, and for the whole line to its total, to the paisa. The refund is the sum
-// over the lines with a quantity above 0.
+// both in paise: the value of everything of its kind returned so far (price × (countedBefore
+// + alongsideQty + qty), rounded) less what the other returns and the lines of its kind above
+// it refunded, and likewise the share. So the refunds of a kind returned in parts, by new and
+// edited returns in any order, add up to the value of all that was returned, and for the whole
+// kind to its total, to the paisa. The refund is the sum over the lines with a quantity above 0.
 double refundTotal(QList<ReturnItemUI>& lines);

@@ -2,9 +2,9 @@
 // and searched by number and party, only the one picked read whole (one deleted meanwhile
 // said, at the pick or at Save), the line discount pro-rated to what is returned (also when an
 // edit lowers a quantity), returned-before read from every stored live return of the
-// document and counted against the line each returned line was made on (its product, unit and
-// price), the cap at the balance, a second Save editing the return it stored, and failures
-// said in a snack bar.
+// document and counted against the line each returned line was made on (its product, unit,
+// price and discount), the cap at the balance, a second Save editing the return it stored,
+// and failures said in a snack bar.
 #include <QtTest>
 
 #include "core/navigation/navigator.h"
@@ -978,8 +978,8 @@ private slots:
     // A sale with one product on several lines, a first return typed and saved, then a second
     // return (or the first opened for editing): each earlier returned line counts against the
     // line it was made on, found by its product, its unit (its server id, else the uuid of a
-    // unit made here) and price; what matches no such line is shared over the lines of the
-    // product and unit. A quantity typed on one of two identical lines stays on it when Save
+    // unit made here), price and discount share; what matches no such line is shared over the
+    // lines of the product and unit. A quantity typed on one of two identical lines stays on it when Save
     // reads the sale written again; an edit is measured against the line it was made on.
     void returnsCountAgainstTheirLine_data() {
         QTest::addColumn<QStringList>("sale");    // its lines (see lineOf)
@@ -1017,6 +1017,24 @@ private slots:
         QTest::newRow("the 12 line returned, edited and lowered to 2")
             << QStringList{"Sugar 5 10 0 1", "Sugar 3 12 6 1"} << "0 3" << true << "2" << false << QStringList{"3.0 0.0 3.0"}
             << QStringList{"2.0 at 12.00 less 4.00 = 20.00", "refund 20.00"} << QStringList{"5.0 0.0 5.0", "3.0 2.0 1.0"};
+        // Two lines at one price told apart by their discount: each return counts against its
+        // own, so the refunds add up to the sale (120, 380), in either order.
+        QTest::newRow("sugar at 40 less 10 and less 30, the second returned, then every balance")
+            << QStringList{"Sugar 2 40 10 1", "Sugar 2 40 30 1"} << "0 2" << false << "*" << false
+            << QStringList{"2.0 0.0 2.0", "2.0 2.0 0.0"} << QStringList{"2.0 at 40.00 less 10.00 = 70.00", "refund 70.00"}
+            << QStringList{"2.0 2.0 0.0", "2.0 2.0 0.0"};
+        QTest::newRow("sugar at 100 less 20 and less 0, the second returned, then every balance")
+            << QStringList{"Sugar 2 100 20 1", "Sugar 2 100 0 1"} << "0 2" << false << "*" << false
+            << QStringList{"2.0 0.0 2.0", "2.0 2.0 0.0"} << QStringList{"2.0 at 100.00 less 20.00 = 180.00", "refund 180.00"}
+            << QStringList{"2.0 2.0 0.0", "2.0 2.0 0.0"};
+        QTest::newRow("sugar at 100 less 0 and less 20, the second returned, then every balance")
+            << QStringList{"Sugar 2 100 0 1", "Sugar 2 100 20 1"} << "0 2" << false << "*" << false
+            << QStringList{"2.0 0.0 2.0", "2.0 2.0 0.0"} << QStringList{"2.0 at 100.00 less 0.00 = 200.00", "refund 200.00"}
+            << QStringList{"2.0 2.0 0.0", "2.0 2.0 0.0"};
+        QTest::newRow("sugar at 40 less 10 and less 30, the second returned, edited and lowered to 1")
+            << QStringList{"Sugar 2 40 10 1", "Sugar 2 40 30 1"} << "0 2" << true << "1" << false
+            << QStringList{"2.0 0.0 2.0"} << QStringList{"1.0 at 40.00 less 15.00 = 25.00", "refund 25.00"}
+            << QStringList{"2.0 0.0 2.0", "2.0 1.0 1.0"};
     }
     void returnsCountAgainstTheirLine() {
         QFETCH(QStringList, sale);
@@ -1294,6 +1312,127 @@ private slots:
                 QVERIFY2(thousandths(item.balance) == sold - store->taken(row, backend->own), qPrintable(where));
                 QVERIFY2(thousandths(item.qty) <= thousandths(item.balance), qPrintable(where));
             }
+        }
+    }
+
+    // Documents of one to four lines of one product at one or two prices and discounts, returned
+    // in random parts by new returns and edits that lower a stored one, until everything is
+    // back, worked out as the return form does. Lines are told apart only by what a stored
+    // return keeps (price and discount share), so lines at one price whose discounts stand in
+    // the same ratio to their quantities are one group. After every return: each group's
+    // balances add up to what the model says is left of it, no line counts more returned than
+    // it sold, and every quantity up to a line's balance is taken; at the end the refunds add
+    // up to the document's total, to the paisa.
+    void returnsAgainstAModel_data() {
+        QTest::addColumn<quint32>("seed");
+        for (const quint32 seed : {7u, 92u, 2026u}) QTest::addRow("seed %u", seed) << seed;
+    }
+    void returnsAgainstAModel() {
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
+        const QList<double> quantities{0.5, 1, 1.5, 2, 3};
+        const QList<double> discounts{0, 5, 10, 15}; // below the value of every line
+        const auto halves = [](Quantity q) { return q.thousandths() / 500; }; // every quantity here is a multiple of 0.5
+        for (int doc = 0; doc < 150; ++doc) {
+            QList<DocumentLine> document;
+            const double prices[] = {40, random.bounded(2) ? 48.0 : 40.0};
+            const double lineDiscounts[] = {discounts[random.bounded(4)], discounts[random.bounded(4)]};
+            const int count = 1 + int(random.bounded(4));
+            for (int i = 0; i < count; ++i)
+                document.append(line(product("sugar", 1), 1, quantities[random.bounded(quantities.size())],
+                                     prices[random.bounded(2)], lineDiscounts[random.bounded(2)]));
+            // Each line's group: the first line at its price whose discount per unit is its own.
+            QList<qsizetype> group(count);
+            for (qsizetype i = 0; i < count; ++i) {
+                group[i] = i;
+                for (qsizetype j = 0; j < i; ++j) {
+                    const DocumentLine& a = document[i];
+                    const DocumentLine& b = document[j];
+                    if (a.price == b.price && a.discount * b.quantity == b.discount * a.quantity) {
+                        group[i] = group[j];
+                        break;
+                    }
+                }
+            }
+            QHash<qsizetype, qint64> left; // what is left of each group, in halves
+            Money documentTotal;
+            for (qsizetype i = 0; i < count; ++i) {
+                left[group[i]] += halves(Quantity::of(document[i].quantity));
+                documentTotal += Money::of(document[i].price).times(document[i].quantity) - Money::of(document[i].discount);
+            }
+            QList<MemoryReturns::Stored> returns;
+            QHash<QString, QList<qsizetype>> groupsOf; // the group each returned line was typed in
+            const auto before = [&](const QString& except) {
+                QList<MemoryReturns::Stored> others = returns;
+                others.removeIf([&](const MemoryReturns::Stored& r) { return r.uuid == except; });
+                return ReturnedBefore::of(others, "doc", [](const MemoryReturns::Stored&) { return QStringLiteral("doc"); });
+            };
+            // Types `typed` halves in `row` as a clerk would: taken as typed, with no message.
+            const auto typeIn = [](ReturnItemUI& row, qint64 typed) {
+                return !setReturnQuantity(row, formats::numberText(double(typed) / 2)) &&
+                       Quantity::of(row.qty) == Quantity::fromThousandths(typed * 500);
+            };
+            for (int step = 0;; ++step) {
+                const QString where = QStringLiteral("seed %1, document %2, step %3").arg(seed).arg(doc).arg(step);
+                // What the returns now count against each line, and the balances a new return shows.
+                QList<ReturnItemUI> lines = returnLinesFor(document, before({}));
+                QHash<qsizetype, qint64> shown;
+                for (qsizetype i = 0; i < count; ++i) {
+                    QVERIFY2(!(Quantity::of(lines[i].returnedBefore) > Quantity::of(document[i].quantity)),
+                             qPrintable(where + ": a line returned beyond what it sold"));
+                    shown[group[i]] += halves(Quantity::of(lines[i].balance));
+                }
+                QVERIFY2(shown == left, qPrintable(where + ": the balances are not what is left"));
+                bool allBack = true;
+                for (const qint64 halvesLeft : left) allBack = allBack && halvesLeft == 0;
+                if (allBack) break;
+                QVERIFY2(step < 100, qPrintable(where + ": never all returned"));
+                const bool finish = step >= 12;
+                if (!finish && !returns.isEmpty() && random.bounded(4) == 0) {
+                    // An edit: each line of a stored return kept or lowered, never to nothing.
+                    MemoryReturns::Stored& edited = returns[random.bounded(qsizetype(returns.size()))];
+                    QList<ReturnItemUI> rows = returnLinesForEdit(edited.items, document, before(edited.uuid));
+                    QList<DocumentLine> items;
+                    for (qsizetype r = 0; r < rows.size(); ++r) {
+                        const qint64 stored = halves(Quantity::of(rows[r].qty));
+                        const qint64 kept = 1 + qint64(random.bounded(stored));
+                        QVERIFY2(typeIn(rows[r], kept), qPrintable(where + ": a lowered quantity refused"));
+                        left[groupsOf[edited.uuid][r]] += stored - kept;
+                    }
+                    refundTotal(rows);
+                    for (const ReturnItemUI& row : rows) items.append(row.toModel());
+                    edited.items = items;
+                    continue;
+                }
+                // A new return: some lines (every balance at the end), each up to its balance.
+                QList<DocumentLine> items;
+                QList<qsizetype> groups;
+                for (qsizetype i = 0; i < count; ++i) {
+                    const qint64 balance = halves(Quantity::of(lines[i].balance));
+                    if (balance == 0 || (!finish && random.bounded(2))) continue;
+                    const qint64 typed = finish ? balance : 1 + qint64(random.bounded(balance));
+                    QVERIFY2(typeIn(lines[i], typed), qPrintable(where + ": a valid return refused"));
+                    left[group[i]] -= typed;
+                    groups.append(group[i]);
+                }
+                refundTotal(lines);
+                for (const ReturnItemUI& row : lines)
+                    if (row.qty > 0) items.append(row.toModel());
+                if (items.isEmpty()) continue;
+                const QString uuid = QStringLiteral("r%1").arg(step);
+                returns.append({uuid, items});
+                groupsOf[uuid] = groups;
+            }
+            Money refunded;
+            for (const MemoryReturns::Stored& r : returns)
+                for (const DocumentLine& l : r.items) {
+                    QVERIFY2(l.total >= 0, qPrintable(QStringLiteral("seed %1, document %2: a refund below 0").arg(seed).arg(doc)));
+                    refunded += Money::of(l.total);
+                }
+            QVERIFY2(refunded == documentTotal, qPrintable(QStringLiteral("seed %1, document %2: refunded %3 of %4")
+                                                               .arg(seed)
+                                                               .arg(doc)
+                                                               .arg(refunded.text(), documentTotal.text())));
         }
     }
 
