@@ -411,6 +411,31 @@ private slots:
         }
     }
 
+    // Lines that each fit but add up to more than any amount field takes: Save refuses the
+    // bill under its total before any payment is asked, and nothing is stored.
+    void billTotalTooLargeRefused_data() { kinds_data(); }
+    void billTotalTooLargeRefused() {
+        QFETCH(bool, estimate);
+        signIn("staff", 1);
+        DocumentFormScreen* form = open(estimate);
+        form->chooseCustomer(customer("c-meena"));
+        form->addLine(line(1, 999999999999.99));
+        DocumentItemUI salt = line(1, 0.01);
+        salt.product->uuid = "p-salt";
+        salt.productId = 502;
+        form->addLine(salt);
+        QCOMPARE(form->items().size(), 2);
+        form->save();
+        settle();
+        QCOMPARE(form->totalsCard()->totalError(), QString("Amount is too large"));
+        QVERIFY(!QApplication::activeModalWidget()); // no payment dialog offered the total
+        QVERIFY(!form->isSaving());
+        QVERIFY(storedNumbers(estimate).isEmpty());
+        // A line less: the total fits again and the message goes.
+        form->removeItem(1);
+        QCOMPARE(form->totalsCard()->totalError(), QString());
+    }
+
     void paidAmountRefused_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
