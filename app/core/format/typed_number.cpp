@@ -1,5 +1,7 @@
 #include "core/format/typed_number.h"
 
+#include "core/format/money.h"
+
 #include <QByteArray>
 
 #include <cmath>
@@ -43,8 +45,12 @@ TypedNumber readTyped(const QString& text, double fallback, bool strict) {
 bool readsAsNumber(const QString& text) { return readAsNumber(text.trimmed()).has_value(); }
 
 bool fitsMoney(double amount) {
-    constexpr double kLimit = 9007199254740992.0 / 100; // 2^53 paise
-    return std::isfinite(amount) && std::fabs(amount) < kLimit;
+    // ₹999,999,999,999.99: fourteen digits, within the fifteen a double always keeps, so every
+    // amount up to it is stored and sent as a number of rupees that reads back to the paisa.
+    // The amount counts as it is rounded to paise, as every calculation rounds it (a quantity
+    // times a price lands a hair off its decimal value).
+    constexpr qint64 kLargestPaise = 99'999'999'999'999;
+    return std::isfinite(amount) && decimal::rounded(std::fabs(amount), 2) <= kLargestPaise;
 }
 
 QString tooLargeMessage() { return QStringLiteral("Amount is too large"); }

@@ -18,8 +18,9 @@ TypedNumber readTyped(const QString& text, double fallback, bool strict = false)
 // not.
 bool readsAsNumber(const QString& text);
 
-// Whether an amount of money fits: finite and below 2^53 paise, so that the stored double
-// keeps every paisa of it.
+// Whether an amount of money fits: finite and, rounded to paise, at most ₹999,999,999,999.99
+// either way, so that the double of rupees it is stored and sent as keeps every paisa of it.
+// Every amount field, line, bill total and payment is held to it.
 bool fitsMoney(double amount);
 // "Amount is too large": the message under a field whose amount does not fit.
 QString tooLargeMessage();

@@ -227,3 +227,8 @@ std::optional<QString> validateBillDiscount(double discount) {
     if (!formats::fitsMoney(discount)) return formats::tooLargeMessage();
     return std::nullopt;
 }
+
+std::optional<QString> validateBillTotals(const BillTotals& totals) {
+    if (!formats::fitsMoney(totals.subtotal) || !formats::fitsMoney(totals.total)) return formats::tooLargeMessage();
+    return std::nullopt;
+}

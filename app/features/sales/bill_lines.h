@@ -137,3 +137,6 @@ bool isTooLargeMessage(const QString& text);
 std::optional<LineRefusal> tooLargeWhileTyping(double qty, double price, double discount);
 // A bill discount must not be negative and must fit.
 std::optional<QString> validateBillDiscount(double discount);
+// A bill whose lines each fit may add up to more than fits: its subtotal and total are stored
+// and sent too, so such a bill is refused at Save ("Amount is too large").
+std::optional<QString> validateBillTotals(const BillTotals& totals);

@@ -2,6 +2,7 @@
 #include "core/theme/app_theme.h"
 
 #include "core/format/formats.h"
+#include "core/format/typed_number.h"
 #include "core/navigation/navigator.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/discard.h"
@@ -222,6 +223,12 @@ void ReturnFormScreen::_build() {
     _refundLabel = new widgets::TextLabel(this);
     _refundLabel->setFont(bold);
     layout->addWidget(_refundLabel);
+    _refundError = new widgets::TextLabel(this);
+    _refundError->setObjectName(QStringLiteral("RefundError"));
+    _refundError->setWordWrap(true);
+    _refundError->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::current().errorText.name()));
+    _refundError->hide();
+    layout->addWidget(_refundError);
 
     _save = new QPushButton(_edit ? QStringLiteral("Update Return") : QStringLiteral("Save Return"), this);
     _save->setAccessibleName(_save->text());
@@ -426,6 +433,7 @@ void ReturnFormScreen::_recalculate() {
         labels[3]->setText(QStringLiteral("Price: ₹") + formats::numberText(line.price));
     }
     if (_refundLabel) _refundLabel->setText(QStringLiteral("Refund: ") + formats::money(_refund));
+    if (_refundError) _refundError->hide();
 }
 
 QCoro::Task<void> ReturnFormScreen::save() { return _store(); }
@@ -471,6 +479,13 @@ QCoro::Task<void> ReturnFormScreen::_store() {
             _message(changed);
             co_return;
         }
+    }
+    // Lines that each fit may add up to a refund that does not: refused under the refund, and
+    // nothing is stored.
+    if (!formats::fitsMoney(_refund)) {
+        _refundError->setText(formats::tooLargeMessage());
+        _refundError->show();
+        co_return;
     }
     QList<DocumentLine> kept;
     for (const ReturnItemUI& line : _items)

@@ -108,6 +108,8 @@ public:
     // The quantity field of line `row`.
     QLineEdit* quantityField(int row) const;
     QLabel* notice() const { return _notice; }
+    // The message under the refund: a refund too large to store is refused at Save.
+    QLabel* refundError() const { return _refundError; }
     // The picker's entries: the documents read so far of those offered.
     listkit::PagesModel<ReturnSource>* entries() const { return _entries; }
     // How many entries the picker reads at a time.
@@ -151,6 +153,7 @@ private:
     QList<QLineEdit*> _quantityFields;
     QList<QList<QLabel*>> _lineLabels;
     QLabel* _refundLabel = nullptr;
+    QLabel* _refundError = nullptr;
     QPushButton* _save = nullptr;
 };
 

@@ -914,6 +914,12 @@ QCoro::Task<void> CounterScreen::_pay(QPointer<QDialog> sheet) {
         widgets::showSnackBar(over, QStringLiteral("Add items"));
         co_return;
     }
+    // Lines that each fit may add up to a total that does not: refused before the payment
+    // dialog is offered it, and nothing is stored.
+    if (const std::optional<QString> tooLarge = validateBillTotals(_bill->totals())) {
+        widgets::showSnackBar(over, *tooLarge);
+        co_return;
+    }
     _bill->setSaving(true);
     QPointer<CounterPaymentDialog> dialog = new CounterPaymentDialog(heads, _bill->accountHead(), _bill->totals().total, _kind.recordsPayment, over);
     // No answer when the dialog is destroyed with the screen.

@@ -34,6 +34,7 @@
 #include "features/sales/widgets/line_item_dialog.h"
 #include "features/sales/widgets/totals_card.h"
 
+#include <QApplication>
 #include <QAbstractProxyModel>
 #include <QAction>
 #include <QCalendarWidget>
@@ -987,6 +988,16 @@ QCoro::Task<void> DocumentFormScreen::_saveRun() {
         _totals->discountRow()->setError(*refusal);
         if (!_wide) setCurrentStep(2);
         _totals->discountField()->setFocus();
+        co_return;
+    }
+    // Lines that each fit may add up to a total that does not: refused under the total before
+    // the payment dialog is offered it, and nothing is stored.
+    if (const std::optional<QString> tooLarge = validateBillTotals(_bill->totals())) {
+        _totals->setTotalError(*tooLarge);
+        if (!_wide) {
+            setCurrentStep(2);
+            if (QWidget* focused = QApplication::focusWidget(); !focused || !focused->isVisible()) _stepSave->setFocus();
+        }
         co_return;
     }
 

@@ -56,6 +56,12 @@ TotalsCard::TotalsCard(QWidget* parent) : QWidget(parent) {
     divider->setFrameShadow(QFrame::Plain);
     column->addWidget(divider);
     _total = totalRow(column, QStringLiteral("Grand Total"), true, this);
+    _totalError = new widgets::TextLabel(this);
+    _totalError->setObjectName(QStringLiteral("TotalError"));
+    _totalError->setWordWrap(true);
+    AppTextStyles::bind(_totalError, AppTextStyles::Kind::error);
+    _totalError->hide();
+    column->addWidget(_totalError);
     connect(_discount->lineEdit(), &QLineEdit::textEdited, this, &TotalsCard::discountEdited);
     setTotals(0, 0);
 }
@@ -63,8 +69,18 @@ TotalsCard::TotalsCard(QWidget* parent) : QWidget(parent) {
 QLineEdit* TotalsCard::discountField() const { return _discount->lineEdit(); }
 
 void TotalsCard::setTotals(double subtotal, double total) {
+    if (subtotal != _shownSubtotal || total != _shownTotal) setTotalError(QString());
+    _shownSubtotal = subtotal;
+    _shownTotal = total;
     widgets::showFigure(_subtotal, QStringLiteral("Subtotal"), formats::money(subtotal));
     widgets::showFigure(_total, QStringLiteral("Grand Total"), formats::money(total));
 }
+
+void TotalsCard::setTotalError(const QString& message) {
+    _totalError->setText(message);
+    _totalError->setVisible(!message.isEmpty());
+}
+
+QString TotalsCard::totalError() const { return _totalError->isHidden() ? QString() : _totalError->text(); }
 
 } // namespace saleswidgets

@@ -20,6 +20,9 @@
 #include "core/state/provider.h"
 #include "core/widgets/snack_bar.h"
 #include "features/categories/category_kind.h"
+#include "core/format/formats.h"
+#include "core/format/money.h"
+#include "features/products/product_kind.h"
 #include "features/products/product_provider.h"
 #include "features/products/screens/product_form_screen.h"
 #include "features/products/screens/product_list_screen.h"
@@ -29,6 +32,7 @@
 #include "support/fake_sync_routes.h"
 #include "support/test_environment.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -210,6 +214,53 @@ private slots:
         QCOMPARE(form->field(field)->lineEdit()->text(), text); // nothing typed is lost
         QVERIFY(stored().isEmpty());
         QCOMPARE(_nav->currentPage(), form);
+    }
+
+    // The largest amount any field takes, typed or pasted as a price: stored and sent as the
+    // field shows it, to the paisa; one paisa more is refused as too large (as is one the old
+    // bound took and stored a paisa short), and nothing is stored.
+    void formKeepsTheLargestPriceToThePaisa_data() {
+        QTest::addColumn<bool>("pasted");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("largest, typed") << false << "999999999999.99" << true;
+        QTest::newRow("largest, pasted") << true << "999999999999.99" << true;
+        QTest::newRow("a paisa more, typed") << false << "1000000000000.00" << false;
+        QTest::newRow("a paisa more, pasted") << true << "1000000000000" << false;
+        QTest::newRow("kept a paisa short by a double") << false << "90071992547409.91" << false;
+    }
+    void formKeepsTheLargestPriceToThePaisa() {
+        QFETCH(bool, pasted);
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        ProductFormScreen* form = openForm();
+        waitForLanguages(form);
+        form->names()->field("en")->lineEdit()->setText("Gold");
+        QLineEdit* price = form->field("Sale Price")->lineEdit();
+        if (pasted) {
+            QGuiApplication::clipboard()->setText(text);
+            QTest::keyClick(price, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(price, text);
+        }
+        QCOMPARE(price->text(), text);
+        awaitTask(form->save());
+        if (!taken) {
+            QCOMPARE(form->field("Sale Price")->error(), QString("Amount is too large"));
+            QVERIFY(stored().isEmpty());
+            return;
+        }
+        QCOMPARE(form->field("Sale Price")->error(), QString());
+        const QList<Product> all = stored();
+        QCOMPARE(all.size(), 1);
+        QCOMPARE(formats::money(all[0].salePrice), QString("₹999999999999.99"));
+        QCOMPARE(Money::of(all[0].salePrice).paise(), qint64(99999999999999));
+        // As it is sent: the number's text, and the double the server reads back from it.
+        const std::optional<ProductEntity> entity = ProductKind::findByUuid(all[0].uuid);
+        QVERIFY(entity);
+        const std::string sent = ProductKind::pushBody(*entity, "till-1")["sale_price"].dump();
+        QCOMPARE(QString::fromStdString(sent), QString("999999999999.99"));
+        QCOMPARE(Money::of(jsonio::Json::parse(sent).get<double>()).paise(), qint64(99999999999999));
     }
 
     // A price takes no minus sign from the keys: "-5" typed gives 5, in the extra units' price

@@ -1436,6 +1436,22 @@ private slots:
         }
     }
 
+    // A document whose lines each fit but add up to more than any amount field takes (one
+    // stored before that bound): returning all of it is refused under the refund, and nothing
+    // is stored.
+    void refundTooLargeRefused() {
+        auto store = std::make_shared<MemoryReturns>();
+        store->document = {line(product("gold", 1), 1, 1, 999999999999.99, 0), line(product("salt", 2), 1, 1, 0.01, 0)};
+        auto [form, backend] = memoryReturnForm(store);
+        form->pick("doc-1");
+        typeQuantities(*form, "*");
+        awaitTask(form->save());
+        QCOMPARE(form->refundError()->text(), QString("Amount is too large"));
+        QVERIFY(form->refundError()->isVisibleTo(form.get()));
+        QCOMPARE(store->saves, 0);
+        QCOMPARE(form->saveButton()->text(), QString("Save Return"));
+    }
+
     // Earlier returns that cannot be read: the form says so and takes no quantity; a failed
     // save is said in a snack bar and the form keeps what was typed.
     void failures() {

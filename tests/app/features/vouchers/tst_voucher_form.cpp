@@ -771,6 +771,7 @@ private slots:
         QTest::newRow("too large for a number") << "1e400" << "Enter a valid number";
         QTest::newRow("negative") << "-50" << "Amount cannot be negative";
         QTest::newRow("too large") << "1e15" << "Amount is too large";
+        QTest::newRow("a paisa past the largest amount") << "1000000000000.00" << "Amount is too large";
     }
     void amountIsValidated() {
         QFETCH(QString, typed);

@@ -366,17 +366,20 @@ private slots:
         QTest::addColumn<bool>("withCustomer");
         QTest::addColumn<bool>("withBranch");
         QTest::addColumn<bool>("withLines");
+        QTest::addColumn<bool>("pastTheLargest"); // two lines that each fit, adding up past it
         QTest::addColumn<QString>("message");
-        QTest::newRow("no heads") << false << true << true << true << "Please wait, loading account heads...";
-        QTest::newRow("nothing chosen") << true << false << false << false << "Select customer";
-        QTest::newRow("no branch") << true << true << false << true << "Select branch";
-        QTest::newRow("empty cart") << true << true << true << false << "Add items";
+        QTest::newRow("no heads") << false << true << true << true << false << "Please wait, loading account heads...";
+        QTest::newRow("nothing chosen") << true << false << false << false << false << "Select customer";
+        QTest::newRow("no branch") << true << true << false << true << false << "Select branch";
+        QTest::newRow("empty cart") << true << true << true << false << false << "Add items";
+        QTest::newRow("total past the largest amount") << true << true << true << false << true << "Amount is too large";
     }
     void payRefusals() {
         QFETCH(bool, withHeads);
         QFETCH(bool, withCustomer);
         QFETCH(bool, withBranch);
         QFETCH(bool, withLines);
+        QFETCH(bool, pastTheLargest);
         QFETCH(QString, message);
         if (withHeads) storeHead("h-cash", "Cash", 3, "cash");
         signIn("shop_admin", std::nullopt);
@@ -384,6 +387,19 @@ private slots:
         if (withCustomer) screen->chooseCustomer(customer("c-meena"));
         if (withBranch) screen->chooseBranch(branch("b-main"));
         if (withLines) screen->addProduct(product("p-rice"));
+        if (pastTheLargest) {
+            Product gold = product("p-rice");
+            gold.uuid = "p-gold";
+            gold.id = 801;
+            gold.salePrice = 999999999999.99;
+            Product salt = gold;
+            salt.uuid = "p-salt";
+            salt.id = 802;
+            salt.salePrice = 0.01;
+            screen->addProduct(gold);
+            screen->addProduct(salt);
+            QCOMPARE(screen->items().size(), 2);
+        }
         screen->pay();
         QCOMPARE(snackText(screen), message);
         QVERIFY(!shownTopLevel<CounterPaymentDialog>());

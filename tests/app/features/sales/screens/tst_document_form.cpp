@@ -8,6 +8,7 @@
 #include "support/markup_checks.h"
 
 #include "app/core/auth/fake_auth.h"
+#include "core/format/formats.h"
 #include "core/navigation/navigator.h"
 #include "core/objectbox/object_box_store.h"
 #include "core/state/preferences.h"
@@ -27,6 +28,7 @@
 #include "features/sales/screens/sale_form_screen.h"
 #include "features/sales/screens/sale_pos_screen.h"
 #include "features/customers/customer_provider.h"
+#include "features/products/product_kind.h"
 #include "features/products/product_provider.h"
 #include "features/products/screens/product_form_screen.h"
 #include "features/branches/branch_provider.h"
@@ -40,10 +42,12 @@
 #include "support/server_fixture.h"
 
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -348,6 +352,88 @@ private slots:
         QCOMPARE(form->totalsCard()->discountField()->text(), typed); // kept as typed
         QVERIFY(!form->isSaving());
         QVERIFY(storedNumbers(estimate).isEmpty());
+    }
+
+    // The largest amount any field takes, typed or pasted as a line's price: the sale is stored
+    // and sent at it to the paisa (the payment dialog takes the total it offers); one paisa
+    // more is refused under the price.
+    void largestPriceKeptToThePaisa_data() {
+        QTest::addColumn<bool>("pasted");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("largest, typed") << false << "999999999999.99" << true;
+        QTest::newRow("largest, pasted") << true << "999999999999.99" << true;
+        QTest::newRow("a paisa more, typed") << false << "1000000000000.00" << false;
+        QTest::newRow("a paisa more, pasted") << true << "1000000000000" << false;
+    }
+    void largestPriceKeptToThePaisa() {
+        QFETCH(bool, pasted);
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        storeProduct("p-gold", "Gold", 40, 601, 5);
+        signIn("staff", 1);
+        DocumentFormScreen* form = open(false);
+        form->chooseCustomer(customer("c-meena"));
+        form->addItemButton()->click();
+        QTRY_VERIFY(qobject_cast<saleswidgets::LineItemDialog*>(QApplication::activeModalWidget()));
+        QPointer<saleswidgets::LineItemDialog> dialog =
+            qobject_cast<saleswidgets::LineItemDialog*>(QApplication::activeModalWidget());
+        dialog->chooseProduct(ProductKind::toModel(*ProductKind::findByUuid("p-gold")));
+        QLineEdit* price = dialog->priceField()->lineEdit();
+        price->clear();
+        if (pasted) {
+            QGuiApplication::clipboard()->setText(text);
+            QTest::keyClick(price, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(price, text);
+        }
+        QCOMPARE(price->text(), text);
+        dialog->submitButton()->click();
+        settle();
+        if (!taken) {
+            QVERIFY2(dialog, "the dialog took the line");
+            QCOMPARE(dialog->priceField()->error(), QString("Amount is too large"));
+            QVERIFY(form->items().isEmpty());
+            dialog->reject();
+            return;
+        }
+        QCOMPARE(form->items().size(), 1);
+        QVERIFY(saveAndClose(form));
+        const SaleEntity entity = SaleKind::box().getAll().front();
+        const Sale sale = SaleKind::toModel(entity);
+        for (double amount : {sale.items.first().price, sale.total, sale.paidAmount})
+            QCOMPARE(formats::money(amount), QString("₹999999999999.99"));
+        // As it is sent: the numbers' text, and the doubles the server reads back from it.
+        const jsonio::Json sent = SaleKind::pushBody(entity, "till-1");
+        for (const jsonio::Json& amount : {sent["total"], sent["paid_amount"], sent["items"][0]["price"]}) {
+            QCOMPARE(QString::fromStdString(amount.dump()), QString("999999999999.99"));
+            QCOMPARE(Money::of(jsonio::Json::parse(amount.dump()).get<double>()).paise(), qint64(99999999999999));
+        }
+    }
+
+    // Lines that each fit but add up to more than any amount field takes: Save refuses the
+    // bill under its total before any payment is asked, and nothing is stored.
+    void billTotalTooLargeRefused_data() { kinds_data(); }
+    void billTotalTooLargeRefused() {
+        QFETCH(bool, estimate);
+        signIn("staff", 1);
+        DocumentFormScreen* form = open(estimate);
+        form->chooseCustomer(customer("c-meena"));
+        form->addLine(line(1, 999999999999.99));
+        DocumentItemUI salt = line(1, 0.01);
+        salt.product->uuid = "p-salt";
+        salt.productId = 502;
+        form->addLine(salt);
+        QCOMPARE(form->items().size(), 2);
+        form->save();
+        settle();
+        QCOMPARE(form->totalsCard()->totalError(), QString("Amount is too large"));
+        QVERIFY(!QApplication::activeModalWidget()); // no payment dialog offered the total
+        QVERIFY(!form->isSaving());
+        QVERIFY(storedNumbers(estimate).isEmpty());
+        // A line less: the total fits again and the message goes.
+        form->removeItem(1);
+        QCOMPARE(form->totalsCard()->totalError(), QString());
     }
 
     void paidAmountRefused_data() {
