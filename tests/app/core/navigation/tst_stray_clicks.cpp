@@ -300,6 +300,9 @@ private slots:
             {"Enter held down on a form's own button", "form button held"},
             {"Enter held down on a product at the counter", "product held"},
             {"Enter held down in a text of several lines", "text held"},
+            {"Delete on the counter's only cart line, then a letter typed", "cart delete"},
+            {"F8 with the keyboard on the counter's cart, then a letter typed", "cart hold"},
+            {"Delete on a bill form's only line, then Enter", "lines delete"},
         };
         for (const auto& [name, scene] : keyed)
             for (bool bridge : {false, true})
@@ -563,6 +566,36 @@ private slots:
             sendKey(QEvent::KeyPress, Qt::Key_Return, t, "\r");
             holdAfterPress(Qt::Key_Return, t);
             QCOMPARE(note->blockCount(), 5);
+        } else if (scene == "cart delete" || scene == "cart hold") {
+            // The cart's only line goes under the keyboard: the keyboard goes to Search / Scan,
+            // where the letter typed next is searched for.
+            SalePosScreen* screen = openCounter();
+            screen->chooseCustomer(CustomerKind::toModel(*CustomerKind::findByUuid("c-meena")));
+            screen->chooseBranch(BranchKind::toModel(*BranchKind::findByUuid("b-main")));
+            screen->removeItem(1);
+            screen->cartView()->setCurrentIndex(screen->cartView()->model()->index(0, 0));
+            screen->cartView()->setFocus(Qt::TabFocusReason);
+            typeKey(scene == "cart delete" ? Qt::Key_Delete : Qt::Key_F8, later());
+            QVERIFY(screen->items().isEmpty());
+            QCOMPARE(QApplication::focusWidget(), screen->searchField());
+            typeKey(Qt::Key_R, later(), "r");
+            QCOMPARE(screen->searchField()->text(), QString("r"));
+        } else if (scene == "lines delete") {
+            // The form's only line goes under the keyboard: the keyboard goes to Add Item, where
+            // Enter opens the next line.
+            FormWorld::signIn("staff", {"sales.manage"}, 1);
+            auto* form = _forms->open(new SaleFormScreen);
+            main()->activateWindow();
+            QVERIFY(keyboardIn(main()));
+            form->addLine(lineOfProduct(ProductKind::toModel(*ProductKind::findByUuid("p-sugar"))));
+            settleEvents();
+            form->linesView()->setCurrentIndex(form->linesView()->model()->index(0, 0));
+            form->linesView()->setFocus(Qt::TabFocusReason);
+            typeKey(Qt::Key_Delete, later());
+            QVERIFY(form->items().isEmpty());
+            QCOMPARE(QApplication::focusWidget(), form->addItemButton());
+            typeKey(Qt::Key_Return, later());
+            QTRY_VERIFY(shown<saleswidgets::LineItemDialog>());
         } else if (scene == "discount enters") {
             // The first Enter asks "Payment Details"; the second, at once, does not answer it.
             storeSupplier("s-hill", "Hill Mills", 21);
