@@ -33,6 +33,7 @@
 #include "features/units/screens/unit_form_screen.h"
 #include "features/auth/widgets/theme_menu_button.h"
 #include "features/units/screens/unit_list_screen.h"
+#include "core/widgets/dialog_result.h"
 #include "support/await_task.h"
 #include "support/server_fixture.h"
 #include "support/window_system.h"
@@ -728,6 +729,24 @@ private slots:
 
     // With no window manager to hand it back, the keyboard returns to the window a dialog was
     // opened over, on the widget that had it, once the dialog is answered.
+    // A dialog that the program closes itself (a wait that ended) while the clerk has turned to
+    // another program leaves that program the keyboard.
+    void aDialogClosedWhileAnotherProgramHasTheKeyboardLeavesIt() {
+        PlainPage* page = openPage();
+        page->field->setFocus(Qt::TabFocusReason);
+        auto* dialog = new QDialog(page);
+        widgets::giveKeyboardBackAfter(dialog);
+        dialog->open();
+        QVERIFY(keyboardIn(dialog));
+        testsupport::windowSystemActivates(nullptr);
+        settleEvents();
+        QVERIFY(!QGuiApplication::focusWindow());
+        dialog->accept();
+        settleEvents();
+        QCOMPARE(QGuiApplication::focusWindow(), nullptr);
+        QCOMPARE(QApplication::activeWindow(), nullptr);
+    }
+
     void theKeyboardComesBackAfterADialog_data() {
         QTest::addColumn<QString>("dialog");
         QTest::newRow("Add Item, a line added by Enter") << "add item";
