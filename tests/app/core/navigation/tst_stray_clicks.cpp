@@ -569,11 +569,12 @@ private slots:
             QCOMPARE(note->blockCount(), 5);
         } else if (scene == "cart delete" || scene == "cart hold") {
             // The cart's only line goes under the keyboard: the keyboard goes to Search / Scan,
-            // where the letter typed next is searched for.
+            // where the letter typed next starts a new search.
             SalePosScreen* screen = openCounter();
             screen->chooseCustomer(CustomerKind::toModel(*CustomerKind::findByUuid("c-meena")));
             screen->chooseBranch(BranchKind::toModel(*BranchKind::findByUuid("b-main")));
             screen->removeItem(1);
+            screen->searchField()->setText("Sugar");
             screen->cartView()->setCurrentIndex(screen->cartView()->model()->index(0, 0));
             screen->cartView()->setFocus(Qt::TabFocusReason);
             typeKey(scene == "cart delete" ? Qt::Key_Delete : Qt::Key_F8, later());
