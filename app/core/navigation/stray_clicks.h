@@ -45,7 +45,8 @@
 // Times are the events' own where both events carry one, else the program's monotonic clock
 // as they arrive: with a screen reader on, the accessibility bridge hands each key on as a
 // copy that carries no time.
-// Events that tests send straight to a widget do not pass through a window and are left alone.
+// Events that tests send straight to a widget do not pass through a window and are left alone
+// (Qt's asking the shortcuts first only notes which key went down).
 
 #include <QtGlobal>
 
