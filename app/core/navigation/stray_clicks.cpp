@@ -9,10 +9,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPersistentModelIndex>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyleHints>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -69,6 +71,25 @@ bool guarding(QWidget* window) {
 }
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+// The widget that a key for `focus` reaches: the one that grabs the keyboard, else an open
+// menu or drop-down list, else `focus`.
+QWidget* receiverOf(QWidget* focus) {
+    if (QWidget* grabber = QWidget::keyboardGrabber()) return grabber;
+    if (QWidget* popup = QApplication::activePopupWidget()) return popup->focusWidget() ? popup->focusWidget() : popup;
+    return focus;
+}
+
+// Whether `w` takes a held key's repeats by design: a step button that repeats, a text of
+// several lines that one may edit (each repeat a new line).
+bool repeatsByDesign(QWidget* w) {
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->autoRepeat();
+    for (int depth = 0; w && depth < 2; ++depth, w = w->parentWidget()) {
+        if (auto* text = qobject_cast<QPlainTextEdit*>(w)) return !text->isReadOnly();
+        if (auto* text = qobject_cast<QTextEdit*>(w)) return !text->isReadOnly();
+    }
+    return false;
+}
 
 // At most this long (ms) between a key's release and its press again for the two to be one
 // repeat of a held key: the window system sends both at once, while a hand that lets go and
@@ -200,8 +221,11 @@ public:
                 return fromKeyboard(static_cast<QWindow*>(watched), static_cast<QKeyEvent*>(event));
             return false;
         case QEvent::ShortcutOverride:
-            // Taken here, the key triggers no shortcut of a window that a dialog blocks.
-            if (watched->isWidgetType() && blockerOf(static_cast<QWidget*>(watched)->window())) {
+            // Taken here, the key triggers no shortcut: of a window that a dialog blocks, nor
+            // a repeat that the held-key rule keeps from acting. It then goes on to the window,
+            // which drops it.
+            if (watched->isWidgetType() && (blockerOf(static_cast<QWidget*>(watched)->window()) ||
+                                            beforeShortcuts(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event)))) {
                 event->accept();
                 return true;
             }
@@ -291,6 +315,50 @@ private:
         }
     }
 
+    // Whether a press of `key` is a repeat of the key held down, and whether the held-key rule
+    // keeps it from acting; `focus` is the widget of `top` that has the keyboard. Where each
+    // key went down, its repeats act there only, never on what its press opened or returned to
+    // (an Enter held on a question's button would go on to press the button of the window
+    // beneath). A held Enter acts once: its repeats act nowhere, also where it went down (on a
+    // button, the menu that the button opened, a list, a form's Enter), but on a step button
+    // that repeats by design and in a text of several lines. A repeat is a release and a press
+    // of the key that come together; the window system marks most, but not always the first.
+    struct Pressed {
+        bool repeat = false;
+        bool drop = false;
+    };
+    Pressed pressed(QWidget* top, QWidget* focus, const QKeyEvent* key) {
+        const bool popup = top && top->windowType() == Qt::Popup;
+        QWidget* screen = top ? screenOf(focus ? focus : top) : nullptr;
+        const Moment now = Moment::of(key);
+        Pressed p;
+        p.repeat = _held.key == key->key() &&
+                   (key->isAutoRepeat() || (!_held.down && _held.released.within(now, kRepeatGap)));
+        if (!p.repeat) {
+            _held = {key->key(), screen, popup, true, {}};
+            return p;
+        }
+        _held.down = true;
+        p.drop = (!_held.popup && !popup && !(_held.screen && _held.screen == screen && screen->isVisible())) ||
+                 (isEnter(key->key()) && !repeatsByDesign(receiverOf(focus)));
+        return p;
+    }
+
+    // A press as Qt asks the focused widget whether it takes it before the shortcuts do, which
+    // the window system's keys meet before the window gets them; true: it triggers no shortcut.
+    // The press is judged here once and the window, which gets it next, keeps the verdict. A
+    // key that a window handed on (the accessibility bridge's copy) meets this after the
+    // window let it through, and goes on to the shortcuts.
+    bool beforeShortcuts(QWidget* focus, const QKeyEvent* key) {
+        if (_atWindow.valid && _atWindow.key == key->key() && _atWindow.autoRepeat == key->isAutoRepeat()) {
+            _atWindow.valid = false;
+            return false;
+        }
+        const Pressed p = pressed(focus->window(), focus, key);
+        _judged = {true, key->key(), key->isAutoRepeat(), p};
+        return p.drop;
+    }
+
     // A key as a window gets it; true: it goes nowhere.
     bool fromKeyboard(QWindow* window, QKeyEvent* key) {
         QWidget* top = widgetOf(window);
@@ -299,28 +367,29 @@ private:
         // as the clerk types; a key there is taken as a key of the screen beneath.
         const bool popup = top && top->windowType() == Qt::Popup;
         QWidget* screen = top ? screenOf(focus ? focus : top) : nullptr;
-        // Where each key went down: its repeats act there only, never on what its press
-        // opened or returned to (an Enter held on a question's button would go on to press
-        // the button of the window beneath). A repeat is a release and a press of the key
-        // that come together; the window system marks most, but not always the first.
         const Moment now = Moment::of(key);
-        bool repeat = false;
+        _atWindow.valid = false;
         if (key->type() == QEvent::KeyPress) {
-            repeat = _held.key == key->key() &&
-                     (key->isAutoRepeat() || (!_held.down && _held.released.within(now, kRepeatGap)));
-            if (!repeat) {
-                _held = {key->key(), screen, popup, true, {}};
-            } else {
-                _held.down = true;
-                if (!_held.popup && !popup && !(_held.screen && _held.screen == screen && screen->isVisible()))
-                    return true;
+            // Judged already as the shortcuts were asked, else judged now.
+            Pressed p;
+            if (_judged.valid && _judged.key == key->key() && _judged.autoRepeat == key->isAutoRepeat())
+                p = _judged.verdict;
+            else
+                p = pressed(top, focus, key);
+            _judged.valid = false;
+            if (p.drop) return true;
+        } else {
+            _judged.valid = false;
+            if (_held.key == key->key()) {
+                _held.down = false;
+                _held.released = now;
             }
-        } else if (_held.key == key->key()) {
-            _held.down = false;
-            _held.released = now;
         }
         if (guarding(top) || blockerOf(top)) return true;
-        if (key->type() != QEvent::KeyPress || !isEnter(key->key()) || !top || popup) return false;
+        if (key->type() != QEvent::KeyPress || !isEnter(key->key()) || !top || popup) {
+            if (key->type() == QEvent::KeyPress) _atWindow = {true, key->key(), key->isAutoRepeat()};
+            return false;
+        }
         // An Enter soon after one that closed its screen or dialog, or opened another, goes
         // nowhere: it would act on what the first returned to or answer what it asked. The
         // interval counts from the last Enter that acted, so one that went nowhere does not
@@ -334,9 +403,6 @@ private:
                                !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
                            ? static_cast<QAbstractButton*>(focus)
                            : nullptr;
-        // Held down, it presses the button once, as a held Space does, unless the button
-        // repeats (a step button): its repeats press nothing.
-        if (button && repeat && !button->autoRepeat()) return true;
         _enter = now;
         _enterScreen = screen;
         _enterAimed = true;
@@ -344,6 +410,7 @@ private:
             button->click();
             return true;
         }
+        _atWindow = {true, key->key(), key->isAutoRepeat()};
         return false;
     }
 
@@ -362,6 +429,19 @@ private:
     bool _enterAimed = false;
     Moment _enter;
     QPointer<QWidget> _enterScreen;
+    // A press judged as the shortcuts were asked, which the window gets next.
+    struct Judged {
+        bool valid = false;
+        int key = 0;
+        bool autoRepeat = false;
+        Pressed verdict;
+    } _judged;
+    // A press that the window let through, which then asks the shortcuts.
+    struct AtWindow {
+        bool valid = false;
+        int key = 0;
+        bool autoRepeat = false;
+    } _atWindow;
     // The key pressed last: the screen or dialog it went down on, whether it is down, and
     // when it was let go (its repeats keep it where it went down).
     struct Held {

@@ -31,6 +31,10 @@
 //    would act on what the first returned to, or answer what it asked unseen); the interval
 //    counts from the Enter that acted, never from one that went nowhere;
 //  - a key's repeats (a key held down) act only on the screen or dialog where it went down;
+//    a held Enter acts once: its repeats act nowhere (on a button, a menu that its press
+//    opened, a list, a field, a form's Enter), but on a step button that repeats by design and
+//    in a text of several lines. The window system asks the shortcuts before the window gets
+//    a key: a repeat that the rule stops triggers no shortcut either;
 //  - Enter or Return (the keypad's too) on a focused push button or tool button presses that
 //    button, as Space does, on every screen and in every dialog; elsewhere (a field, a list, a
 //    dialog's default button taking Enter from its fields) Enter does what it does;
@@ -41,7 +45,8 @@
 // Times are the events' own where both events carry one, else the program's monotonic clock
 // as they arrive: with a screen reader on, the accessibility bridge hands each key on as a
 // copy that carries no time.
-// Events that tests send straight to a widget do not pass through a window and are left alone.
+// Events that tests send straight to a widget do not pass through a window and are left alone
+// (Qt's asking the shortcuts first only notes which key went down).
 
 #include <QtGlobal>
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
+#include <QWindow>
 
 #include <memory>
 
@@ -21,10 +22,18 @@ void giveKeyboardBackAfter(QDialog* dialog) {
     QPointer<QWidget> over = parent->window();
     QWidget* had = QApplication::focusWidget();
     QPointer<QWidget> back = had && had->window() == over ? had : over->focusWidget();
-    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, over, back] {
+    // Whether the dialog has the keyboard, as it last stood while the dialog showed: the
+    // window system takes it away as the dialog hides, before or after the answer comes.
+    auto keyboard = std::make_shared<bool>(false);
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, dialog, [dialog, keyboard](QWindow* now) {
+        if (!dialog->isHidden()) *keyboard = now && now == dialog->windowHandle();
+    });
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, over, back, keyboard] {
         if (!over || !over->isVisible()) return;
-        // The keyboard is the program's to hand on only while it was in the dialog: never taken
-        // from another program that the clerk turned to meanwhile.
+        // The keyboard is the program's to hand on only when it was in the dialog as it closed:
+        // never taken from another program that the clerk turned to meanwhile, which the
+        // program's closing the dialog (a save that ended, a sync) does not call back.
+        if (!*keyboard) return;
         if (QWidget* active = QApplication::activeWindow(); active && active != dialog) return;
         // A dialog that the answer opened (the next question) keeps it.
         if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != dialog && modal->isVisible()) return;

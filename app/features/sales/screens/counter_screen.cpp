@@ -616,6 +616,11 @@ void CounterScreen::_renderTotals() {
     _cartButton->setText(QStringLiteral("₹") + formats::whole(total));
     _cartButton->setAccessibleName(QStringLiteral("Cart ₹") + formats::whole(total));
     static_cast<CartButton*>(_cartButton)->setBadge(static_cast<int>(_bill->lines().size()));
+    // The cart emptied under the keyboard (its last line removed, the sale held): the keyboard
+    // goes to Search / Scan, where the next line is made, not to the label the stack shows. It
+    // arrives as by Tab, its text selected, so that what is typed next is a new search.
+    if (_bill->lines().isEmpty() && _cartView->isAncestorOf(window()->focusWidget()) && _search->isVisible())
+        _search->setFocus(Qt::TabFocusReason);
     _cartStack->setCurrentIndex(_bill->lines().isEmpty() ? 0 : 1);
     if (_sheet) {
         if (auto* heading = _sheet->findChild<QLabel*>(QStringLiteral("SheetHeading")))

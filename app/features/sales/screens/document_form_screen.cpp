@@ -694,6 +694,10 @@ QList<QPushButton*> DocumentFormScreen::holdChips() const { return _chips; }
 
 void DocumentFormScreen::_renderLines() {
     _lines->linesModel()->setLines(_bill->lines(), _language);
+    // The lines emptied under the keyboard (the last one removed): the keyboard goes to Add
+    // Item, where the next line is made, not to the label the stack shows.
+    if (_bill->lines().isEmpty() && _lines->isAncestorOf(window()->focusWidget()) && _addItem->isVisible())
+        _addItem->setFocus(Qt::TabFocusReason);
     _linesStack->setCurrentIndex(_bill->lines().isEmpty() ? 0 : 1);
 }
 

@@ -23,6 +23,7 @@
 #include "features/sales/screens/cart_line_dialog.h"
 #include "features/sales/screens/pos_cart.h"
 #include "features/sales/screens/pos_pickers.h"
+#include "features/sales/screens/pos_product_grid.h"
 #include "features/sales/screens/sale_form_screen.h"
 #include "features/sales/screens/sale_pos_screen.h"
 #include "features/sales/widgets/bill_dialogs.h"
@@ -30,13 +31,18 @@
 #include "features/sales/widgets/document_lines_view.h"
 #include "features/sales/widgets/totals_card.h"
 #include "features/units/screens/unit_form_screen.h"
+#include "features/auth/widgets/theme_menu_button.h"
 #include "features/units/screens/unit_list_screen.h"
+#include "core/widgets/dialog_result.h"
 #include "support/await_task.h"
 #include "support/server_fixture.h"
+#include "support/window_system.h"
 
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyleHints>
@@ -111,7 +117,7 @@ QPointer<QWidget> mainWindow;
 bool bridgeKeys = false;
 
 // A key pressed (or let go, or repeated while held) at `time` (ms), as the window system hands
-// it to the window that has the keyboard.
+// it to the window that has the keyboard, asking the shortcuts first.
 void sendKey(QEvent::Type type, int key, ulong time, const QString& text = {}, bool repeat = false) {
     QWindow* window = QGuiApplication::focusWindow();
     if (!window && mainWindow) window = mainWindow->windowHandle();
@@ -120,9 +126,7 @@ void sendKey(QEvent::Type type, int key, ulong time, const QString& text = {}, b
     if (bridgeKeys) {
         QCoreApplication::postEvent(window, new QKeyEvent(type, key, Qt::NoModifier, text, repeat));
     } else {
-        QKeyEvent event(type, key, Qt::NoModifier, text, repeat);
-        event.setTimestamp(time);
-        QCoreApplication::sendEvent(window, &event);
+        testsupport::windowSystemKey(window, time, type, key, text, repeat);
     }
     settleEvents();
 }
@@ -293,6 +297,13 @@ private slots:
             {"Enter twice in the date dialog", "date enters"},
             {"Enter twice in Add Item with a product picked", "add enters"},
             {"Enter twice in a bill's Discount", "discount enters"},
+            {"Enter held down on a tool button that opens a menu", "menu held"},
+            {"Enter held down on a form's own button", "form button held"},
+            {"Enter held down on a product at the counter", "product held"},
+            {"Enter held down in a text of several lines", "text held"},
+            {"Delete on the counter's only cart line, then a letter typed", "cart delete"},
+            {"F8 with the keyboard on the counter's cart, then a letter typed", "cart hold"},
+            {"Delete on a bill form's only line, then Enter", "lines delete"},
         };
         for (const auto& [name, scene] : keyed)
             for (bool bridge : {false, true})
@@ -483,6 +494,110 @@ private slots:
             QCOMPARE(page->edits, 1);
             typeKey(Qt::Key_Return, up + 150);
             QCOMPARE(page->edits, 2);
+        } else if (scene == "menu held") {
+            // The first Enter opens the menu, which then runs until it closes: the repeats
+            // come while it shows. They choose nothing, and the menu stays open.
+            PlainPage* page = openPage();
+            auto* theme = new ThemeMenuButton(page);
+            page->layout()->addWidget(theme);
+            theme->show();
+            theme->setFocus(Qt::TabFocusReason);
+            QCOMPARE(QApplication::focusWidget(), theme);
+            QSignalSpy chosen(theme->menu(), &QMenu::triggered);
+            const ulong t = later();
+            bool open = false;
+            connect(theme->menu(), &QMenu::aboutToShow, theme, [&] {
+                QTimer::singleShot(0, theme, [&] {
+                    holdAfterPress(Qt::Key_Return, t);
+                    open = theme->menu()->isVisible();
+                    theme->menu()->close();
+                });
+            }, Qt::SingleShotConnection);
+            sendKey(QEvent::KeyPress, Qt::Key_Return, t);
+            QVERIFY(open);
+            QCOMPARE(chosen.count(), 0);
+        } else if (scene == "form button held") {
+            // A form's own button is pressed by the form's Enter, which the shortcuts run:
+            // once for a held Enter, and again when Enter is pressed anew.
+            auto* shell = new listkit::FormShell("Form", 600);
+            auto* own = new QPushButton("Add Unit");
+            shell->addField(own);
+            int presses = 0;
+            connect(own, &QPushButton::clicked, shell, [&presses] { ++presses; });
+            _forms->nav->push(shell);
+            main()->activateWindow();
+            QVERIFY(keyboardIn(main()));
+            own->setFocus(Qt::TabFocusReason);
+            const ulong t = later();
+            sendKey(QEvent::KeyPress, Qt::Key_Return, t);
+            QCOMPARE(presses, 1);
+            const ulong up = holdAfterPress(Qt::Key_Return, t);
+            QCOMPARE(presses, 1);
+            typeKey(Qt::Key_Return, up + 150);
+            QCOMPARE(presses, 2);
+        } else if (scene == "product held") {
+            // Sugar, held at Enter in the grid: one more Sugar; Enter anew, another.
+            SalePosScreen* screen = openCounter();
+            screen->productGrid()->setFocus(Qt::TabFocusReason);
+            const auto sugar = [screen] {
+                for (const DocumentItemUI& line : screen->items())
+                    if (line.product->uuid == "p-sugar") return line.qty;
+                return 0.0;
+            };
+            auto* products = static_cast<PosProductModel*>(screen->productGrid()->model());
+            for (int i = 0; i < products->shownCount(); ++i)
+                if (products->shownAt(i).uuid == "p-sugar") screen->productGrid()->setCurrentIndex(products->indexOfShown(i));
+            QCOMPARE(products->productAt(screen->productGrid()->currentIndex())->uuid, QString("p-sugar"));
+            QCOMPARE(sugar(), 1.0);
+            const ulong t = later();
+            sendKey(QEvent::KeyPress, Qt::Key_Return, t);
+            QCOMPARE(sugar(), 2.0);
+            const ulong up = holdAfterPress(Qt::Key_Return, t);
+            QCOMPARE(sugar(), 2.0);
+            typeKey(Qt::Key_Return, up + 150);
+            QCOMPARE(sugar(), 3.0);
+        } else if (scene == "text held") {
+            // Each repeat is a new line, as the clerk holds Enter for.
+            PlainPage* page = openPage();
+            auto* note = new QPlainTextEdit;
+            page->layout()->addWidget(note);
+            note->show();
+            note->setFocus(Qt::TabFocusReason);
+            const ulong t = later();
+            sendKey(QEvent::KeyPress, Qt::Key_Return, t, "\r");
+            holdAfterPress(Qt::Key_Return, t);
+            QCOMPARE(note->blockCount(), 5);
+        } else if (scene == "cart delete" || scene == "cart hold") {
+            // The cart's only line goes under the keyboard: the keyboard goes to Search / Scan,
+            // where the letter typed next starts a new search.
+            SalePosScreen* screen = openCounter();
+            screen->chooseCustomer(CustomerKind::toModel(*CustomerKind::findByUuid("c-meena")));
+            screen->chooseBranch(BranchKind::toModel(*BranchKind::findByUuid("b-main")));
+            screen->removeItem(1);
+            screen->searchField()->setText("Sugar");
+            screen->cartView()->setCurrentIndex(screen->cartView()->model()->index(0, 0));
+            screen->cartView()->setFocus(Qt::TabFocusReason);
+            typeKey(scene == "cart delete" ? Qt::Key_Delete : Qt::Key_F8, later());
+            QVERIFY(screen->items().isEmpty());
+            QCOMPARE(QApplication::focusWidget(), screen->searchField());
+            typeKey(Qt::Key_R, later(), "r");
+            QCOMPARE(screen->searchField()->text(), QString("r"));
+        } else if (scene == "lines delete") {
+            // The form's only line goes under the keyboard: the keyboard goes to Add Item, where
+            // Enter opens the next line.
+            FormWorld::signIn("staff", {"sales.manage"}, 1);
+            auto* form = _forms->open(new SaleFormScreen);
+            main()->activateWindow();
+            QVERIFY(keyboardIn(main()));
+            form->addLine(lineOfProduct(ProductKind::toModel(*ProductKind::findByUuid("p-sugar"))));
+            settleEvents();
+            form->linesView()->setCurrentIndex(form->linesView()->model()->index(0, 0));
+            form->linesView()->setFocus(Qt::TabFocusReason);
+            typeKey(Qt::Key_Delete, later());
+            QVERIFY(form->items().isEmpty());
+            QCOMPARE(QApplication::focusWidget(), form->addItemButton());
+            typeKey(Qt::Key_Return, later());
+            QTRY_VERIFY(shown<saleswidgets::LineItemDialog>());
         } else if (scene == "discount enters") {
             // The first Enter asks "Payment Details"; the second, at once, does not answer it.
             storeSupplier("s-hill", "Hill Mills", 21);
@@ -615,6 +730,24 @@ private slots:
 
     // With no window manager to hand it back, the keyboard returns to the window a dialog was
     // opened over, on the widget that had it, once the dialog is answered.
+    // A dialog that the program closes itself (a wait that ended) while the clerk has turned to
+    // another program leaves that program the keyboard.
+    void aDialogClosedWhileAnotherProgramHasTheKeyboardLeavesIt() {
+        PlainPage* page = openPage();
+        page->field->setFocus(Qt::TabFocusReason);
+        auto* dialog = new QDialog(page);
+        widgets::giveKeyboardBackAfter(dialog);
+        dialog->open();
+        QVERIFY(keyboardIn(dialog));
+        testsupport::windowSystemActivates(nullptr);
+        settleEvents();
+        QVERIFY(!QGuiApplication::focusWindow());
+        dialog->accept();
+        settleEvents();
+        QCOMPARE(QGuiApplication::focusWindow(), nullptr);
+        QCOMPARE(QApplication::activeWindow(), nullptr);
+    }
+
     void theKeyboardComesBackAfterADialog_data() {
         QTest::addColumn<QString>("dialog");
         QTest::newRow("Add Item, a line added by Enter") << "add item";
