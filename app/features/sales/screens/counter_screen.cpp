@@ -621,6 +621,16 @@ void CounterScreen::_renderTotals() {
     // arrives as by Tab, its text selected, so that what is typed next is a new search.
     if (_bill->lines().isEmpty() && _cartView->isAncestorOf(window()->focusWidget()) && _search->isVisible())
         _search->setFocus(Qt::TabFocusReason);
+    // The same in the narrow counter's cart sheet: emptied under the keyboard, it has nothing
+    // left to show or pay, and the next line is made at Search / Scan beneath it; it closes and
+    // hands the keyboard there (a focus set while a dialog shows is what it gives back to), the
+    // text selected as it would be by Tab.
+    if (_bill->lines().isEmpty() && _sheet && _sheet->isVisible() && _sheet->isAncestorOf(QApplication::focusWidget()) &&
+        _search->isVisible()) {
+        _search->setFocus(Qt::TabFocusReason);
+        _search->selectAll();
+        _sheet->close();
+    }
     _cartStack->setCurrentIndex(_bill->lines().isEmpty() ? 0 : 1);
     if (_sheet) {
         if (auto* heading = _sheet->findChild<QLabel*>(QStringLiteral("SheetHeading")))

@@ -303,6 +303,7 @@ private slots:
             {"Enter held down in a text of several lines", "text held"},
             {"Delete on the counter's only cart line, then a letter typed", "cart delete"},
             {"F8 with the keyboard on the counter's cart, then a letter typed", "cart hold"},
+            {"Delete on the only line of the counter's cart sheet, then a letter typed", "sheet delete"},
             {"Delete on a bill form's only line, then Enter", "lines delete"},
         };
         for (const auto& [name, scene] : keyed)
@@ -580,6 +581,31 @@ private slots:
             typeKey(scene == "cart delete" ? Qt::Key_Delete : Qt::Key_F8, later());
             QVERIFY(screen->items().isEmpty());
             QCOMPARE(QApplication::focusWidget(), screen->searchField());
+            typeKey(Qt::Key_R, later(), "r");
+            QCOMPARE(screen->searchField()->text(), QString("r"));
+        } else if (scene == "sheet delete") {
+            // Narrow, the cart is a sheet over the counter: emptied under the keyboard, it closes
+            // and the keyboard goes to Search / Scan beneath it.
+            main()->resize(600, 700);
+            SalePosScreen* screen = openCounter();
+            screen->chooseCustomer(CustomerKind::toModel(*CustomerKind::findByUuid("c-meena")));
+            screen->chooseBranch(BranchKind::toModel(*BranchKind::findByUuid("b-main")));
+            screen->removeItem(1);
+            screen->searchField()->setText("Sugar");
+            QTRY_VERIFY(screen->cartButton()->isVisible());
+            screen->cartButton()->setFocus(Qt::TabFocusReason);
+            typeKey(Qt::Key_Return, later());
+            QPointer<QDialog> sheet = screen->cartSheet();
+            QVERIFY(sheet);
+            QVERIFY(keyboardIn(sheet));
+            auto* view = sheet->findChild<PosCartView*>();
+            QVERIFY(view);
+            view->setCurrentIndex(view->model()->index(0, 0));
+            view->setFocus(Qt::TabFocusReason);
+            typeKey(Qt::Key_Delete, later());
+            QVERIFY(screen->items().isEmpty());
+            QTRY_VERIFY(!sheet || !sheet->isVisible());
+            QTRY_COMPARE(QApplication::focusWidget(), screen->searchField());
             typeKey(Qt::Key_R, later(), "r");
             QCOMPARE(screen->searchField()->text(), QString("r"));
         } else if (scene == "lines delete") {
