@@ -153,19 +153,22 @@ bool sameDiscountPerUnit(const DocumentLine& a, const DocumentLine& b) {
 // discount per unit (a line of no identifiable product is a kind of its own).
 QList<qsizetype> kindsOf(const QList<DocumentLine>& lines) {
     QList<qsizetype> kind(lines.size());
+    QHash<QString, QList<qsizetype>> firstsOf; // the first line of each kind, by product
     for (qsizetype i = 0; i < lines.size(); ++i) {
         kind[i] = i;
         const std::optional<QString> key = productKey(lines[i].product);
         if (!key) continue;
-        for (qsizetype j = 0; j < i; ++j) {
-            const DocumentLine& a = lines[i];
+        QList<qsizetype>& firsts = firstsOf[*key];
+        const DocumentLine& a = lines[i];
+        for (const qsizetype j : firsts) {
             const DocumentLine& b = lines[j];
-            if (kind[j] == j && productKey(b.product) == key && sameUnit(a.unitId, a.unitUuid, b.unitId, b.unitUuid) &&
-                Money::of(a.price) == Money::of(b.price) && sameDiscountPerUnit(a, b)) {
+            if (sameUnit(a.unitId, a.unitUuid, b.unitId, b.unitUuid) && Money::of(a.price) == Money::of(b.price) &&
+                sameDiscountPerUnit(a, b)) {
                 kind[i] = j;
                 break;
             }
         }
+        if (kind[i] == i) firsts.append(i);
     }
     return kind;
 }
@@ -323,42 +326,46 @@ ReturnItemUI lineOf(const DocumentLine& source) {
     return line;
 }
 
-} // namespace
+// What each kind is measured on and what `taken` counts against it.
+struct Kinds {
+    QList<qsizetype> of; // each document line's kind
+    QHash<qsizetype, KindTotals> totals;
+    QHash<qsizetype, ReturnedBefore::Taken> taken;
 
-namespace {
-
-// Sets `line` to be measured against the document lines of `kinds` together (their
-// discounts and quantities, and what `taken` counts against them) as kind `kinds.first()`.
-void measureOn(ReturnItemUI& line, const QList<qsizetype>& kinds, const QList<DocumentLine>& documentLines,
-               const QList<qsizetype>& kind, const QList<ReturnedBefore::Taken>& taken) {
-    Money discount;
-    Quantity base;
-    ReturnedBefore::Taken counted;
-    for (qsizetype i = 0; i < documentLines.size(); ++i) {
-        if (!kinds.contains(kind[i])) continue;
-        discount += Money::of(documentLines[i].discount);
-        base += exact(documentLines[i].quantity);
-        counted += taken[i];
+    Kinds(const QList<DocumentLine>& documentLines, const QList<ReturnedBefore::Taken>& takenOfLine)
+        : of(kindsOf(documentLines)), totals(kindTotals(documentLines, of)) {
+        for (qsizetype i = 0; i < documentLines.size(); ++i) taken[of[i]] += takenOfLine[i];
     }
-    line.kind = kinds.first();
-    line.discount = discount.toDouble();
-    line.discountBase = base.toDouble();
-    line.countedBefore = counted.quantity.toDouble();
-    line.valueBefore = counted.value.toDouble();
-    line.discountBefore = counted.discount.toDouble();
-}
+
+    // Sets `line` to be measured against the lines of `kinds` together, as kind `kinds.first()`.
+    void measure(ReturnItemUI& line, const QList<qsizetype>& kinds) const {
+        KindTotals sum;
+        ReturnedBefore::Taken counted;
+        for (const qsizetype k : kinds) {
+            sum.discount += totals.value(k).discount;
+            sum.base += totals.value(k).base;
+            counted += taken.value(k);
+        }
+        line.kind = kinds.first();
+        line.discount = sum.discount.toDouble();
+        line.discountBase = sum.base.toDouble();
+        line.countedBefore = counted.quantity.toDouble();
+        line.valueBefore = counted.value.toDouble();
+        line.discountBefore = counted.discount.toDouble();
+    }
+};
 
 } // namespace
 
 QList<ReturnItemUI> returnLinesFor(const QList<DocumentLine>& documentLines, const ReturnedBefore& before) {
     QList<ReturnItemUI> lines;
     const QList<ReturnedBefore::Taken> taken = before.sharedOver(documentLines);
-    const QList<qsizetype> kind = kindsOf(documentLines);
+    const Kinds kinds(documentLines, taken);
     for (qsizetype i = 0; i < documentLines.size(); ++i) {
         const DocumentLine& source = documentLines[i];
         ReturnItemUI line = lineOf(source);
         line.lineId = source.id;
-        measureOn(line, {kind[i]}, documentLines, kind, taken);
+        kinds.measure(line, {kinds.of[i]});
         line.returnedBefore = taken[i].quantity.toDouble();
         line.balance = std::max(exact(source.quantity) - taken[i].quantity, Quantity()).toDouble();
         lines.append(line);
@@ -371,8 +378,7 @@ QList<ReturnItemUI> returnLinesForEdit(const QList<DocumentLine>& stored, const 
     // The others first, then the edited return's lines, as a new return would be.
     const QList<QList<ReturnedBefore::Piece>> pieces = others.followedBy(stored).countedAgainst(documentLines);
     const qsizetype mine = pieces.size() - stored.size();
-    const QList<ReturnedBefore::Taken> before = perLine(pieces.first(mine), documentLines.size());
-    const QList<qsizetype> kind = kindsOf(documentLines);
+    const Kinds kinds(documentLines, perLine(pieces.first(mine), documentLines.size()));
     QList<ReturnItemUI> lines;
     for (qsizetype i = 0; i < stored.size(); ++i) {
         const DocumentLine& item = stored[i];
@@ -380,8 +386,8 @@ QList<ReturnItemUI> returnLinesForEdit(const QList<DocumentLine>& stored, const 
         ReturnItemUI line = lineOf(item);
         QList<qsizetype> madeOn;
         for (const ReturnedBefore::Piece& piece : pieces[mine + i])
-            if (!madeOn.contains(kind[piece.line])) madeOn.append(kind[piece.line]);
-        if (!madeOn.isEmpty()) measureOn(line, madeOn, documentLines, kind, before);
+            if (!madeOn.contains(kinds.of[piece.line])) madeOn.append(kinds.of[piece.line]);
+        if (!madeOn.isEmpty()) kinds.measure(line, madeOn);
         line.stored = item;
         line.total = item.total;
         line.qty = quantity::rounded(item.quantity);
