@@ -223,9 +223,12 @@ public:
         case QEvent::ShortcutOverride:
             // Taken here, the key triggers no shortcut: of a window that a dialog blocks, nor
             // a repeat that the held-key rule keeps from acting. It then goes on to the window,
-            // which drops it.
-            if (watched->isWidgetType() && (blockerOf(static_cast<QWidget*>(watched)->window()) ||
-                                            beforeShortcuts(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event)))) {
+            // which drops it. A press is judged once, as the widget with the keyboard meets it:
+            // not again as it goes on to the widgets around that one.
+            if (watched->isWidgetType() &&
+                (blockerOf(static_cast<QWidget*>(watched)->window()) ||
+                 (watched == QGuiApplication::focusObject() &&
+                  beforeShortcuts(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event))))) {
                 event->accept();
                 return true;
             }

@@ -301,6 +301,7 @@ private slots:
             {"Enter held down on a form's own button", "form button held"},
             {"Enter held down on a product at the counter", "product held"},
             {"Enter held down in a text of several lines", "text held"},
+            {"Tab pressed three times quickly", "tabs quick"},
             {"Delete on the counter's only cart line, then a letter typed", "cart delete"},
             {"F8 with the keyboard on the counter's cart, then a letter typed", "cart hold"},
             {"Delete on the only line of the counter's cart sheet, then a letter typed", "sheet delete"},
@@ -557,6 +558,22 @@ private slots:
             QCOMPARE(sugar(), 2.0);
             typeKey(Qt::Key_Return, up + 150);
             QCOMPARE(sugar(), 3.0);
+        } else if (scene == "tabs quick") {
+            // Each press is a press of its own, however soon after the last release it comes.
+            PlainPage* page = openPage();
+            QList<QLineEdit*> fields;
+            for (int i = 0; i < 4; ++i) {
+                fields << new QLineEdit;
+                page->layout()->addWidget(fields.last());
+                fields.last()->show();
+            }
+            fields[0]->setFocus(Qt::TabFocusReason);
+            ulong t = later();
+            for (int i = 0; i < 3; ++i, t += 40) {
+                sendKey(QEvent::KeyPress, Qt::Key_Tab, t);
+                sendKey(QEvent::KeyRelease, Qt::Key_Tab, t + 20);
+            }
+            QCOMPARE(QApplication::focusWidget(), fields[3]);
         } else if (scene == "text held") {
             // Each repeat is a new line, as the clerk holds Enter for.
             PlainPage* page = openPage();
