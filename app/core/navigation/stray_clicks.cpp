@@ -92,10 +92,13 @@ bool repeatsByDesign(QWidget* w) {
 }
 
 // At most this long (ms) between a key's release and its press again for the two to be one
-// repeat of a held key: the window system sends both at once, while a hand that lets go and
-// presses again takes longer. The accessibility bridge hands each on after a round trip of its
-// own, which has been seen to part them by up to 30 ms.
+// repeat of a held key: the window system gives both one time, while a hand that lets go and
+// presses again takes longer (a second Tab pressed briskly can come 20 ms after the first's
+// release, so keys that carry the window system's times count as one repeat only at one
+// time). The accessibility bridge hands each on, with no time, after a round trip of its own,
+// which has been seen to part them by up to 30 ms.
 constexpr qint64 kRepeatGap = 50;
+constexpr qint64 kTimedRepeatGap = 1;
 
 // The program's own monotonic clock, in milliseconds; a test sets one it drives.
 std::function<qint64()>& clockSource() {
@@ -125,6 +128,11 @@ struct Moment {
     bool within(const Moment& now, qint64 ms) const {
         if (event && now.event) return now.event >= event && now.event - event < quint64(ms);
         return now.clock >= clock && now.clock - clock < ms;
+    }
+    // Whether `now` came together with this moment as a held key's release and its repeat do.
+    bool together(const Moment& now) const {
+        if (event && now.event) return within(now, kTimedRepeatGap);
+        return within(now, kRepeatGap);
     }
     // Whether `now` came within the double-click interval after this moment.
     bool soonBefore(const Moment& now) const {
@@ -336,7 +344,7 @@ private:
         const Moment now = Moment::of(key);
         Pressed p;
         p.repeat = _held.key == key->key() &&
-                   (key->isAutoRepeat() || (!_held.down && _held.released.within(now, kRepeatGap)));
+                   (key->isAutoRepeat() || (!_held.down && _held.released.together(now)));
         if (!p.repeat) {
             _held = {key->key(), screen, popup, true, {}};
             return p;

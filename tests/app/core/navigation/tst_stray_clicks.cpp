@@ -302,6 +302,7 @@ private slots:
             {"Enter held down on a product at the counter", "product held"},
             {"Enter held down in a text of several lines", "text held"},
             {"Tab pressed three times quickly", "tabs quick"},
+            {"Escape pressed twice quickly over two pages", "escapes quick"},
             {"Delete on the counter's only cart line, then a letter typed", "cart delete"},
             {"F8 with the keyboard on the counter's cart, then a letter typed", "cart hold"},
             {"Delete on the only line of the counter's cart sheet, then a letter typed", "sheet delete"},
@@ -574,6 +575,21 @@ private slots:
                 sendKey(QEvent::KeyRelease, Qt::Key_Tab, t + 20);
             }
             QCOMPARE(QApplication::focusWidget(), fields[3]);
+        } else if (scene == "escapes quick") {
+            // Two presses, the second soon after the first's release, each close a page: the
+            // second is no repeat of the first, though it lands on the page the first went back
+            // to. (Keys that carry no time of their own are parted by the clock alone, and
+            // that soon they are taken for one key held.)
+            const int depth = _forms->nav->depth();
+            openPage();
+            openPage();
+            QCOMPARE(_forms->nav->depth(), depth + 2);
+            const ulong t = later();
+            sendKey(QEvent::KeyPress, Qt::Key_Escape, t);
+            sendKey(QEvent::KeyRelease, Qt::Key_Escape, t + 20);
+            sendKey(QEvent::KeyPress, Qt::Key_Escape, t + 40);
+            sendKey(QEvent::KeyRelease, Qt::Key_Escape, t + 60);
+            QTRY_COMPARE(_forms->nav->depth(), bridge ? depth + 1 : depth);
         } else if (scene == "text held") {
             // Each repeat is a new line, as the clerk holds Enter for.
             PlainPage* page = openPage();
