@@ -29,6 +29,7 @@
 #include "features/units/unit_kind.h"
 #include "support/fake_secure_storage.h"
 #include "support/fake_server.h"
+#include "support/largest_amount_rows.h"
 #include "support/fake_sync_routes.h"
 #include "support/test_environment.h"
 
@@ -220,13 +221,7 @@ private slots:
     // field shows it, to the paisa; one paisa more is refused as too large (as is one the old
     // bound took and stored a paisa short), and nothing is stored.
     void formKeepsTheLargestPriceToThePaisa_data() {
-        QTest::addColumn<bool>("pasted");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("taken");
-        QTest::newRow("largest, typed") << false << "999999999999.99" << true;
-        QTest::newRow("largest, pasted") << true << "999999999999.99" << true;
-        QTest::newRow("a paisa more, typed") << false << "1000000000000.00" << false;
-        QTest::newRow("a paisa more, pasted") << true << "1000000000000" << false;
+        testsupport::addLargestAmountRows();
         QTest::newRow("kept a paisa short by a double") << false << "90071992547409.91" << false;
     }
     void formKeepsTheLargestPriceToThePaisa() {

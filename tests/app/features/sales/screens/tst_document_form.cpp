@@ -39,6 +39,7 @@
 #include "core/listkit/form_field.h"
 #include "app/features/form_test_support.h"
 #include "support/await_task.h"
+#include "support/largest_amount_rows.h"
 #include "support/server_fixture.h"
 
 #include <QAbstractItemView>
@@ -357,15 +358,7 @@ private slots:
     // The largest amount any field takes, typed or pasted as a line's price: the sale is stored
     // and sent at it to the paisa (the payment dialog takes the total it offers); one paisa
     // more is refused under the price.
-    void largestPriceKeptToThePaisa_data() {
-        QTest::addColumn<bool>("pasted");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("taken");
-        QTest::newRow("largest, typed") << false << "999999999999.99" << true;
-        QTest::newRow("largest, pasted") << true << "999999999999.99" << true;
-        QTest::newRow("a paisa more, typed") << false << "1000000000000.00" << false;
-        QTest::newRow("a paisa more, pasted") << true << "1000000000000" << false;
-    }
+    void largestPriceKeptToThePaisa_data() { testsupport::addLargestAmountRows(); }
     void largestPriceKeptToThePaisa() {
         QFETCH(bool, pasted);
         QFETCH(QString, text);
