@@ -38,10 +38,16 @@ void ThemeMenuButton::refresh() {
                                                     : QStringLiteral("brightness_auto");
     setProperty("modeIcon", name);
     const ThemeData& theme = AppTheme::current();
-    setIcon(widgets::materialIcon(name, _iconColor(theme)));
-    setStyleSheet(QStringLiteral("QToolButton#ThemeMenuButton { background: transparent; border: none; "
-                                 "border-radius: 18px; padding: 6px; }"
+    const QColor iconColor = _iconColor(theme);
+    setIcon(widgets::materialIcon(name, iconColor));
+    // The keyboard's focus is a ring in the icon's colour, which reads on whatever ground the
+    // icon does (a light tint alone vanishes on a light bar), drawn in a border the button always
+    // takes, so that it keeps its size.
+    setStyleSheet(QStringLiteral("QToolButton#ThemeMenuButton { background: transparent; border: 2px solid transparent; "
+                                 "border-radius: 18px; padding: 4px; }"
                                  "QToolButton#ThemeMenuButton:hover, QToolButton#ThemeMenuButton:focus "
                                  "{ background: rgba(255, 255, 255, 48); }"
-                                 "QToolButton#ThemeMenuButton::menu-indicator { image: none; width: 0; }"));
+                                 "QToolButton#ThemeMenuButton:focus { border-color: %1; }"
+                                 "QToolButton#ThemeMenuButton::menu-indicator { image: none; width: 0; }")
+                      .arg(iconColor.name()));
 }

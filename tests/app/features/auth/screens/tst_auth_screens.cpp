@@ -3,6 +3,8 @@
 #include <QtTest>
 
 #include "support/await_task.h"
+#include "support/contrast_audit.h"
+#include "core/theme/app_theme.h"
 #include "core/api/api_client.h"
 #include "core/navigation/navigator.h"
 #include "core/objectbox/entities/entities.h"
@@ -313,6 +315,42 @@ private slots:
         QCOMPARE(theme->state(), ThemeMode::dark);
         QCOMPARE(b->property("modeIcon").toString(), QString("dark_mode"));
         QCOMPARE(state::Preferences::getString("theme_mode"), std::optional<QString>("dark"));
+    }
+
+    // Reached by Tab, the Theme button on an app bar shows it in both themes: a ring in the
+    // bar's own text colour, at 3:1 or more on the bar, and the button keeps its size.
+    void themeButtonShowsTheKeyboardsFocus_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void themeButtonShowsTheKeyboardsFocus() {
+        QFETCH(bool, dark);
+        const ThemeData& before = AppTheme::current();
+        const ThemeData& theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+        AppTheme::apply(theme);
+        const auto restore = qScopeGuard([&before] { AppTheme::apply(before); });
+        QWidget bar;
+        bar.setStyleSheet(QStringLiteral("background: %1;").arg(theme.appBarBackground.name()));
+        auto* other = new QPushButton(QStringLiteral("Back"), &bar);
+        auto* button = new ThemeMenuButton(&bar, [](const ThemeData& t) { return t.appBarForeground; });
+        button->move(120, 10);
+        bar.resize(220, 64);
+        bar.show();
+        bar.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&bar));
+        other->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(other->hasFocus());
+        const QSize size = button->size();
+        const QImage plain = bar.grab(button->geometry()).toImage();
+        button->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(button->hasFocus());
+        QCOMPARE(button->size(), size);
+        const QImage focused = bar.grab(button->geometry()).toImage();
+        // The ring lies along the edge, at mid height.
+        const QColor ring = focused.pixelColor(1, focused.height() / 2);
+        const QColor ground = plain.pixelColor(1, plain.height() / 2);
+        QVERIFY2(testsupport::contrastRatio(ring, ground) >= 3.0, qPrintable(ring.name() + " on " + ground.name()));
     }
 
     void backupDialogGivesTheChosenPath_data() {
