@@ -91,6 +91,7 @@ DashboardScreen::DashboardScreen(QWidget* parent) : QWidget(parent) {
     main->addWidget(_noPermissions, 1);
 
     _scroll = new QScrollArea(_mainPage);
+    _scroll->setFocusPolicy(Qt::NoFocus); // Tab goes to the cards; the area scrolls to the one it reaches
     _scroll->setWidgetResizable(true);
     _scroll->setFrameShape(QFrame::NoFrame);
     CardGridSpec spec;

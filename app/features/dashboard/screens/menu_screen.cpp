@@ -27,6 +27,7 @@ MenuScreen::MenuScreen(QString title, QList<MenuItem> items, QWidget* parent)
     _scroll = new QScrollArea(this);
     auto* scroll = _scroll;
     scroll->setObjectName(QStringLiteral("MenuScroll"));
+    scroll->setFocusPolicy(Qt::NoFocus); // Tab goes to the cards; the area scrolls to the one it reaches
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     CardGridSpec spec;

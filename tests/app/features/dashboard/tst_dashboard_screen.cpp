@@ -18,6 +18,8 @@
 #include "support/fake_secure_storage.h"
 #include "support/test_environment.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QLayout>
 #include <QToolButton>
 #include <QtTest>
@@ -221,6 +223,40 @@ private slots:
         navigator.pushNamed("/menu/reports");
         auto* reports = qobject_cast<MenuScreen*>(navigator.currentPage());
         QVERIFY(reports->showsNoAccess());
+    }
+
+    // Tab goes from the bar to the first card, on the dashboard and on the menu a card opens:
+    // never to the area the cards scroll in, where nothing would show the keyboard.
+    void tabGoesFromTheBarToTheCards() {
+        FakeAuthController::install(state::ProviderContainer::root(), FakeAuthController::signedIn("staff", {"sales.manage"}));
+        navigation::Navigator navigator(appmain::routeTable());
+        navigator.resize(1000, 700);
+        navigator.show();
+        navigator.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&navigator));
+        auto* dashboard = qobject_cast<DashboardScreen*>(navigator.pushNamed("/dashboard"));
+        QVERIFY(dashboard);
+        auto* logout = dashboard->findChild<QWidget*>(QStringLiteral("LogoutButton"));
+        QVERIFY(logout);
+        logout->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(logout->hasFocus());
+        QTest::keyClick(logout, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), dashboard->cards().first());
+
+        QTest::keyClick(dashboard->cards().first(), Qt::Key_Return);
+        auto* menu = qobject_cast<MenuScreen*>(navigator.currentPage());
+        QVERIFY(menu);
+        QWidget* last = menu->cards().last();
+        last->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(last->hasFocus());
+        // Round from the last card through the bar, and on to the first card.
+        for (int step = 0; step < 8 && QApplication::focusWidget() != menu->cards().first(); ++step) {
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            QVERIFY2(!qobject_cast<QAbstractScrollArea*>(focus), qPrintable(focus->objectName()));
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+        QCOMPARE(QApplication::focusWidget(), menu->cards().first());
     }
 
     // The logout's backup copies the store off the event loop's thread, the store closed: until
