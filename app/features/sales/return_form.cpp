@@ -1,4 +1,5 @@
 #include "features/sales/return_form.h"
+#include "core/theme/app_text_styles.h"
 #include "core/theme/app_theme.h"
 
 #include "core/format/formats.h"
@@ -226,7 +227,7 @@ void ReturnFormScreen::_build() {
     _refundError = new widgets::TextLabel(this);
     _refundError->setObjectName(QStringLiteral("RefundError"));
     _refundError->setWordWrap(true);
-    _refundError->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::current().errorText.name()));
+    AppTextStyles::bind(_refundError, AppTextStyles::Kind::error);
     _refundError->hide();
     layout->addWidget(_refundError);
 
