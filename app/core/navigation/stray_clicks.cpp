@@ -326,33 +326,27 @@ private:
         }
     }
 
-    // Whether a press of `key` is a repeat of the key held down, and whether the held-key rule
-    // keeps it from acting; `focus` is the widget of `top` that has the keyboard. Where each
+    // Whether the held-key rule keeps a press of `key` from acting (it notes the press as the
+    // key held down, or as its repeat); `focus` is the widget of `top` that has the keyboard. Where each
     // key went down, its repeats act there only, never on what its press opened or returned to
     // (an Enter held on a question's button would go on to press the button of the window
     // beneath). A held Enter acts once: its repeats act nowhere, also where it went down (on a
     // button, the menu that the button opened, a list, a form's Enter), but on a step button
     // that repeats by design and in a text of several lines. A repeat is a release and a press
     // of the key that come together; the window system marks most, but not always the first.
-    struct Pressed {
-        bool repeat = false;
-        bool drop = false;
-    };
-    Pressed pressed(QWidget* top, QWidget* focus, const QKeyEvent* key) {
+    bool pressed(QWidget* top, QWidget* focus, const QKeyEvent* key) {
         const bool popup = top && top->windowType() == Qt::Popup;
         QWidget* screen = top ? screenOf(focus ? focus : top) : nullptr;
         const Moment now = Moment::of(key);
-        Pressed p;
-        p.repeat = _held.key == key->key() &&
-                   (key->isAutoRepeat() || (!_held.down && _held.released.together(now)));
-        if (!p.repeat) {
+        const bool repeat = _held.key == key->key() &&
+                            (key->isAutoRepeat() || (!_held.down && _held.released.together(now)));
+        if (!repeat) {
             _held = {key->key(), screen, popup, true, {}};
-            return p;
+            return false;
         }
         _held.down = true;
-        p.drop = (!_held.popup && !popup && !(_held.screen && _held.screen == screen && screen->isVisible())) ||
-                 (isEnter(key->key()) && !repeatsByDesign(receiverOf(focus)));
-        return p;
+        return (!_held.popup && !popup && !(_held.screen && _held.screen == screen && screen->isVisible())) ||
+               (isEnter(key->key()) && !repeatsByDesign(receiverOf(focus)));
     }
 
     // A press as Qt asks the focused widget whether it takes it before the shortcuts do, which
@@ -365,9 +359,9 @@ private:
             _atWindow.valid = false;
             return false;
         }
-        const Pressed p = pressed(focus->window(), focus, key);
-        _judged = {true, key->key(), key->isAutoRepeat(), p};
-        return p.drop;
+        const bool drop = pressed(focus->window(), focus, key);
+        _judged = {true, key->key(), key->isAutoRepeat(), drop};
+        return drop;
     }
 
     // A key as a window gets it; true: it goes nowhere.
@@ -382,13 +376,11 @@ private:
         _atWindow.valid = false;
         if (key->type() == QEvent::KeyPress) {
             // Judged already as the shortcuts were asked, else judged now.
-            Pressed p;
-            if (_judged.valid && _judged.key == key->key() && _judged.autoRepeat == key->isAutoRepeat())
-                p = _judged.verdict;
-            else
-                p = pressed(top, focus, key);
+            const bool drop = _judged.valid && _judged.key == key->key() && _judged.autoRepeat == key->isAutoRepeat()
+                                  ? _judged.drop
+                                  : pressed(top, focus, key);
             _judged.valid = false;
-            if (p.drop) return true;
+            if (drop) return true;
         } else {
             _judged.valid = false;
             if (_held.key == key->key()) {
@@ -445,7 +437,7 @@ private:
         bool valid = false;
         int key = 0;
         bool autoRepeat = false;
-        Pressed verdict;
+        bool drop = false;
     } _judged;
     // A press that the window let through, which then asks the shortcuts.
     struct AtWindow {

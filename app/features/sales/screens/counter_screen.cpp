@@ -618,18 +618,14 @@ void CounterScreen::_renderTotals() {
     static_cast<CartButton*>(_cartButton)->setBadge(static_cast<int>(_bill->lines().size()));
     // The cart emptied under the keyboard (its last line removed, the sale held): the keyboard
     // goes to Search / Scan, where the next line is made, not to the label the stack shows. It
-    // arrives as by Tab, its text selected, so that what is typed next is a new search.
-    if (_bill->lines().isEmpty() && _cartView->isAncestorOf(window()->focusWidget()) && _search->isVisible())
-        _search->setFocus(Qt::TabFocusReason);
-    // The same in the narrow counter's cart sheet: emptied under the keyboard, it has nothing
-    // left to show or pay, and the next line is made at Search / Scan beneath it; it closes and
-    // hands the keyboard there (a focus set while a dialog shows is what it gives back to), the
-    // text selected as it would be by Tab.
-    if (_bill->lines().isEmpty() && _sheet && _sheet->isVisible() && _sheet->isAncestorOf(QApplication::focusWidget()) &&
-        _search->isVisible()) {
+    // arrives as by Tab, its text selected, so that what is typed next is a new search. The
+    // narrow counter's cart sheet, emptied so, has nothing left to show or pay: it closes and
+    // hands the keyboard there (a focus set while a dialog shows is what it gives back to).
+    const bool inSheet = _sheet && _sheet->isVisible() && _sheet->isAncestorOf(QApplication::focusWidget());
+    if (_bill->lines().isEmpty() && (inSheet || _cartView->isAncestorOf(window()->focusWidget())) && _search->isVisible()) {
         _search->setFocus(Qt::TabFocusReason);
         _search->selectAll();
-        _sheet->close();
+        if (inSheet) _sheet->close();
     }
     _cartStack->setCurrentIndex(_bill->lines().isEmpty() ? 0 : 1);
     if (_sheet) {
