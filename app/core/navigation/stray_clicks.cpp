@@ -20,6 +20,7 @@
 #include <QWindow>
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace navigation {
@@ -99,6 +100,16 @@ bool repeatsByDesign(QWidget* w) {
 // which has been seen to part them by up to 30 ms.
 constexpr qint64 kRepeatGap = 50;
 constexpr qint64 kTimedRepeatGap = 1;
+// A press of the key held down whose release the rule has not met yet (a filter ahead of the
+// rule's, the accessibility bridge, holds the release to hand it on later) is that key's repeat
+// when it comes within this long (ms) of the key's last press, past a keyboard's usual repeat
+// delay: a release kept from the program altogether leaves no key held for long.
+constexpr qint64 kUnseenReleaseGap = 1000;
+// How long (ms) a window-system key waits for the bridge's copy of it: the bridge hands a copy
+// on within its call's time limit of 100 ms, unless the screen reader keeps the key.
+constexpr qint64 kCopyWait = 1000;
+// At most this many window-system keys wait for their copies.
+constexpr qsizetype kCopiesAwaited = 16;
 
 // The program's own monotonic clock, in milliseconds; a test sets one it drives.
 std::function<qint64()>& clockSource() {
@@ -133,6 +144,11 @@ struct Moment {
     bool together(const Moment& now) const {
         if (event && now.event) return within(now, kTimedRepeatGap);
         return within(now, kRepeatGap);
+    }
+    // Whether this moment came after `other`.
+    bool after(const Moment& other) const {
+        if (event && other.event) return event > other.event;
+        return clock > other.clock;
     }
     // Whether `now` came within the double-click interval after this moment.
     bool soonBefore(const Moment& now) const {
@@ -224,10 +240,13 @@ public:
             return false;
         }
         case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-            if (watched->isWindowType())
-                return fromKeyboard(static_cast<QWindow*>(watched), static_cast<QKeyEvent*>(event));
+        case QEvent::KeyRelease: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (watched->isWindowType()) return fromKeyboard(static_cast<QWindow*>(watched), key);
+            // The window handed a window-system key on to its widgets: no copy of it will come.
+            if (watched->isWidgetType() && event->spontaneous()) reachedWidgets(key);
             return false;
+        }
         case QEvent::ShortcutOverride:
             // Taken here, the key triggers no shortcut: of a window that a dialog blocks, nor
             // a repeat that the held-key rule keeps from acting. It then goes on to the window,
@@ -240,6 +259,12 @@ public:
                 event->accept();
                 return true;
             }
+            return false;
+        case QEvent::Shortcut:
+            // A shortcut took the press the shortcuts were last asked about: its window never
+            // gets it, and no copy of it comes.
+            if (_askingShortcuts && !_seen.isEmpty()) _seen.removeLast();
+            _askingShortcuts = false;
             return false;
         case QEvent::WindowActivate:
             if (watched->isWidgetType()) handBackActivation(static_cast<QWidget*>(watched));
@@ -326,78 +351,221 @@ private:
         }
     }
 
-    // Whether the held-key rule keeps a press of `key` from acting (it notes the press as the
-    // key held down, or as its repeat); `focus` is the widget of `top` that has the keyboard. Where each
-    // key went down, its repeats act there only, never on what its press opened or returned to
-    // (an Enter held on a question's button would go on to press the button of the window
-    // beneath). A held Enter acts once: its repeats act nowhere, also where it went down (on a
-    // button, the menu that the button opened, a list, a form's Enter), but on a step button
-    // that repeats by design and in a text of several lines. A repeat is a release and a press
-    // of the key that come together; the window system marks most, but not always the first.
-    bool pressed(QWidget* top, QWidget* focus, const QKeyEvent* key) {
+    // How the held-key rule took a press: a press of its own, or a repeat of the key held down,
+    // with the screen or dialog where that key went down.
+    struct Press {
+        int key = 0;
+        bool repeat = false;
+        QPointer<QWidget> screen;
+        bool popup = false;
+    };
+
+    // A key the window system sent, as the rule met it first: a press as the shortcuts were
+    // asked about it (or as its window got it, when they were not), a release as its window got
+    // it. With a screen reader on, the accessibility bridge takes each key at the window and
+    // hands the program a copy later, with no time, in the order the keys came: the copy is
+    // this key again and keeps what the rule made of it, so that each key is judged once, in
+    // the order the keys happened, by the window system's own time.
+    struct Seen {
+        QEvent::Type type = QEvent::KeyPress;
+        int key = 0;
+        bool autoRepeat = false;
+        Moment moment;
+        Press press;
+        // Its window got it (else a filter ahead of the rule's took it there first).
+        bool atWindow = false;
+        quint64 serial = 0;
+    };
+
+    // The one judgement of a press: whether it is the held key's repeat (a release and a press
+    // of the key that come together, which the window system marks, but not always the first;
+    // or a press of the key whose release has not come yet, which a filter ahead of the rule's
+    // holds), noting it as the key held down.
+    Press judge(QWidget* top, QWidget* focus, const QKeyEvent* key, const Moment& now) {
         const bool popup = top && top->windowType() == Qt::Popup;
         QWidget* screen = top ? screenOf(focus ? focus : top) : nullptr;
-        const Moment now = Moment::of(key);
         const bool repeat = _held.key == key->key() &&
-                            (key->isAutoRepeat() || (!_held.down && _held.released.together(now)));
-        if (!repeat) {
-            _held = {key->key(), screen, popup, true, {}};
-            return false;
-        }
+                            (key->isAutoRepeat() || (!_held.down && _held.released.together(now)) ||
+                             (_held.down && _held.pressed.within(now, kUnseenReleaseGap)));
+        if (!repeat) _held = {key->key(), screen, popup, true, {}, now};
         _held.down = true;
-        return (!_held.popup && !popup && !(_held.screen && _held.screen == screen && screen->isVisible())) ||
-               (isEnter(key->key()) && !repeatsByDesign(receiverOf(focus)));
+        _held.pressed = now;
+        return {key->key(), repeat, _held.screen, _held.popup};
+    }
+
+    // A release of the key held down, the window system's or the first the rule meets of it.
+    void released(int key, const Moment& now) {
+        if (_held.key != key) return;
+        _held.down = false;
+        _held.released = now;
+    }
+
+    // Whether a press, as `judge` took it, acts nowhere where the keyboard is now (`focus` of
+    // `top`). Where each key went down, its repeats act there only, never on what its press
+    // opened or returned to (an Enter held on a question's button would go on to press the
+    // button of the window beneath). A held Enter acts once: its repeats act nowhere, also where
+    // it went down (on a button, the menu that the button opened, a list, a form's Enter), but
+    // on a step button that repeats by design and in a text of several lines. It is asked each
+    // time the press may act (as the shortcuts are asked, as its window gets it), and changes
+    // nothing.
+    static bool actsNowhere(const Press& press, QWidget* top, QWidget* focus) {
+        if (!press.repeat) return false;
+        const bool popup = top && top->windowType() == Qt::Popup;
+        QWidget* screen = top ? screenOf(focus ? focus : top) : nullptr;
+        return (!press.popup && !popup && !(press.screen && press.screen == screen && screen->isVisible())) ||
+               (isEnter(press.key) && !repeatsByDesign(receiverOf(focus)));
+    }
+
+    // Forgets the keys whose copies are no longer awaited: past the wait, or beyond the most
+    // awaited.
+    void forgetStale(const Moment& now) {
+        while (!_seen.isEmpty() &&
+               (_seen.size() > kCopiesAwaited || !_seen.first().moment.within(Moment{0, now.clock}, kCopyWait)))
+            _seen.removeFirst();
+    }
+
+    // The window-system key that `copy` (a key handed to a window with no time, as the bridge
+    // hands its copies on) is a copy of: the oldest awaited of its kind. Those before it are no
+    // longer awaited: the copies come in order, and theirs were kept (the screen reader used
+    // the key). None: the key was never met from the window system.
+    std::optional<Seen> copied(const QKeyEvent* copy) {
+        forgetStale(Moment{0, clockNow()});
+        for (qsizetype i = 0; i < _seen.size(); ++i) {
+            const Seen& s = _seen.at(i);
+            if (s.type != copy->type() || s.key != copy->key() || s.autoRepeat != copy->isAutoRepeat()) continue;
+            Seen found = s;
+            _seen.remove(0, i + 1);
+            return found;
+        }
+        return std::nullopt;
+    }
+
+    // A window-system key that its window handed on to its widgets.
+    void reachedWidgets(const QKeyEvent* key) {
+        if (!key->timestamp()) return;
+        for (qsizetype i = 0; i < _seen.size(); ++i) {
+            const Seen& s = _seen.at(i);
+            if (s.type == key->type() && s.key == key->key() && s.moment.event == key->timestamp()) {
+                _seen.removeAt(i);
+                return;
+            }
+        }
+    }
+
+    // Whether a later press of `key` is awaiting its copy: a release that comes as a copy came
+    // before it, and leaves that key down.
+    bool pressAwaited(int key) const {
+        for (const Seen& s : _seen)
+            if (s.type == QEvent::KeyPress && s.key == key) return true;
+        return false;
+    }
+
+    // Keeps the rule's filter ahead of the program's others, once the key being delivered has
+    // gone by: the accessibility bridge puts its own first whenever a screen reader starts
+    // listening, and takes the window system's keys at their windows, to hand copies on later.
+    // Ahead of it, the rule meets the next keys, their releases too, as the window system sends
+    // them, with their times.
+    void moveAhead() {
+        if (_movingAhead) return;
+        _movingAhead = true;
+        QTimer::singleShot(0, this, [this] {
+            _movingAhead = false;
+            qApp->installEventFilter(this);
+        });
     }
 
     // A press as Qt asks the focused widget whether it takes it before the shortcuts do, which
     // the window system's keys meet before the window gets them; true: it triggers no shortcut.
-    // The press is judged here once and the window, which gets it next, keeps the verdict. A
-    // key that a window handed on (the accessibility bridge's copy) meets this after the
-    // window let it through, and goes on to the shortcuts.
+    // A window-system press is judged here. A key that a window let through as a copy asks the
+    // shortcuts after the window, and goes on to them.
     bool beforeShortcuts(QWidget* focus, const QKeyEvent* key) {
-        if (_atWindow.valid && _atWindow.key == key->key() && _atWindow.autoRepeat == key->isAutoRepeat()) {
-            _atWindow.valid = false;
+        _askingShortcuts = false;
+        if (_copyAsking && _copyAsking->key == key->key() && _copyAsking->autoRepeat == key->isAutoRepeat()) {
+            _copyAsking.reset();
             return false;
         }
-        const bool drop = pressed(focus->window(), focus, key);
-        _judged = {true, key->key(), key->isAutoRepeat(), drop};
+        _copyAsking.reset();
+        const Moment now = Moment::of(key);
+        forgetStale(now);
+        QWidget* top = focus->window();
+        const Seen seen{QEvent::KeyPress, key->key(), key->isAutoRepeat(), now, judge(top, focus, key, now), false,
+                        ++_serial};
+        const bool drop = actsNowhere(seen.press, top, focus);
+        // A key with the window system's time goes on to its window, or comes back as a copy.
+        if (key->timestamp()) {
+            moveAhead();
+            _seen.append(seen);
+            _askingShortcuts = !drop;
+        }
         return drop;
     }
 
-    // A key as a window gets it; true: it goes nowhere.
+    // A key as a window gets it; true: it goes nowhere. A window-system key (it carries its
+    // time) was met as the shortcuts were asked, or is met here first; a key with no time is
+    // the bridge's copy of one met before, else met here first.
     bool fromKeyboard(QWindow* window, QKeyEvent* key) {
         QWidget* top = widgetOf(window);
         QWidget* focus = top ? top->focusWidget() : nullptr;
-        // A drop-down's list or a completion list is a window of its own that comes and goes
-        // as the clerk types; a key there is taken as a key of the screen beneath.
-        const bool popup = top && top->windowType() == Qt::Popup;
-        QWidget* screen = top ? screenOf(focus ? focus : top) : nullptr;
-        const Moment now = Moment::of(key);
-        _atWindow.valid = false;
-        if (key->type() == QEvent::KeyPress) {
-            // Judged already as the shortcuts were asked, else judged now.
-            const bool drop = _judged.valid && _judged.key == key->key() && _judged.autoRepeat == key->isAutoRepeat()
-                                  ? _judged.drop
-                                  : pressed(top, focus, key);
-            _judged.valid = false;
-            if (drop) return true;
-        } else {
-            _judged.valid = false;
-            if (_held.key == key->key()) {
-                _held.down = false;
-                _held.released = now;
+        _copyAsking.reset();
+        _askingShortcuts = false;
+        const bool press = key->type() == QEvent::KeyPress;
+        Seen seen;
+        bool awaited = false; // a copy may follow: the window system's key, let through here
+        if (key->spontaneous() && key->timestamp()) {
+            const Moment now = Moment::of(key);
+            forgetStale(now);
+            qsizetype at = -1;
+            if (press)
+                for (qsizetype i = _seen.size() - 1; i >= 0 && at < 0; --i)
+                    if (const Seen& s = _seen.at(i); s.type == QEvent::KeyPress && !s.atWindow &&
+                                                    s.key == key->key() && s.moment.event == key->timestamp())
+                        at = i;
+            if (at < 0) {
+                seen = {key->type(), key->key(), key->isAutoRepeat(), now, {}, false, ++_serial};
+                if (press) seen.press = judge(top, focus, key, now);
+                else released(key->key(), now);
+                _seen.append(seen);
+                at = _seen.size() - 1;
             }
+            _seen[at].atWindow = true;
+            seen = _seen.at(at);
+            // What the window does may run a loop of its own (a menu the pressed button opens)
+            // that meets further keys: the key is found again by its number.
+            if (windowTakes(top, focus, key, seen)) {
+                // It goes no further: no copy of it comes.
+                _seen.removeIf([&seen](const Seen& s) { return s.serial == seen.serial; });
+                return true;
+            }
+            awaited = true;
+        } else if (std::optional<Seen> original = copied(key)) {
+            seen = *original;
+        } else {
+            // Met here first: a copy of a key the rule never met from the window system.
+            const Moment now = Moment::of(key);
+            seen = {key->type(), key->key(), key->isAutoRepeat(), now, {}};
+            if (press) seen.press = judge(top, focus, key, now);
+            else if (!pressAwaited(key->key())) released(key->key(), now);
         }
+        if (!awaited && windowTakes(top, focus, key, seen)) return true;
+        if (press && !awaited) _copyAsking = CopyAsking{key->key(), key->isAutoRepeat()};
+        return false;
+    }
+
+    // What the window does with a key, as the rule took it (`seen`), where the keyboard is now;
+    // true: the key goes nowhere (or pressed the focused button). Asked as the window gets the
+    // key, and again as it gets the bridge's copy, where the key acts.
+    bool windowTakes(QWidget* top, QWidget* focus, const QKeyEvent* key, const Seen& seen) {
+        const bool press = key->type() == QEvent::KeyPress;
+        if (press && actsNowhere(seen.press, top, focus)) return true;
         if (guarding(top) || blockerOf(top)) return true;
-        if (key->type() != QEvent::KeyPress || !isEnter(key->key()) || !top || popup) {
-            if (key->type() == QEvent::KeyPress) _atWindow = {true, key->key(), key->isAutoRepeat()};
-            return false;
-        }
+        const bool popup = top && top->windowType() == Qt::Popup;
+        if (!press || !isEnter(key->key()) || !top || popup) return false;
+        QWidget* screen = screenOf(focus ? focus : top);
         // An Enter soon after one that closed its screen or dialog, or opened another, goes
         // nowhere: it would act on what the first returned to or answer what it asked. The
         // interval counts from the last Enter that acted, so one that went nowhere does not
         // draw it out, and past it every Enter acts.
-        if (_enterAimed && _enter.soonBefore(now) && !(_enterScreen && _enterScreen == screen)) return true;
+        if (_enterAimed && _enter.soonBefore(seen.moment) && !(_enterScreen && _enterScreen == screen)) return true;
         // A focused button is the one Enter presses, as Space does, in a dialog and on every
         // screen alike (Qt's own push buttons take Enter only in dialogs, its tool buttons
         // never). Other widgets keep their own Enter: a field's, a list's, a dialog's default.
@@ -406,14 +574,16 @@ private:
                                !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
                            ? static_cast<QAbstractButton*>(focus)
                            : nullptr;
-        _enter = now;
-        _enterScreen = screen;
-        _enterAimed = true;
+        // The last Enter that acted: a key met again as its copy counts from when it came.
+        if (!_enterAimed || !_enter.after(seen.moment)) {
+            _enter = seen.moment;
+            _enterScreen = screen;
+            _enterAimed = true;
+        }
         if (button) {
             button->click();
             return true;
         }
-        _atWindow = {true, key->key(), key->isAutoRepeat()};
         return false;
     }
 
@@ -432,27 +602,29 @@ private:
     bool _enterAimed = false;
     Moment _enter;
     QPointer<QWidget> _enterScreen;
-    // A press judged as the shortcuts were asked, which the window gets next.
-    struct Judged {
-        bool valid = false;
+    // The window-system keys awaiting the bridge's copies, oldest first.
+    QList<Seen> _seen;
+    // A copy that its window let through, which then asks the shortcuts.
+    struct CopyAsking {
         int key = 0;
         bool autoRepeat = false;
-        bool drop = false;
-    } _judged;
-    // A press that the window let through, which then asks the shortcuts.
-    struct AtWindow {
-        bool valid = false;
-        int key = 0;
-        bool autoRepeat = false;
-    } _atWindow;
+    };
+    std::optional<CopyAsking> _copyAsking;
+    bool _movingAhead = false;
+    // The shortcuts are being asked about the window-system press judged last.
+    bool _askingShortcuts = false;
+    // Numbers the window-system keys met, so that one is found again after its window acted.
+    quint64 _serial = 0;
     // The key pressed last: the screen or dialog it went down on, whether it is down, and
-    // when it was let go (its repeats keep it where it went down).
+    // when it was last pressed (or repeated) and let go (its repeats keep it where it went
+    // down).
     struct Held {
         int key = 0;
         QPointer<QWidget> screen;
         bool popup = false;
         bool down = false;
         Moment released;
+        Moment pressed;
     } _held;
 };
 

@@ -112,40 +112,109 @@ void clickAt(QPoint global, ulong time, QWidget* main) {
 // closes (the offscreen platform leaves no window active then).
 QPointer<QWidget> mainWindow;
 
-// Whether keys come as the accessibility bridge hands them on (a screen reader is on): each a
-// copy posted to the window, carrying no time of its own.
-bool bridgeKeys = false;
+// How keys reach the program:
+//  - Times: as the window system sends them, asking the shortcuts first, with its times;
+//  - Copies: as copies posted to the window, carrying no time, with nothing of the window
+//    system's before them;
+//  - Bridge: with a screen reader on, as the accessibility bridge meets them: the window system's
+//    key asks the shortcuts, then the bridge takes it at the window, ahead of the program's own
+//    filters, and hands on a copy with no time after a round trip (after the press has asked
+//    the shortcuts, so that a release and the repeat's press that come at one time reach the
+//    program as the press, then the release's copy, then the press's);
+//  - BridgeAhead: the same, with the bridge put ahead of the program's filters again before
+//    every key, as a screen reader does each time it starts listening for more.
+enum class KeyPath { Times, Copies, Bridge, BridgeAhead };
+KeyPath keyPath = KeyPath::Times;
+const char* pathName(KeyPath path) {
+    switch (path) {
+    case KeyPath::Times: return " (key times)";
+    case KeyPath::Copies: return " (no key times)";
+    case KeyPath::Bridge: return " (bridge)";
+    case KeyPath::BridgeAhead: return " (bridge kept ahead)";
+    }
+    return "";
+}
 
-// A key pressed (or let go, or repeated while held) at `time` (ms), as the window system hands
-// it to the window that has the keyboard, asking the shortcuts first.
+// Takes the window system's keys at the window, as the accessibility bridge does while a
+// screen reader listens, and hands each on as a copy with no time when told.
+class BridgeStandIn : public QObject {
+public:
+    BridgeStandIn() { qApp->installEventFilter(this); }
+    ~BridgeStandIn() override {
+        for (auto& [target, copy] : _held) delete copy;
+    }
+    void comeAhead() { qApp->installEventFilter(this); }
+    // Posts the copies held, in the order their keys came.
+    void handOn() {
+        for (auto& [target, copy] : std::exchange(_held, {})) {
+            if (target) QCoreApplication::postEvent(target, copy);
+            else delete copy;
+        }
+    }
+    bool eventFilter(QObject* target, QEvent* event) override {
+        if (!event->spontaneous() || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        _held.append({QPointer<QObject>(target),
+                      new QKeyEvent(key->type(), key->key(), key->modifiers(), key->nativeScanCode(),
+                                    key->nativeVirtualKey(), key->nativeModifiers(), key->text(), key->isAutoRepeat(),
+                                    key->count())});
+        return true;
+    }
+
+private:
+    QList<std::pair<QPointer<QObject>, QKeyEvent*>> _held;
+};
+std::unique_ptr<BridgeStandIn> bridge;
+
+// A key pressed (or let go, or repeated while held) at `time` (ms), as it reaches the program
+// by `keyPath`.
 void sendKey(QEvent::Type type, int key, ulong time, const QString& text = {}, bool repeat = false) {
     QWindow* window = QGuiApplication::focusWindow();
     if (!window && mainWindow) window = mainWindow->windowHandle();
     QVERIFY2(window, "no window has the keyboard");
-    inputNow = qint64(time);
-    if (bridgeKeys) {
+    if (keyPath == KeyPath::Copies) {
+        inputNow = qint64(time);
         QCoreApplication::postEvent(window, new QKeyEvent(type, key, Qt::NoModifier, text, repeat));
-    } else {
-        testsupport::windowSystemKey(window, time, type, key, text, repeat);
+        settleEvents();
+        return;
     }
+    if (keyPath == KeyPath::BridgeAhead) bridge->comeAhead();
+    inputNow = qint64(time);
+    testsupport::windowSystemKey(window, time, type, key, text, repeat);
     settleEvents();
+    if (bridge && type == QEvent::KeyPress) {
+        bridge->handOn();
+        settleEvents();
+    }
+}
+// Hands on the copies the bridge still holds (of the last keys let go).
+void handOnCopies() {
+    if (!bridge) return;
+    bridge->handOn();
+    settleEvents();
+}
+// Keys reach the program by `path` from now on.
+void usePath(KeyPath path) {
+    keyPath = path;
+    bridge.reset(path == KeyPath::Bridge || path == KeyPath::BridgeAhead ? new BridgeStandIn : nullptr);
 }
 void typeKey(int key, ulong time, const QString& text = {}) {
     sendKey(QEvent::KeyPress, key, time, text);
     sendKey(QEvent::KeyRelease, key, time + 30, text);
 }
 
-// `key`, pressed at `t`, held past its repeat delay and let go: its repeats each a release and
-// a press at once, the first of them left unmarked as the window system may leave it. Gives the
-// time it was let go.
-ulong holdAfterPress(int key, ulong t) {
-    for (ulong repeat = t + kInterval + 100; repeat < t + kInterval + 200; repeat += 40) {
-        const bool marked = repeat != t + kInterval + 100;
-        sendKey(QEvent::KeyRelease, key, repeat, {}, marked);
-        sendKey(QEvent::KeyPress, key, repeat, {}, marked);
+// `key`, pressed at `t`, held past its repeat delay (past the double-click interval, unless
+// given) and let go: its repeats each a release and a press at once, the first of them left
+// unmarked as the window system may leave it. Gives the time it was let go.
+ulong holdAfterPress(int key, ulong t, const QString& text = {}, ulong delay = kInterval + 100) {
+    for (ulong repeat = t + delay; repeat < t + delay + 100; repeat += 40) {
+        const bool marked = repeat != t + delay;
+        sendKey(QEvent::KeyRelease, key, repeat, text, marked);
+        sendKey(QEvent::KeyPress, key, repeat, text, marked);
     }
-    const ulong up = t + kInterval + 220;
-    sendKey(QEvent::KeyRelease, key, up);
+    const ulong up = t + delay + 120;
+    sendKey(QEvent::KeyRelease, key, up, text);
     return up;
 }
 
@@ -260,9 +329,11 @@ private slots:
         storeCustomer("c-meena", "Meena Stores", 11, "9845011", 11);
         storeProduct("p-sugar", "Sugar", 40, 102, 1);
         storeProduct("p-rice", "Rice", 50, 101, 2);
-        bridgeKeys = false;
+        keyPath = KeyPath::Times;
     }
     void cleanup() {
+        handOnCopies();
+        bridge.reset();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<QDialog*>(w)) w->deleteLater();
         _forms.reset();
@@ -277,12 +348,12 @@ private slots:
 
     void aHurriedGestureActsOnceOnWhatItWasAimedAt_data() {
         QTest::addColumn<QString>("scene");
-        QTest::addColumn<bool>("bridge"); // keys carry no time, as the accessibility bridge hands them on
-        QTest::newRow("a line's remove double-clicked, a line below") << "remove" << false;
-        QTest::newRow("a line's minus double-clicked at one, a line below") << "minus" << false;
-        QTest::newRow("a line's plus tapped twice") << "plus" << false;
-        QTest::newRow("a unit row's icon-only remove double-clicked, a row below") << "unit rows" << false;
-        QTest::newRow("a press whose release never came, then a drag") << "lost release" << false;
+        QTest::addColumn<int>("path"); // KeyPath: how keys reach the program
+        QTest::newRow("a line's remove double-clicked, a line below") << "remove" << int(KeyPath::Times);
+        QTest::newRow("a line's minus double-clicked at one, a line below") << "minus" << int(KeyPath::Times);
+        QTest::newRow("a line's plus tapped twice") << "plus" << int(KeyPath::Times);
+        QTest::newRow("a unit row's icon-only remove double-clicked, a row below") << "unit rows" << int(KeyPath::Times);
+        QTest::newRow("a press whose release never came, then a drag") << "lost release" << int(KeyPath::Times);
         // The rows with keys, each with the keys' own times and with keys that carry none.
         const std::pair<const char*, const char*> keyed[] = {
             {"Edit double-tapped, then a digit typed", "edit tapped"},
@@ -301,6 +372,10 @@ private slots:
             {"Enter held down on a form's own button", "form button held"},
             {"Enter held down on a product at the counter", "product held"},
             {"Enter held down in a text of several lines", "text held"},
+            {"Escape held on a form opened over a page", "escape held form"},
+            {"Escape held on a page opened over another", "escape held page"},
+            {"Space held on a button that opens a dialog", "space held dialog"},
+            {"Space held on a button that opens a page", "space held page"},
             {"Tab pressed three times quickly", "tabs quick"},
             {"Escape pressed twice quickly over two pages", "escapes quick"},
             {"Delete on the counter's only cart line, then a letter typed", "cart delete"},
@@ -309,14 +384,20 @@ private slots:
             {"Delete on a bill form's only line, then Enter", "lines delete"},
         };
         for (const auto& [name, scene] : keyed)
-            for (bool bridge : {false, true})
-                QTest::newRow(qPrintable(QString::fromUtf8(name) + (bridge ? " (no key times)" : " (key times)")))
-                    << QString::fromLatin1(scene) << bridge;
+            for (KeyPath path : {KeyPath::Times, KeyPath::Copies, KeyPath::Bridge})
+                QTest::newRow(qPrintable(QString::fromUtf8(name) + pathName(path)))
+                    << QString::fromLatin1(scene) << int(path);
+        // Held at a keyboard's own pace with the bridge ahead of the rule all along: the rule meets
+        // each release after the repeat's press.
+        QTest::newRow("Escape held on a page opened over another (bridge kept ahead)")
+            << "escape held page" << int(KeyPath::BridgeAhead);
+        QTest::newRow("Space held on a button that opens a page (bridge kept ahead)")
+            << "space held page" << int(KeyPath::BridgeAhead);
     }
     void aHurriedGestureActsOnceOnWhatItWasAimedAt() {
         QFETCH(QString, scene);
-        QFETCH(bool, bridge);
-        bridgeKeys = bridge;
+        QFETCH(int, path);
+        usePath(KeyPath(path));
         if (scene == "remove" || scene == "minus" || scene == "plus") {
             SalePosScreen* screen = openCounter();
             const QString button = scene == "remove" ? "Remove Sugar" : scene == "minus" ? "Decrease Sugar" : "Increase Sugar";
@@ -559,6 +640,68 @@ private slots:
             QCOMPARE(sugar(), 2.0);
             typeKey(Qt::Key_Return, up + 150);
             QCOMPARE(sugar(), 3.0);
+        } else if (scene == "escape held form" || scene == "escape held page") {
+            // The first Escape goes back one page; its repeats act nowhere on the page it went
+            // back to (a form's Escape is its shortcut, a page's the navigator's own key).
+            // Pressed anew, it goes back again.
+            const int depth = _forms->nav->depth();
+            openPage();
+            if (scene == "escape held form") {
+                auto* form = new UnitFormScreen;
+                _forms->nav->push(form);
+                main()->activateWindow();
+                QVERIFY(keyboardIn(main()));
+                form->findChild<QLineEdit*>()->setFocus(Qt::TabFocusReason);
+            } else {
+                openPage();
+            }
+            QCOMPARE(_forms->nav->depth(), depth + 2);
+            const ulong t = later();
+            sendKey(QEvent::KeyPress, Qt::Key_Escape, t);
+            QTRY_COMPARE(_forms->nav->depth(), depth + 1);
+            const ulong up = holdAfterPress(Qt::Key_Escape, t, {}, path == int(KeyPath::BridgeAhead) ? 500 : kInterval + 100);
+            handOnCopies();
+            QCOMPARE(_forms->nav->depth(), depth + 1);
+            typeKey(Qt::Key_Escape, up + kInterval);
+            handOnCopies();
+            QTRY_COMPARE(_forms->nav->depth(), depth);
+        } else if (scene == "space held dialog" || scene == "space held page") {
+            // The button is pressed once, as the key goes up (the first repeat's release, when the
+            // window system leaves it unmarked); nothing of the key reaches what it opened.
+            PlainPage* page = openPage();
+            auto* open = new QPushButton("Open");
+            page->layout()->addWidget(open);
+            open->show();
+            int opened = 0;
+            QPointer<QLineEdit> field;
+            connect(open, &QPushButton::clicked, page, [&, this] {
+                ++opened;
+                if (scene == "space held dialog") {
+                    auto* dialog = new QDialog(page);
+                    field = new QLineEdit(dialog);
+                    dialog->open();
+                    field->setFocus();
+                } else {
+                    PlainPage* next = openPage();
+                    field = next->field;
+                    field->clear();
+                    field->setFocus();
+                }
+            });
+            open->setFocus(Qt::TabFocusReason);
+            const ulong t = later();
+            sendKey(QEvent::KeyPress, Qt::Key_Space, t, " ");
+            const ulong up = holdAfterPress(Qt::Key_Space, t, " ", path == int(KeyPath::BridgeAhead) ? 500 : kInterval + 100);
+            handOnCopies();
+            settle();
+            QCOMPARE(opened, 1);
+            QVERIFY(field);
+            QCOMPARE(field->text(), QString());
+            // Typed anew, the key reaches what opened.
+            QTRY_COMPARE(QApplication::focusWidget(), field.data());
+            typeKey(Qt::Key_Space, up + kInterval, " ");
+            handOnCopies();
+            QCOMPARE(field->text(), QString(" "));
         } else if (scene == "tabs quick") {
             // Each press is a press of its own, however soon after the last release it comes.
             PlainPage* page = openPage();
@@ -589,7 +732,8 @@ private slots:
             sendKey(QEvent::KeyRelease, Qt::Key_Escape, t + 20);
             sendKey(QEvent::KeyPress, Qt::Key_Escape, t + 40);
             sendKey(QEvent::KeyRelease, Qt::Key_Escape, t + 60);
-            QTRY_COMPARE(_forms->nav->depth(), bridge ? depth + 1 : depth);
+            QTRY_COMPARE(_forms->nav->depth(),
+                         path == int(KeyPath::Copies) ? depth + 1 : depth);
         } else if (scene == "text held") {
             // Each repeat is a new line, as the clerk holds Enter for.
             PlainPage* page = openPage();
@@ -757,18 +901,18 @@ private slots:
     void enterPressesAFocusedButtonOnEveryScreen_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("key");
-        QTest::addColumn<bool>("bridge");
-        for (bool bridge : {false, true}) {
-            const QString times = bridge ? " (no key times)" : " (key times)";
-            QTest::newRow(qPrintable("Enter on a list's Back" + times)) << "back" << int(Qt::Key_Return) << bridge;
-            QTest::newRow(qPrintable("the keypad's Enter on a list's Add" + times)) << "add" << int(Qt::Key_Enter) << bridge;
+        QTest::addColumn<int>("path");
+        for (KeyPath path : {KeyPath::Times, KeyPath::Copies, KeyPath::Bridge}) {
+            const QString times = pathName(path);
+            QTest::newRow(qPrintable("Enter on a list's Back" + times)) << "back" << int(Qt::Key_Return) << int(path);
+            QTest::newRow(qPrintable("the keypad's Enter on a list's Add" + times)) << "add" << int(Qt::Key_Enter) << int(path);
         }
     }
     void enterPressesAFocusedButtonOnEveryScreen() {
         QFETCH(QString, button);
         QFETCH(int, key);
-        QFETCH(bool, bridge);
-        bridgeKeys = bridge;
+        QFETCH(int, path);
+        usePath(KeyPath(path));
         storedUnit("u-box", "Box", 21);
         auto* list = new UnitListScreen;
         _forms->nav->push(list);
