@@ -43,8 +43,12 @@
 // A control's screen is the navigator's page that holds it; a control outside any page (in a
 // dialog, a menu or a drop-down's list) belongs to its window.
 // Times are the events' own where both events carry one, else the program's monotonic clock
-// as they arrive: with a screen reader on, the accessibility bridge hands each key on as a
-// copy that carries no time.
+// as they arrive. With a screen reader on, the accessibility bridge takes each key at its window
+// and hands the program a copy later, with no time: the rule judges each key once, as the
+// window system sends it, and its copy keeps that verdict (asked again only whether it acts
+// where the keyboard is when it comes). The rule keeps its filter ahead of the bridge's, so that
+// it meets releases with their times too; a press of the key held down whose release the bridge
+// still holds is that key's repeat.
 // Events that tests send straight to a widget do not pass through a window and are left alone
 // (Qt's asking the shortcuts first only notes which key went down).
 
