@@ -379,14 +379,15 @@ private:
 
     // The one judgement of a press: whether it is the held key's repeat (a release and a press
     // of the key that come together, which the window system marks, but not always the first;
-    // or a press of the key whose release has not come yet, which a filter ahead of the rule's
-    // holds), noting it as the key held down.
+    // or a window-system press of the key whose window-system press has not been let go yet, a
+    // filter ahead of the rule's holding the release), noting it as the key held down.
     Press judge(QWidget* top, QWidget* focus, const QKeyEvent* key, const Moment& now) {
         const bool popup = top && top->windowType() == Qt::Popup;
         QWidget* screen = top ? screenOf(focus ? focus : top) : nullptr;
         const bool repeat = _held.key == key->key() &&
                             (key->isAutoRepeat() || (!_held.down && _held.released.together(now)) ||
-                             (_held.down && _held.pressed.within(now, kUnseenReleaseGap)));
+                             (_held.down && _held.pressed.event && now.event &&
+                              _held.pressed.within(now, kUnseenReleaseGap)));
         if (!repeat) _held = {key->key(), screen, popup, true, {}, now};
         _held.down = true;
         _held.pressed = now;
@@ -442,8 +443,7 @@ private:
 
     // A window-system key that its window handed on to its widgets.
     void reachedWidgets(const QKeyEvent* key) {
-        if (!key->timestamp()) return;
-        for (qsizetype i = 0; i < _seen.size(); ++i) {
+        for (qsizetype i = 0; key->timestamp() && i < _seen.size(); ++i) {
             const Seen& s = _seen.at(i);
             if (s.type == key->type() && s.key == key->key() && s.moment.event == key->timestamp()) {
                 _seen.removeAt(i);
@@ -488,8 +488,13 @@ private:
         const Moment now = Moment::of(key);
         forgetStale(now);
         QWidget* top = focus->window();
+        // The press judged last, handed on again with its own time (Qt passes some keys from one
+        // widget to another): the same press, not a repeat.
+        if (key->timestamp() && _held.down && _held.key == key->key() && _held.pressed.event == key->timestamp())
+            return actsNowhere(_lastPress, top, focus);
         const Seen seen{QEvent::KeyPress, key->key(), key->isAutoRepeat(), now, judge(top, focus, key, now), false,
                         ++_serial};
+        _lastPress = seen.press;
         const bool drop = actsNowhere(seen.press, top, focus);
         // A key with the window system's time goes on to its window, or comes back as a copy.
         if (key->timestamp()) {
@@ -611,6 +616,8 @@ private:
     };
     std::optional<CopyAsking> _copyAsking;
     bool _movingAhead = false;
+    // How the rule took the press it judged last as the shortcuts were asked.
+    Press _lastPress;
     // The shortcuts are being asked about the window-system press judged last.
     bool _askingShortcuts = false;
     // Numbers the window-system keys met, so that one is found again after its window acted.
