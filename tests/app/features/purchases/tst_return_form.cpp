@@ -194,6 +194,14 @@ QStringList lineFigures(const ReturnFormScreen& form) {
     return texts;
 }
 
+// The texts of the form's labels that start with `word`, in the order of the lines.
+QStringList labelsStarting(const ReturnFormScreen& form, const QString& word) {
+    QStringList texts;
+    for (const QLabel* label : form.findChildren<QLabel*>())
+        if (label->isVisibleTo(&form) && label->text().startsWith(word)) texts << label->text();
+    return texts;
+}
+
 // Each line of the form as it shows it: "<sold> <returned> <balance>".
 QStringList rowFigures(const ReturnFormScreen& form) {
     const QStringList labels = lineFigures(form);
@@ -898,6 +906,7 @@ private slots:
         QCOMPARE(form.picker()->currentText(), QString("INV-B1-00001 - "));
         QCOMPARE(form.saveButton()->text(), QString("Update Return"));
         QCOMPARE(form.refund(), 36.0);
+        QCOMPARE(labelsStarting(form, "Discount: "), QStringList{"Discount: ₹4.0"}); // the stored line's
         type(form.quantityField(0), "5");
         QCOMPARE(snackText(&form), QString("Only 4.0 allowed"));
         type(form.quantityField(0), "2");
@@ -1298,6 +1307,17 @@ private slots:
             names << QAccessible::queryAccessibleInterface(form->quantityField(row))->text(QAccessible::Name);
         QCOMPARE(names, (QStringList{"Qty Sugar at ₹40.00, line 1", "Qty Rice", "Qty Sugar at ₹48.00",
                                      "Qty Sugar at ₹40.00, line 4"}));
+    }
+
+    // Each line shows its discount, as a bill's lines do, so that two lines of one product at
+    // one price are told apart on screen as well as by their fields' names.
+    void linesShowTheirDiscount() {
+        auto store = std::make_shared<MemoryReturns>();
+        store->document = {lineOf("Sugar 2 40 10 1"), lineOf("Sugar 2 40 30 1"), lineOf("Rice 1 60.5 0 1")};
+        auto [form, backend] = memoryReturnForm(store);
+        form->pick("doc-1");
+        QCOMPARE(labelsStarting(*form, "Discount: "), (QStringList{"Discount: ₹10.0", "Discount: ₹30.0", "Discount: ₹0.0"}));
+        QCOMPARE(labelsStarting(*form, "Price: "), (QStringList{"Price: ₹40.0", "Price: ₹40.0", "Price: ₹60.5"}));
     }
 
     // A seeded walk of the keys a clerk presses through return forms of one three-line sale:
