@@ -368,11 +368,13 @@ void ReturnFormScreen::_showLines() {
         f.setBold(true);
         name->setFont(f);
         texts->addWidget(name);
-        // Two by two, so that a narrow window needs no sideways scrolling.
+        // Two by two, so that a narrow window needs no sideways scrolling: sold and returned,
+        // balance and price, then the line's discount, which tells apart two lines of one
+        // product at one price.
         auto* numbers = new QGridLayout;
         numbers->setHorizontalSpacing(12);
         QList<QLabel*> labels;
-        for (int k = 0; k < 4; ++k) {
+        for (int k = 0; k < 5; ++k) {
             auto* label = new widgets::TextLabel(rowWidget);
             if (k == 1) label->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::current().errorText.name()));
             if (k == 2) AppTheme::setInk(label, AppTheme::current().textInk(QColor(0x2E, 0x7D, 0x32)));
@@ -432,6 +434,7 @@ void ReturnFormScreen::_recalculate() {
         labels[1]->setText(QStringLiteral("Returned: ") + formats::numberText(line.returnedBefore));
         labels[2]->setText(QStringLiteral("Balance: ") + formats::numberText(line.balance));
         labels[3]->setText(QStringLiteral("Price: ₹") + formats::numberText(line.price));
+        labels[4]->setText(QStringLiteral("Discount: ₹") + formats::numberText(line.discount));
     }
     if (_refundLabel) _refundLabel->setText(QStringLiteral("Refund: ") + formats::money(_refund));
     if (_refundError) _refundError->hide();

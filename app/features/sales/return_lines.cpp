@@ -30,25 +30,38 @@ bool sameUnit(std::optional<qint64> unitId, const std::optional<QString>& unitUu
     return !unitId && !otherId && !hasText(unitUuid) && !hasText(otherUuid);
 }
 
-// A line of a stored return as it was stored: its total, or for a line stored without its
-// amounts, its quantity × price.
-Money storedTotal(const DocumentLine& line) {
-    if (line.total == 0 && line.discount == 0) return Money::of(line.price).times(exact(line.quantity).toDouble());
-    return Money::of(line.total);
-}
-
 // A line of a stored return still at the quantity it was stored with.
 bool keptAsStored(const ReturnItemUI& line) {
     return line.stored && line.qty > 0 && exact(line.qty) == exact(line.stored->quantity);
 }
 
-// What everything returned so far is worth, less what the other returns refunded: so the
-// refunds of a line returned in parts add up to what the line cost, to the paisa.
+// What `quantity` returned at a line's price is worth: the lines of its price it fills, in their
+// order, at their values as the document rounds them, and price × what is left over, rounded
+// (the part of the next line, or what lies beyond them).
+Money pricedValue(const ReturnItemUI& line, Quantity quantity) {
+    const auto filled = std::upper_bound(line.pricedQuantityUpTo.begin(), line.pricedQuantityUpTo.end(), quantity);
+    const qsizetype lines = filled - line.pricedQuantityUpTo.begin();
+    if (lines == 0) return Money::of(line.price).times(quantity.toDouble());
+    return line.pricedValueUpTo[lines - 1] +
+           Money::of(line.price).times((quantity - line.pricedQuantityUpTo[lines - 1]).toDouble());
+}
+
+// The quantity of the lines of a line's price, and what they are worth.
+Quantity pricedQuantity(const ReturnItemUI& line) {
+    return line.pricedQuantityUpTo.isEmpty() ? Quantity() : line.pricedQuantityUpTo.last();
+}
+Money pricedWorth(const ReturnItemUI& line) { return pricedValue(line, pricedQuantity(line)); }
+
+// What the other returns and the lines above refunded at the line's price, before their shares.
+Money valuedBefore(const ReturnItemUI& line) { return Money::of(line.valueBefore) + Money::of(line.alongsideValue); }
+
+// What everything returned at the line's price so far is worth, less what was refunded of it
+// before: so the refunds at a price returned in parts add up to what its lines cost, to the
+// paisa.
 Money returnedValue(const ReturnItemUI& line) {
     if (line.qty <= 0) return Money();
     const Quantity upToNow = exact(line.countedBefore) + exact(line.alongsideQty) + exact(line.qty);
-    const Money before = Money::of(line.valueBefore) + Money::of(line.alongsideValue);
-    return std::max(Money::of(line.price).times(upToNow.toDouble()) - before, Money());
+    return std::max(pricedValue(line, upToNow) - valuedBefore(line), Money());
 }
 
 // The discount's share a return of `quantity` gets of a discount `whole` on `base` units, when
@@ -60,29 +73,47 @@ Money shareOf(Money whole, Quantity base, Quantity counted, Money countedShare, 
     return std::max(upToNow - countedShare, Money());
 }
 
-// The discount's share of what is returned now, measured (see ReturnItemUI::discountShare).
-Money measuredShare(const ReturnItemUI& line) {
+// The discount's share of what is returned now, worth `value` (see ReturnItemUI::discountShare):
+// its kind's share in proportion, within what the lines of its price have left. The value of a
+// part and its share are rounded each on its own, and a returned line may have been counted
+// against another kind of its price than it was made on: without these bounds a price whose
+// discount is (nearly) all of its value could refund a paisa early that its last return would
+// have to give back below 0, or its shares end a paisa off its discount.
+Money measuredShare(const ReturnItemUI& line, Money value) {
     if (line.qty <= 0) return Money();
-    return shareOf(Money::of(line.discount), exact(line.discountBase), exact(line.countedBefore) + exact(line.alongsideQty),
-                   Money::of(line.discountBefore) + Money::of(line.alongsideDiscount), exact(line.qty));
+    const Money share = shareOf(Money::of(line.kindDiscount), exact(line.kindQuantity),
+                                exact(line.kindCountedBefore) + exact(line.alongsideKindQty),
+                                Money::of(line.kindSharedBefore) + Money::of(line.alongsideKindDiscount), exact(line.qty));
+    const Money discountLeft = Money::of(line.pricedDiscount) - Money::of(line.discountBefore) - Money::of(line.alongsideDiscount);
+    const Money valueLeft = std::max(pricedWorth(line) - valuedBefore(line) - value, Money());
+    return std::min(std::max(share, discountLeft - valueLeft), std::max(discountLeft, Money()));
 }
 
 // The discount's share and the total of what is returned now. A stored line unchanged keeps
-// what it was stored with; one lowered refunds no more than it was stored with, its share
-// taking up the difference, so that the value returned less its share is still its total.
+// what it was stored with; one lowered refunds no more than it was stored with, and the value
+// it is counted to have given back (its total and share) is that much less, for a later return
+// to give back; its share stays what the discount gives it. No total is below 0: where the
+// share is more than the value (the earlier returns refunded more than the lines are worth
+// now, their discount raised since), what is returned goes back at 0, its share all of its
+// value.
 struct Refund {
     Money share;
     Money total;
 };
 Refund refundOf(const ReturnItemUI& line) {
     if (line.qty <= 0) return {};
-    if (keptAsStored(line)) return {Money::of(line.stored->discount), storedTotal(*line.stored)};
-    const Money value = returnedValue(line);
-    Refund refund{measuredShare(line), Money()};
-    refund.total = value - refund.share;
-    if (line.stored && refund.total > storedTotal(*line.stored)) {
-        refund.total = storedTotal(*line.stored);
-        refund.share = value - refund.total;
+    Refund refund;
+    if (keptAsStored(line)) {
+        refund = {Money::of(line.stored->discount), Money::of(line.stored->total)};
+    } else {
+        const Money value = returnedValue(line);
+        const Money share = measuredShare(line, value);
+        refund = {share, value - share};
+        if (line.stored && refund.total > Money::of(line.stored->total)) refund.total = Money::of(line.stored->total);
+    }
+    if (refund.total < Money()) {
+        refund.share += refund.total;
+        refund.total = Money();
     }
     return refund;
 }
@@ -124,11 +155,12 @@ ReturnedBefore ReturnedBefore::followedBy(const QList<DocumentLine>& lines) cons
 }
 
 void ReturnedBefore::add(const DocumentLine& line) {
-    // Its value before its discount share: a line stored without its amounts counts at its
-    // quantity × price (storedTotal), with no share.
+    // Its value before its discount share: its total and its share. (A line stored with neither
+    // refunded nothing: a part of a line can be worth less than a paisa, or come back at 0.00
+    // where earlier returns took more than the line is now worth.)
     const Money discount = Money::of(line.discount);
     _lines.append({productKey(line.product), line.unitId, line.unitUuid, Money::of(line.price),
-                   {exact(line.quantity), storedTotal(line) + discount, discount}});
+                   {exact(line.quantity), Money::of(line.total) + discount, discount}});
 }
 
 namespace {
@@ -313,6 +345,30 @@ QList<ReturnedBefore::Taken> ReturnedBefore::sharedOver(const QList<DocumentLine
 
 namespace {
 
+// Lines of `quantities` in order, at `price`: after each line, the quantity of the lines up to
+// it and their value (each line's quantity × price, rounded to the paisa), summed.
+struct PricedLines {
+    QList<Quantity> quantityUpTo;
+    QList<Money> valueUpTo;
+};
+PricedLines pricedLinesAt(Money price, const QList<Quantity>& quantities) {
+    PricedLines lines;
+    Quantity quantity;
+    Money value;
+    for (const Quantity q : quantities) {
+        quantity += q;
+        value += price.times(q.toDouble());
+        lines.quantityUpTo.append(quantity);
+        lines.valueUpTo.append(value);
+    }
+    return lines;
+}
+void takePricedLines(ReturnItemUI& line, const PricedLines& lines) {
+    line.pricedQuantityUpTo = lines.quantityUpTo; // shared with the other lines of the price, not copied
+    line.pricedValueUpTo = lines.valueUpTo;
+}
+
+// The line of `source`, measured alone until it is measured against its document's lines.
 ReturnItemUI lineOf(const DocumentLine& source) {
     ReturnItemUI line;
     line.product = source.product;
@@ -322,36 +378,103 @@ ReturnItemUI lineOf(const DocumentLine& source) {
     line.conversionFactor = source.conversionFactor;
     line.price = source.price;
     line.discount = source.discount;
-    line.discountBase = quantity::rounded(source.quantity);
+    const Quantity quantity = std::max(exact(source.quantity), Quantity());
+    line.kindQuantity = quantity.toDouble();
+    line.kindDiscount = source.discount;
+    line.pricedDiscount = source.discount;
+    takePricedLines(line, pricedLinesAt(Money::of(line.price), {quantity}));
     return line;
 }
 
-// What each kind is measured on and what `taken` counts against it.
+// Each document line's price: the place of the first line of its product, unit and price (a line
+// of no identifiable product is one of its own).
+QList<qsizetype> pricesOf(const QList<DocumentLine>& lines) {
+    QList<qsizetype> at(lines.size());
+    QHash<QString, QList<qsizetype>> firstsOf; // the first line of each price, by product
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        at[i] = i;
+        const std::optional<QString> key = productKey(lines[i].product);
+        if (!key) continue;
+        QList<qsizetype>& firsts = firstsOf[*key];
+        const DocumentLine& a = lines[i];
+        for (const qsizetype j : firsts) {
+            const DocumentLine& b = lines[j];
+            if (sameUnit(a.unitId, a.unitUuid, b.unitId, b.unitUuid) && Money::of(a.price) == Money::of(b.price)) {
+                at[i] = j;
+                break;
+            }
+        }
+        if (at[i] == i) firsts.append(i);
+    }
+    return at;
+}
+
+// What each kind and each price is measured on, and what `taken` counts against them.
 struct Kinds {
-    QList<qsizetype> of; // each document line's kind
+    QList<qsizetype> of;      // each document line's kind
+    QList<qsizetype> priceOf; // and its price
     QHash<qsizetype, KindTotals> totals;
-    QHash<qsizetype, ReturnedBefore::Taken> taken;
+    QHash<qsizetype, ReturnedBefore::Taken> taken;      // of each kind
+    QHash<qsizetype, ReturnedBefore::Taken> takenAt;    // at each price
+    QHash<qsizetype, QList<Quantity>> quantities;       // of the lines of each price, in order
+    QHash<qsizetype, Money> discountAt;                 // of the lines of each price
+    QHash<qsizetype, Money> priceAt;                    // each price
+    QHash<qsizetype, PricedLines> lines;                // of each price, worked out once for all its lines
 
     Kinds(const QList<DocumentLine>& documentLines, const QList<ReturnedBefore::Taken>& takenOfLine)
-        : of(kindsOf(documentLines)), totals(kindTotals(documentLines, of)) {
-        for (qsizetype i = 0; i < documentLines.size(); ++i) taken[of[i]] += takenOfLine[i];
+        : of(kindsOf(documentLines)), priceOf(pricesOf(documentLines)), totals(kindTotals(documentLines, of)) {
+        for (qsizetype i = 0; i < documentLines.size(); ++i) {
+            taken[of[i]] += takenOfLine[i];
+            takenAt[priceOf[i]] += takenOfLine[i];
+            quantities[priceOf[i]].append(std::max(exact(documentLines[i].quantity), Quantity()));
+            discountAt[priceOf[i]] += Money::of(documentLines[i].discount);
+        }
+        for (auto p = quantities.cbegin(); p != quantities.cend(); ++p) {
+            priceAt[p.key()] = Money::of(documentLines[p.key()].price);
+            lines[p.key()] = pricedLinesAt(priceAt[p.key()], p.value());
+        }
     }
 
-    // Sets `line` to be measured against the lines of `kinds` together, as kind `kinds.first()`.
+    // Sets `line` to be measured against the lines of `kinds` together, as kind `kinds.first()`,
+    // and against the lines of their prices.
     void measure(ReturnItemUI& line, const QList<qsizetype>& kinds) const {
-        KindTotals sum;
+        Money discount;
+        Quantity quantity;
         ReturnedBefore::Taken counted;
+        QList<qsizetype> prices;
         for (const qsizetype k : kinds) {
-            sum.discount += totals.value(k).discount;
-            sum.base += totals.value(k).base;
+            discount += totals.value(k).discount;
+            quantity += totals.value(k).base;
             counted += taken.value(k);
+            if (!prices.contains(priceOf[k])) prices.append(priceOf[k]);
         }
         line.kind = kinds.first();
-        line.discount = sum.discount.toDouble();
-        line.discountBase = sum.base.toDouble();
-        line.countedBefore = counted.quantity.toDouble();
-        line.valueBefore = counted.value.toDouble();
-        line.discountBefore = counted.discount.toDouble();
+        line.kindQuantity = quantity.toDouble();
+        line.kindDiscount = discount.toDouble();
+        line.kindCountedBefore = counted.quantity.toDouble();
+        line.kindSharedBefore = counted.discount.toDouble();
+
+        Money discountAtPrices;
+        ReturnedBefore::Taken countedAt;
+        for (const qsizetype p : prices) {
+            discountAtPrices += discountAt.value(p);
+            countedAt += takenAt.value(p);
+        }
+        line.atPrice = prices.first();
+        line.pricedDiscount = discountAtPrices.toDouble();
+        // A line at the price of its lines takes them as valued once; a line measured against
+        // several prices, or at another price (a stored return's), values them itself.
+        const Money price = Money::of(line.price);
+        if (prices.size() == 1 && price == priceAt.value(prices.first())) {
+            takePricedLines(line, lines.value(prices.first()));
+        } else {
+            QList<Quantity> all;
+            for (const qsizetype p : prices) all += quantities.value(p);
+            takePricedLines(line, pricedLinesAt(price, all));
+        }
+        line.countedBefore = countedAt.quantity.toDouble();
+        line.valueBefore = countedAt.value.toDouble();
+        line.discountBefore = countedAt.discount.toDouble();
     }
 };
 
@@ -479,17 +602,29 @@ CarriedReturnQuantities carryReturnQuantities(const QList<ReturnItemUI>& typed, 
 
 double refundTotal(QList<ReturnItemUI>& lines) {
     Money refund;
-    QHash<qsizetype, ReturnedBefore::Taken> above; // of each kind, by the lines above
-    for (ReturnItemUI& line : lines) {
-        const ReturnedBefore::Taken alongside = line.kind ? above.value(*line.kind) : ReturnedBefore::Taken{};
-        line.alongsideQty = alongside.quantity.toDouble();
-        line.alongsideValue = alongside.value.toDouble();
-        line.alongsideDiscount = alongside.discount.toDouble();
+    // What the lines counted before took back of each kind and at each price: the lines of a
+    // stored return kept as stored first (they keep what they were stored with, so the lines
+    // measured now take only what those leave), then the others in their order.
+    QHash<qsizetype, ReturnedBefore::Taken> aboveOfKind, aboveAtPrice;
+    const auto measure = [&](ReturnItemUI& line) {
+        const ReturnedBefore::Taken ofKind = line.kind ? aboveOfKind.value(*line.kind) : ReturnedBefore::Taken{};
+        const ReturnedBefore::Taken atPrice = line.atPrice ? aboveAtPrice.value(*line.atPrice) : ReturnedBefore::Taken{};
+        line.alongsideKindQty = ofKind.quantity.toDouble();
+        line.alongsideKindDiscount = ofKind.discount.toDouble();
+        line.alongsideQty = atPrice.quantity.toDouble();
+        line.alongsideValue = atPrice.value.toDouble();
+        line.alongsideDiscount = atPrice.discount.toDouble();
         const Refund r = refundOf(line);
         line.total = r.total.toDouble();
-        if (!(line.qty > 0)) continue;
+        if (!(line.qty > 0)) return;
         refund += r.total;
-        if (line.kind) above[*line.kind] += ReturnedBefore::Taken{exact(line.qty), r.total + r.share, r.share};
-    }
+        const ReturnedBefore::Taken taken{exact(line.qty), r.total + r.share, r.share};
+        if (line.kind) aboveOfKind[*line.kind] += taken;
+        if (line.atPrice) aboveAtPrice[*line.atPrice] += taken;
+    };
+    for (ReturnItemUI& line : lines)
+        if (keptAsStored(line)) measure(line);
+    for (ReturnItemUI& line : lines)
+        if (!keptAsStored(line)) measure(line);
     return refund.toDouble();
 }

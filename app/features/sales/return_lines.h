@@ -15,8 +15,8 @@ struct ReturnItemUI {
     // document is read again; none for a line of a stored return being edited.
     std::optional<qint64> lineId;
     std::optional<Product> product;
-    // Quantities (returnedBefore, qty, balance, countedBefore, discountBase) are kept in
-    // thousandths and worked out as Quantity; amounts in paise.
+    // Quantities (returnedBefore, qty, balance, countedBefore) are kept in thousandths and
+    // worked out as Quantity; amounts in paise.
     double returnedBefore = 0; // shown: what earlier returns of the document took back of this line
     std::optional<qint64> unitId;
     std::optional<QString> unitName;
@@ -24,29 +24,49 @@ struct ReturnItemUI {
     double conversionFactor = 1;
     double qty = 0; // returned now
     double price = 0;
-    // The refund is worked out over the line's kind: the document lines alike in product, unit,
-    // price and discount per unit, which a stored return cannot tell apart (see ReturnedBefore),
-    // so one kind is measured as one line. `kind` names it (the place of its first line); the
-    // discount and the quantity it belongs to are the kind's, as are the figures counted
-    // before. A line of one kind alone is measured as itself.
+    double discount = 0; // shown: the document line's discount (a stored return's line: its share)
+    // The refund is worked out over two sets of the document's lines, each named by the place
+    // of its first line; a line measured alone (a stored return's line whose document could
+    // not be read) is both itself.
+    //
+    // Its kind: the lines alike in product, unit, price and discount per unit, which a stored
+    // return cannot tell apart (see ReturnedBefore), so one kind is measured as one line. The
+    // discount's share goes by the kind: its discount, its quantity, and what the other
+    // returns and the lines of the kind above this one took back of it and the shares they had.
     std::optional<qsizetype> kind;
-    double discount = 0;     // the discount of `discountBase` units (the kind's whole discount)
-    double discountBase = 0; // the quantity that discount belongs to
-    double total = 0;        // qty × price − the discount's share of qty, in paise (see refundTotal)
-    double balance = 0;      // the most that may be returned now
+    double kindQuantity = 0;
+    double kindDiscount = 0;
+    double kindCountedBefore = 0;
+    double kindSharedBefore = 0;
+    // Its price: the lines of its product, unit and price, of one kind or of several. A returned
+    // line whose share rounds alike on two kinds of one price may be counted against either, so
+    // the value, and what keeps the refunds at one price adding up to its lines, go by these.
+    // Their lines in their order, as the document rounds them: after each line, the quantity of
+    // the lines up to it and their value (each line's quantity × price, rounded to the paisa),
+    // summed. What is returned at the price so far is worth the lines it fills, in order, and
+    // price × the part of the next one, rounded; all of it, what its lines are on the document.
+    std::optional<qsizetype> atPrice;
+    QList<Quantity> pricedQuantityUpTo;
+    QList<Money> pricedValueUpTo;
+    double pricedDiscount = 0; // the discount of the lines of its price, summed
+    double total = 0;          // the refund of the line, in paise (see refundTotal)
+    double balance = 0;        // the most that may be returned now
     // What the refund is worked out against: the quantity the document's other returns took
-    // back of the kind, the value they refunded (before their discount shares) and those
-    // shares, in paise. For a new return these are the earlier returns, as shown; a return
-    // being edited counts the document's other returns the same way, though its form shows
-    // none (see returnLinesForEdit).
+    // back of the lines of its price, the value they refunded (before their discount shares)
+    // and those shares, in paise. For a new return these are the earlier returns, as shown; a
+    // return being edited counts the document's other returns the same way, though its form
+    // shows none (see returnLinesForEdit).
     double countedBefore = 0;
     double valueBefore = 0;
     double discountBefore = 0;
-    // The same of the lines of the kind above this one in this return, set by refundTotal: a
-    // kind returned on two lines at once is measured as one return of both, line after line.
+    // The same of the lines of its price above this one in this return, and what those of its
+    // kind took back and their shares, set by refundTotal: lines returned together are measured
+    // as one return of them all, line after line.
     double alongsideQty = 0;
     double alongsideValue = 0;
     double alongsideDiscount = 0;
+    double alongsideKindQty = 0;
+    double alongsideKindDiscount = 0;
     // A line of a stored return being edited, as it is stored: while its quantity stays, the line
     // keeps the discount share and total it was stored with; lowered, its total never rises
     // above the stored one.
@@ -55,10 +75,14 @@ struct ReturnItemUI {
     // What the form shows as sold (purchased): the balance and what was returned before.
     double documentQuantity() const;
     // The discount's share of what is returned now, in paise: the share of everything returned
-    // so far (discount × (countedBefore + alongsideQty + qty) ÷ discountBase, rounded) less what
-    // the other returns and the lines above took, so that the shares of all returns of a kind
-    // add up to its discount and never to more (none when nothing is returned). A stored line
-    // being edited: see `stored`. As refundTotal last measured the lines.
+    // of the kind so far (kindDiscount × (kindCountedBefore + alongsideKindQty + qty) ÷
+    // kindQuantity, rounded) less what the other returns and the lines above took, so that the
+    // shares of a kind's returns add up to its discount (none when nothing is returned). It
+    // never leaves the lines of its price worth less than what is left of their discount, and
+    // never takes more than is left of it: their last return takes exactly what is left. Where
+    // it is more than the value returned (the earlier returns refunded more than the lines are
+    // worth now, their discount raised since), it is that value: no refund is below 0. A stored
+    // line being edited: see `stored`. As refundTotal last measured the lines.
     double discountShare() const;
     // The returned line: quantity, price, the discount's share and the line total, as
     // refundTotal last measured the lines.
@@ -105,9 +129,9 @@ public:
 
     // What one document line is counted to have given back: a quantity, the value refunded for
     // it before its discount share, and that share. Each returned line's value is its total
-    // and share, in paise (a line stored with neither counts at its quantity × price): counting
-    // what was refunded, not the value of the quantity, keeps an edit that changes nothing from
-    // changing the refund, whichever of the returns it edits.
+    // and share, in paise (a line stored with neither refunded nothing): counting what was
+    // refunded, not the value of the quantity, keeps an edit that changes nothing from changing
+    // the refund, whichever of the returns it edits.
     struct Taken {
         Quantity quantity;
         Money value;
@@ -179,10 +203,11 @@ struct CarriedReturnQuantities {
 // and given back.
 CarriedReturnQuantities carryReturnQuantities(const QList<ReturnItemUI>& typed, QList<ReturnItemUI>& lines);
 
-// Recomputes each line's total: the value of what is returned now less the discount's share,
-// both in paise: the value of everything of its kind returned so far (price × (countedBefore
-// + alongsideQty + qty), rounded) less what the other returns and the lines of its kind above
-// it refunded, and likewise the share. So the refunds of a kind returned in parts, by new and
-// edited returns in any order, add up to the value of all that was returned, and for the whole
-// kind to its total, to the paisa. The refund is the sum over the lines with a quantity above 0.
+// Recomputes each line's total: the value of what is returned now less the discount's share
+// (see ReturnItemUI::discountShare), both in paise, never below 0. The value is that of
+// everything returned at its price so far (its lines filled in order, see pricedQuantityUpTo)
+// less what the other returns and the lines of its price above it refunded. So the refunds of
+// the lines of a price returned in parts, by new and edited returns in any order, add up to
+// their totals on the document, to the paisa. The refund is the sum over the lines with a
+// quantity above 0.
 double refundTotal(QList<ReturnItemUI>& lines);

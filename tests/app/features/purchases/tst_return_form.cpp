@@ -194,6 +194,14 @@ QStringList lineFigures(const ReturnFormScreen& form) {
     return texts;
 }
 
+// The texts of the form's labels that start with `word`, in the order of the lines.
+QStringList labelsStarting(const ReturnFormScreen& form, const QString& word) {
+    QStringList texts;
+    for (const QLabel* label : form.findChildren<QLabel*>())
+        if (label->isVisibleTo(&form) && label->text().startsWith(word)) texts << label->text();
+    return texts;
+}
+
 // Each line of the form as it shows it: "<sold> <returned> <balance>".
 QStringList rowFigures(const ReturnFormScreen& form) {
     const QStringList labels = lineFigures(form);
@@ -898,6 +906,7 @@ private slots:
         QCOMPARE(form.picker()->currentText(), QString("INV-B1-00001 - "));
         QCOMPARE(form.saveButton()->text(), QString("Update Return"));
         QCOMPARE(form.refund(), 36.0);
+        QCOMPARE(labelsStarting(form, "Discount: "), QStringList{"Discount: ₹4.0"}); // the stored line's
         type(form.quantityField(0), "5");
         QCOMPARE(snackText(&form), QString("Only 4.0 allowed"));
         type(form.quantityField(0), "2");
@@ -1122,6 +1131,64 @@ private slots:
         QCOMPARE(refunded, Money::of(2.01));
     }
 
+    // A document returned through the form in one return or in several, each a form of its own:
+    // each return's refund is what its lines store, none is below 0.00, and lines alike are
+    // worth what the document's lines are, each rounded to the paisa as the document rounds it.
+    // Where the document's discount was raised after a return, what is left comes back at 0.00.
+    void refundsMatchTheDocument_data() {
+        QTest::addColumn<QStringList>("document"); // its lines (see lineOf)
+        QTest::addColumn<QStringList>("steps");    // quantities typed in a new return, or "discount <amount>" of each line
+        QTest::addColumn<QStringList>("refunds");  // of each return
+        const QStringList halfAt201{"Sugar 0.5 2.01 0 1", "Sugar 0.5 2.01 0 1"};
+        QTest::newRow("0.5 at 2.01 twice, at once") << halfAt201 << QStringList{"*"} << QStringList{"2.02"};
+        QTest::newRow("0.5 at 2.01 twice, a line at a time")
+            << halfAt201 << QStringList{"0.5 0", "*"} << QStringList{"1.01", "1.01"};
+        QTest::newRow("0.5 at 2.01 twice, the second line first")
+            << halfAt201 << QStringList{"0 0.5", "*"} << QStringList{"1.01", "1.01"};
+        QTest::newRow("0.5 at 2.01 twice, in quarters")
+            << halfAt201 << QStringList{"0.25 0.25", "*"} << QStringList{"1.01", "1.01"};
+        QTest::newRow("0.1 at 0.04 twice, worth nothing")
+            << QStringList{"Sugar 0.1 0.04 0 1", "Sugar 0.1 0.04 0 1"} << QStringList{"*"} << QStringList{"0.00"};
+        QTest::newRow("0.1 at 0.05 three times")
+            << QStringList{"Sugar 0.1 0.05 0 1", "Sugar 0.1 0.05 0 1", "Sugar 0.1 0.05 0 1"} << QStringList{"*"}
+            << QStringList{"0.03"};
+        QTest::newRow("0.5 at 2.01 less 0.33, 0.34 and 0.33")
+            << QStringList{"Sugar 0.5 2.01 0.33 1", "Sugar 0.5 2.01 0.34 1", "Sugar 0.5 2.01 0.33 1"} << QStringList{"*"}
+            << QStringList{"2.03"};
+        QTest::newRow("2 at 100 less 10, one returned, the discount raised to 150")
+            << QStringList{"Sugar 2 100 10 1"} << QStringList{"1", "discount 150", "*"} << QStringList{"95.00", "0.00"};
+    }
+    void refundsMatchTheDocument() {
+        QFETCH(QStringList, document);
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, refunds);
+        const auto store = std::make_shared<MemoryReturns>();
+        for (const QString& text : document) store->document.append(lineOf(text));
+        QStringList refunded;
+        for (const QString& step : steps) {
+            if (step.startsWith("discount ")) {
+                for (DocumentLine& l : store->document) {
+                    l.discount = step.section(' ', 1).toDouble();
+                    l.total = (Money::of(l.price).times(l.quantity) - Money::of(l.discount)).toDouble();
+                }
+                continue;
+            }
+            auto [form, backend] = memoryReturnForm(store);
+            form->pick("doc-1");
+            typeQuantities(*form, step);
+            awaitTask(form->save());
+            QCOMPARE(snackText(form.get()), QString());
+            Money stored;
+            for (const DocumentLine& l : store->returns.last().items) {
+                QVERIFY2(Money::of(l.total) >= Money(), qPrintable(step + ": a line refunds below 0"));
+                stored += Money::of(l.total);
+            }
+            QCOMPARE(Money::of(form->refund()), stored);
+            refunded << stored.text();
+        }
+        QCOMPARE(refunded, refunds);
+    }
+
     // Enter in a quantity field or the number field, or a click on Save, saves once; the save
     // completes at once and the rows are rebuilt within that key press or click. The widget
     // handling it outlives its event, the rows then show the stored return's balances, focus
@@ -1242,6 +1309,17 @@ private slots:
                                      "Qty Sugar at ₹40.00, line 4"}));
     }
 
+    // Each line shows its discount, as a bill's lines do, so that two lines of one product at
+    // one price are told apart on screen as well as by their fields' names.
+    void linesShowTheirDiscount() {
+        auto store = std::make_shared<MemoryReturns>();
+        store->document = {lineOf("Sugar 2 40 10 1"), lineOf("Sugar 2 40 30 1"), lineOf("Rice 1 60.5 0 1")};
+        auto [form, backend] = memoryReturnForm(store);
+        form->pick("doc-1");
+        QCOMPARE(labelsStarting(*form, "Discount: "), (QStringList{"Discount: ₹10.0", "Discount: ₹30.0", "Discount: ₹0.0"}));
+        QCOMPARE(labelsStarting(*form, "Price: "), (QStringList{"Price: ₹40.0", "Price: ₹40.0", "Price: ₹60.5"}));
+    }
+
     // A seeded walk of the keys a clerk presses through return forms of one three-line sale:
     // digits and a point, Backspace, Tab and Shift+Tab, Enter in whatever has focus, a click
     // on Save, now and then the event loop's turn, and now and then a new form. After every
@@ -1317,12 +1395,15 @@ private slots:
 
     // Documents of one to four lines of one product at one or two prices and discounts, returned
     // in random parts by new returns and edits that lower a stored one, until everything is
-    // back, worked out as the return form does. Lines are told apart only by what a stored
-    // return keeps (price and discount share), so lines at one price whose discounts stand in
-    // the same ratio to their quantities are one group. After every return: each group's
-    // balances add up to what the model says is left of it, no line counts more returned than
-    // it sold, and every quantity up to a line's balance is taken; at the end the refunds add
-    // up to the document's total, to the paisa.
+    // back, worked out as the return form does. Prices with odd paise and quantities in tenths
+    // give lines whose value falls between paise; discounts a paisa apart give lines at one
+    // price told apart by that paisa alone. A stored return keeps a line's price and discount
+    // share, not the line, and two shares a paisa apart can round alike: what must add up is
+    // what is left at each price. The model counts in whole paise and tenths of its own. After
+    // every return: the balances at each price add up to what the model says is left at it, no
+    // line counts more returned than it sold, and every quantity up to a line's balance is
+    // taken; at the end no refund is below 0 and the refunds add up to the document's lines,
+    // each rounded to the paisa, to the paisa.
     void returnsAgainstAModel_data() {
         QTest::addColumn<quint32>("seed");
         for (const quint32 seed : {7u, 92u, 2026u}) QTest::addRow("seed %u", seed) << seed;
@@ -1330,61 +1411,65 @@ private slots:
     void returnsAgainstAModel() {
         QFETCH(quint32, seed);
         QRandomGenerator random(seed);
-        const QList<double> quantities{0.5, 1, 1.5, 2, 3};
-        const QList<double> discounts{0, 5, 10, 15}; // below the value of every line
-        const auto halves = [](Quantity q) { return q.thousandths() / 500; }; // every quantity here is a multiple of 0.5
+        const QList<qint64> soldTenths{1, 5, 10, 15, 20, 30};
+        const QList<qint64> pricePaise{4, 5, 201, 4000, 4800};
+        const QList<qint64> discountPaise{0, 33, 500, 1000};
+        const auto pick = [&random](const QList<qint64>& from) { return from[random.bounded(qsizetype(from.size()))]; };
+        const auto tenths = [](Quantity q) { return q.thousandths() / 100; }; // every quantity here is a multiple of 0.1
+        // A line's value in paise: price × quantity, a half paisa rounded up.
+        const auto valueOf = [](qint64 paise, qint64 tenths) { return (paise * tenths + 5) / 10; };
         for (int doc = 0; doc < 150; ++doc) {
-            QList<DocumentLine> document;
-            const double prices[] = {40, random.bounded(2) ? 48.0 : 40.0};
-            const double lineDiscounts[] = {discounts[random.bounded(4)], discounts[random.bounded(4)]};
+            struct Sold {
+                qint64 tenths, price, discount;
+            };
+            QList<Sold> sold;
+            const qint64 firstPrice = pick(pricePaise);
+            const qint64 prices[] = {firstPrice, random.bounded(2) ? pick(pricePaise) : firstPrice};
+            const qint64 firstDiscount = pick(discountPaise);
+            const qint64 discounts[] = {firstDiscount, random.bounded(2) ? firstDiscount + 1 : pick(discountPaise)};
             const int count = 1 + int(random.bounded(4));
-            for (int i = 0; i < count; ++i)
-                document.append(line(product("sugar", 1), 1, quantities[random.bounded(quantities.size())],
-                                     prices[random.bounded(2)], lineDiscounts[random.bounded(2)]));
-            // Each line's group: the first line at its price whose discount per unit is its own.
-            QList<qsizetype> group(count);
-            for (qsizetype i = 0; i < count; ++i) {
-                group[i] = i;
-                for (qsizetype j = 0; j < i; ++j) {
-                    const DocumentLine& a = document[i];
-                    const DocumentLine& b = document[j];
-                    if (a.price == b.price && a.discount * b.quantity == b.discount * a.quantity) {
-                        group[i] = group[j];
-                        break;
-                    }
-                }
+            for (int i = 0; i < count; ++i) {
+                Sold s{pick(soldTenths), prices[random.bounded(2)], discounts[random.bounded(2)]};
+                s.discount = std::min(s.discount, valueOf(s.price, s.tenths)); // never above the line's value
+                sold.append(s);
             }
-            QHash<qsizetype, qint64> left; // what is left of each group, in halves
-            Money documentTotal;
-            for (qsizetype i = 0; i < count; ++i) {
-                left[group[i]] += halves(Quantity::of(document[i].quantity));
-                documentTotal += Money::of(document[i].price).times(document[i].quantity) - Money::of(document[i].discount);
+            QList<DocumentLine> document;
+            QString described; // the document, for a failure's message
+            for (const Sold& s : sold) {
+                document.append(line(product("sugar", 1), 1, double(s.tenths) / 10, double(s.price) / 100,
+                                     double(s.discount) / 100));
+                described += QStringLiteral(" %1 at %2 less %3;").arg(s.tenths).arg(s.price).arg(s.discount);
+            }
+            QHash<qint64, qint64> left; // what is left at each price, in tenths
+            qint64 documentTotal = 0;   // in paise
+            for (const Sold& s : sold) {
+                left[s.price] += s.tenths;
+                documentTotal += valueOf(s.price, s.tenths) - s.discount;
             }
             QList<MemoryReturns::Stored> returns;
-            QHash<QString, QList<qsizetype>> groupsOf; // the group each returned line was typed in
             const auto before = [&](const QString& except) {
                 QList<MemoryReturns::Stored> others = returns;
                 others.removeIf([&](const MemoryReturns::Stored& r) { return r.uuid == except; });
                 return ReturnedBefore::of(others, "doc", [](const MemoryReturns::Stored&) { return QStringLiteral("doc"); });
             };
-            // Types `typed` halves in `row` as a clerk would: taken as typed, with no message.
+            // Types `typed` tenths in `row` as a clerk would: taken as typed, with no message.
             const auto typeIn = [](ReturnItemUI& row, qint64 typed) {
-                return !setReturnQuantity(row, formats::numberText(double(typed) / 2)) &&
-                       Quantity::of(row.qty) == Quantity::fromThousandths(typed * 500);
+                return !setReturnQuantity(row, formats::numberText(double(typed) / 10)) &&
+                       Quantity::of(row.qty) == Quantity::fromThousandths(typed * 100);
             };
             for (int step = 0;; ++step) {
-                const QString where = QStringLiteral("seed %1, document %2, step %3").arg(seed).arg(doc).arg(step);
+                const QString where = QStringLiteral("seed %1, document %2 (%3), step %4").arg(seed).arg(doc).arg(described).arg(step);
                 // What the returns now count against each line, and the balances a new return shows.
                 QList<ReturnItemUI> lines = returnLinesFor(document, before({}));
-                QHash<qsizetype, qint64> shown;
+                QHash<qint64, qint64> shown;
                 for (qsizetype i = 0; i < count; ++i) {
-                    QVERIFY2(!(Quantity::of(lines[i].returnedBefore) > Quantity::of(document[i].quantity)),
+                    QVERIFY2(!(tenths(Quantity::of(lines[i].returnedBefore)) > sold[i].tenths),
                              qPrintable(where + ": a line returned beyond what it sold"));
-                    shown[group[i]] += halves(Quantity::of(lines[i].balance));
+                    shown[sold[i].price] += tenths(Quantity::of(lines[i].balance));
                 }
                 QVERIFY2(shown == left, qPrintable(where + ": the balances are not what is left"));
                 bool allBack = true;
-                for (const qint64 halvesLeft : left) allBack = allBack && halvesLeft == 0;
+                for (const qint64 tenthsLeft : left) allBack = allBack && tenthsLeft == 0;
                 if (allBack) break;
                 QVERIFY2(step < 100, qPrintable(where + ": never all returned"));
                 const bool finish = step >= 12;
@@ -1394,10 +1479,10 @@ private slots:
                     QList<ReturnItemUI> rows = returnLinesForEdit(edited.items, document, before(edited.uuid));
                     QList<DocumentLine> items;
                     for (qsizetype r = 0; r < rows.size(); ++r) {
-                        const qint64 stored = halves(Quantity::of(rows[r].qty));
+                        const qint64 stored = tenths(Quantity::of(rows[r].qty));
                         const qint64 kept = 1 + qint64(random.bounded(stored));
                         QVERIFY2(typeIn(rows[r], kept), qPrintable(where + ": a lowered quantity refused"));
-                        left[groupsOf[edited.uuid][r]] += stored - kept;
+                        left[Money::of(rows[r].price).paise()] += stored - kept;
                     }
                     refundTotal(rows);
                     for (const ReturnItemUI& row : rows) items.append(row.toModel());
@@ -1406,33 +1491,33 @@ private slots:
                 }
                 // A new return: some lines (every balance at the end), each up to its balance.
                 QList<DocumentLine> items;
-                QList<qsizetype> groups;
                 for (qsizetype i = 0; i < count; ++i) {
-                    const qint64 balance = halves(Quantity::of(lines[i].balance));
+                    const qint64 balance = tenths(Quantity::of(lines[i].balance));
                     if (balance == 0 || (!finish && random.bounded(2))) continue;
                     const qint64 typed = finish ? balance : 1 + qint64(random.bounded(balance));
                     QVERIFY2(typeIn(lines[i], typed), qPrintable(where + ": a valid return refused"));
-                    left[group[i]] -= typed;
-                    groups.append(group[i]);
+                    left[sold[i].price] -= typed;
                 }
                 refundTotal(lines);
                 for (const ReturnItemUI& row : lines)
                     if (row.qty > 0) items.append(row.toModel());
                 if (items.isEmpty()) continue;
-                const QString uuid = QStringLiteral("r%1").arg(step);
-                returns.append({uuid, items});
-                groupsOf[uuid] = groups;
+                returns.append({QStringLiteral("r%1").arg(step), items});
             }
-            Money refunded;
+            QString where = QStringLiteral("seed %1, document %2 (%3)").arg(seed).arg(doc).arg(described);
+            for (const MemoryReturns::Stored& r : returns) {
+                where += QStringLiteral("\n  ") + r.uuid + ':';
+                for (const DocumentLine& l : r.items)
+                    where += QStringLiteral(" %1 at %2 less %3 = %4;").arg(l.quantity).arg(l.price).arg(l.discount).arg(l.total);
+            }
+            qint64 refunded = 0;
             for (const MemoryReturns::Stored& r : returns)
                 for (const DocumentLine& l : r.items) {
-                    QVERIFY2(l.total >= 0, qPrintable(QStringLiteral("seed %1, document %2: a refund below 0").arg(seed).arg(doc)));
-                    refunded += Money::of(l.total);
+                    QVERIFY2(l.total >= 0, qPrintable(where + ": a refund below 0"));
+                    refunded += Money::of(l.total).paise();
                 }
-            QVERIFY2(refunded == documentTotal, qPrintable(QStringLiteral("seed %1, document %2: refunded %3 of %4")
-                                                               .arg(seed)
-                                                               .arg(doc)
-                                                               .arg(refunded.text(), documentTotal.text())));
+            QVERIFY2(refunded == documentTotal,
+                     qPrintable(where + QStringLiteral(": refunded %1 of %2 paise").arg(refunded).arg(documentTotal)));
         }
     }
 

@@ -368,6 +368,7 @@ private slots:
             r.deleted = deleted;
             for (auto [l, qty] : lines) {
                 l.quantity = qty;
+                l.total = qty * l.price; // as a return stores it: what it refunded
                 r.items.append(l);
             }
             return r;
