@@ -4,7 +4,7 @@
 
 namespace testsupport {
 
-QCoro::Task<bool> FakePrinting::printPdf(QByteArray pdf, QString jobName) {
+QCoro::Task<bool> FakePrinting::printPdf(QByteArray pdf, QString jobName, DialogOpening) {
     if (printFailure) throw std::runtime_error(printFailure->toStdString());
     if (cancelPrint) co_return false;
     printed << Job{pdf, jobName};

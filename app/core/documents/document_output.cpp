@@ -1,5 +1,7 @@
 #include "core/documents/document_output.h"
 
+#include "core/widgets/dialog_result.h"
+
 #include <engine/plugin_registrar.h>
 #include <plugins/printing.h>
 #include <plugins/share.h>
@@ -27,7 +29,8 @@ QCoro::Task<bool> printPdf(QByteArray pdf) {
     if (!printing) throw DocumentOutputError("Printing is not available");
     const QString job = QString::fromLatin1(kPrintJobName);
     try {
-        co_return co_await printing->printPdf(pdf, job);
+        // The print dialog gives the keyboard back as the program's own dialogs do.
+        co_return co_await printing->printPdf(pdf, job, &widgets::giveKeyboardBackAfter);
     } catch (const std::exception& e) {
         throw DocumentOutputError(e.what());
     }

@@ -7,6 +7,7 @@
 #include "core/widgets/app_bar.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/single_run.h"
 #include "core/languages/language_service.h"
 
 #include <QCoroTimer>
@@ -49,7 +50,8 @@ PreviewScreen::PreviewScreen(const QString& title, QWidget* leading, QWidget* pa
       _menuButton(iconButton(this, QStringLiteral("more_vert"), tr("More actions"))),
       _menu(new QMenu(this)),
       _scroll(new QScrollArea(this)),
-      _canvas(new DocumentCanvas) {
+      _canvas(new DocumentCanvas),
+      _runs(new widgets::SingleRun(this)) {
     _printButton->setObjectName(QStringLiteral("PrintButton"));
     _menuButton->setObjectName(QStringLiteral("ActionMenuButton"));
     if (leading) {
@@ -65,12 +67,12 @@ PreviewScreen::PreviewScreen(const QString& title, QWidget* leading, QWidget* pa
     for (const auto& [text, value] : entries) {
         QAction* action = _menu->addAction(text);
         action->setData(value);
-        connect(action, &QAction::triggered, this, [this, value] { runAction(value); });
+        connect(action, &QAction::triggered, this, [this, value] { _press(value); });
     }
     _menuButton->setMenu(_menu);
     _menuButton->setPopupMode(QToolButton::InstantPopup);
     _menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
-    connect(_printButton, &QToolButton::clicked, this, [this] { runAction(printAction); });
+    connect(_printButton, &QToolButton::clicked, this, [this] { _press(printAction); });
 
     _scroll->setObjectName(QStringLiteral("PreviewScroll"));
     _scroll->setWidgetResizable(true);
@@ -95,14 +97,30 @@ QCoro::Task<QByteArray> PreviewScreen::generatePdf(bool thermal) {
     co_return co_await makePdf(thermal);
 }
 
+bool PreviewScreen::isBusy() const { return _runs->isRunning(); }
+
 QCoro::Task<void> PreviewScreen::runAction(QString value) {
-    if (_busy) co_return;
+    if (_runs->isRunning()) co_return;
     if (value == bluetoothAction) {
         if (auto* nav = navigation::Navigator::of(this))
             nav->push(new BluetoothDevicesScreen(previewKey()), QStringLiteral("/bluetooth-printer"));
         co_return;
     }
-    _busy = true;
+    // Named before it is awaited: a temporary inside co_await is destroyed twice by GCC 12.
+    QCoro::Task<void> running = _runs->run([this, value] { return _runShown(value); });
+    co_await std::move(running);
+}
+
+void PreviewScreen::_press(const QString& value) {
+    if (value == bluetoothAction) {
+        QCoro::Task<void> opening = runAction(value);
+        Q_UNUSED(opening);
+        return;
+    }
+    _runs->press([this, value] { return _runShown(value); });
+}
+
+QCoro::Task<void> PreviewScreen::_runShown(QString value) {
     QPointer<PreviewScreen> self(this);
     try {
         co_await _run(value);
@@ -112,7 +130,6 @@ QCoro::Task<void> PreviewScreen::runAction(QString value) {
     } catch (...) {
         if (self) widgets::showSnackBar(this, QStringLiteral("❌ Error: the document could not be made"));
     }
-    if (self) _busy = false;
 }
 
 QCoro::Task<void> PreviewScreen::_run(QString value) {

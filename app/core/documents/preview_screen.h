@@ -5,8 +5,8 @@
 // VoucherPreviewScreen shows receipts and payments. Each feature's preview is one of these
 // with its texts and PDF routes.
 //
-// One action runs at a time (a second one meanwhile is ignored); a failure shows a snack bar
-// with its reason; a preview closed meanwhile is left alone.
+// One action runs at a time (a second one meanwhile is ignored, see single_run.h); a failure
+// shows a snack bar with its reason; a preview closed meanwhile is left alone.
 #include "core/documents/document_canvas.h"
 #include "core/documents/document_layouts.h"
 #include "core/documents/document_views.h"
@@ -23,7 +23,10 @@ class QScrollArea;
 class QToolButton;
 struct AppLanguage;
 
-namespace widgets { class AppBar; }
+namespace widgets {
+class AppBar;
+class SingleRun;
+} // namespace widgets
 
 namespace documents {
 
@@ -43,7 +46,7 @@ public:
     QToolButton* printButton() const { return _printButton; }
     QMenu* actionMenu() const { return _menu; }
     virtual QString fileName() const = 0;
-    bool isBusy() const { return _busy; }
+    bool isBusy() const;
 
     // Runs one action; completes when it is done (at once when another one runs).
     QCoro::Task<void> runAction(QString value);
@@ -62,6 +65,10 @@ protected:
     widgets::AppBar* appBar() const { return _bar; }
 
 private:
+    // A press of the print button or a menu entry.
+    void _press(const QString& value);
+    // The action, its failure shown.
+    QCoro::Task<void> _runShown(QString value);
     QCoro::Task<void> _run(QString value);
 
     widgets::AppBar* _bar;
@@ -71,7 +78,7 @@ private:
     QMenu* _menu;
     QScrollArea* _scroll;
     DocumentCanvas* _canvas;
-    bool _busy = false;
+    widgets::SingleRun* _runs;
 };
 
 struct InvoicePreviewMember {

@@ -6,8 +6,9 @@
 #include "core/listkit/item_view.h"
 #include "core/navigation/navigator.h"
 #include "core/state/async_value.h"
-#include "core/widgets/snack_bar.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/single_run.h"
+#include "core/widgets/snack_bar.h"
 
 #include <QDebug>
 #include <QMenu>
@@ -16,12 +17,24 @@
 
 namespace listkit {
 
+namespace {
+
+// The action being handled failed: "Error: " and the reason, over `screen` while it lives.
+void showFailure(QWidget* screen) {
+    const QString reason = state::exceptionMessage(std::current_exception());
+    qWarning().noquote() << "Document action failed:" << reason;
+    if (screen) widgets::showSnackBar(screen, QStringLiteral("Error: ") + reason);
+}
+
+} // namespace
+
 DocumentListScreen::DocumentListScreen(Parts parts, QWidget* parent)
     : ListScreen(
           std::move(parts.descriptor), std::move(parts.binding), parts.card, parts.tile,
           [this, form = std::move(parts.form)](int row) -> QWidget* { return form ? form(binding(), row) : nullptr; },
           nullptr, parent),
-      _actions(std::move(parts.actions)) {
+      _actions(std::move(parts.actions)),
+      _outputRuns(new widgets::SingleRun(this)) {
     setObjectName(QStringLiteral("DocumentListScreen"));
     parts.card->setMenuButton(true);
     parts.tile->setMenuButton(true);
@@ -57,10 +70,7 @@ QMenu* DocumentListScreen::makeMenu(int row) {
     menu->addSeparator();
     add(QStringLiteral("Delete"), deleteAction)
         ->setIcon(widgets::materialIcon(QStringLiteral("delete_outline"), QColor(0xDC, 0x26, 0x26), 18));
-    connect(menu, &QMenu::triggered, this, [this, actions = *actions](QAction* a) {
-        QCoro::Task<void> running = runActions(actions, a->data().toString());
-        Q_UNUSED(running);
-    });
+    connect(menu, &QMenu::triggered, this, [this, actions = *actions](QAction* a) { _press(actions, a->data().toString()); });
     return menu;
 }
 
@@ -70,19 +80,38 @@ QCoro::Task<void> DocumentListScreen::runAction(int row, QString value) {
     co_await runActions(std::move(*actions), value);
 }
 
+void DocumentListScreen::_press(DocumentActions actions, const QString& value) {
+    if (value == pdfAction || value == shareAction) {
+        _outputRuns->press([this, actions, value] { return _output(actions, value); });
+        return;
+    }
+    QCoro::Task<void> running = runActions(std::move(actions), value);
+    Q_UNUSED(running);
+}
+
 QCoro::Task<void> DocumentListScreen::runActions(DocumentActions actions, QString value) {
     if (value == deleteAction) {
         _ask(actions.deleteQuestions, actions);
         co_return;
     }
-    if (value != printAction && value != pdfAction && value != shareAction) co_return;
+    if (value == pdfAction || value == shareAction) {
+        // Named before it is awaited: a temporary inside co_await is destroyed twice by GCC 12.
+        QCoro::Task<void> running = _outputRuns->run([this, actions, value] { return _output(actions, value); });
+        co_await std::move(running);
+        co_return;
+    }
+    if (value != printAction) co_return;
+    try {
+        // The preview page is made from the whole record, which a damaged store refuses.
+        if (actions.preview) actions.preview(this);
+    } catch (...) {
+        showFailure(this);
+    }
+}
+
+QCoro::Task<void> DocumentListScreen::_output(DocumentActions actions, QString value) {
     QPointer<DocumentListScreen> self(this);
     try {
-        if (value == printAction) {
-            // The preview page is made from the whole record, which a damaged store refuses.
-            if (actions.preview) actions.preview(this);
-            co_return;
-        }
         if (!actions.pdf) throw std::runtime_error("No document for this item");
         QCoro::Task<QByteArray> making = actions.pdf();
         const QByteArray pdf = co_await std::move(making);
@@ -95,9 +124,7 @@ QCoro::Task<void> DocumentListScreen::runActions(DocumentActions actions, QStrin
             documents::sharePdf(pdf, actions.fileName);
         }
     } catch (...) {
-        const QString reason = state::exceptionMessage(std::current_exception());
-        qWarning().noquote() << "Document action failed:" << reason;
-        if (self) widgets::showSnackBar(this, QStringLiteral("Error: ") + reason);
+        showFailure(self);
     }
 }
 

@@ -10,7 +10,7 @@
 //  - "Save PDF" makes the document and saves it under the file name; "Share" hands it to the
 //    share plug-in as one "application/pdf" file of that name; a failure of any of the three
 //    (a record the store cannot read among them) shows "Error: " and the reason in a snack
-//    bar, and the list stays as it was;
+//    bar, and the list stays as it was; one saving or sharing runs at a time (single_run.h);
 //  - "Delete" asks the kind's questions one after another (each "Cancel" / "Delete"; a "Cancel"
 //    ends it), deletes, refreshes, and only when the delete succeeded and the items are still
 //    shown, shows the kind's snack bar text (when it has one). A failed delete shows
@@ -25,6 +25,8 @@
 #include <optional>
 
 class QMenu;
+
+namespace widgets { class SingleRun; }
 
 namespace listkit {
 
@@ -70,10 +72,15 @@ public:
     void confirmAndDelete(int row) override;
 
 private:
+    // A menu entry chosen.
+    void _press(DocumentActions actions, const QString& value);
+    // "Save PDF" or "Share", its failure shown.
+    QCoro::Task<void> _output(DocumentActions actions, QString value);
     void _ask(QStringList questions, DocumentActions actions);
     QCoro::Task<void> _delete(DocumentActions actions);
 
     ActionsOf _actions;
+    widgets::SingleRun* _outputRuns;
 };
 
 } // namespace listkit

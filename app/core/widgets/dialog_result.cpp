@@ -35,8 +35,11 @@ void giveKeyboardBackAfter(QDialog* dialog) {
         // program's closing the dialog (a save that ended, a sync) does not call back.
         if (!*keyboard) return;
         if (QWidget* active = QApplication::activeWindow(); active && active != dialog) return;
-        // A dialog that the answer opened (the next question) keeps it.
-        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != dialog && modal->isVisible()) return;
+        // A dialog that the answer opened (the next question) keeps it; a dialog it was opened
+        // over (the counter's cart sheet under its Edit Item) is where it goes back to.
+        if (QWidget* modal = QApplication::activeModalWidget();
+            modal && modal != dialog && modal != over && modal->isVisible())
+            return;
         if (back && back->isVisible() && back->isEnabled() && (!over->focusWidget() || over->focusWidget() == back))
             back->setFocus(Qt::OtherFocusReason);
         over->activateWindow();

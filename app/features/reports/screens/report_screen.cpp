@@ -9,6 +9,7 @@
 #include "core/widgets/app_bar.h"
 #include "core/widgets/discard.h"
 #include "core/widgets/figure_label.h"
+#include "core/widgets/single_run.h"
 #include "core/widgets/snack_bar.h"
 #include "features/auth/auth_controller.h"
 #include "core/widgets/material_icon.h"
@@ -141,6 +142,7 @@ ReportScreen::ReportScreen(const QString& title, QWidget* parent) : QWidget(pare
     _pdf->setAutoRaise(true);
     _pdf->hide();
     _bar->addAction(_pdf);
+    _pdfRuns = new widgets::SingleRun(this);
     layout->addWidget(_bar);
 
     _body = new QStackedWidget(this);
@@ -325,8 +327,7 @@ void ReportScreen::setRefresh(std::function<void()> refresh) {
 }
 
 void ReportScreen::saveReportPdf(std::function<QCoro::Task<QString>()> generate) {
-    QCoro::Task<void> started = _savePdf(std::move(generate));
-    Q_UNUSED(started);
+    _pdfRuns->press([this, generate = std::move(generate)] { return _savePdf(generate); });
 }
 
 QCoro::Task<void> ReportScreen::_savePdf(std::function<QCoro::Task<QString>()> generate) {

@@ -8,7 +8,7 @@
 //     report's cards (totals...), and the rows as cards in a grid of three on a wide window
 //     or tiles below each other, or the report's empty text.
 // "Export PDF" saves the report into the documents folder and says where; a failure comes up
-// in a snack bar and the screen stays.
+// in a snack bar and the screen stays. One saving runs at a time (see single_run.h).
 // "Refresh" (F5) reloads the report from page 1 with its filters.
 #include <QWidget>
 
@@ -31,7 +31,8 @@ struct Branch;
 
 namespace widgets {
 class AppBar;
-}
+class SingleRun;
+} // namespace widgets
 namespace listkit {
 class ItemView;
 class ItemDelegate;
@@ -107,8 +108,9 @@ protected:
     // "Refresh" in the app bar and F5 (in place of pulling the rows down): reloads page 1
     // with the filters in force.
     void setRefresh(std::function<void()> refresh);
-    // Runs the saving of the PDF (`generate` gives the saved file's path) and tells where it
-    // went; its failure, thrown at once or later, becomes a snack bar.
+    // A press of Export PDF: runs the saving of the PDF (`generate` gives the saved file's
+    // path) and tells where it went; its failure, thrown at once or later, becomes a snack bar.
+    // A press while a saving runs, or just after one, does nothing (see single_run.h).
     void saveReportPdf(std::function<QCoro::Task<QString>()> generate);
 
     // The role rule of the signed-in user, once the session is known: `ready` is called once.
@@ -138,6 +140,7 @@ private:
 
     widgets::AppBar* _bar;
     QToolButton* _pdf;
+    widgets::SingleRun* _pdfRuns;
     QStackedWidget* _body;
     QLabel* _message;
     QScrollArea* _filterScroll;

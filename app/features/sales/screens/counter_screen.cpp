@@ -621,7 +621,9 @@ void CounterScreen::_renderTotals() {
     // arrives as by Tab, its text selected, so that what is typed next is a new search. The
     // narrow counter's cart sheet, emptied so, has nothing left to show or pay: it closes and
     // hands the keyboard there (a focus set while a dialog shows is what it gives back to).
-    const bool inSheet = _sheet && _sheet->isVisible() && _sheet->isAncestorOf(QApplication::focusWidget());
+    // Each window is asked for its own focus: with no window manager, keys still reach a
+    // window while none of the program's is active, and the application's focus is then none.
+    const bool inSheet = _sheet && _sheet->isVisible() && _sheet->isAncestorOf(_sheet->focusWidget());
     if (_bill->lines().isEmpty() && (inSheet || _cartView->isAncestorOf(window()->focusWidget())) && _search->isVisible()) {
         _search->setFocus(Qt::TabFocusReason);
         _search->selectAll();

@@ -235,7 +235,7 @@ void DocumentFormScreen::_build() {
     _noItems = new widgets::TextLabel(QStringLiteral("No items added"));
     _noItems->setAlignment(Qt::AlignCenter);
     AppTextStyles::bind(_noItems, AppTextStyles::Kind::caption);
-    _lines = new saleswidgets::DocumentLinesView;
+    _lines = new saleswidgets::DocumentLinesView(_bill);
     _linesStack->addWidget(_noItems);
     _linesStack->addWidget(_lines);
     itemsColumn->addWidget(_linesStack, 1);
@@ -693,7 +693,7 @@ void DocumentFormScreen::_renderStrip() {
 QList<QPushButton*> DocumentFormScreen::holdChips() const { return _chips; }
 
 void DocumentFormScreen::_renderLines() {
-    _lines->linesModel()->setLines(_bill->lines(), _language);
+    _lines->linesModel()->setLanguage(_language);
     // The lines emptied under the keyboard (the last one removed): the keyboard goes to Add
     // Item, where the next line is made, not to the label the stack shows.
     if (_bill->lines().isEmpty() && _lines->isAncestorOf(window()->focusWidget()) && _addItem->isVisible())

@@ -2,7 +2,6 @@
 
 #include "core/format/formats.h"
 #include "core/theme/app_theme.h"
-#include "features/sales/bill_session.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -13,54 +12,14 @@ namespace {
 constexpr int kPad = 10;
 constexpr int kNameH = 22, kUnitH = 16, kQtyH = 30, kDiscountH = 16, kTotalH = 24, kEditH = 28;
 
-QString lineName(const DocumentItemUI& line, const QString& language) {
-    return line.product ? line.product->getName(language) : QString();
-}
-
 } // namespace
 
-PosCartModel::PosCartModel(BillSession* session, QObject* parent)
-    : QAbstractListModel(parent), _session(session), _items(session->lines()) {
-    // The copy changes only inside the model's own announcements, as views expect.
-    connect(session, &BillSession::lineInserted, this, [this](int row) {
-        beginInsertRows({}, row, row);
-        _items = _session->lines();
-        endInsertRows();
-    });
-    connect(session, &BillSession::lineRemoved, this, [this](int row) {
-        beginRemoveRows({}, row, row);
-        _items = _session->lines();
-        endRemoveRows();
-    });
-    connect(session, &BillSession::lineChanged, this, [this](int row) {
-        _items = _session->lines();
-        emit dataChanged(index(row), index(row));
-    });
-    connect(session, &BillSession::linesReset, this, [this] {
-        beginResetModel();
-        _items = _session->lines();
-        endResetModel();
-    });
-}
-
-void PosCartModel::setLanguage(const QString& code) {
-    if (code == _language) return;
-    _language = code;
-    if (!_items.isEmpty()) emit dataChanged(index(0), index(int(_items.size()) - 1));
-}
-
-QString PosCartModel::nameAt(int row) const {
-    return row >= 0 && row < _items.size() ? lineName(_items.at(row), _language) : QString();
-}
-
-int PosCartModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : static_cast<int>(_items.size()); }
-
 QVariant PosCartModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= _items.size()) return {};
-    const DocumentItemUI& line = _items.at(index.row());
-    if (role == Qt::DisplayRole) return lineName(line, _language);
+    if (!index.isValid() || index.row() >= items().size()) return {};
+    const DocumentItemUI& line = items().at(index.row());
+    if (role == Qt::DisplayRole) return nameAt(index.row());
     if (role == Qt::AccessibleTextRole)
-        return QStringLiteral("%1, %2 %3, %4").arg(lineName(line, _language), formats::numberText(line.qty),
+        return QStringLiteral("%1, %2 %3, %4").arg(nameAt(index.row()), formats::numberText(line.qty),
                                                   line.unitName.value_or(QString()), formats::money(line.total));
     return {};
 }

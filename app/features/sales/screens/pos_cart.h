@@ -7,34 +7,18 @@
 // screen readers find them as the line's buttons (painted_button_view.h).
 // Keyboard on the list: + and - change the quantity of the current line, Delete removes it,
 // Enter opens "Edit".
-#include "features/sales/bill_lines.h"
+#include "features/sales/bill_lines_model.h"
 #include "core/listkit/painted_button_view.h"
 
-#include <QAbstractListModel>
 #include <QListView>
 #include <QStyledItemDelegate>
 
-class BillSession;
-
 // The session's lines, row by row, named in the cart's language.
-class PosCartModel : public QAbstractListModel {
+class PosCartModel : public BillLinesModel {
     Q_OBJECT
 public:
-    explicit PosCartModel(BillSession* session, QObject* parent = nullptr);
-
-    const QList<DocumentItemUI>& items() const { return _items; }
-    void setLanguage(const QString& code);
-    QString language() const { return _language; }
-    // A line's product name in the cart's language.
-    QString nameAt(int row) const;
-
-    int rowCount(const QModelIndex& parent = {}) const override;
+    using BillLinesModel::BillLinesModel;
     QVariant data(const QModelIndex& index, int role) const override;
-
-private:
-    BillSession* _session;
-    QList<DocumentItemUI> _items; // the session's lines as the views last heard of them
-    QString _language = QStringLiteral("en");
 };
 
 // Where the painted buttons of a card are.

@@ -97,15 +97,6 @@ private:
 
 } // namespace
 
-void DocumentLinesModel::setLines(const QList<DocumentItemUI>& lines, const QString& language) {
-    beginResetModel();
-    _lines = lines;
-    _language = language;
-    endResetModel();
-}
-
-int DocumentLinesModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : _lines.size(); }
-
 QString DocumentLinesModel::detailOf(const DocumentItemUI& line) {
     return QStringLiteral("Qty: ") + formats::numberText(line.qty) + QLatin1Char(' ') + line.unitName.value_or(QString()) +
            QStringLiteral(" | Price: ") + formats::numberText(line.price) + QStringLiteral(" | Disc: ") +
@@ -113,25 +104,26 @@ QString DocumentLinesModel::detailOf(const DocumentItemUI& line) {
 }
 
 QVariant DocumentLinesModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= _lines.size()) return {};
-    const DocumentItemUI& line = _lines.at(index.row());
+    if (!index.isValid() || index.row() >= items().size()) return {};
+    const DocumentItemUI& line = items().at(index.row());
     switch (role) {
     case nameRole:
-        return line.product ? line.product->getName(_language) : QString();
+        return nameAt(index.row());
     case hasProductRole:
         return line.product.has_value();
     case detailRole:
         return detailOf(line);
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return (line.product ? line.product->getName(_language) : QStringLiteral("Unknown product")) +
+        return (line.product ? nameAt(index.row()) : QStringLiteral("Unknown product")) +
                QStringLiteral(", ") + detailOf(line);
     default:
         return {};
     }
 }
 
-DocumentLinesView::DocumentLinesView(QWidget* parent) : listkit::PaintedButtonView(parent), _model(new DocumentLinesModel(this)) {
+DocumentLinesView::DocumentLinesView(BillSession* session, QWidget* parent)
+    : listkit::PaintedButtonView(parent), _model(new DocumentLinesModel(session, this)) {
     setObjectName(QStringLiteral("DocumentLinesView"));
     setAccessibleName(QStringLiteral("Items"));
     setModel(_model);

@@ -4,39 +4,33 @@
 // without one), "Qty: 2.0 Box | Price: 10.0 | Disc: 0.0 | Total: 20.0" and a red delete
 // button; on narrow windows a card per line (no name without a product).
 //
-// Keyboard: Enter opens the line ("Edit Item"), Delete removes it. A click on the delete
-// button removes, a click elsewhere opens; screen readers find both as the line's buttons.
-#include "features/sales/bill_lines.h"
-
-#include <QAbstractListModel>
+// Keyboard: Enter opens the line ("Edit Item"), Delete removes it, and the line that takes its
+// place (else the one above) is then current. A click on the delete button removes, a click
+// elsewhere opens; screen readers find both as the line's buttons.
+#include "features/sales/bill_lines_model.h"
 #include "core/listkit/painted_button_view.h"
 
 #include <QStyledItemDelegate>
 
 namespace saleswidgets {
 
-class DocumentLinesModel : public QAbstractListModel {
+// The session's lines with the roles the rows paint, named in the form's language.
+class DocumentLinesModel : public BillLinesModel {
     Q_OBJECT
 public:
     enum Role { nameRole = Qt::UserRole + 1, detailRole, hasProductRole };
-    using QAbstractListModel::QAbstractListModel;
+    using BillLinesModel::BillLinesModel;
 
-    void setLines(const QList<DocumentItemUI>& lines, const QString& language);
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
     // "Qty: 2.0 Box | Price: 10.0 | Disc: 0.0 | Total: 20.0"
     static QString detailOf(const DocumentItemUI& line);
-
-private:
-    QList<DocumentItemUI> _lines;
-    QString _language;
 };
 
 class DocumentLinesView : public listkit::PaintedButtonView {
     Q_OBJECT
 public:
-    explicit DocumentLinesView(QWidget* parent = nullptr);
+    explicit DocumentLinesView(BillSession* session, QWidget* parent = nullptr);
     DocumentLinesModel* linesModel() const { return _model; }
     void setNarrow(bool narrow);
     bool isNarrow() const { return _narrow; }

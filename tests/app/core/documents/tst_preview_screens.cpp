@@ -13,9 +13,15 @@
 #include "support/await_task.h"
 #include "support/pdf_tools.h"
 #include "support/server_fixture.h"
+#include "support/window_system.h"
+
+#include <engine/plugin_registrar.h>
+#include <plugins/printing_plugin.h>
 
 #include <QLabel>
 #include <QMenu>
+#include <QPrintDialog>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QtTest>
 
@@ -244,6 +250,34 @@ private slots:
         QVERIFY(!closing);
         QCOMPARE(printing().printed.size(), 0);
         PreviewScreen::setPdfDelay(std::chrono::milliseconds(0));
+    }
+
+    // With no window manager, the system's print dialog gives the keyboard back as the
+    // program's own dialogs do: Print, Escape, and the keyboard is on Print again, where Tab
+    // moves on.
+    void thePrintDialogGivesTheKeyboardBack() {
+        engine::PluginRegistry desktop;
+        registerPrintingPlugin(desktop.registrarForPlugin(plugins::kPrintingPluginName));
+        engine::PluginRegistry::setCurrent(&desktop);
+        const auto restore = qScopeGuard([this] { engine::PluginRegistry::setCurrent(&_world->plugins.registry()); });
+        auto* p = open(new SalePreviewScreen(docfixtures::invoice()));
+        QTRY_VERIFY(p->languagesLoaded());
+        _nav->activateWindow();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), _nav->windowHandle());
+        p->printButton()->setFocus(Qt::TabFocusReason);
+        p->printButton()->click();
+        QPointer<QPrintDialog> dialog;
+        QTRY_VERIFY((dialog = _nav->findChild<QPrintDialog*>()) && dialog->isVisible());
+        QTRY_COMPARE(QGuiApplication::focusWindow(), dialog->windowHandle());
+        const ulong t = 100000;
+        testsupport::windowSystemKey(dialog->windowHandle(), t, QEvent::KeyPress, Qt::Key_Escape);
+        testsupport::windowSystemKey(dialog->windowHandle(), t + 30, QEvent::KeyRelease, Qt::Key_Escape);
+        QTRY_VERIFY(!p->isBusy());
+        QTRY_COMPARE(QGuiApplication::focusWindow(), _nav->windowHandle());
+        QCOMPARE(QApplication::focusWidget(), p->printButton());
+        testsupport::windowSystemKey(_nav->windowHandle(), t + 1000, QEvent::KeyPress, Qt::Key_Tab);
+        testsupport::windowSystemKey(_nav->windowHandle(), t + 1030, QEvent::KeyRelease, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() && QApplication::focusWidget() != p->printButton());
     }
 
     // Bluetooth Print opens the printer picker over the preview.

@@ -67,9 +67,8 @@ private slots:
             connect(cartView, &PosCartView::editRequested, this, note("edit"));
             view.reset(cartView);
         } else {
-            auto* lines = new saleswidgets::DocumentLinesView;
+            auto* lines = new saleswidgets::DocumentLinesView(&bill);
             lines->setNarrow(shown == int(Shown::formNarrow));
-            lines->linesModel()->setLines(bill.lines(), "en");
             connect(lines, &saleswidgets::DocumentLinesView::removeRequested, this, note("remove"));
             connect(lines, &saleswidgets::DocumentLinesView::editRequested, this, note("edit"));
             view.reset(lines);

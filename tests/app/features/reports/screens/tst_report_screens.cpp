@@ -41,6 +41,28 @@ bool drawnGreen(QWidget* w) {
     return false;
 }
 
+// A press as the window system hands it on, at `time` (ms): pressed, and let go 40 ms later.
+void clickAsTheWindowSystem(QWidget* w, ulong time) {
+    QWindow* window = w->window()->windowHandle();
+    const QPoint global = w->mapToGlobal(w->rect().center());
+    const QPointF local = window->mapFromGlobal(QPointF(global));
+    qt_handleMouseEvent(window, local, QPointF(global), Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
+                        Qt::NoModifier, int(time));
+    qt_handleMouseEvent(window, local, QPointF(global), Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
+                        Qt::NoModifier, int(time + 40));
+    QCoreApplication::processEvents();
+}
+
+// Presses of Export PDF do nothing for a moment after a saving (the rest of a double press):
+// as if that moment had passed.
+void letThePressGuardPass(QWidget* screen) {
+    for (QTimer* guard : screen->findChildren<QTimer*>("pressGuard")) {
+        if (!guard->isActive()) continue;
+        QTimerEvent elapsed(guard->timerId());
+        QCoreApplication::sendEvent(guard, &elapsed);
+    }
+}
+
 QString snack(QWidget* w) {
     QLabel* bar = widgets::currentSnackBar(w);
     return bar ? bar->text() : QString();
@@ -250,11 +272,44 @@ private slots:
         QTRY_VERIFY(snack(screen).contains("The PDF could not be saved"));
         QCOMPARE(_nav->currentPage(), screen);
         printing.failSave = false;
+        letThePressGuardPass(screen);
         screen->pdfButton()->click();
         QTRY_COMPARE(printing.saved.size(), 1);
         QCOMPARE(printing.saved.first().name, QString("sales_report.pdf"));
         QVERIFY(printing.printed.isEmpty()); // no print dialog
         QTRY_COMPARE(snack(screen), "Saved as " + printing.savedFolder + "/sales_report.pdf");
+    }
+
+    // One double press on "Export PDF" writes one file. Each press saves at once, so the
+    // second, made while the first one saved, is read after it; a later press saves again.
+    void exportPdfDoublePressedWritesOneFile_data() {
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("Day Book") << "day book" << "day_book.pdf";
+        QTest::newRow("Ledger") << "ledger" << "ledger_report.pdf";
+        QTest::newRow("Sales Report") << "sales" << "sales_report.pdf";
+    }
+    void exportPdfDoublePressedWritesOneFile() {
+        QFETCH(QString, report);
+        QFETCH(QString, file);
+        testsupport::seedReportHistory(_world->server);
+        // A staff user's own branch is the ledger's first choice: it loads at once.
+        reports::ReportScreen* screen = nullptr;
+        if (report == "day book") screen = open<DayBookScreen>("staff", 1);
+        else if (report == "ledger") screen = open<LedgerScreen>("staff", 1);
+        else screen = open<SalesReportScreen>("staff", 1);
+        QVERIFY(QTest::qWaitForWindowExposed(_nav.get()));
+        QTRY_VERIFY(!screen->pdfButton()->isHidden());
+        auto& printing = *_world->plugins.fakes().printing;
+        static ulong time = 100000;
+        time += 10000;
+        clickAsTheWindowSystem(screen->pdfButton(), time);
+        clickAsTheWindowSystem(screen->pdfButton(), time + 120);
+        QTRY_COMPARE(snack(screen), "Saved as " + printing.savedFolder + "/" + file);
+        QCOMPARE(printing.saved.size(), 1);
+        letThePressGuardPass(screen);
+        clickAsTheWindowSystem(screen->pdfButton(), time + 2000);
+        QCOMPARE(printing.saved.size(), 2);
     }
 
     void profitCard_data() {

@@ -41,6 +41,7 @@
 #include "features/sales/held_bills.h"
 #include "support/await_task.h"
 #include "support/server_fixture.h"
+#include "support/window_system.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -1050,6 +1051,59 @@ private slots:
         QTest::keyClick(sheetCart, Qt::Key_Delete);
         QVERIFY(screen->items().isEmpty());
         QCOMPARE(screen->cartSheet()->findChild<QLabel*>("SheetHeading")->text(), QString("Cart (0)"));
+    }
+
+    // Narrow, the cart sheet emptied under the keyboard closes and leaves the keyboard on
+    // Search / Scan, where the next letter starts a new search: also while no window of the
+    // program is active, when the window system (with no window manager) still hands the keys
+    // to the sheet. Edit Item, opened over the sheet and closed, gives the sheet the keyboard
+    // back, on its line.
+    void emptiedSheetLeavesTheKeyboardOnSearch_data() {
+        QTest::addColumn<QString>("before");
+        QTest::newRow("the sheet active") << "active";
+        QTest::newRow("no window active") << "none";
+        QTest::newRow("Edit Item closed by Escape") << "edit item";
+    }
+    void emptiedSheetLeavesTheKeyboardOnSearch() {
+        QFETCH(QString, before);
+        signIn("shop_admin", std::nullopt);
+        auto* screen = open(new SalePosScreen, 600);
+        screen->addProduct(product("p-rice"));
+        screen->searchField()->setText("Sugar");
+        screen->openCartSheet();
+        QPointer<QDialog> sheet = screen->cartSheet();
+        QVERIFY(sheet);
+        sheet->activateWindow();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), sheet->windowHandle());
+        auto* view = sheet->findChild<PosCartView*>();
+        QVERIFY(view);
+        view->setCurrentIndex(view->model()->index(0, 0));
+        view->setFocus(Qt::TabFocusReason);
+        static ulong time = 100000;
+        time += 10000;
+        // A key as the window system hands it to the window with the keyboard, else (none
+        // active, no window manager) to `fallback`.
+        const auto type = [](QWidget* fallback, ulong at, int key, const QString& text = {}) {
+            QWindow* into = QGuiApplication::focusWindow() ? QGuiApplication::focusWindow() : fallback->windowHandle();
+            testsupport::windowSystemKey(into, at, QEvent::KeyPress, key, text);
+            testsupport::windowSystemKey(into, at + 30, QEvent::KeyRelease, key, text);
+        };
+        if (before == "none") testsupport::windowSystemActivates(nullptr);
+        if (before == "edit item") {
+            type(sheet, time, Qt::Key_Return);
+            QPointer<CartLineDialog> edit;
+            QTRY_VERIFY((edit = shownTopLevel<CartLineDialog>()));
+            QTRY_COMPARE(QGuiApplication::focusWindow(), edit->windowHandle());
+            type(edit, time + 500, Qt::Key_Escape);
+            QTRY_VERIFY(!edit || !edit->isVisible());
+            QTRY_COMPARE(QGuiApplication::focusWindow(), sheet->windowHandle());
+            QCOMPARE(QApplication::focusWidget(), view);
+        }
+        type(sheet, time + 1000, Qt::Key_Delete);
+        QVERIFY(screen->items().isEmpty());
+        QTRY_VERIFY(!sheet || !sheet->isVisible());
+        type(_nav.get(), time + 1100, Qt::Key_R, "r");
+        QCOMPARE(screen->searchField()->text(), QString("r"));
     }
 };
 

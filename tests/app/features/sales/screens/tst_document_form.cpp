@@ -530,6 +530,53 @@ private slots:
         QCOMPARE(HeldBills::read(HeldBillKind::sales()).size(), 1);
     }
 
+    // The lines by the keyboard, as Tab from Add Item reaches them: after Delete the line that
+    // takes the removed one's place (else the one above) is current, so Delete removes it too
+    // and Enter opens it, with no arrow key between.
+    void keysActAfterALineIsRemoved_data() {
+        QTest::addColumn<bool>("estimate");
+        QTest::addColumn<int>("current"); // the line Delete goes down on
+        QTest::addColumn<int>("then");    // the key after it
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("sale, first line, Delete twice") << false << 0 << int(Qt::Key_Delete) << QStringList();
+        QTest::newRow("estimate, last line, Delete twice") << true << 1 << int(Qt::Key_Delete) << QStringList();
+        QTest::newRow("sale, first line, then Enter") << false << 0 << int(Qt::Key_Return) << QStringList{"Sugar"};
+        QTest::newRow("estimate, last line, then Enter") << true << 1 << int(Qt::Key_Return) << QStringList{"Rice"};
+    }
+    void keysActAfterALineIsRemoved() {
+        QFETCH(bool, estimate);
+        QFETCH(int, current);
+        QFETCH(int, then);
+        QFETCH(QStringList, left);
+        signIn("staff", 1);
+        DocumentFormScreen* form = open(estimate);
+        Product sugar = rice();
+        sugar.id = 502;
+        sugar.uuid = "p-sugar";
+        sugar.translations = jsonio::Translations{{"en", "Sugar"}};
+        form->addLine(line(1, 40));
+        form->addLine(lineOfProduct(sugar));
+        QAbstractItemView* lines = form->linesView();
+        lines->setFocus(Qt::TabFocusReason);
+        lines->setCurrentIndex(lines->model()->index(current, 0));
+        QTest::keyClick(lines, Qt::Key_Delete);
+        QString edited;
+        if (then == Qt::Key_Return)
+            whenDialog([&edited](QDialog* d) {
+                if (d->windowTitle() == "Edit Item")
+                    for (QLabel* label : d->findChildren<QLabel*>())
+                        if (label->text() == "Rice" || label->text() == "Sugar") edited = label->text();
+                d->reject();
+            });
+        QTest::keyClick(lines->window()->focusWidget(), Qt::Key(then));
+        // Enter opens "Edit Item" on the line left, its product named.
+        if (then == Qt::Key_Return) QTRY_COMPARE(edited, left.value(0));
+        settle();
+        QStringList names;
+        for (const DocumentItemUI& l : form->items()) names << l.product->getName("en");
+        QCOMPARE(names, left);
+    }
+
     // Typing over a picked customer drops the choice; the save and the hold then refuse.
     void refusals() {
         signIn("shop_admin", std::nullopt);
