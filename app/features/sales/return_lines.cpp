@@ -181,29 +181,43 @@ bool sameDiscountPerUnit(const DocumentLine& a, const DocumentLine& b) {
            static_cast<__int128>(Money::of(b.discount).paise()) * exact(a.quantity).thousandths();
 }
 
-// Each document line's kind: the place of the first line alike in product, unit, price and
-// discount per unit (a line of no identifiable product is a kind of its own).
-QList<qsizetype> kindsOf(const QList<DocumentLine>& lines) {
-    QList<qsizetype> kind(lines.size());
-    QHash<QString, QList<qsizetype>> firstsOf; // the first line of each kind, by product
+// Each document line's group: the place of the first line of its product that `alike` takes
+// it to be alike to (a line of no identifiable product is a group of its own).
+template <class Alike>
+QList<qsizetype> groupsOf(const QList<DocumentLine>& lines, Alike alike) {
+    QList<qsizetype> group(lines.size());
+    QHash<QString, QList<qsizetype>> firstsOf; // the first line of each group, by product
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        kind[i] = i;
+        group[i] = i;
         const std::optional<QString> key = productKey(lines[i].product);
         if (!key) continue;
         QList<qsizetype>& firsts = firstsOf[*key];
-        const DocumentLine& a = lines[i];
         for (const qsizetype j : firsts) {
-            const DocumentLine& b = lines[j];
-            if (sameUnit(a.unitId, a.unitUuid, b.unitId, b.unitUuid) && Money::of(a.price) == Money::of(b.price) &&
-                sameDiscountPerUnit(a, b)) {
-                kind[i] = j;
+            if (alike(lines[i], lines[j])) {
+                group[i] = j;
                 break;
             }
         }
-        if (kind[i] == i) firsts.append(i);
+        if (group[i] == i) firsts.append(i);
     }
-    return kind;
+    return group;
 }
+
+// Whether two lines of one product are at one unit and price.
+bool samePrice(const DocumentLine& a, const DocumentLine& b) {
+    return sameUnit(a.unitId, a.unitUuid, b.unitId, b.unitUuid) && Money::of(a.price) == Money::of(b.price);
+}
+
+// Each document line's kind: the place of the first line alike in product, unit, price and
+// discount per unit.
+QList<qsizetype> kindsOf(const QList<DocumentLine>& lines) {
+    return groupsOf(lines, [](const DocumentLine& a, const DocumentLine& b) {
+        return samePrice(a, b) && sameDiscountPerUnit(a, b);
+    });
+}
+
+// Each document line's price: the place of the first line of its product, unit and price.
+QList<qsizetype> pricesOf(const QList<DocumentLine>& lines) { return groupsOf(lines, samePrice); }
 
 // What a kind is measured on: its lines' discounts and quantities, summed.
 struct KindTotals {
@@ -384,29 +398,6 @@ ReturnItemUI lineOf(const DocumentLine& source) {
     line.pricedDiscount = source.discount;
     takePricedLines(line, pricedLinesAt(Money::of(line.price), {quantity}));
     return line;
-}
-
-// Each document line's price: the place of the first line of its product, unit and price (a line
-// of no identifiable product is one of its own).
-QList<qsizetype> pricesOf(const QList<DocumentLine>& lines) {
-    QList<qsizetype> at(lines.size());
-    QHash<QString, QList<qsizetype>> firstsOf; // the first line of each price, by product
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        at[i] = i;
-        const std::optional<QString> key = productKey(lines[i].product);
-        if (!key) continue;
-        QList<qsizetype>& firsts = firstsOf[*key];
-        const DocumentLine& a = lines[i];
-        for (const qsizetype j : firsts) {
-            const DocumentLine& b = lines[j];
-            if (sameUnit(a.unitId, a.unitUuid, b.unitId, b.unitUuid) && Money::of(a.price) == Money::of(b.price)) {
-                at[i] = j;
-                break;
-            }
-        }
-        if (at[i] == i) firsts.append(i);
-    }
-    return at;
 }
 
 // What each kind and each price is measured on, and what `taken` counts against them.
