@@ -650,8 +650,7 @@ void measureRestore() {
 
 // The first pull of the year's sales, as Sync All runs it, into an empty store.
 void measurePull() {
-    bench::clearStore();
-    state::Preferences::remove(QStringLiteral("sales_pull_since"));
+    bench::clearStore(); // the pull's mark goes with the store
     QCoreApplication::processEvents();
     resetPeak();
     const double before = rssMb();

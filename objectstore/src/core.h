@@ -86,6 +86,7 @@ public:
     bool removeRecord(MDB_txn* txn, uint32_t entityId, uint64_t id);
     uint64_t removeAll(MDB_txn* txn, uint32_t entityId);
     void link(MDB_txn* txn, uint32_t relationId, uint64_t source, uint64_t target, bool add);
+    void putValue(MDB_txn* txn, std::string_view name, std::string_view value);
 
     // Index entries of new records wait here (per index database) and go in sorted, in one
     // pass, before anything reads or changes the indexes and before commit.
@@ -94,6 +95,7 @@ public:
     // Reads, in any transaction.
     std::optional<Bytes> get(MDB_txn* txn, MDB_dbi dbi, uint64_t id);
     std::vector<uint64_t> duplicates(MDB_txn* txn, MDB_dbi dbi, uint64_t key);
+    std::optional<std::string> value(MDB_txn* txn, std::string_view name);
     void runQuery(MDB_txn* txn, const QuerySpec& spec, size_t limit, bool countOnly,
                   std::vector<std::pair<uint64_t, Bytes>>* rows, uint64_t* count);
 

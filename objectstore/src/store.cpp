@@ -33,6 +33,8 @@ uint64_t valU64(const MDB_val& v)
 constexpr unsigned kMultiFlags = MDB_DUPSORT | MDB_DUPFIXED | MDB_INTEGERDUP | MDB_INTEGERKEY;
 
 std::string nextKey(uint32_t entityId) { return "next:" + std::to_string(entityId); }
+// A named value's key in the meta database, apart from the model's and the next ids' keys.
+std::string valueKey(std::string_view name) { return "value:" + std::string(name); }
 
 } // namespace
 
@@ -590,6 +592,25 @@ void StoreCore::flushIds(MDB_txn* txn)
     }
 }
 
+void StoreCore::putValue(MDB_txn* txn, std::string_view name, std::string_view value)
+{
+    _pages.whole(_meta);
+    const std::string vk = valueKey(name);
+    MDB_val key{vk.size(), const_cast<char*>(vk.data())};
+    MDB_val val{value.size(), const_cast<char*>(value.data())};
+    check(lmdb::put(txn, _meta, &key, &val, 0), "Cannot keep a value");
+}
+
+std::optional<std::string> StoreCore::value(MDB_txn* txn, std::string_view name)
+{
+    const std::string vk = valueKey(name);
+    MDB_val key{vk.size(), const_cast<char*>(vk.data())}, val;
+    const int rc = lmdb::get(txn, _meta, &key, &val);
+    if (rc == MDB_NOTFOUND) return std::nullopt;
+    check(rc, "Cannot read a value");
+    return std::string(static_cast<const char*>(val.mv_data), val.mv_size);
+}
+
 uint64_t StoreCore::reserveId(uint32_t entityId)
 {
     EntityRt& e = entity(entityId);
@@ -842,6 +863,11 @@ void WriteContext::unlink(uint32_t relationId, uint64_t sourceId, uint64_t targe
     _core.link(static_cast<MDB_txn*>(_txn), relationId, sourceId, targetId, false);
 }
 
+void WriteContext::putValue(std::string_view name, std::string_view value)
+{
+    _core.putValue(static_cast<MDB_txn*>(_txn), name, value);
+}
+
 bool removeRecord(WriteContext& ctx, uint32_t entityId, uint64_t id)
 {
     auto& core = ctx.store().core();
@@ -915,6 +941,11 @@ ReadContext::~ReadContext()
 std::optional<Bytes> ReadContext::record(uint32_t entityId, uint64_t id)
 {
     return _core.get(static_cast<MDB_txn*>(_txn), _core.entity(entityId).dbi, id);
+}
+
+std::optional<std::string> ReadContext::value(std::string_view name)
+{
+    return _core.value(static_cast<MDB_txn*>(_txn), name);
 }
 
 void ReadContext::forEach(uint32_t entityId, const std::function<bool(uint64_t, Bytes)>& visit)
@@ -1093,6 +1124,17 @@ uint64_t Store::recordCount()
     uint64_t total = 0;
     for (const EntityDef& e : _model.entities) total += rc.count(e.id.id);
     return total;
+}
+
+std::optional<std::string> Store::value(std::string_view name)
+{
+    detail::ReadContext rc(*this);
+    return rc.value(name);
+}
+
+void Store::setValue(std::string_view name, std::string_view value)
+{
+    write([&](detail::WriteContext& ctx) { ctx.putValue(name, value); });
 }
 
 detail::StoreCore& Store::core()

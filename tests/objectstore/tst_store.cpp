@@ -259,6 +259,35 @@ private slots:
         QCOMPARE(tickets.query(Ticket_::uuid.equals("in-write")).build().findIds(), (std::vector<uint64_t>{a.id}));
     }
 
+    // Named values live in the files with the records: kept across a reopen, changed only by a
+    // write that commits, read by the checker's count as no record, and gone with the files.
+    void namedValuesGoWithTheRecords()
+    {
+        QTemporaryDir tmp;
+        {
+            auto store = Store::open(dirOf(tmp), model());
+            QCOMPARE(store->value("mark"), std::nullopt);
+            store->setValue("mark", "1000");
+            store->setValue("other", std::string("a\0b", 3));
+            const QString err = errorOf([&] {
+                store->write([&](detail::WriteContext& ctx) {
+                    ctx.putValue("mark", "2000");
+                    QCOMPARE(store->value("mark"), std::optional<std::string>("2000")); // seen inside the write
+                    throw StoreException("abandoned");
+                });
+            });
+            QCOMPARE(err, QString("abandoned"));
+            QCOMPARE(store->value("mark"), std::optional<std::string>("1000"));
+            QCOMPARE(store->recordCount(), uint64_t(0));
+        }
+        QCOMPARE(recordCountOfFiles(dirOf(tmp)), std::optional<uint64_t>(0));
+        QCOMPARE(checkStoreFiles(dirOf(tmp), model()), uint64_t(0));
+        auto store = Store::open(dirOf(tmp), model());
+        QCOMPARE(store->value("mark"), std::optional<std::string>("1000"));
+        QCOMPARE(store->value("other"), std::optional<std::string>(std::string("a\0b", 3)));
+        QCOMPARE(store->value("model"), std::nullopt); // not the store's own entries
+    }
+
     void modelIdentifiersRoundTrip()
     {
         QTemporaryDir tmp;

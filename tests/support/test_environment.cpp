@@ -9,6 +9,11 @@ namespace testsupport {
 
 TestEnvironment::TestEnvironment() {
     _oldHome = qgetenv("HOME");
+    enter();
+    clearPreferences();
+}
+
+void TestEnvironment::enter() const {
     const QString h = _dir.path();
     qputenv("HOME", h.toUtf8());
     qputenv("XDG_CONFIG_HOME", (h + "/.config").toUtf8());
@@ -22,7 +27,6 @@ TestEnvironment::TestEnvironment() {
         QCoreApplication::setApplicationName("mondrel");
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, h + "/.config");
-    clearPreferences();
 }
 
 TestEnvironment::~TestEnvironment() {

@@ -12,6 +12,9 @@ public:
     TestEnvironment();
     ~TestEnvironment();
     QString home() const { return _dir.path(); }
+    // Points the folders and settings at this home again (a test that plays two computers
+    // moves between two homes); the preferences kept there stay.
+    void enter() const;
     // Clears all preferences (QSettings) of the test scope.
     static void clearPreferences();
 

@@ -1,5 +1,28 @@
 #pragma once
-// The push-then-pull synchronisation shared by every synchronised kind.
+// The pull-then-push synchronisation shared by every synchronised kind.
+//
+// Several computers of one shop send to one server, each when its user asks, so a record may
+// reach the server long after it was written; the newer updatedAt wins wherever two copies
+// meet. The pull comes first: an unsynced local record older than the server's copy gives way
+// to it and is not sent, and one at least as new stays unsynced and is pushed, so an older
+// edit made offline never overwrites a newer one, on the server or here. Deletions are
+// records like any other (a deletion is a change at its time).
+//
+// Pull: asks for the changes since the kind's pull mark (pull_mark.h; none means a full pull,
+// which the merge by UUID makes safe): the newest updatedAt among the records that earlier
+// clean pulls received and another computer wrote (a device id that is not this one's). The
+// server keeps the time each record was written at, so neither this computer's clock (its own
+// writes, its pushes, its records the server sends back) nor a record of its own moves the
+// mark: a record another computer wrote earlier and sends later is still newer than the mark.
+// A record whose updated_at is no time counts as not decoded. Each server record is
+// merged by UUID: a new one is stored synced; a stored one is replaced only when the server's
+// updatedAt is strictly newer. The answer is written to a spill file as it arrives, then
+// decoded and merged 1,000 records at a time, each part in one transaction, a turn of the
+// event loop between parts, progress (merged, total) reported after each; a large answer is
+// never held whole in memory, as text, as JSON or as models. A record
+// that does not decode is logged and skipped while the others are merged; the pull then
+// counts as failed and the mark stays where it was, so the record is asked for again
+// (the merge by uuid makes a part merged twice harmless). A failed pull still lets the push go.
 //
 // Push: every local record whose synced flag is false (deleted ones included) is sent in its
 // own request, up to six out at once (as many as the network layer opens connections to one
@@ -13,23 +36,9 @@
 // request was on the wire or its answer waited) takes only the server id and stays unsynced,
 // so the newer write is sent next time instead of being overwritten.
 //
-// Pull: asks for the changes since the kind's pull watermark, the newest updatedAt received
-// from the server in an earlier clean pull (preference "<kind>_pull_since"; absent means a
-// full pull, which the merge by UUID makes safe). Local writes and pushes never move it, so
-// changes other devices made before a local edit are still fetched; it is only ever a time the
-// server sent (a record whose updated_at is no time counts as not decoded). Each server record is
-// merged by UUID: a new one is stored synced; a stored one is replaced only when the server's
-// updatedAt is strictly newer. The answer is written to a spill file as it arrives, then
-// decoded and merged 1,000 records at a time, each part in one transaction, a turn of the
-// event loop between parts, progress (merged, total) reported after each; a large answer is
-// never held whole in memory, as text, as JSON or as models. A record
-// that does not decode is logged and skipped while the others are merged; the pull then
-// counts as failed and the watermark stays where it was, so the record is asked for again
-// (the merge by uuid makes a part merged twice harmless).
-//
 // A run belongs to the session and the store open when it began (see SyncActivity): when
 // either changed while a request was out, it stops at once and writes nothing more, neither
-// the answer nor the watermark. An upsert answer for another uuid, or without "id" for a
+// the answer nor the mark. An upsert answer for another uuid, or without "id" for a
 // record the server did not know yet, counts as a failed push: the record stays unsynced.
 //
 // The outcome says what failed; nothing but a failure to reach the store escapes sync().
@@ -51,8 +60,8 @@
 //                                                            its id, taken when the record was not
 //                                                            written meanwhile
 #include "core/data/rest_sync_service.h"
-#include "core/state/preferences.h"
 #include "core/data/device_stamp.h"
+#include "core/data/pull_mark.h"
 #include "core/sync/sync_activity.h"
 #include "core/sync/syncable_list.h"
 
@@ -85,13 +94,13 @@ public:
 
     Service& service() const { return *_service; }
 
-    // Push, then pull. Throws only when the store cannot be reached before the push.
+    // Pull, then push. Throws only when the store cannot be reached before the push.
     QCoro::Task<SyncOutcome> sync(SyncProgress onProgress) {
         const auto run = std::make_shared<const SyncActivity::Run>(SyncActivity::instance().begin());
         SyncOutcome outcome;
         outcome.kind = K::kind();
-        co_await _push(onProgress, outcome, run);
-        if (run->isCurrent()) co_await _pull(outcome, run, onProgress);
+        co_await _pull(outcome, run, onProgress);
+        if (run->isCurrent()) co_await _push(onProgress, outcome, run);
         co_return outcome;
     }
 
@@ -276,7 +285,8 @@ private:
         const SyncKindSpec spec = K::spec();
         outcome.pullOk = false;
         try {
-            const qint64 since = state::Preferences::getInt64(spec.pullSinceKey()).value_or(0);
+            const qint64 since = pullMark(spec).value_or(0);
+            const QString thisDevice = currentDeviceId();
             ChangedAnswer answer = co_await service->fetchChangedAnswer(since);
             if (!run->isCurrent()) {
                 _stopped(outcome, spec.pullErrorPrefix());
@@ -294,7 +304,8 @@ private:
                     }
                 }
                 const ChangedBatch<Model> batch = Service::decodePart(answer, from, kMergePart);
-                for (const Model& remote : batch.items) newest = std::max<qint64>(newest, remote.updatedAt);
+                for (const Model& remote : batch.items)
+                    if (remote.deviceId != thisDevice) newest = std::max<qint64>(newest, remote.updatedAt);
                 mergeAll(batch.items);
                 failures << batch.failures;
                 if (onProgress) onProgress(static_cast<int>(std::min(from + kMergePart, total)), static_cast<int>(total));
@@ -304,7 +315,7 @@ private:
                 outcome.errors << spec.pullErrorPrefix() + failure;
             }
             if (failures.isEmpty()) {
-                if (newest > since) state::Preferences::setInt64(spec.pullSinceKey(), newest);
+                if (newest > since) setPullMark(spec, newest);
                 outcome.pullOk = true;
             }
         } catch (...) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace objectstore {
@@ -76,6 +77,8 @@ public:
     void putRecord(uint32_t entityId, uint64_t id, bool isNew, Bytes bytes);
     void link(uint32_t relationId, uint64_t sourceId, uint64_t targetId);
     void unlink(uint32_t relationId, uint64_t sourceId, uint64_t targetId);
+    // Keeps a named value (see Store::value).
+    void putValue(std::string_view name, std::string_view value);
     // Run when the transaction is abandoned (to undo ids given to records) or committed.
     void onRollback(std::function<void()> undo) { _rollback.push_back(std::move(undo)); }
     void onCommit(std::function<void()> done) { _commit.push_back(std::move(done)); }
@@ -132,6 +135,8 @@ public:
     // Matching records, ordered; at most limit of them (0: all).
     std::vector<std::pair<uint64_t, Bytes>> query(const QuerySpec& spec, size_t limit = 0);
     uint64_t queryCount(const QuerySpec& spec);
+    // The named value (see Store::value), or none.
+    std::optional<std::string> value(std::string_view name);
 
 private:
     Store& _store;
@@ -173,6 +178,13 @@ public:
     // The number of records of every entity of the model, from each entity database's header:
     // no record is read.
     uint64_t recordCount();
+
+    // Small named values that belong with the records (how far a synchronisation has read the
+    // server, say): kept in the store's files, so they go with them into a backup and out with
+    // them when the store's files are deleted. setValue writes inside a write transaction
+    // (joining the one running on this thread, so a value changes when that write commits).
+    std::optional<std::string> value(std::string_view name);
+    void setValue(std::string_view name, std::string_view value);
 
     detail::StoreCore& core();
 

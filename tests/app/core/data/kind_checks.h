@@ -67,7 +67,7 @@ void verifyRefusedRecordSkipped(testsupport::FakeServer& server, const jsonio::J
     const auto stored = K::findByUuid(jsonio::fromJsonString(good.at("uuid")));
     QVERIFY(stored);
     QVERIFY(stored->synced);
-    QVERIFY(!state::Preferences::getInt64(K::spec().pullSinceKey()));
+    QVERIFY(!data::pullMark(K::spec()));
     QVERIFY(!state::Preferences::getInt64(lastSyncKey(K::kind())));
     QCOMPARE(slot->lastSyncText(), QStringLiteral("Never synced"));
     QCOMPARE(slot->unsyncedCount(), 0);

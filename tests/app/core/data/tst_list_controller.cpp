@@ -136,6 +136,9 @@ class TestListController : public QObject {
 private slots:
     void init() {
         _env = std::make_unique<testsupport::TestEnvironment>();
+        // The store keeps where a kind's pull starts, also for the in-memory kind.
+        awaitTask(ObjectBoxStore::init());
+        QVERIFY(awaitTask(ObjectBoxStore::clearAndReinit()));
         _plugins = std::make_unique<testsupport::FakePluginRegistry>();
         _server = std::make_unique<FakeServer>();
         FakeSyncRoutes::install(*_server);
@@ -541,6 +544,7 @@ private slots:
 
     void closedStoreBecomesTheErrorState() {
         auto c = make();
+        ObjectBoxStore::close();
         GadgetKind::storeClosed = true;
         const SyncOutcome outcome = awaitTask(c->syncOnly());
         QVERIFY(!outcome.ok());

@@ -1,6 +1,6 @@
-// The generic push-then-pull synchronisation, on a tiny in-memory kind against the fake
+// The generic pull-then-push synchronisation, on a tiny in-memory kind against the fake
 // server: progress, per-record failures, deletions, the server id rules, writes made while
-// a push is on the wire, the pull watermark, merging and every pull failure.
+// a push is on the wire, the pull mark, merging and every pull failure.
 #include <QtTest>
 #include <QCoroTask>
 #include <QDir>
@@ -11,6 +11,8 @@ using testsupport::awaitTask;
 #include "app/core/data/gadget_kind.h"
 #include "support/fake_secure_storage.h"
 #include "core/api/api_client.h"
+#include "core/data/pull_mark.h"
+#include "core/objectbox/object_box_store.h"
 #include "core/state/preferences.h"
 #include "core/storage/secure_storage.h"
 #include "core/sync/sync_activity.h"
@@ -75,7 +77,8 @@ class TestSyncEngine : public QObject {
         return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
             .entryList({QStringLiteral("pull-*")}, QDir::Files);
     }
-    std::optional<qint64> watermark() { return state::Preferences::getInt64(QStringLiteral("gadgets_pull_since")); }
+    static std::optional<qint64> watermark() { return data::pullMark(GadgetKind::spec()); }
+    static void setWatermark(qint64 since) { data::setPullMark(GadgetKind::spec(), since); }
     QList<qint64> sinceAsked() {
         QList<qint64> out;
         for (const FakeRequest& r : _server->requestsTo("GET", "/branches-changed"))
@@ -86,6 +89,8 @@ class TestSyncEngine : public QObject {
 private slots:
     void init() {
         _env = std::make_unique<testsupport::TestEnvironment>();
+        awaitTask(ObjectBoxStore::init()); // where the pull mark is kept
+        QVERIFY(awaitTask(ObjectBoxStore::clearAndReinit()));
         _secure = std::make_unique<testsupport::FakePluginRegistry>();
         _server = std::make_unique<FakeServer>();
         FakeSyncRoutes::install(*_server);
@@ -100,6 +105,7 @@ private slots:
         _engine.reset();
         _server.reset();
         _secure.reset();
+        ObjectBoxStore::close();
         _env.reset();
     }
 
@@ -111,8 +117,8 @@ private slots:
         const SyncOutcome outcome = sync(&progress);
         QVERIFY2(outcome.ok(), qPrintable(outcome.errors.join('\n')));
         QCOMPARE(outcome.pushed, 2);
-        // Two records pushed, then the pull's two (the server now holds them).
-        QCOMPARE(progress, (QList<QPair<int, int>>{{1, 2}, {2, 2}, {2, 2}}));
+        // The pull first (an empty answer reports nothing), then the two records pushed.
+        QCOMPARE(progress, (QList<QPair<int, int>>{{1, 2}, {2, 2}}));
         const auto upserts = _server->requestsTo("POST", "/branches-upsert");
         QCOMPARE(upserts.size(), 2);
         QCOMPARE(upserts[0].json()["uuid"], "u1");
@@ -189,7 +195,7 @@ private slots:
         QList<QPair<int, int>> progress;
         const SyncOutcome outcome = sync(&progress);
         QVERIFY2(outcome.ok(), qPrintable(outcome.errors.join('\n')));
-        QCOMPARE(progress.size(), 3); // two deletions, then the pull of the one server record
+        QCOMPARE(progress.size(), 3); // the pull of the one server record, then two deletions
         const auto deletes = _server->requests();
         int deleteCount = 0;
         for (const FakeRequest& r : deletes) {
@@ -269,11 +275,10 @@ private slots:
         Json fresh = serverGadget("fresh", "Fresh", 700);
         fresh["device_id"] = "tablet";
         FakeSyncRoutes::put(*_server, kKind, fresh);
-        // Keep the push out of the way: nothing local is unsynced except "older", whose push
-        // the server must not apply.
-        _server->addRoute("POST", "/branches-upsert", [](const FakeRequest&) { return FakeResponse::failure(409, "conflict"); });
         const SyncOutcome outcome = sync();
-        QVERIFY(outcome.pullOk);
+        QVERIFY2(outcome.ok(), qPrintable(outcome.errors.join('\n')));
+        // The unsynced "older" gave way to the server's newer copy and was not sent.
+        QCOMPARE(_server->requestsTo("POST", "/branches-upsert").size(), 0);
         QCOMPARE(local("same").name, QString("Local same"));
         QCOMPARE(local("older").name, QString("Server older"));
         QVERIFY(local("older").synced);
@@ -286,20 +291,32 @@ private slots:
         QCOMPARE(GadgetKind::records.size(), std::size_t(4));
     }
 
-    void pullWatermarkIsTheNewestServerTimeNotTheNewestLocalWrite() {
+    // The mark follows the records other computers wrote: neither a local write nor this
+    // computer's own record sent back by the server moves it.
+    void pullMarkFollowsOnlyOtherComputersRecords() {
         FakeSyncRoutes::put(*_server, kKind, serverGadget("s1", "First", 1000));
         QVERIFY(sync().ok());
         QCOMPARE(watermark(), 1000);
-        // A local edit made later than what another device sends next.
+        // A local write made later than what another device sends next.
         addLocal("mine", "Mine", 5000);
-        FakeSyncRoutes::put(*_server, kKind, serverGadget("s2", "Other device", 2000));
+        Json other = serverGadget("s2", "Other device", 2000);
+        other["device_id"] = "tablet";
+        FakeSyncRoutes::put(*_server, kKind, other);
         QVERIFY(sync().ok());
-        QCOMPARE(sinceAsked(), (QList<qint64>{0, 1000}));
-        QCOMPARE(local("s2").name, QString("Other device")); // still fetched
-        // The pushed record came back with 5000: the watermark follows the server only.
-        QCOMPARE(watermark(), 5000);
+        QCOMPARE(local("s2").name, QString("Other device"));
+        QCOMPARE(watermark(), 2000);
+        // "mine" came back with 5000 and this computer's device id: the mark stays.
         QVERIFY(sync().ok());
-        QCOMPARE(sinceAsked().last(), 5000);
+        QCOMPARE(FakeSyncRoutes::find(*_server, kKind, "mine")["device_id"], "unknown-device");
+        QCOMPARE(watermark(), 2000);
+        // Another computer's record written at 3000 and sent only now still comes.
+        other = serverGadget("s3", "Written offline", 3000);
+        other["device_id"] = "tablet";
+        FakeSyncRoutes::put(*_server, kKind, other);
+        QVERIFY(sync().ok());
+        QCOMPARE(local("s3").name, QString("Written offline"));
+        QCOMPARE(sinceAsked(), (QList<qint64>{0, 1000, 2000, 2000}));
+        QCOMPARE(watermark(), 3000);
     }
 
     void undecodableRecordIsSkippedOthersMergedPullFailed() {
@@ -321,7 +338,7 @@ private slots:
         for (int i = 0; i < 2500; ++i) FakeSyncRoutes::put(*_server, kKind, serverGadget(QStringLiteral("p%1").arg(i), "P", 100 + i));
         QList<QPair<int, int>> progress;
         QVERIFY(sync(&progress).ok());
-        QCOMPARE(progress, (QList<QPair<int, int>>{{0, 0}, {1000, 2500}, {2000, 2500}, {2500, 2500}}));
+        QCOMPARE(progress, (QList<QPair<int, int>>{{1000, 2500}, {2000, 2500}, {2500, 2500}, {0, 0}}));
         QCOMPARE(GadgetKind::records.size(), std::size_t(2500));
         QCOMPARE(GadgetKind::manyPuts, 3);
         QCOMPARE(watermark(), 2599);
@@ -331,7 +348,7 @@ private slots:
     // An answer that cannot be kept for reading (no room for its spill file) fails the pull
     // with a message that says so; nothing is merged and the watermark stays.
     void answerThatCannotBeKeptFailsThePull() {
-        state::Preferences::setInt64("gadgets_pull_since", 10);
+        setWatermark(10);
         FakeSyncRoutes::put(*_server, kKind, serverGadget("s", "Server", 100));
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
         QVERIFY(QDir(folder).removeRecursively());
@@ -367,7 +384,7 @@ private slots:
     void unreadableAnswersSayWhy() {
         QFETCH(QByteArray, body);
         QFETCH(QString, message);
-        state::Preferences::setInt64("gadgets_pull_since", 10);
+        setWatermark(10);
         _server->addRoute("GET", "/branches-changed",
                           [body](const FakeRequest&) { return FakeResponse::bytes(body, 200, "application/json"); });
         const SyncOutcome outcome = sync();
@@ -416,7 +433,7 @@ private slots:
     }
     void pullFailuresMergeNothingAndKeepTheWatermark() {
         QFETCH(FakeFault, fault);
-        state::Preferences::setInt64("gadgets_pull_since", 10);
+        setWatermark(10);
         FakeSyncRoutes::put(*_server, kKind, serverGadget("s", "Server", 100));
         _server->setFault("GET", "/branches-changed", fault);
         const SyncOutcome outcome = sync();
@@ -498,7 +515,7 @@ private slots:
     void changeWhileARequestIsOutStopsTheRun() {
         QFETCH(QString, during);
         QFETCH(QString, change);
-        state::Preferences::setInt64("gadgets_pull_since", 10);
+        setWatermark(10);
         FakeSyncRoutes::put(*_server, kKind, serverGadget("s", "Server", 100));
         if (during == "push")
             for (int i = 1; i <= 9; ++i) addLocal(QStringLiteral("p%1").arg(i), QStringLiteral("Local %1").arg(i), i);
@@ -512,13 +529,19 @@ private slots:
         slow.delayMs = 50;
         if (during == "push") _server->setFault("POST", "/branches-upsert", slow);
         else _server->setFault("GET", "/branches-changed", slow);
-        connect(_server.get(), &FakeServer::requestReceived, this, change_, Qt::SingleShotConnection);
+        bool changed = false;
+        connect(_server.get(), &FakeServer::requestReceived, this, [&](const FakeRequest& r) {
+            if (changed || (r.method == "GET") != (during == "pull")) return;
+            changed = true;
+            change_();
+        });
 
         const SyncOutcome outcome = sync();
         QVERIFY(!outcome.ok());
         QVERIFY2(outcome.errors.last().contains("stopped"), qPrintable(outcome.errors.join('\n')));
-        QVERIFY2(_server->requests().size() <= (during == "push" ? 6 : 1), qPrintable(QString::number(_server->requests().size())));
-        QCOMPARE(watermark(), 10);
+        // The pull's request, then, in a push, the six sent together.
+        QVERIFY2(_server->requests().size() <= (during == "push" ? 7 : 1), qPrintable(QString::number(_server->requests().size())));
+        QCOMPARE(watermark(), during == "push" ? 100 : 10); // a push stopped after a clean pull
         if (during == "push") {
             QVERIFY(!local("p1").synced && !local("p1").serverId);
             for (int i = 2; i <= 9; ++i) QVERIFY(!local(QStringLiteral("p%1").arg(i)).synced);
@@ -530,6 +553,7 @@ private slots:
     }
 
     void closedStoreFailsTheWholeRunBeforeAnyRequest() {
+        ObjectBoxStore::close();
         GadgetKind::storeClosed = true;
         bool threw = false;
         try {

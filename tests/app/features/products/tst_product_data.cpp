@@ -670,7 +670,6 @@ private slots:
         QVERIFY(outcome.ok());
         QCOMPARE(slot->unsyncedCount(), 0);
         QVERIFY(state::Preferences::getInt64("products_last_sync"));
-        QVERIFY(state::Preferences::getInt64("products_pull_since"));
         QCOMPARE(controller->state().value().items.first().id, stored("rice").serverId);
     }
 };

@@ -92,7 +92,7 @@ private slots:
         // The first run's late answer did not land on the second user's record.
         QVERIFY(!ProductKind::findByUuid("p-second")->serverId);
         QVERIFY(!ProductKind::findByUuid("p-first"));
-        QVERIFY(!state::Preferences::getInt64("products_pull_since"));
+        QVERIFY(!data::pullMark(ProductKind::spec()));
         ProductSyncServiceImpl secondSync(std::make_shared<ProductService>());
         const SyncOutcome second = awaitTask(secondSync.sync(none));
         QVERIFY2(second.ok(), qPrintable(second.errors.join('\n')));

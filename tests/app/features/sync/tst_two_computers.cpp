@@ -1,0 +1,238 @@
+// Two computers of one shop against one server, each with its own home (store, preferences and
+// device id): what one sends, even long after it was written, reaches the other, and the newer
+// change wins on the server and on both computers, for a master kind and for a document kind
+// alike (both go through the one synchronisation engine).
+#include <QtTest>
+
+#include "support/await_task.h"
+#include "core/api/api_client.h"
+#include "core/data/device_stamp.h"
+#include "core/data/pull_mark.h"
+#include "core/device/device_info.h"
+#include "core/objectbox/object_box_store.h"
+#include "features/customers/customer_repository_mobile.h"
+#include "objectbox.g.h"
+#include "features/customers/customer_sync_service_mobile.h"
+#include "features/sales/sale_repository_mobile.h"
+#include "features/sales/sale_sync_service_mobile.h"
+#include "support/fake_secure_storage.h"
+#include "support/fake_server.h"
+#include "support/fake_sync_routes.h"
+#include "support/test_environment.h"
+
+#include <map>
+
+using testsupport::awaitTask;
+using testsupport::FakeRequest;
+using testsupport::FakeServer;
+using testsupport::FakeSyncRoutes;
+using jsonio::Json;
+
+namespace {
+
+// A kind as the walks use it: one text of a record written, edited and read on a computer and
+// on the server. Customers carry it in their phone, sales in their notes.
+struct Customers {
+    static constexpr const char* path = "customers";
+    static void write(const QString& uuid, const QString& text) {
+        CustomerRepository().createLocal(Customer{.uuid = uuid, .name = QStringLiteral("Lake Stores"), .phone = text});
+    }
+    static void remove(const QString& uuid) { QVERIFY(CustomerRepository().deleteLocal(uuid)); }
+    static std::optional<CustomerEntity> stored(const QString& uuid) { return CustomerKind::findByUuid(uuid); }
+    static QString textOf(const CustomerEntity& e) { return e.phone; }
+    static QString serverText(const Json& record) { return jsonio::fromJsonString(record.at("phone")); }
+    static SyncOutcome sync() {
+        CustomerSyncServiceImpl service(std::make_shared<CustomerService>());
+        const data::SyncProgress none;
+        return awaitTask(service.sync(none));
+    }
+    static const data::SyncKindSpec& spec() { return CustomerKind::spec(); }
+};
+
+struct Sales {
+    static constexpr const char* path = "sales";
+    static void write(const QString& uuid, const QString& text) {
+        SaleRepository().createLocal(Sale{.uuid = uuid, .saleDate = QDateTime::currentDateTime(), .notes = text});
+    }
+    static void remove(const QString& uuid) { QVERIFY(SaleRepository().deleteLocal(uuid)); }
+    static std::optional<SaleEntity> stored(const QString& uuid) { return SaleKind::findByUuid(uuid); }
+    static QString textOf(const SaleEntity& e) { return e.notes.value_or(QString()); }
+    static QString serverText(const Json& record) { return jsonio::fromJsonString(record.at("notes")); }
+    static SyncOutcome sync() {
+        SaleSyncServiceImpl service(std::make_shared<SaleService>());
+        const data::SyncProgress none;
+        return awaitTask(service.sync(none));
+    }
+    static const data::SyncKindSpec& spec() { return SaleKind::spec(); }
+};
+
+// The program keeps one store folder for its run; each computer opens its own instead.
+QString g_storeFolder;
+QCoro::Task<std::unique_ptr<objectstore::Store>> openComputersStore(QString) {
+    const QString folder = g_storeFolder;
+    co_return co_await openStore(folder);
+}
+
+// Waits for the clock to move on, so that the next write is newer than the last (a
+// millisecond at most).
+void tick() {
+    const qint64 from = data::nowMillis();
+    while (data::nowMillis() <= from) {
+    }
+}
+
+} // namespace
+
+class TestTwoComputers : public QObject {
+    Q_OBJECT
+
+    testsupport::FakePluginRegistry _plugins;
+    std::unique_ptr<FakeServer> _server;
+    std::map<QString, std::unique_ptr<testsupport::TestEnvironment>> _computers;
+
+    // Moves to computer `name` ("A" or "B"): its store, its preferences and its device id.
+    void use(const QString& name) {
+        ObjectBoxStore::close();
+        auto& home = _computers[name];
+        if (!home) home = std::make_unique<testsupport::TestEnvironment>();
+        home->enter();
+        g_storeFolder = home->home() + QStringLiteral("/store");
+        DeviceInfo::resetForTesting();
+        awaitTask(DeviceInfo::init());
+        awaitTask(ObjectBoxStore::init());
+    }
+
+    // Runs a walk: steps such as "B write x B1", "A edit r newer", "A delete r", "A sync",
+    // "tick" (the clock moves on), each on the computer it names.
+    template <class K> void walk(const QString& steps) {
+        for (const QString& step : steps.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QStringList word = step.simplified().split(QLatin1Char(' '));
+            if (word[0] == "tick") {
+                tick();
+                continue;
+            }
+            use(word[0]);
+            if (word[1] == "sync") {
+                const SyncOutcome outcome = K::sync();
+                QVERIFY2(outcome.ok(), qPrintable(step + ": " + outcome.errors.join('\n')));
+            } else if (word[1] == "write" || word[1] == "edit") {
+                K::write(word[2], word[3]);
+            } else if (word[1] == "delete") {
+                K::remove(word[2]);
+            } else {
+                QFAIL(qPrintable("unknown step " + step));
+            }
+        }
+    }
+
+    // What a computer holds of each uuid of `expected`: its text, "-" when deleted, none when
+    // it holds no such record.
+    template <class K> void verifyHolds(const QString& name, const std::map<QString, QString>& expected) {
+        use(name);
+        for (const auto& [uuid, text] : expected) {
+            const auto e = K::stored(uuid);
+            QVERIFY2(e, qPrintable(name + " lacks " + uuid));
+            QCOMPARE(e->deleted ? QStringLiteral("-") : K::textOf(*e), text);
+            QVERIFY2(e->synced, qPrintable(name + " still has " + uuid + " to send"));
+        }
+    }
+    template <class K> void verifyServerHolds(const std::map<QString, QString>& expected) {
+        for (const auto& [uuid, text] : expected) {
+            const Json record = FakeSyncRoutes::find(*_server, K::path, uuid);
+            QVERIFY2(!record.is_null(), qPrintable("the server lacks " + uuid));
+            QCOMPARE(record.value("deleted", false) ? QStringLiteral("-") : K::serverText(record), text);
+        }
+    }
+
+    template <class K> void runWalk() {
+        QFETCH(QString, steps);
+        QFETCH(QString, expected);
+        std::map<QString, QString> holds;
+        for (const QString& pair : expected.split(QLatin1Char(' '))) holds[pair.section('=', 0, 0)] = pair.section('=', 1);
+        walk<K>(steps);
+        if (QTest::currentTestFailed()) return;
+        verifyServerHolds<K>(holds);
+        verifyHolds<K>("A", holds);
+        verifyHolds<K>("B", holds);
+    }
+
+private slots:
+    void init() {
+        ObjectBoxStore::setOpenerForTests(openComputersStore);
+        _server = std::make_unique<FakeServer>();
+        FakeSyncRoutes::install(*_server);
+        QVERIFY(_server->listen());
+        ApiClient::instance().setBaseUrl(_server->baseUrl());
+        ApiClient::instance().setTimeout(std::chrono::milliseconds(3000));
+    }
+    void cleanup() {
+        ObjectBoxStore::close();
+        DeviceInfo::resetForTesting();
+        ObjectBoxStore::setOpenerForTests(nullptr);
+        _computers.clear();
+        _server.reset();
+    }
+
+    void bothEndWithTheSameRecords_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("expected"); // uuid=text, "-" for deleted
+        // The record shared by the later walks, made on A and taken by B.
+        const QString shared = QStringLiteral("A write r first; A sync; B sync;");
+        for (const char* kind : {"customers", "sales"}) {
+            QTest::addRow("%s: made earlier, sent later", kind)
+                << kind << "B write x fromB; tick; A write y fromA; A sync; B sync; A sync" << "x=fromB y=fromA";
+            QTest::addRow("%s: made earlier, sent later, then synced twice", kind)
+                << kind << "B write x fromB; tick; A write y fromA; A sync; B sync; B sync; A sync; A sync"
+                << "x=fromB y=fromA";
+            QTest::addRow("%s: an older edit sent later", kind)
+                << kind << shared + "B edit r older; tick; A edit r newer; A sync; B sync; A sync" << "r=newer";
+            QTest::addRow("%s: a newer edit sent later", kind)
+                << kind << shared + "A edit r older; tick; B edit r newer; A sync; B sync; A sync" << "r=newer";
+            QTest::addRow("%s: an older deletion sent later", kind)
+                << kind << shared + "B delete r; tick; A edit r newer; A sync; B sync; A sync" << "r=newer";
+            QTest::addRow("%s: a newer deletion sent later", kind)
+                << kind << shared + "A edit r older; tick; B delete r; A sync; B sync; A sync" << "r=-";
+            QTest::addRow("%s: an older edit meets a deletion", kind)
+                << kind << shared + "B edit r older; tick; A delete r; A sync; B sync; A sync" << "r=-";
+        }
+    }
+    void bothEndWithTheSameRecords() {
+        QFETCH(QString, kind);
+        if (kind == "customers") runWalk<Customers>();
+        else runWalk<Sales>();
+    }
+
+    // An edit that gives way to the server's newer copy is never sent: the server keeps the
+    // newer one all along, not only after the next pull has put it right.
+    void anOlderEditIsNeverSent() {
+        walk<Customers>("A write r first; A sync; B sync; B edit r older; tick; A edit r newer; A sync; B sync");
+        for (const FakeRequest& r : _server->requestsTo("POST", "/customers-upsert"))
+            QVERIFY2(r.json()["phone"] != "older", r.body.constData());
+        QCOMPARE(Customers::serverText(FakeSyncRoutes::find(*_server, "customers", "r")), QString("newer"));
+    }
+
+    // The pull's mark lives in each computer's store and follows the other computer's records
+    // only: B's record written before A's own and sent after A's sync is still asked for.
+    void eachComputerAsksFromTheOthersRecords() {
+        walk<Customers>("B write x fromB; tick; A write y fromA; A sync");
+        use("A");
+        QCOMPARE(data::pullMark(Customers::spec()), std::nullopt); // its own record came back: no mark
+        walk<Customers>("B sync");
+        use("B");
+        const qint64 aWrote = FakeSyncRoutes::find(*_server, "customers", "y")["updated_at"].get<qint64>();
+        QCOMPARE(data::pullMark(Customers::spec()), std::optional<qint64>(aWrote));
+        walk<Customers>("A sync");
+        use("A");
+        const qint64 bWrote = FakeSyncRoutes::find(*_server, "customers", "x")["updated_at"].get<qint64>();
+        QVERIFY(bWrote < aWrote);
+        QCOMPARE(data::pullMark(Customers::spec()), std::optional<qint64>(bWrote));
+        QList<qint64> since;
+        for (const FakeRequest& r : _server->requestsTo("GET", "/customers-changed"))
+            since << r.query.queryItemValue("since").toLongLong();
+        QCOMPARE(since, (QList<qint64>{0, 0, 0}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTwoComputers)
+#include "tst_two_computers.moc"
