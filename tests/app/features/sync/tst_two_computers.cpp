@@ -4,6 +4,7 @@
 // alike (both go through the one synchronisation engine).
 #include <QtTest>
 
+#include "app/core/data/kind_checks.h"
 #include "support/await_task.h"
 #include "core/api/api_client.h"
 #include "core/data/device_stamp.h"
@@ -41,11 +42,7 @@ struct Customers {
     static std::optional<CustomerEntity> stored(const QString& uuid) { return CustomerKind::findByUuid(uuid); }
     static QString textOf(const CustomerEntity& e) { return e.phone; }
     static QString serverText(const Json& record) { return jsonio::fromJsonString(record.at("phone")); }
-    static SyncOutcome sync() {
-        CustomerSyncServiceImpl service(std::make_shared<CustomerService>());
-        const data::SyncProgress none;
-        return awaitTask(service.sync(none));
-    }
+    static SyncOutcome sync() { return kindchecks::syncOnce<CustomerSyncServiceImpl, CustomerService>(); }
     static const data::SyncKindSpec& spec() { return CustomerKind::spec(); }
 };
 
@@ -58,11 +55,7 @@ struct Sales {
     static std::optional<SaleEntity> stored(const QString& uuid) { return SaleKind::findByUuid(uuid); }
     static QString textOf(const SaleEntity& e) { return e.notes.value_or(QString()); }
     static QString serverText(const Json& record) { return jsonio::fromJsonString(record.at("notes")); }
-    static SyncOutcome sync() {
-        SaleSyncServiceImpl service(std::make_shared<SaleService>());
-        const data::SyncProgress none;
-        return awaitTask(service.sync(none));
-    }
+    static SyncOutcome sync() { return kindchecks::syncOnce<SaleSyncServiceImpl, SaleService>(); }
     static const data::SyncKindSpec& spec() { return SaleKind::spec(); }
 };
 
