@@ -21,7 +21,10 @@
 #include "support/fake_sync_routes.h"
 #include "support/test_environment.h"
 
+#include <QRandomGenerator>
+
 #include <map>
+#include <set>
 
 using testsupport::awaitTask;
 using testsupport::FakeRequest;
@@ -194,6 +197,73 @@ private slots:
         QFETCH(QString, kind);
         if (kind == "customers") runWalk<Customers>();
         else runWalk<Sales>();
+    }
+
+    // Random walks of writes, edits, deletions and syncs on both computers, against a model
+    // that keeps each record's newest change: once both have synced in turn, the server and
+    // both computers hold what the model says (a record deleted before it was ever sent may be
+    // missing where it never went).
+    void randomWalksEndAsTheNewestChangeSays() {
+        for (int seed = 1; seed <= 12; ++seed) {
+            cleanup();
+            init();
+            QRandomGenerator random(seed);
+            QString steps;
+            std::map<QString, QString> newest; // uuid: text, "-" when deleted
+            std::map<QString, std::set<QString>> live; // per computer, the uuids it holds live
+            int made = 0;
+            for (int i = 0; i < 40; ++i) {
+                const QString on = random.bounded(2) ? QStringLiteral("A") : QStringLiteral("B");
+                const int what = random.bounded(10);
+                std::set<QString>& held = live[on];
+                if (what < 3 || (what < 8 && held.empty())) {
+                    const QString uuid = QStringLiteral("r%1").arg(++made);
+                    const QString text = QStringLiteral("%1%2").arg(on).arg(i);
+                    steps += QStringLiteral("%1 write %2 %3; tick;").arg(on, uuid, text);
+                    newest[uuid] = text;
+                    held.insert(uuid);
+                } else if (what < 8) {
+                    const QString uuid = *std::next(held.begin(), random.bounded(int(held.size())));
+                    if (what < 6) {
+                        const QString text = QStringLiteral("%1%2").arg(on).arg(i);
+                        steps += QStringLiteral("%1 edit %2 %3; tick;").arg(on, uuid, text);
+                        newest[uuid] = text;
+                    } else {
+                        steps += QStringLiteral("%1 delete %2; tick;").arg(on, uuid);
+                        newest[uuid] = QStringLiteral("-");
+                        held.erase(uuid);
+                    }
+                } else {
+                    steps += on + QStringLiteral(" sync;");
+                    use(on);
+                    walk<Customers>(on + QStringLiteral(" sync"));
+                    // What the computer holds live after its sync is what it may edit next.
+                    held.clear();
+                    for (const auto& [uuid, text] : newest) {
+                        const auto e = Customers::stored(uuid);
+                        if (e && !e->deleted) held.insert(uuid);
+                    }
+                    continue;
+                }
+                walk<Customers>(steps.section(QLatin1Char(';'), -3, -2));
+            }
+            walk<Customers>("A sync; B sync; A sync");
+            const QByteArray context = QStringLiteral("seed %1: %2").arg(seed).arg(steps).toUtf8();
+            for (const auto& [uuid, text] : newest) {
+                const Json record = FakeSyncRoutes::find(*_server, "customers", uuid);
+                const QString onServer = record.is_null() ? QStringLiteral("-")
+                                         : record.value("deleted", false) ? QStringLiteral("-")
+                                                                          : Customers::serverText(record);
+                QVERIFY2(onServer == text, context + " server " + uuid.toUtf8() + "=" + onServer.toUtf8());
+                for (const char* name : {"A", "B"}) {
+                    use(name);
+                    const auto e = Customers::stored(uuid);
+                    const QString held = !e || e->deleted ? QStringLiteral("-") : Customers::textOf(*e);
+                    QVERIFY2(held == text, context + " " + name + " " + uuid.toUtf8() + "=" + held.toUtf8());
+                    QVERIFY2(!e || e->synced, context + " " + name + " " + uuid.toUtf8() + " unsynced");
+                }
+            }
+        }
     }
 
     // An edit that gives way to the server's newer copy is never sent: the server keeps the
