@@ -8,40 +8,13 @@ namespace testsupport {
 
 namespace {
 
-void nest(FakeServer& server, Json& out, const char* key, const char* idKey, const QString& kind) {
-    if (!out.contains(key)) out[key] = FakeSyncRoutes::findById(server, kind, intAt(out, idKey));
-}
-
-void nestLines(FakeServer& server, Json& out) {
-    auto items = out.find("items");
-    if (items == out.end() || !items->is_array()) return;
-    for (Json& line : *items) {
-        if (!line.is_object()) continue;
-        nest(server, line, "product", "product_id", QStringLiteral("products"));
-        nest(server, line, "unit", "unit_id", QStringLiteral("units"));
-    }
-}
-
-Json nestPurchase(FakeServer& server, const Json& record) {
-    if (!record.is_object()) return record;
-    Json out = record;
-    nest(server, out, "supplier", "supplier_id", QStringLiteral("suppliers"));
-    nest(server, out, "branch", "branch_id", QStringLiteral("branches"));
-    nestLines(server, out);
-    return out;
-}
-
 Json nestPurchaseReturn(FakeServer& server, const Json& record) {
-    Json out = nestPurchase(server, record);
+    Json out = FakeSyncRoutes::nestLinks(server, record);
     if (!out.is_object()) return out;
-    nest(server, out, "account_head", "account_head_id", QStringLiteral("account-heads"));
-    nest(server, out, "purchase", "purchase_id", QStringLiteral("purchases"));
     if (auto id = intAt(out, "id")) out["invoice_no"] = purchaseReturnNumber(*id).toStdString();
     return out;
 }
 
-[[maybe_unused]] const bool purchasesShaped =
-    FakeSyncRoutes::setAnswerShaper(QStringLiteral("purchases"), &nestPurchase);
 [[maybe_unused]] const bool purchaseReturnsShaped =
     FakeSyncRoutes::setAnswerShaper(QStringLiteral("purchase-returns"), &nestPurchaseReturn);
 

@@ -15,6 +15,7 @@ struct KindRecords {
     qint64 nextId = 1;
     std::vector<Json> records;       // in the order first stored
     QHash<QString, std::size_t> byUuid;
+    QHash<qint64, std::size_t> byId;
     std::vector<std::pair<qint64, Json>> raw; // elements sent as they are
 };
 
@@ -59,13 +60,21 @@ Json store(KindRecords& kind, Json record) {
     ordered["id"] = record["id"];
     for (auto& [k, v] : record.items())
         if (k != "id") ordered[k] = v;
+    kind.byId.insert(ordered["id"].get<qint64>(), kind.records.size());
     kind.byUuid.insert(uuid, kind.records.size());
     kind.records.push_back(std::move(ordered));
     return kind.records.back();
 }
 
+// The documents and vouchers are answered as a server answers them, with the records their
+// ids name nested (a kind's own file may shape them further).
 std::map<QString, FakeSyncRoutes::AnswerShaper>& shapers() {
-    static std::map<QString, FakeSyncRoutes::AnswerShaper> map;
+    static std::map<QString, FakeSyncRoutes::AnswerShaper> map = [] {
+        std::map<QString, FakeSyncRoutes::AnswerShaper> nested;
+        for (const char* kind : {"sales", "sale-returns", "estimates", "purchases", "purchase-returns", "receipts", "payments"})
+            nested[QString::fromLatin1(kind)] = &FakeSyncRoutes::nestLinks;
+        return nested;
+    }();
     return map;
 }
 
@@ -167,9 +176,35 @@ void FakeSyncRoutes::putRaw(FakeServer& server, const QString& kind, Json elemen
 
 Json FakeSyncRoutes::findById(FakeServer& server, const QString& kind, std::optional<qint64> id) {
     if (!id) return nullptr;
-    for (const Json& record : all(server, kind))
-        if (intAt(record, "id") == id) return record;
-    return nullptr;
+    KindRecords& records = stateOf(server).kinds[kind];
+    auto found = records.byId.find(*id);
+    return found == records.byId.end() ? Json(nullptr) : records.records[*found];
+}
+
+Json FakeSyncRoutes::nestLinks(FakeServer& server, const Json& record) {
+    if (!record.is_object()) return record;
+    struct Link {
+        const char* key;
+        const char* idKey;
+        const char* kind;
+    };
+    static const Link documentLinks[] = {
+        {"customer", "customer_id", "customers"},   {"supplier", "supplier_id", "suppliers"},
+        {"branch", "branch_id", "branches"},        {"account_head", "account_head_id", "account-heads"},
+        {"sale", "sale_id", "sales"},               {"purchase", "purchase_id", "purchases"},
+    };
+    static const Link lineLinks[] = {{"product", "product_id", "products"}, {"unit", "unit_id", "units"}};
+    const auto nest = [&server](Json& out, const Link& link) {
+        if (!out.contains(link.key) && out.contains(link.idKey))
+            out[link.key] = findById(server, QString::fromLatin1(link.kind), intAt(out, link.idKey));
+    };
+    Json out = record;
+    for (const Link& link : documentLinks) nest(out, link);
+    if (auto items = out.find("items"); items != out.end() && items->is_array())
+        for (Json& line : *items)
+            if (line.is_object())
+                for (const Link& link : lineLinks) nest(line, link);
+    return out;
 }
 
 std::optional<qint64> intAt(const Json& record, const char* key) {

@@ -44,6 +44,11 @@ public:
 
     // The stored record of the kind with that server id, or null (also for no id).
     static Json findById(FakeServer& server, const QString& kind, std::optional<qint64> id);
+    // The record as a server answers with it: each record its flat ids name (customer_id,
+    // supplier_id, branch_id, account_head_id, sale_id, purchase_id; a line's product_id and
+    // unit_id) nested under its own key ("customer", ...; null when the server holds none),
+    // unless the record already carries it.
+    static Json nestLinks(FakeServer& server, const Json& record);
 };
 
 // Field readers for the routes that shape answers and sum reports.

@@ -12,20 +12,6 @@ namespace testsupport {
 
 namespace {
 
-Json nestParties(FakeServer& server, const Json& record) {
-    if (!record.is_object()) return record;
-    Json out = record;
-    if (!out.contains("account_head"))
-        out["account_head"] = FakeSyncRoutes::findById(server, QStringLiteral("account-heads"), intAt(record, "account_head_id"));
-    if (!out.contains("customer"))
-        out["customer"] = FakeSyncRoutes::findById(server, QStringLiteral("customers"), intAt(record, "customer_id"));
-    if (!out.contains("supplier"))
-        out["supplier"] = FakeSyncRoutes::findById(server, QStringLiteral("suppliers"), intAt(record, "supplier_id"));
-    return out;
-}
-
-[[maybe_unused]] const bool receiptsShaped = FakeSyncRoutes::setAnswerShaper(QStringLiteral("receipts"), &nestParties);
-[[maybe_unused]] const bool paymentsShaped = FakeSyncRoutes::setAnswerShaper(QStringLiteral("payments"), &nestParties);
 
 struct Account {
     QString type;

@@ -14,6 +14,8 @@
 #include "features/customers/customer_repository_mobile.h"
 #include "objectbox.g.h"
 #include "features/customers/customer_sync_service_mobile.h"
+#include "features/products/product_repository_mobile.h"
+#include "features/products/product_sync_service_mobile.h"
 #include "features/sales/sale_repository_mobile.h"
 #include "features/sales/sale_sync_service_mobile.h"
 #include "support/fake_secure_storage.h"
@@ -264,6 +266,42 @@ private slots:
                 }
             }
         }
+    }
+
+    // A sale made on one computer shows on the other with its customer and its line's product,
+    // as the server sends them nested, even where the other computer has not taken the
+    // customers and products themselves yet.
+    void aDocumentArrivesWithItsLinks() {
+        use("B");
+        Customer lake{.uuid = QStringLiteral("c-lake"), .name = QStringLiteral("Lake Stores"), .phone = QStringLiteral("9000000001")};
+        CustomerRepository().createLocal(lake);
+        Product rice;
+        rice.uuid = QStringLiteral("p-rice");
+        rice.translations.insert(QStringLiteral("en"), QStringLiteral("Rice"));
+        ProductRepository().createLocal(rice);
+        QVERIFY((kindchecks::syncOnce<CustomerSyncServiceImpl, CustomerService>().ok()));
+        QVERIFY((kindchecks::syncOnce<ProductSyncServiceImpl, ProductService>().ok()));
+        SaleItem line;
+        line.product = ProductRepository().liveModelOf(std::nullopt, QStringLiteral("p-rice"));
+        line.quantity = 2;
+        line.price = 40;
+        line.total = 80;
+        SaleRepository().createLocal(Sale{.uuid = QStringLiteral("s-1"),
+                                          .customer = CustomerRepository().liveModelOf(std::nullopt, QStringLiteral("c-lake")),
+                                          .saleDate = QDateTime::currentDateTime(),
+                                          .total = 80,
+                                          .items = {line}});
+        QVERIFY(Sales::sync().ok());
+
+        use("A");
+        QVERIFY(Sales::sync().ok());
+        const std::optional<Sale> arrived = SaleRepository().liveModelOf(std::nullopt, QStringLiteral("s-1"));
+        QVERIFY(arrived);
+        QVERIFY(arrived->customer);
+        QCOMPARE(arrived->customer->name, QString("Lake Stores"));
+        QCOMPARE(arrived->items.size(), 1);
+        QVERIFY(arrived->items[0].product);
+        QCOMPARE(arrived->items[0].product->translations.value(QStringLiteral("en")), QString("Rice"));
     }
 
     // An edit that gives way to the server's newer copy is never sent: the server keeps the
