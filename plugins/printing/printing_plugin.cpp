@@ -25,7 +25,7 @@ class DesktopPrinting final : public plugins::Printing {
 public:
     // Shows the system's print dialog over the active window; the chosen printer (or file)
     // receives the document's pages.
-    QCoro::Task<bool> printPdf(QByteArray pdf, QString jobName, DialogOpening opening) override {
+    QCoro::Task<bool> printPdf(QByteArray pdf, QString jobName) override {
         if (pdf.isEmpty()) co_return false;
         auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
         printer->setDocName(jobName.isEmpty() ? QStringLiteral("Document") : jobName);
@@ -36,7 +36,6 @@ public:
         QObject::connect(dialog.data(), &QObject::destroyed, [printer] {});
         dialog->setOption(QAbstractPrintDialog::PrintToFile, true);
         dialog->setOption(QAbstractPrintDialog::PrintPageRange, true);
-        if (opening) opening(dialog.data());
         dialog->open();
         const int result = co_await qCoro(dialog.data(), &QDialog::finished);
         if (dialog) dialog->deleteLater();

@@ -141,7 +141,7 @@ private slots:
             bool done = false;
             bool printed = false;
             auto run = [&]() -> QCoro::Task<void> {
-                printed = co_await printing->printPdf(pdf, QStringLiteral("Document"), {});
+                printed = co_await printing->printPdf(pdf, QStringLiteral("Document"));
                 done = true;
             };
             QCoro::Task<void> running = run();

@@ -4,7 +4,7 @@
 
 namespace testsupport {
 
-QCoro::Task<bool> FakePrinting::printPdf(QByteArray pdf, QString jobName, DialogOpening) {
+QCoro::Task<bool> FakePrinting::printPdf(QByteArray pdf, QString jobName) {
     if (printFailure) throw std::runtime_error(printFailure->toStdString());
     if (cancelPrint) co_return false;
     printed << Job{pdf, jobName};

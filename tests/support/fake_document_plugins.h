@@ -27,7 +27,7 @@ public:
     std::optional<QString> printFailure;  // thrown by printPdf
     bool failSave = false;
 
-    QCoro::Task<bool> printPdf(QByteArray pdf, QString jobName, DialogOpening opening) override;
+    QCoro::Task<bool> printPdf(QByteArray pdf, QString jobName) override;
     QCoro::Task<QString> sharePdf(QByteArray pdf, QString fileName) override;
 };
 

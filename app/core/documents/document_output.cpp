@@ -1,7 +1,5 @@
 #include "core/documents/document_output.h"
 
-#include "core/widgets/dialog_result.h"
-
 #include <engine/plugin_registrar.h>
 #include <plugins/printing.h>
 #include <plugins/share.h>
@@ -29,8 +27,7 @@ QCoro::Task<bool> printPdf(QByteArray pdf) {
     if (!printing) throw DocumentOutputError("Printing is not available");
     const QString job = QString::fromLatin1(kPrintJobName);
     try {
-        // The print dialog gives the keyboard back as the program's own dialogs do.
-        co_return co_await printing->printPdf(pdf, job, &widgets::giveKeyboardBackAfter);
+        co_return co_await printing->printPdf(pdf, job);
     } catch (const std::exception& e) {
         throw DocumentOutputError(e.what());
     }

@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include "core/widgets/dialog_result.h"
 #include "core/widgets/text_label.h"
 
 namespace listkit {
@@ -60,8 +59,7 @@ QDialog* confirmDelete(QWidget* parent, const QString& title, const QString& nam
     dialog->setWindowModality(Qt::WindowModal);
     navigation::guardAnswers(dialog);
     // Nothing awaits the answer (onConfirmed acts on it), so no task is left waiting on a
-    // question that is never answered; the keyboard is handed back as after every dialog.
-    widgets::giveKeyboardBackAfter(dialog);
+    // question that is never answered.
     dialog->show();
     cancel->setFocus();
     return dialog;

@@ -10,41 +10,95 @@
 #include <memory>
 
 namespace widgets {
+namespace {
 
-// When `dialog` answers, the window it was opened over takes the keyboard back, on the widget
-// that had it before the dialog opened. A window manager would activate that window itself; a
-// till that runs the program with none leaves no window active, and the keyboard nowhere. What
-// the screen chose meanwhile stands: a focus it set while the dialog showed, and one it sets
-// after the answer (the waiting coroutine resumes later, from the event loop).
-void giveKeyboardBackAfter(QDialog* dialog) {
-    QWidget* parent = dialog->parentWidget();
-    if (!parent) return;
-    QPointer<QWidget> over = parent->window();
-    QWidget* had = QApplication::focusWidget();
-    QPointer<QWidget> back = had && had->window() == over ? had : over->focusWidget();
-    // Whether the dialog has the keyboard, as it last stood while the dialog showed: the
-    // window system takes it away as the dialog hides, before or after the answer comes.
-    auto keyboard = std::make_shared<bool>(false);
-    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, dialog, [dialog, keyboard](QWindow* now) {
-        if (!dialog->isHidden()) *keyboard = now && now == dialog->windowHandle();
-    });
-    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, over, back, keyboard] {
+// Hands the keyboard back when its dialog closes, to the window the dialog was opened over and
+// the widget that had it there. A window manager would activate that window itself; a till
+// that runs the program with none leaves no window active, and the keyboard nowhere. A child
+// of the dialog, made as it first shows.
+class KeyboardReturn final : public QObject {
+public:
+    explicit KeyboardReturn(QDialog* dialog) : QObject(dialog), _dialog(dialog) {
+        // Whether the dialog has the keyboard, as it last stood while the dialog showed: the
+        // window system takes it away as the dialog hides, before or after the hand-back.
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
+            if (!_dialog->isHidden()) _keyboard = now && now == _dialog->windowHandle();
+        });
+    }
+
+    // Right before the dialog shows: where the keyboard is to go back to.
+    void opening() {
+        _keyboard = false;
+        QWidget* parent = _dialog->parentWidget();
+        _over = parent ? parent->window() : nullptr;
+        QWidget* had = QApplication::focusWidget();
+        _back = had && _over && had->window() == _over ? had : (_over ? _over->focusWidget() : nullptr);
+    }
+
+    // The dialog has just hidden (answered, hidden by the program or deleted while it showed).
+    // The hand-back runs from the event loop, once whatever closed it is over: what the answer
+    // opened is open, what the close deleted is gone.
+    void closed() {
+        if (!_over || !_keyboard) return;
+        QMetaObject::invokeMethod(
+            qApp, [dialog = QPointer<QDialog>(_dialog), over = _over, back = _back] { giveBack(dialog, over, back); },
+            Qt::QueuedConnection);
+    }
+
+private:
+    static void giveBack(const QPointer<QDialog>& dialog, const QPointer<QWidget>& over, const QPointer<QWidget>& back) {
         if (!over || !over->isVisible()) return;
-        // The keyboard is the program's to hand on only when it was in the dialog as it closed:
-        // never taken from another program that the clerk turned to meanwhile, which the
-        // program's closing the dialog (a save that ended, a sync) does not call back.
-        if (!*keyboard) return;
-        if (QWidget* active = QApplication::activeWindow(); active && active != dialog) return;
+        // The keyboard is the program's to hand on only when it was in the dialog as it closed
+        // (checked before this was queued) and no window has taken it since: never taken from
+        // another program that the clerk turned to, nor from a window that a window manager
+        // has already activated.
+        if (QWidget* active = QApplication::activeWindow(); active && active != dialog.data()) return;
         // A dialog that the answer opened (the next question) keeps it; a dialog it was opened
         // over (the counter's cart sheet under its Edit Item) is where it goes back to.
-        if (QWidget* modal = QApplication::activeModalWidget();
-            modal && modal != dialog && modal != over && modal->isVisible())
-            return;
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != over && modal->isVisible()) return;
         if (back && back->isVisible() && back->isEnabled() && (!over->focusWidget() || over->focusWidget() == back))
             back->setFocus(Qt::OtherFocusReason);
         over->activateWindow();
-    });
+    }
+
+    QDialog* _dialog;
+    QPointer<QWidget> _over;
+    QPointer<QWidget> _back;
+    bool _keyboard = false;
+};
+
+// Sees every dialog of the application show and hide.
+class DialogWatch final : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::Show && type != QEvent::Hide) || event->spontaneous() || !watched->isWidgetType())
+            return false;
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (!dialog || !dialog->isWindow()) return false;
+        KeyboardReturn* keyboard = nullptr;
+        for (QObject* child : dialog->children())
+            if ((keyboard = dynamic_cast<KeyboardReturn*>(child))) break;
+        if (type == QEvent::Show) {
+            if (!keyboard) keyboard = new KeyboardReturn(dialog);
+            keyboard->opening();
+        } else if (keyboard) {
+            keyboard->closed();
+        }
+        return false;
+    }
+};
+
+void watchDialogs() {
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app) return;
+    auto* watch = new DialogWatch;
+    watch->setParent(app);
+    app->installEventFilter(watch);
 }
+Q_COREAPP_STARTUP_FUNCTION(watchDialogs)
+
+} // namespace
 
 using Pending = state::PendingResult<std::optional<int>>;
 
@@ -56,7 +110,6 @@ QCoro::Task<std::optional<int>> runDialog(QDialog* dialog) {
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     QObject::connect(dialog, &QDialog::finished, dialog, [state](int code) { state->complete(code); });
     QObject::connect(dialog, &QObject::destroyed, [state] { state->complete(std::nullopt); });
-    giveKeyboardBackAfter(dialog);
     dialog->open();
     // Named before it is awaited: an awaiter built inside co_await is destroyed twice by GCC 12.
     Pending::Awaiter awaiter{state};

@@ -11,6 +11,16 @@
 // A screen deleted under its dialog (a 401 sends the navigator to the login page, a
 // navigation drops the page) deletes the dialog with it; the waiting coroutine then gets no
 // answer and must check what is left.
+//
+// Every dialog of the program gives the keyboard back as it closes, however it was opened
+// (runDialog, a question nobody awaits, a sheet the screen keeps, the system's print dialog)
+// and however it closes (answered, hidden by the program, deleted while it shows): the
+// library watches every dialog of the application from the moment the application is made,
+// so no dialog has to ask for it. When a dialog closes while it has the keyboard, the window
+// it was opened over is active again, with or without a window manager, and the widget that
+// had the focus before the dialog opened has it again (unless the screen chose another
+// meanwhile). This happens from the event loop right after the dialog closed, before the
+// waiting coroutine resumes, which may then set the focus elsewhere.
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -22,16 +32,7 @@ namespace widgets {
 // Opens `dialog` and gives its finished() code, or none when it is destroyed before it
 // finishes. The waiting coroutine resumes from the event loop, never inside the call that
 // closed or destroyed the dialog. A dialog that answered is deleted later: what it holds is
-// read at once after the answer. When it answers, the window it was opened over is active
-// again, with or without a window manager, and the widget that had the focus before it opened
-// has it again (unless the screen chose another meanwhile); the code after the answer may
-// set the focus elsewhere.
+// read at once after the answer.
 QCoro::Task<std::optional<int>> runDialog(QDialog* dialog);
-
-// What runDialog does for every dialog it opens, for a dialog opened otherwise (a sheet the
-// screen keeps open while it works, awaited by no one): when `dialog` finishes, the window it
-// was opened over takes the keyboard back, on the widget that had it, with or without a window
-// manager. Called right before the dialog opens.
-void giveKeyboardBackAfter(QDialog* dialog);
 
 } // namespace widgets

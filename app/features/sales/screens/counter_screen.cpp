@@ -718,7 +718,6 @@ void CounterScreen::openCartSheet() {
     sheet->move(window->mapToGlobal(QPoint(0, window->height() - height)));
     _sheet = sheet;
     _renderTotals();
-    widgets::giveKeyboardBackAfter(sheet);
     sheet->open();
     view->setFocus();
     if (_cart->rowCount() > 0) view->setCurrentIndex(_cart->index(0));

@@ -4,23 +4,16 @@
 #include <QCoroTask>
 #include <QString>
 
-#include <functional>
-
-class QDialog;
-
 namespace plugins {
 
 class Printing {
 public:
     static constexpr const char* kInterfaceName = "plugins.Printing";
     virtual ~Printing() = default;
-    // Called with a dialog right before it opens, so that the program treats it as its own
-    // dialogs (the keyboard given back to the window beneath when it closes).
-    using DialogOpening = std::function<void(QDialog*)>;
-    // Shows the print dialog for the document over the active window (`opening` is called
-    // with it) and prints it as `jobName`; false when the user cancelled. Throws
-    // std::runtime_error when the chosen printer could not print it.
-    virtual QCoro::Task<bool> printPdf(QByteArray pdf, QString jobName, DialogOpening opening) = 0;
+    // Shows the print dialog for the document over the active window and prints it as
+    // `jobName`; false when the user cancelled. Throws std::runtime_error when the chosen
+    // printer could not print it.
+    virtual QCoro::Task<bool> printPdf(QByteArray pdf, QString jobName) = 0;
     // Saves the document in the user's documents folder, inside its "Mondrel" folder, under
     // `fileName` (a bare name) or, when that is taken, under the first free "name (2).pdf",
     // "name (3).pdf", ...: nothing is overwritten. Then opens it with the desktop's program for

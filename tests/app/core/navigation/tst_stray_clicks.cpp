@@ -939,7 +939,6 @@ private slots:
         PlainPage* page = openPage();
         page->field->setFocus(Qt::TabFocusReason);
         auto* dialog = new QDialog(page);
-        widgets::giveKeyboardBackAfter(dialog);
         dialog->open();
         QVERIFY(keyboardIn(dialog));
         testsupport::windowSystemActivates(nullptr);

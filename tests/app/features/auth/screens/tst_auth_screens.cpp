@@ -21,6 +21,7 @@
 #include "support/fake_server.h"
 #include "support/test_certificates.h"
 #include "support/test_environment.h"
+#include "support/window_system.h"
 
 #include <QAction>
 #include <QLabel>
@@ -37,7 +38,14 @@ namespace {
 QWidget* dashboardStub() {
     auto* w = new QWidget;
     w->setObjectName("DashboardStub");
+    auto* sync = new QPushButton(QStringLiteral("Sync All"), w);
+    sync->setObjectName("SyncAll");
     return w;
+}
+
+void pressKey(QWindow* window, ulong at, int key, const QString& text = {}) {
+    testsupport::windowSystemKey(window, at, QEvent::KeyPress, key, text);
+    testsupport::windowSystemKey(window, at + 30, QEvent::KeyRelease, key, text);
 }
 
 } // namespace
@@ -290,6 +298,51 @@ private slots:
         QVERIFY(!lookedIdle);
         QCOMPARE(_server->requestsTo("POST", "/login").size(), 1);
         QCOMPARE(ObjectBoxStore::store().box<CustomerEntity>().count(), std::uint64_t(3000));
+    }
+
+    // Restore Backup, closed by keys or the mouse with no window manager to hand the keyboard
+    // on, leaves the window active with the keyboard on a control, where Tab moves on.
+    void restoreBackupGivesTheKeyboardBack_data() {
+        QTest::addColumn<QString>("close");
+        QTest::newRow("Escape") << "escape";
+        QTest::newRow("Skip by keys") << "skip keys";
+        QTest::newRow("Skip by the mouse") << "skip mouse";
+    }
+    void restoreBackupGivesTheKeyboardBack() {
+        QFETCH(QString, close);
+        const qint64 staff = _server->userByEmail("staff@demo.test")->id;
+        std::vector<CustomerEntity> customers{{.uuid = "kb-1", .name = "Keyboard Customer", .deviceId = "dev"}};
+        ObjectBoxStore::store().box<CustomerEntity>().putMany(customers);
+        QVERIFY(testsupport::awaitTask(ObjectBoxStore::backup(staff)).folder.has_value());
+        QVERIFY(testsupport::awaitTask(ObjectBoxStore::clearAndReinit()));
+        LoginScreen* s = openLogin();
+        type(s->emailField(), "staff@demo.test");
+        type(s->passwordField(), "staff-pass-1");
+        QTest::mouseClick(s->loginButton(), Qt::LeftButton);
+        QPointer<BackupDialog> dialog;
+        QTRY_VERIFY((dialog = nav().findChild<BackupDialog*>()) && dialog->isVisible());
+        QTRY_COMPARE(QGuiApplication::focusWindow(), dialog->windowHandle());
+        // Its first moments, when it takes no answer, are over.
+        auto* guard = dialog->findChild<QTimer*>("answerGuard");
+        QVERIFY(guard);
+        QTimerEvent elapsed(guard->timerId());
+        QCoreApplication::sendEvent(guard, &elapsed);
+        QWindow* window = dialog->windowHandle();
+        if (close == "escape") {
+            pressKey(window, 1000, Qt::Key_Escape);
+        } else if (close == "skip keys") {
+            dialog->skipButton()->setFocus(Qt::TabFocusReason);
+            pressKey(window, 1000, Qt::Key_Space, " ");
+        } else {
+            QTest::mouseClick(dialog->skipButton(), Qt::LeftButton);
+        }
+        QTRY_COMPARE(nav().routeNames(), QStringList{"/dashboard"});
+        QTRY_COMPARE(QGuiApplication::focusWindow(), nav().windowHandle());
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus && nav().isAncestorOf(focus));
+        QWidget* sync = nav().findChild<QWidget*>("SyncAll");
+        if (focus != sync) pressKey(nav().windowHandle(), 2000, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), sync);
     }
 
     void eyeButtonShowsAndHidesThePassword() {
