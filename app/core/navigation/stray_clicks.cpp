@@ -381,8 +381,9 @@ private:
     // Enter, whether it comes soon after one that closed its screen or dialog, or opened another
     // over it, noting it as the last Enter that acted when it does not. It is judged where the
     // program first meets it, before a shortcut (a form's Enter saves through one) or its window
-    // acts on it, so that it counts however soon the first Enter's screen closes.
-    Press judge(QWidget* top, QWidget* focus, const QKeyEvent* key, const Moment& now) {
+    // acts on it, so that it counts however soon the first Enter's screen closes; an Enter sent
+    // straight to a widget (`viaWindow` false) is left to it.
+    Press judge(QWidget* top, QWidget* focus, const QKeyEvent* key, const Moment& now, bool viaWindow = true) {
         const bool popup = top && top->windowType() == Qt::Popup;
         QWidget* screen = top ? screenOf(focus ? focus : top) : nullptr;
         const bool repeat = _held.key == key->key() &&
@@ -398,7 +399,7 @@ private:
         // interval counts from the last Enter that acted, so one that went nowhere does not
         // draw it out, and past it every Enter acts. An Enter in a menu or a drop-down's list,
         // on a question still guarded or in a window a dialog blocks, acts on nothing else.
-        if (isEnter(key->key()) && !repeat && top && !popup && !guarding(top) && !blockerOf(top)) {
+        if (viaWindow && isEnter(key->key()) && !repeat && top && !popup && !guarding(top) && !blockerOf(top)) {
             if (_enter && _enter->moment.soonBefore(now) && !(_enter->screen && _enter->screen == screen))
                 press.stray = true;
             else _enter = Enter{now, screen};
@@ -507,12 +508,14 @@ private:
         // widget to another): the same press, not a repeat.
         if (key->timestamp() && _held.down && _held.key == key->key() && _held.pressed.event == key->timestamp())
             return actsNowhere(_lastPress, top, focus);
-        const Seen seen{QEvent::KeyPress, key->key(), key->isAutoRepeat(), now, judge(top, focus, key, now), false,
-                        ++_serial};
+        // A key with no time here was sent straight to a widget (a copy asked the shortcuts above).
+        const bool viaWindow = key->timestamp() != 0;
+        const Seen seen{QEvent::KeyPress, key->key(), key->isAutoRepeat(), now, judge(top, focus, key, now, viaWindow),
+                        false, ++_serial};
         _lastPress = seen.press;
         const bool drop = actsNowhere(seen.press, top, focus);
         // A key with the window system's time goes on to its window, or comes back as a copy.
-        if (key->timestamp()) {
+        if (viaWindow) {
             moveAhead();
             _seen.append(seen);
             _askingShortcuts = !drop;
