@@ -117,6 +117,11 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), list->addButton());
         enter(first + 100 + QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
         QCOMPARE(_world->nav->depth(), depth + 1);
+        // Closed, so that the list's wait for the form ends (in a later turn of the event loop),
+        // and its reload with it.
+        _world->nav->pop();
+        formtests::settle();
+        QTRY_VERIFY(!list->isRefreshing());
     }
 };
 
