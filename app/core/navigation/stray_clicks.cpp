@@ -145,11 +145,6 @@ struct Moment {
         if (event && now.event) return within(now, kTimedRepeatGap);
         return within(now, kRepeatGap);
     }
-    // Whether this moment came after `other`.
-    bool after(const Moment& other) const {
-        if (event && other.event) return event > other.event;
-        return clock > other.clock;
-    }
     // Whether `now` came within the double-click interval after this moment.
     bool soonBefore(const Moment& now) const {
         return within(now, QGuiApplication::styleHints()->mouseDoubleClickInterval());
@@ -351,13 +346,15 @@ private:
         }
     }
 
-    // How the held-key rule took a press: a press of its own, or a repeat of the key held down,
-    // with the screen or dialog where that key went down.
+    // How the rule took a press: a press of its own, or a repeat of the key held down, with the
+    // screen or dialog where that key went down; or the second Enter of a double press whose
+    // first closed its screen, which acts nowhere.
     struct Press {
         int key = 0;
         bool repeat = false;
         QPointer<QWidget> screen;
         bool popup = false;
+        bool stray = false;
     };
 
     // A key the window system sent, as the rule met it first: a press as the shortcuts were
@@ -380,8 +377,13 @@ private:
     // The one judgement of a press: whether it is the held key's repeat (a release and a press
     // of the key that come together, which the window system marks, but not always the first;
     // or a window-system press of the key whose window-system press has not been let go yet, a
-    // filter ahead of the rule's holding the release), noting it as the key held down.
-    Press judge(QWidget* top, QWidget* focus, const QKeyEvent* key, const Moment& now) {
+    // filter ahead of the rule's holding the release), noting it as the key held down; and of an
+    // Enter, whether it comes soon after one that closed its screen or dialog, or opened another
+    // over it, noting it as the last Enter that acted when it does not. It is judged where the
+    // program first meets it, before a shortcut (a form's Enter saves through one) or its window
+    // acts on it, so that it counts however soon the first Enter's screen closes; an Enter sent
+    // straight to a widget (`viaWindow` false) is left to it.
+    Press judge(QWidget* top, QWidget* focus, const QKeyEvent* key, const Moment& now, bool viaWindow = true) {
         const bool popup = top && top->windowType() == Qt::Popup;
         QWidget* screen = top ? screenOf(focus ? focus : top) : nullptr;
         const bool repeat = _held.key == key->key() &&
@@ -391,7 +393,18 @@ private:
         if (!repeat) _held = {key->key(), screen, popup, true, {}, now};
         _held.down = true;
         _held.pressed = now;
-        return {key->key(), repeat, _held.screen, _held.popup};
+        Press press{key->key(), repeat, _held.screen, _held.popup};
+        // An Enter soon after one that closed its screen or dialog, or opened another, goes
+        // nowhere: it would act on what the first returned to or answer what it asked. The
+        // interval counts from the last Enter that acted, so one that went nowhere does not
+        // draw it out, and past it every Enter acts. An Enter in a menu or a drop-down's list,
+        // on a question still guarded or in a window a dialog blocks, acts on nothing else.
+        if (viaWindow && isEnter(key->key()) && !repeat && top && !popup && !guarding(top) && !blockerOf(top)) {
+            if (_enter && _enter->moment.soonBefore(now) && !(_enter->screen && _enter->screen == screen))
+                press.stray = true;
+            else _enter = Enter{now, screen};
+        }
+        return press;
     }
 
     // A release of the key held down, the window system's or the first the rule meets of it.
@@ -404,17 +417,20 @@ private:
     // Whether a press, as `judge` took it, acts nowhere where the keyboard is now (`focus` of
     // `top`). Where each key went down, its repeats act there only, never on what its press
     // opened or returned to (an Enter held on a question's button would go on to press the
-    // button of the window beneath). A held Enter acts once: its repeats act nowhere, also where
-    // it went down (on a button, the menu that the button opened, a list, a form's Enter), but
-    // on a step button that repeats by design and in a text of several lines. It is asked each
-    // time the press may act (as the shortcuts are asked, as its window gets it), and changes
-    // nothing.
+    // button of the window beneath); so does an Enter itself (the bridge's copy of one pressed
+    // as a form was saving comes after the form has closed). A held Enter acts once: its repeats
+    // act nowhere, also where it went down (on a button, the menu that the button opened, a
+    // list, a form's Enter), but on a step button that repeats by design and in a text of
+    // several lines. It is asked each time the press may act (as the shortcuts are asked, as
+    // its window gets it), and changes nothing.
     static bool actsNowhere(const Press& press, QWidget* top, QWidget* focus) {
-        if (!press.repeat) return false;
+        if (press.stray) return true;
+        const bool enter = isEnter(press.key);
+        if (!press.repeat && !(enter && press.screen)) return false;
         const bool popup = top && top->windowType() == Qt::Popup;
         QWidget* screen = top ? screenOf(focus ? focus : top) : nullptr;
         return (!press.popup && !popup && !(press.screen && press.screen == screen && screen->isVisible())) ||
-               (isEnter(press.key) && !repeatsByDesign(receiverOf(focus)));
+               (press.repeat && enter && !repeatsByDesign(receiverOf(focus)));
     }
 
     // Forgets the keys whose copies are no longer awaited: past the wait, or beyond the most
@@ -492,12 +508,14 @@ private:
         // widget to another): the same press, not a repeat.
         if (key->timestamp() && _held.down && _held.key == key->key() && _held.pressed.event == key->timestamp())
             return actsNowhere(_lastPress, top, focus);
-        const Seen seen{QEvent::KeyPress, key->key(), key->isAutoRepeat(), now, judge(top, focus, key, now), false,
-                        ++_serial};
+        // A key with no time here was sent straight to a widget (a copy asked the shortcuts above).
+        const bool viaWindow = key->timestamp() != 0;
+        const Seen seen{QEvent::KeyPress, key->key(), key->isAutoRepeat(), now, judge(top, focus, key, now, viaWindow),
+                        false, ++_serial};
         _lastPress = seen.press;
         const bool drop = actsNowhere(seen.press, top, focus);
         // A key with the window system's time goes on to its window, or comes back as a copy.
-        if (key->timestamp()) {
+        if (viaWindow) {
             moveAhead();
             _seen.append(seen);
             _askingShortcuts = !drop;
@@ -536,7 +554,7 @@ private:
             seen = _seen.at(at);
             // What the window does may run a loop of its own (a menu the pressed button opens)
             // that meets further keys: the key is found again by its number.
-            if (windowTakes(top, focus, key, seen)) {
+            if (windowTakes(top, focus, key, seen.press)) {
                 // It goes no further: no copy of it comes.
                 _seen.removeIf([&seen](const Seen& s) { return s.serial == seen.serial; });
                 return true;
@@ -551,26 +569,20 @@ private:
             if (press) seen.press = judge(top, focus, key, now);
             else if (!pressAwaited(key->key())) released(key->key(), now);
         }
-        if (!awaited && windowTakes(top, focus, key, seen)) return true;
+        if (!awaited && windowTakes(top, focus, key, seen.press)) return true;
         if (press && !awaited) _copyAsking = CopyAsking{key->key(), key->isAutoRepeat()};
         return false;
     }
 
-    // What the window does with a key, as the rule took it (`seen`), where the keyboard is now;
-    // true: the key goes nowhere (or pressed the focused button). Asked as the window gets the
-    // key, and again as it gets the bridge's copy, where the key acts.
-    bool windowTakes(QWidget* top, QWidget* focus, const QKeyEvent* key, const Seen& seen) {
+    // What the window does with a key (a press as the rule judged it, `judged`), where the
+    // keyboard is now; true: the key goes nowhere (or pressed the focused button). Asked as the
+    // window gets the key, and again as it gets the bridge's copy, where the key acts.
+    bool windowTakes(QWidget* top, QWidget* focus, const QKeyEvent* key, const Press& judged) {
         const bool press = key->type() == QEvent::KeyPress;
-        if (press && actsNowhere(seen.press, top, focus)) return true;
+        if (press && actsNowhere(judged, top, focus)) return true;
         if (guarding(top) || blockerOf(top)) return true;
         const bool popup = top && top->windowType() == Qt::Popup;
         if (!press || !isEnter(key->key()) || !top || popup) return false;
-        QWidget* screen = screenOf(focus ? focus : top);
-        // An Enter soon after one that closed its screen or dialog, or opened another, goes
-        // nowhere: it would act on what the first returned to or answer what it asked. The
-        // interval counts from the last Enter that acted, so one that went nowhere does not
-        // draw it out, and past it every Enter acts.
-        if (_enterAimed && _enter.soonBefore(seen.moment) && !(_enterScreen && _enterScreen == screen)) return true;
         // A focused button is the one Enter presses, as Space does, in a dialog and on every
         // screen alike (Qt's own push buttons take Enter only in dialogs, its tool buttons
         // never). Other widgets keep their own Enter: a field's, a list's, a dialog's default.
@@ -579,12 +591,6 @@ private:
                                !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
                            ? static_cast<QAbstractButton*>(focus)
                            : nullptr;
-        // The last Enter that acted: a key met again as its copy counts from when it came.
-        if (!_enterAimed || !_enter.after(seen.moment)) {
-            _enter = seen.moment;
-            _enterScreen = screen;
-            _enterAimed = true;
-        }
         if (button) {
             button->click();
             return true;
@@ -604,9 +610,11 @@ private:
     quint64 _dropTime = 0;
     Qt::MouseButton _dropButton = Qt::NoButton;
     // The last Enter that acted: when, and the screen or dialog it was pressed on.
-    bool _enterAimed = false;
-    Moment _enter;
-    QPointer<QWidget> _enterScreen;
+    struct Enter {
+        Moment moment;
+        QPointer<QWidget> screen;
+    };
+    std::optional<Enter> _enter;
     // The window-system keys awaiting the bridge's copies, oldest first.
     QList<Seen> _seen;
     // A copy that its window let through, which then asks the shortcuts.

@@ -29,7 +29,10 @@
 //  - Enter or Return within the double-click interval of the last Enter that acted goes nowhere
 //    when that Enter's screen or dialog has closed since or another has opened over it (it
 //    would act on what the first returned to, or answer what it asked unseen); the interval
-//    counts from the Enter that acted, never from one that went nowhere;
+//    counts from the Enter that acted, never from one that went nowhere. An Enter is judged
+//    where the program first meets it, before a shortcut (a form's Enter saves through one) or
+//    its window acts on it, and acts only on the screen or dialog it was pressed on: a save
+//    that closes its form at once or a moment later leaves the second Enter nothing to act on;
 //  - a key's repeats (a key held down) act only on the screen or dialog where it went down;
 //    a held Enter acts once: its repeats act nowhere (on a button, a menu that its press
 //    opened, a list, a field, a form's Enter), but on a step button that repeats by design and

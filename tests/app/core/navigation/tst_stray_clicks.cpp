@@ -166,6 +166,8 @@ private:
     QList<std::pair<QPointer<QObject>, QKeyEvent*>> _held;
 };
 std::unique_ptr<BridgeStandIn> bridge;
+// The bridge keeps the copies of the keys pressed until handOnCopies (a slow round trip).
+bool copiesHeld = false;
 
 // A key pressed (or let go, or repeated while held) at `time` (ms), as it reaches the program
 // by `keyPath`.
@@ -183,7 +185,7 @@ void sendKey(QEvent::Type type, int key, ulong time, const QString& text = {}, b
     inputNow = qint64(time);
     testsupport::windowSystemKey(window, time, type, key, text, repeat);
     settleEvents();
-    if (bridge && type == QEvent::KeyPress) {
+    if (bridge && type == QEvent::KeyPress && !copiesHeld) {
         bridge->handOn();
         settleEvents();
     }
@@ -332,6 +334,7 @@ private slots:
         keyPath = KeyPath::Times;
     }
     void cleanup() {
+        copiesHeld = false;
         handOnCopies();
         bridge.reset();
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -368,6 +371,9 @@ private slots:
             {"Enter twice in the date dialog", "date enters"},
             {"Enter twice in Add Item with a product picked", "add enters"},
             {"Enter twice in a bill's Discount", "discount enters"},
+            {"Enter twice in a form whose save closes it at once", "form saved at once"},
+            {"Enter twice in a form whose save closes it a moment later, the second Enter's copy after", "form saved later"},
+            {"Enter in a form whose save closes it a moment later, again past the interval", "form saved, enter later"},
             {"Enter held down on a tool button that opens a menu", "menu held"},
             {"Enter held down on a form's own button", "form button held"},
             {"Enter held down on a product at the counter", "product held"},
@@ -517,6 +523,64 @@ private slots:
             settle();
             QVERIFY(!shown<saleswidgets::LineItemDialog>());
             QCOMPARE(form->items().size(), 1);
+        } else if (scene == "form saved at once" || scene == "form saved later" || scene == "form saved, enter later") {
+            // The page's Edit opens a form whose Enter saves it: a form shell, whose Enter is its
+            // shortcut's, or a page whose field takes Enter (its window gets the key, and with the
+            // bridge on, a copy of it later). The save closes the form at once, or a moment later:
+            // after the second Enter was judged on the form, the bridge handing on that Enter's
+            // copy only then. Back on the page, with Edit focused, the second Enter of the double
+            // press opens nothing; one pressed past the interval opens the form again.
+            PlainPage* page = openPage();
+            const int depth = _forms->nav->depth();
+            const bool atOnce = scene == "form saved at once";
+            QPointer<QWidget> form;
+            int saves = 0;
+            bool saving = false;
+            const auto save = [&, this] {
+                if (saving) return;
+                ++saves;
+                if (atOnce) _forms->nav->pop();
+                else saving = true;
+            };
+            connect(page->edit, &QPushButton::clicked, page, [&, this] {
+                saving = false;
+                if (scene == "form saved later") {
+                    auto* fields = new PlainPage;
+                    connect(fields->field, &QLineEdit::returnPressed, fields, save);
+                    form = fields;
+                } else {
+                    auto* shell = new listkit::FormShell("Form", 600);
+                    shell->addField(new QLineEdit);
+                    connect(shell, &listkit::FormShell::saveRequested, shell, save);
+                    form = shell;
+                }
+                _forms->nav->push(form);
+            });
+            page->edit->setFocus(Qt::TabFocusReason);
+            typeKey(Qt::Key_Return, later());
+            QCOMPARE(page->edits, 1);
+            QVERIFY(form);
+            form->findChild<QLineEdit*>()->setFocus(Qt::TabFocusReason);
+            const ulong t = later();
+            const ulong second = scene == "form saved, enter later" ? t + kInterval + 50 : t + 100;
+            typeKey(Qt::Key_Return, t);
+            copiesHeld = true;
+            if (second < t + kInterval) typeKey(Qt::Key_Return, second);
+            if (!atOnce) {
+                QVERIFY(form && saving);
+                _forms->nav->pop();
+            }
+            copiesHeld = false;
+            handOnCopies();
+            QCOMPARE(saves, 1);
+            QCOMPARE(_forms->nav->depth(), depth);
+            QCOMPARE(QApplication::focusWidget(), page->edit);
+            if (second >= t + kInterval) {
+                typeKey(Qt::Key_Return, second);
+                QCOMPARE(_forms->nav->depth(), depth + 1);
+            }
+            settle();
+            QCOMPARE(page->edits, second < t + kInterval ? 1 : 2);
         } else if (scene == "questions apart") {
             // Each answered a while after the one before: every Enter acts. Then an Enter in a
             // field at once after the last goes nowhere, and one past the interval of the last
