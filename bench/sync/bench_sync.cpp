@@ -6,7 +6,6 @@
 // Runs in a temporary HOME with its own store; prints times and records per second.
 #include "../bench_support.h"
 #include "core/data/sync_engine.h"
-#include "core/state/preferences.h"
 #include "features/products/product_kind.h"
 #include "features/products/product_repository_mobile.h"
 #include "features/products/product_service.h"
@@ -79,8 +78,7 @@ int main(int argc, char** argv) {
     if (pushOutcome.pushFailed) std::printf("  (%d failed)\n", pushOutcome.pushFailed);
 
     // Pull 10,000 changed products into an empty store.
-    bench::clearStore();
-    state::Preferences::clear();
+    bench::clearStore(); // the pull mark goes with the store
     for (int i = 0; i < 10000; ++i) FakeSyncRoutes::put(server, "products", serverProduct(i));
     SyncOutcome pullOutcome;
     timer.start();
