@@ -10,7 +10,13 @@ namespace data {
 
 QString currentDeviceId() { return DeviceInfo::deviceIdOrUnknown(); }
 
-qint64 nowMillis() { return QDateTime::currentMSecsSinceEpoch(); }
+namespace {
+qint64 g_clockShift = 0;
+}
+
+qint64 nowMillis() { return QDateTime::currentMSecsSinceEpoch() + g_clockShift; }
+
+void setClockShiftForTests(qint64 ms) { g_clockShift = ms; }
 
 void logSyncLine(const QString& line) {
     std::cout << line.toStdString() << std::endl;

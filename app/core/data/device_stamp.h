@@ -7,7 +7,11 @@
 namespace data {
 
 QString currentDeviceId();
-// Now, in milliseconds since the epoch: the updatedAt of a local write.
+// Now, in milliseconds since the epoch, by this computer's clock: the updatedAt of a local
+// write.
 qint64 nowMillis();
+// Tests only: sets how far this computer's clock runs ahead (negative: behind) of the
+// system's, as another computer's clock may.
+void setClockShiftForTests(qint64 ms);
 
 } // namespace data

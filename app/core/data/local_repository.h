@@ -1,8 +1,8 @@
 #pragma once
 // The local store access every synchronised kind repeats: the live records newest first with
-// an optional search, create, update and soft delete (each write stamps updatedAt, clears
-// synced and records the device), and the count of unsynced records. It never talks to the
-// server.
+// an optional search, create, update and soft delete (each write stamps updatedAt, never
+// older than the copy it changes, clears synced and records the device), and the count of
+// unsynced records. It never talks to the server.
 //
 // A kind K supplies, besides what SyncEngine takes (Model, Entity, findByUuid, put):
 //   std::vector<Entity> liveNewestFirst(const QString& search);
@@ -242,15 +242,16 @@ public:
         e.serverId = std::nullopt;
         e.deleted = false;
         K::applyLocal(e, model, true);
-        stamp(e);
+        stamp(e, 0);
         K::put(e);
     }
 
     void updateLocal(const Model& model) {
         std::optional<Entity> e = K::findByUuid(model.uuid);
         if (!e) return;
+        const qint64 stored = e->updatedAt;
         K::applyLocal(*e, model, false);
-        stamp(*e);
+        stamp(*e, stored);
         K::put(*e);
     }
 
@@ -259,7 +260,7 @@ public:
         std::optional<Entity> e = K::findByUuid(uuid);
         if (!e) return false;
         e->deleted = true;
-        stamp(*e);
+        stamp(*e, e->updatedAt);
         K::put(*e);
         return true;
     }
@@ -278,8 +279,11 @@ public:
         return found;
     }
 
-    static void stamp(Entity& e) {
-        e.updatedAt = nowMillis();
+    // A write is stamped now, but never older than the copy it changes (`stored`, its
+    // updatedAt): on a clock that runs behind, one millisecond after it. Else the edit of a
+    // copy another computer wrote would lose to that copy wherever the two meet.
+    static void stamp(Entity& e, qint64 stored) {
+        e.updatedAt = std::max<qint64>(nowMillis(), stored + 1);
         e.synced = false;
         e.deviceId = currentDeviceId();
     }

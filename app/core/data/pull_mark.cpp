@@ -17,8 +17,13 @@ std::optional<qint64> pullMark(const SyncKindSpec& spec) {
     return since;
 }
 
-void setPullMark(const SyncKindSpec& spec, qint64 since) {
-    ObjectBoxStore::store().setValue(spec.pullSinceKey().toStdString(), std::to_string(since));
+void setPullMark(const SyncKindSpec& spec, qint64 mark) {
+    ObjectBoxStore::store().setValue(spec.pullSinceKey().toStdString(), std::to_string(mark));
+}
+
+qint64 pullSince(std::optional<qint64> mark) {
+    if (!mark || *mark <= kPullLookBackMs) return 0;
+    return *mark - kPullLookBackMs;
 }
 
 } // namespace data

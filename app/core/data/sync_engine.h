@@ -4,25 +4,32 @@
 // Several computers of one shop send to one server, each when its user asks, so a record may
 // reach the server long after it was written; the newer updatedAt wins wherever two copies
 // meet. The pull comes first: an unsynced local record older than the server's copy gives way
-// to it and is not sent, and one at least as new stays unsynced and is pushed, so an older
-// edit made offline never overwrites a newer one, on the server or here. Deletions are
-// records like any other (a deletion is a change at its time).
+// to it and is not sent (so does one of the same time), and a newer one stays unsynced and is
+// pushed, so an older edit made offline never overwrites a newer one, on the server or here.
+// Deletions are records like any other (a deletion is a change at its time). A local write
+// is stamped after the copy it changes (LocalRepository), even on a clock that runs behind.
 //
-// Pull: asks for the changes since the kind's pull mark (pull_mark.h; none means a full pull,
-// which the merge by UUID makes safe): the newest updatedAt among the records that earlier
-// clean pulls received and another computer wrote (a device id that is not this one's). The
-// server keeps the time each record was written at, so neither this computer's clock (its own
-// writes, its pushes, its records the server sends back) nor a record of its own moves the
-// mark: a record another computer wrote earlier and sends later is still newer than the mark.
-// A record whose updated_at is no time counts as not decoded. Each server record is
-// merged by UUID: a new one is stored synced; a stored one is replaced only when the server's
-// updatedAt is strictly newer. The answer is written to a spill file as it arrives, then
+// Pull: asks for the changes since the kind's pull mark less a look-back window (pull_mark.h;
+// none means a full pull, which the merge by UUID makes safe): the mark is the newest
+// updatedAt that clean pulls received, from any computer, this one's own included, a time
+// ahead of this computer's clock counted as the clock's time. A record another computer
+// wrote earlier and sends later (offline for a while, an upload retried, a backup restored)
+// still comes, as long as it reaches the server within the window of being written; a pull
+// with nothing new downloads the window's records only. A record whose updated_at is no time
+// counts as not decoded. Each server record is merged by UUID: a new one is stored synced; a
+// stored one is replaced when the server's updatedAt is newer, or equal (a tie goes to the
+// server's copy on every computer; a copy already taken from the server is not taken again);
+// a stored one that stays learns its server id from the server's copy. The answer is written
+// to a spill file as it arrives, then
 // decoded and merged 1,000 records at a time, each part in one transaction, a turn of the
 // event loop between parts, progress (merged, total) reported after each; a large answer is
 // never held whole in memory, as text, as JSON or as models. A record
 // that does not decode is logged and skipped while the others are merged; the pull then
 // counts as failed and the mark stays where it was, so the record is asked for again
-// (the merge by uuid makes a part merged twice harmless). A failed pull still lets the push go.
+// (the merge by uuid makes a part merged twice harmless). A failed pull still lets the push
+// send the records the server never had (live, no server id yet); edits and deletions of
+// records it holds wait for a sync whose pull succeeds, so an older copy never replaces a
+// newer one the pull did not bring.
 //
 // Push: every local record whose synced flag is false (deleted ones included) is sent in its
 // own request, up to six out at once (as many as the network layer opens connections to one
@@ -100,7 +107,10 @@ public:
         SyncOutcome outcome;
         outcome.kind = K::kind();
         co_await _pull(outcome, run, onProgress);
-        if (run->isCurrent()) co_await _push(onProgress, outcome, run);
+        // After a failed pull only what the server never had goes: an edit or deletion of a
+        // record it holds waits for a pull that shows whether the server's copy is newer.
+        const Sending sending = outcome.pullOk ? Sending::all : Sending::onlyNew;
+        if (run->isCurrent()) co_await _push(onProgress, outcome, run, sending);
         co_return outcome;
     }
 
@@ -116,6 +126,10 @@ public:
 
 private:
     using RunPtr = std::shared_ptr<const SyncActivity::Run>;
+
+    // Which unsynced records a push sends: all of them, or (after a failed pull) only the
+    // live ones without a server id, which no copy on the server can be newer than.
+    enum class Sending { all, onlyNew };
 
     // The run no longer belongs to the session and store it began with: what it holds is
     // dropped and the outcome says why.
@@ -186,9 +200,11 @@ private:
     // Up to kInFlight requests are out at once (each record still in a request of its own),
     // so that the server's answer time is waited for once per few records, not once per
     // record; the answers are taken in the records' order.
-    QCoro::Task<void> _push(SyncProgress onProgress, SyncOutcome& outcome, RunPtr run) {
+    QCoro::Task<void> _push(SyncProgress onProgress, SyncOutcome& outcome, RunPtr run, Sending sending = Sending::all) {
         auto service = _service; // the engine's owner may go away while a request runs
         std::vector<Entity> records = K::unsynced();
+        if (sending == Sending::onlyNew)
+            std::erase_if(records, [](const Entity& e) { return e.serverId.has_value() || e.deleted; });
         const int total = static_cast<int>(records.size());
         if (total == 0 && onProgress) onProgress(0, 0);
         // The answers are committed together: every kCommitEvery answers, when the oldest
@@ -285,14 +301,15 @@ private:
         const SyncKindSpec spec = K::spec();
         outcome.pullOk = false;
         try {
-            const qint64 since = pullMark(spec).value_or(0);
-            const QString thisDevice = currentDeviceId();
+            const std::optional<qint64> mark = pullMark(spec);
+            const qint64 since = pullSince(mark);
             ChangedAnswer answer = co_await service->fetchChangedAnswer(since);
             if (!run->isCurrent()) {
                 _stopped(outcome, spec.pullErrorPrefix());
                 co_return;
             }
-            qint64 newest = since;
+            const qint64 now = nowMillis();
+            qint64 newest = mark.value_or(0);
             QStringList failures;
             const std::size_t total = answer.size();
             for (std::size_t from = 0; from < total; from += kMergePart) {
@@ -304,8 +321,7 @@ private:
                     }
                 }
                 const ChangedBatch<Model> batch = Service::decodePart(answer, from, kMergePart);
-                for (const Model& remote : batch.items)
-                    if (remote.deviceId != thisDevice) newest = std::max<qint64>(newest, remote.updatedAt);
+                for (const Model& remote : batch.items) newest = std::max(newest, receivedTime(remote.updatedAt, now));
                 mergeAll(batch.items);
                 failures << batch.failures;
                 if (onProgress) onProgress(static_cast<int>(std::min(from + kMergePart, total)), static_cast<int>(total));
@@ -315,7 +331,7 @@ private:
                 outcome.errors << spec.pullErrorPrefix() + failure;
             }
             if (failures.isEmpty()) {
-                if (newest > since) setPullMark(spec, newest);
+                if (newest > mark.value_or(0)) setPullMark(spec, newest);
                 outcome.pullOk = true;
             }
         } catch (...) {
@@ -329,7 +345,7 @@ private:
 
 public:
     // Merges the server's records by UUID and stores them in one transaction (all or none):
-    // a new one is stored synced, a stored one is replaced only by a strictly newer copy.
+    // a new one is stored synced, a stored one as takesServerCopy says.
     static void mergeAll(const std::vector<Model>& remotes) {
         // The records and the nested ones they adopt are stored in one transaction.
         if constexpr (requires { K::inOneWrite([] {}); }) K::inOneWrite([&remotes] { _mergeAll(remotes); });
@@ -370,8 +386,8 @@ public:
 
 private:
     // Brings `local` (the stored record of remote's UUID, or none) up to the server record:
-    // a new record when none is stored, the server's values when they are strictly newer.
-    // True when `local` changed and must be stored.
+    // a new record when none is stored, the server's values when takesServerCopy says so,
+    // else the server's id alone. True when `local` changed and must be stored.
     static bool merged(std::optional<Entity>& local, const Model& remote) {
         if (!local) {
             Entity created{};
@@ -381,10 +397,32 @@ private:
             local = std::move(created);
             return true;
         }
-        if (local->updatedAt >= remote.updatedAt) return false;
+        if (!takesServerCopy(*local, remote)) {
+            // The record keeps its copy, but learns how the server knows it (an upsert whose
+            // answer was lost), so that its later edits and its deletion reach the server.
+            if (!remote.id || local->serverId == remote.id) return false;
+            local->serverId = remote.id;
+            return true;
+        }
         applyCommon(*local, remote);
         K::applyServer(*local, remote, false);
         return true;
+    }
+
+    // Whether the server's copy replaces the stored one: when it is newer, and when both have
+    // the same time, so that every computer ends with the server's copy (a tie kept by each
+    // computer would leave two copies for good). A copy that already is the server's (taken
+    // from it, or accepted by it: synced, written by the same device) is not taken again.
+    static bool takesServerCopy(const Entity& local, const Model& remote) {
+        if (local.updatedAt != remote.updatedAt) return local.updatedAt < remote.updatedAt;
+        const bool sameWriter = !remote.deviceId || remote.deviceId->isEmpty() || *remote.deviceId == writerOf(local);
+        return !(local.synced && local.deleted == remote.deleted && sameWriter);
+    }
+
+    // The device a stored record names as its writer ("" for none).
+    static QString writerOf(const Entity& e) {
+        if constexpr (requires { e.deviceId.value_or(QString()); }) return e.deviceId.value_or(QString());
+        else return e.deviceId;
     }
 
     static void applyCommon(Entity& e, const Model& remote) {

@@ -11,6 +11,7 @@ using testsupport::awaitTask;
 #include "app/core/data/gadget_kind.h"
 #include "support/fake_secure_storage.h"
 #include "core/api/api_client.h"
+#include "core/data/device_stamp.h"
 #include "core/data/pull_mark.h"
 #include "core/objectbox/object_box_store.h"
 #include "core/state/preferences.h"
@@ -31,6 +32,7 @@ using jsonio::Json;
 namespace {
 
 const QString kKind = QStringLiteral("branches");
+constexpr qint64 kDay = 24LL * 60 * 60 * 1000;
 
 GadgetEntity& addLocal(const QString& uuid, const QString& name, qint64 updatedAt, bool synced = false,
                        std::optional<qint64> serverId = std::nullopt, bool deleted = false) {
@@ -291,32 +293,142 @@ private slots:
         QCOMPARE(GadgetKind::records.size(), std::size_t(4));
     }
 
-    // The mark follows the records other computers wrote: neither a local write nor this
-    // computer's own record sent back by the server moves it.
-    void pullMarkFollowsOnlyOtherComputersRecords() {
-        FakeSyncRoutes::put(*_server, kKind, serverGadget("s1", "First", 1000));
+    // The pull starts a window before the newest time received, this computer's own records
+    // included: a shop's one computer does not download again what it sent long ago.
+    void ownRecordsSentBeforeTheWindowAreNotDownloadedAgain() {
+        const qint64 now = data::nowMillis();
+        addLocal("last-year", "Old", now - 300 * kDay);
+        addLocal("last-month", "Older", now - 30 * kDay);
+        addLocal("yesterday", "Recent", now - kDay);
+        QVERIFY(sync().ok()); // a full pull of nothing, then the three sent
+        QVERIFY(!watermark());
+        QVERIFY(sync().ok()); // a full pull that receives them back
+        QCOMPARE(watermark(), now - kDay);
+        QList<QPair<int, int>> progress;
+        QVERIFY(sync(&progress).ok());
+        QCOMPARE(sinceAsked(), (QList<qint64>{0, 0, now - kDay - data::kPullLookBackMs}));
+        QCOMPARE(progress, (QList<QPair<int, int>>{{1, 1}, {0, 0}})); // yesterday's alone, nothing to send
+    }
+
+    // A time received ahead of this computer's clock counts as the clock's time: a record another
+    // computer wrote before it and sends only now still comes.
+    void aTimeAheadOfTheClockDoesNotMoveThePullPastIt() {
+        const qint64 before = data::nowMillis();
+        Json ahead = serverGadget("ahead", "Clock ahead", before + 3600 * 1000);
+        ahead["device_id"] = "fast-clock";
+        FakeSyncRoutes::put(*_server, kKind, ahead);
         QVERIFY(sync().ok());
-        QCOMPARE(watermark(), 1000);
-        // A local write made later than what another device sends next.
-        addLocal("mine", "Mine", 5000);
-        Json other = serverGadget("s2", "Other device", 2000);
-        other["device_id"] = "tablet";
-        FakeSyncRoutes::put(*_server, kKind, other);
+        const qint64 after = data::nowMillis();
+        QVERIFY2(watermark() >= before && watermark() <= after, qPrintable(QString::number(watermark().value_or(-1))));
+        Json late = serverGadget("late", "Written before, sent now", before - 60 * 1000);
+        late["device_id"] = "tablet";
+        FakeSyncRoutes::put(*_server, kKind, late);
         QVERIFY(sync().ok());
-        QCOMPARE(local("s2").name, QString("Other device"));
-        QCOMPARE(watermark(), 2000);
-        // "mine" came back with 5000 and this computer's device id: the mark stays.
+        QCOMPARE(local("late").name, QString("Written before, sent now"));
+    }
+
+    // When the pull fails, the push sends what the server never had; an edit or a deletion of a
+    // record the server holds (whose copy there may be newer) waits for a clean pull.
+    void aFailedPullSendsOnlyWhatTheServerNeverHad() {
+        const qint64 known = FakeSyncRoutes::put(*_server, kKind, serverGadget("known", "Server newer", 200))["id"].get<qint64>();
+        const qint64 gone = FakeSyncRoutes::put(*_server, kKind, serverGadget("gone", "Server", 50))["id"].get<qint64>();
+        addLocal("known", "Local older", 100, false, known);
+        addLocal("gone", "Server", 120, false, gone, true);
+        addLocal("new", "Made here", 150);
+        addLocal("made-and-deleted", "Made here", 160, false, std::nullopt, true);
+        FakeFault refused;
+        refused.status = 500;
+        refused.times = 1;
+        _server->setFault("GET", "/branches-changed", refused);
+        SyncOutcome outcome = sync();
+        QVERIFY(!outcome.pullOk);
+        QVERIFY(!outcome.ok());
+        const auto upserts = _server->requestsTo("POST", "/branches-upsert");
+        QCOMPARE(upserts.size(), 1);
+        QCOMPARE(upserts[0].json()["uuid"], "new");
+        QVERIFY(local("new").synced);
+        QCOMPARE(_server->requestsTo("DELETE", "/branches-uuid/gone").size(), 0);
+        QCOMPARE(FakeSyncRoutes::find(*_server, kKind, "known")["name"], "Server newer");
+        QVERIFY(!local("known").synced && !local("gone").synced && !local("made-and-deleted").synced);
+        // The next clean pull settles them: the server's newer copy wins, the newer deletion goes.
+        outcome = sync();
+        QVERIFY2(outcome.ok(), qPrintable(outcome.errors.join('\n')));
+        QCOMPARE(local("known").name, QString("Server newer"));
+        QVERIFY(local("known").synced);
+        QCOMPARE(FakeSyncRoutes::find(*_server, kKind, "gone")["deleted"], true);
+        QVERIFY(local("made-and-deleted").synced);
+        QCOMPARE(_server->requestsTo("POST", "/branches-upsert").size(), 1);
+    }
+
+    // Two copies of the same time: the server's wins on every computer, so none keeps its own
+    // for good. A copy already the server's (synced, by the same device) is not taken again.
+    void equalTimesGoToTheServersCopy_data() {
+        QTest::addColumn<bool>("localSynced");
+        QTest::addColumn<bool>("localDeleted");
+        QTest::addColumn<bool>("serverDeleted");
+        QTest::addColumn<QString>("serverDevice");
+        QTest::addColumn<QString>("ends"); // the name held here after the sync, "-" for deleted
+        QTest::newRow("edit here, edit there") << false << false << false << "tablet" << "There";
+        QTest::newRow("deletion here, edit there") << false << true << false << "tablet" << "There";
+        QTest::newRow("edit here, deletion there") << false << false << true << "tablet" << "-";
+        QTest::newRow("sent here, replaced there by another's") << true << false << false << "tablet" << "There";
+        QTest::newRow("sent here, the same copy there") << true << false << false << "unknown-device" << "Here";
+    }
+    void equalTimesGoToTheServersCopy() {
+        QFETCH(bool, localSynced);
+        QFETCH(bool, localDeleted);
+        QFETCH(bool, serverDeleted);
+        QFETCH(QString, serverDevice);
+        QFETCH(QString, ends);
+        Json there = serverGadget("r", "There", 500);
+        there["deleted"] = serverDeleted;
+        there["device_id"] = serverDevice.toStdString();
+        const qint64 id = FakeSyncRoutes::put(*_server, kKind, there)["id"].get<qint64>();
+        GadgetEntity& here = addLocal("r", "Here", 500, localSynced, id, localDeleted);
+        here.deviceId = QStringLiteral("unknown-device");
         QVERIFY(sync().ok());
-        QCOMPARE(FakeSyncRoutes::find(*_server, kKind, "mine")["device_id"], "unknown-device");
-        QCOMPARE(watermark(), 2000);
-        // Another computer's record written at 3000 and sent only now still comes.
-        other = serverGadget("s3", "Written offline", 3000);
-        other["device_id"] = "tablet";
-        FakeSyncRoutes::put(*_server, kKind, other);
+        QCOMPARE(local("r").deleted ? QStringLiteral("-") : local("r").name, ends);
+        QVERIFY(local("r").synced);
+        QVERIFY(_server->requestsTo("POST", "/branches-upsert").isEmpty());
+        QVERIFY(_server->requestsTo("DELETE", "/branches-uuid/r").isEmpty());
+    }
+
+    // An upsert the server stored whose answer was lost leaves the record without a server id;
+    // the pull gives it the server's, even where the copy here is newer, so that what is written
+    // here next, a deletion included, reaches the server.
+    void aDeletionAfterALostUploadAnswerReachesTheServer() {
+        FakeSyncRoutes::put(*_server, kKind, serverGadget("lost", "Sent", 200));
+        addLocal("lost", "Sent", 300, false, std::nullopt, true);
         QVERIFY(sync().ok());
-        QCOMPARE(local("s3").name, QString("Written offline"));
-        QCOMPARE(sinceAsked(), (QList<qint64>{0, 1000, 2000, 2000}));
-        QCOMPARE(watermark(), 3000);
+        QCOMPARE(_server->requestsTo("DELETE", "/branches-uuid/lost").size(), 1);
+        QCOMPARE(FakeSyncRoutes::find(*_server, kKind, "lost")["deleted"], true);
+        QCOMPARE(FakeSyncRoutes::find(*_server, kKind, "lost")["updated_at"], 300);
+        QVERIFY(local("lost").synced);
+    }
+
+    // A local write is stamped after the copy it changes, though this computer's clock is
+    // behind that copy's: the edit wins over it on the server.
+    void aWriteIsStampedAfterTheCopyItChanges_data() {
+        QTest::addColumn<bool>("deletes");
+        QTest::newRow("edit") << false;
+        QTest::newRow("deletion") << true;
+    }
+    void aWriteIsStampedAfterTheCopyItChanges() {
+        QFETCH(bool, deletes);
+        const qint64 ahead = data::nowMillis() + 5 * 60 * 1000; // another computer's clock, 5 minutes ahead
+        Json there = serverGadget("r", "Theirs", ahead);
+        there["device_id"] = "fast-clock";
+        FakeSyncRoutes::put(*_server, kKind, there);
+        QVERIFY(sync().ok());
+        data::LocalRepository<GadgetKind> repository;
+        if (deletes) QVERIFY(repository.deleteLocal("r"));
+        else repository.updateLocal(Gadget{std::nullopt, "r", "Mine", 0, false, std::nullopt});
+        QCOMPARE(local("r").updatedAt, ahead + 1);
+        QVERIFY(sync().ok());
+        const Json onServer = FakeSyncRoutes::find(*_server, kKind, "r");
+        QCOMPARE(onServer["updated_at"], ahead + 1);
+        if (deletes) QCOMPARE(onServer["deleted"], true);
+        else QCOMPARE(onServer["name"], "Mine");
     }
 
     void undecodableRecordIsSkippedOthersMergedPullFailed() {
@@ -399,24 +511,26 @@ private slots:
     // kind's reader takes the time of reading for it: that time is never stored nor kept as
     // the watermark, so a later change whose server time is earlier still comes.
     void recordWithoutAServerTimeIsSkippedAndTheWatermarkStays() {
-        FakeSyncRoutes::put(*_server, kKind, serverGadget("g1", "Good", 100));
+        const qint64 t = data::nowMillis() - kDay;
+        FakeSyncRoutes::put(*_server, kKind, serverGadget("g1", "Good", t));
         QVERIFY(sync().ok());
         FakeSyncRoutes::putRaw(*_server, kKind,
                                Json{{"uuid", "garbled"}, {"name", "Garbled"}, {"updated_at", "garbage"}, {"deleted", false}},
-                               150);
+                               t + 50);
         SyncOutcome outcome = sync();
         QVERIFY(!outcome.pullOk);
         QCOMPARE(outcome.errors.size(), 1);
         QVERIFY2(outcome.errors.first().startsWith("Gadget PULL error: ") && outcome.errors.first().contains("updated_at"),
                  qPrintable(outcome.errors.first()));
         QCOMPARE(local("garbled").uuid, QString());
-        QCOMPARE(watermark(), 100);
+        QCOMPARE(watermark(), t);
 
-        FakeSyncRoutes::put(*_server, kKind, serverGadget("g2", "Later change", 200));
+        FakeSyncRoutes::put(*_server, kKind, serverGadget("g2", "Later change", t + 100));
         QVERIFY(!sync().pullOk);   // the garbled record is still there
         QCOMPARE(local("g2").name, QString("Later change"));
-        QCOMPARE(watermark(), 100);
-        QCOMPARE(sinceAsked(), (QList<qint64>{0, 100, 100}));
+        QCOMPARE(watermark(), t);
+        const qint64 since = t - data::kPullLookBackMs;
+        QCOMPARE(sinceAsked(), (QList<qint64>{0, since, since}));
     }
 
     void pullFailuresMergeNothingAndKeepTheWatermark_data() {

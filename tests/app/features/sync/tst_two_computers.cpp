@@ -1,7 +1,8 @@
-// Two computers of one shop against one server, each with its own home (store, preferences and
-// device id): what one sends, even long after it was written, reaches the other, and the newer
-// change wins on the server and on both computers, for a master kind and for a document kind
-// alike (both go through the one synchronisation engine).
+// Two or three computers of one shop against one server, each with its own home (store,
+// preferences and device id) and clock: what one sends, even long after it was written, reaches
+// the others, and the newer change wins on the server and on every computer, for a master kind
+// and for a document kind alike (both go through the one synchronisation engine), through
+// uploads and pulls that fail.
 #include <QtTest>
 
 #include "app/core/data/kind_checks.h"
@@ -87,13 +88,16 @@ class TestTwoComputers : public QObject {
     testsupport::FakePluginRegistry _plugins;
     std::unique_ptr<FakeServer> _server;
     std::map<QString, std::unique_ptr<testsupport::TestEnvironment>> _computers;
+    std::map<QString, qint64> _clockShift; // how far each computer's clock runs ahead (ms)
 
-    // Moves to computer `name` ("A" or "B"): its store, its preferences and its device id.
+    // Moves to computer `name` ("A", "B" or "C"): its store, its preferences, its device id and
+    // its clock.
     void use(const QString& name) {
         ObjectBoxStore::close();
         auto& home = _computers[name];
         if (!home) home = std::make_unique<testsupport::TestEnvironment>();
         home->enter();
+        data::setClockShiftForTests(_clockShift[name]);
         g_storeFolder = home->home() + QStringLiteral("/store");
         DeviceInfo::resetForTesting();
         awaitTask(DeviceInfo::init());
@@ -101,6 +105,8 @@ class TestTwoComputers : public QObject {
     }
 
     // Runs a walk: steps such as "B write x B1", "A edit r newer", "A delete r", "A sync",
+    // "A sync pull-fails" (the server answers its pull with 500), "A sync upload-fails" (the
+    // server refuses its first upload), "C clock -300000" (its clock runs 5 minutes behind),
     // "tick" (the clock moves on), each on the computer it names.
     template <class K> void walk(const QString& steps) {
         for (const QString& step : steps.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
@@ -109,10 +115,20 @@ class TestTwoComputers : public QObject {
                 tick();
                 continue;
             }
+            if (word[1] == "clock") _clockShift[word[0]] = word[2].toLongLong();
             use(word[0]);
+            if (word[1] == "clock") continue;
             if (word[1] == "sync") {
+                const QString fault = word.value(2);
+                testsupport::FakeFault refused;
+                refused.status = 500;
+                refused.times = 1;
+                if (fault == "pull-fails") _server->setFault("GET", QStringLiteral("/%1-changed").arg(K::path), refused);
+                else if (fault == "upload-fails") _server->setFault("POST", QStringLiteral("/%1-upsert").arg(K::path), refused);
                 const SyncOutcome outcome = K::sync();
-                QVERIFY2(outcome.ok(), qPrintable(step + ": " + outcome.errors.join('\n')));
+                _server->clearFaults();
+                if (fault.isEmpty()) QVERIFY2(outcome.ok(), qPrintable(step + ": " + outcome.errors.join('\n')));
+                else QVERIFY2(!outcome.ok(), qPrintable(step + ": did not fail"));
             } else if (word[1] == "write" || word[1] == "edit") {
                 K::write(word[2], word[3]);
             } else if (word[1] == "delete") {
@@ -150,8 +166,9 @@ class TestTwoComputers : public QObject {
         walk<K>(steps);
         if (QTest::currentTestFailed()) return;
         verifyServerHolds<K>(holds);
-        verifyHolds<K>("A", holds);
-        verifyHolds<K>("B", holds);
+        QStringList names;
+        for (const auto& [name, home] : _computers) names << name;
+        for (const QString& name : names) verifyHolds<K>(name, holds);
     }
 
 private slots:
@@ -166,6 +183,8 @@ private slots:
     void cleanup() {
         ObjectBoxStore::close();
         DeviceInfo::resetForTesting();
+        data::setClockShiftForTests(0);
+        _clockShift.clear();
         ObjectBoxStore::setOpenerForTests(nullptr);
         _computers.clear();
         _server.reset();
@@ -193,6 +212,22 @@ private slots:
                 << kind << shared + "A edit r older; tick; B delete r; A sync; B sync; A sync" << "r=-";
             QTest::addRow("%s: an older edit meets a deletion", kind)
                 << kind << shared + "B edit r older; tick; A delete r; A sync; B sync; A sync" << "r=-";
+            // C works offline for a while; A and B work and sync, then C: A and B still get what
+            // C wrote before their newest records.
+            QTest::addRow("%s: three computers, one sends late", kind)
+                << kind
+                << "A write r first; A write d first; A sync; B sync; C sync;"
+                   "C write x fromC; C edit r byC; C delete d; tick; A write y fromA; A sync; B write z fromB; B sync;"
+                   "C sync; A sync; B sync; A sync; B sync; C sync"
+                << "r=byC d=- x=fromC y=fromA z=fromB";
+            QTest::addRow("%s: an upload that failed once, a newer one through", kind)
+                << kind << "A write x first; tick; A write y second; A sync upload-fails; B sync; A sync; B sync"
+                << "x=first y=second";
+            QTest::addRow("%s: a failed pull sends no older edit", kind)
+                << kind << shared + "B edit r older; tick; A edit r newer; A sync; B sync pull-fails; B sync; A sync"
+                << "r=newer";
+            QTest::addRow("%s: an edit on a clock behind", kind)
+                << kind << shared + "B clock -300000; B edit r behind; B sync; A sync" << "r=behind";
         }
     }
     void bothEndWithTheSameRecords() {
@@ -201,68 +236,92 @@ private slots:
         else runWalk<Sales>();
     }
 
-    // Random walks of writes, edits, deletions and syncs on both computers, against a model
-    // that keeps each record's newest change: once both have synced in turn, the server and
-    // both computers hold what the model says (a record deleted before it was ever sent may be
-    // missing where it never went).
+    // Random walks of writes, edits, deletions and syncs on three computers whose clocks differ
+    // (B's runs 5 minutes behind, C's 2 minutes ahead), some pulls failing, against a model that
+    // keeps each record's changes with the times they were stamped: once every computer has
+    // synced in turn, the server and all three hold the newest change (of two with the same
+    // time, the same one everywhere; a record deleted before it was ever sent may be missing
+    // where it never went).
     void randomWalksEndAsTheNewestChangeSays() {
+        const QStringList computers = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
         for (int seed = 1; seed <= 12; ++seed) {
             cleanup();
             init();
             QRandomGenerator random(seed);
-            QString steps;
-            std::map<QString, QString> newest; // uuid: text, "-" when deleted
+            QString steps = QStringLiteral("B clock -300000; C clock 120000;");
+            walk<Customers>(steps);
+            // Per uuid, the newest time stamped and the texts stamped with it ("-" for deleted).
+            std::map<QString, std::pair<qint64, std::set<QString>>> newest;
             std::map<QString, std::set<QString>> live; // per computer, the uuids it holds live
             int made = 0;
-            for (int i = 0; i < 40; ++i) {
-                const QString on = random.bounded(2) ? QStringLiteral("A") : QStringLiteral("B");
+            const auto record = [&](const QString& uuid, const QString& text) {
+                const auto e = Customers::stored(uuid);
+                QVERIFY(e);
+                auto& [at, texts] = newest[uuid];
+                if (e->updatedAt > at) texts.clear();
+                if (e->updatedAt >= at) {
+                    at = e->updatedAt;
+                    texts.insert(text);
+                }
+            };
+            for (int i = 0; i < 45; ++i) {
+                const QString on = computers[random.bounded(3)];
                 const int what = random.bounded(10);
                 std::set<QString>& held = live[on];
+                QString step;
                 if (what < 3 || (what < 8 && held.empty())) {
                     const QString uuid = QStringLiteral("r%1").arg(++made);
                     const QString text = QStringLiteral("%1%2").arg(on).arg(i);
-                    steps += QStringLiteral("%1 write %2 %3; tick;").arg(on, uuid, text);
-                    newest[uuid] = text;
+                    step = QStringLiteral("%1 write %2 %3").arg(on, uuid, text);
+                    walk<Customers>(step);
+                    record(uuid, text);
                     held.insert(uuid);
                 } else if (what < 8) {
                     const QString uuid = *std::next(held.begin(), random.bounded(int(held.size())));
                     if (what < 6) {
                         const QString text = QStringLiteral("%1%2").arg(on).arg(i);
-                        steps += QStringLiteral("%1 edit %2 %3; tick;").arg(on, uuid, text);
-                        newest[uuid] = text;
+                        step = QStringLiteral("%1 edit %2 %3").arg(on, uuid, text);
+                        walk<Customers>(step);
+                        record(uuid, text);
                     } else {
-                        steps += QStringLiteral("%1 delete %2; tick;").arg(on, uuid);
-                        newest[uuid] = QStringLiteral("-");
+                        step = QStringLiteral("%1 delete %2").arg(on, uuid);
+                        walk<Customers>(step);
+                        record(uuid, QStringLiteral("-"));
                         held.erase(uuid);
                     }
                 } else {
-                    steps += on + QStringLiteral(" sync;");
-                    use(on);
-                    walk<Customers>(on + QStringLiteral(" sync"));
+                    step = on + (what == 9 ? QStringLiteral(" sync pull-fails") : QStringLiteral(" sync"));
+                    walk<Customers>(step);
                     // What the computer holds live after its sync is what it may edit next.
+                    use(on);
                     held.clear();
-                    for (const auto& [uuid, text] : newest) {
+                    for (const auto& [uuid, change] : newest) {
                         const auto e = Customers::stored(uuid);
                         if (e && !e->deleted) held.insert(uuid);
                     }
-                    continue;
                 }
-                walk<Customers>(steps.section(QLatin1Char(';'), -3, -2));
+                steps += step + QStringLiteral("; tick;");
+                if (QTest::currentTestFailed()) return;
+                tick();
             }
-            walk<Customers>("A sync; B sync; A sync");
+            walk<Customers>("A sync; B sync; C sync; A sync; B sync; C sync");
             const QByteArray context = QStringLiteral("seed %1: %2").arg(seed).arg(steps).toUtf8();
-            for (const auto& [uuid, text] : newest) {
-                const Json record = FakeSyncRoutes::find(*_server, "customers", uuid);
-                const QString onServer = record.is_null() ? QStringLiteral("-")
-                                         : record.value("deleted", false) ? QStringLiteral("-")
-                                                                          : Customers::serverText(record);
-                QVERIFY2(onServer == text, context + " server " + uuid.toUtf8() + "=" + onServer.toUtf8());
-                for (const char* name : {"A", "B"}) {
+            for (const auto& [uuid, change] : newest) {
+                const Json stored = FakeSyncRoutes::find(*_server, "customers", uuid);
+                const QString onServer = stored.is_null() ? QStringLiteral("-")
+                                         : stored.value("deleted", false) ? QStringLiteral("-")
+                                                                          : Customers::serverText(stored);
+                const QStringList newestTexts(change.second.begin(), change.second.end());
+                QVERIFY2(change.second.count(onServer),
+                         context + " server " + uuid.toUtf8() + "=" + onServer.toUtf8() + ", newest " +
+                             newestTexts.join('|').toUtf8());
+                for (const QString& name : computers) {
                     use(name);
                     const auto e = Customers::stored(uuid);
                     const QString held = !e || e->deleted ? QStringLiteral("-") : Customers::textOf(*e);
-                    QVERIFY2(held == text, context + " " + name + " " + uuid.toUtf8() + "=" + held.toUtf8());
-                    QVERIFY2(!e || e->synced, context + " " + name + " " + uuid.toUtf8() + " unsynced");
+                    QVERIFY2(held == onServer, context + " " + name.toUtf8() + " " + uuid.toUtf8() + "=" + held.toUtf8() +
+                                                   ", server " + onServer.toUtf8());
+                    QVERIFY2(!e || e->synced, context + " " + name.toUtf8() + " " + uuid.toUtf8() + " unsynced");
                 }
             }
         }
@@ -313,25 +372,23 @@ private slots:
         QCOMPARE(Customers::serverText(FakeSyncRoutes::find(*_server, "customers", "r")), QString("newer"));
     }
 
-    // The pull's mark lives in each computer's store and follows the other computer's records
-    // only: B's record written before A's own and sent after A's sync is still asked for.
-    void eachComputerAsksFromTheOthersRecords() {
+    // The pull's mark lives in each computer's store: the newest time its clean pulls received,
+    // whoever wrote it, and the pull asks from the look-back window before it.
+    void eachComputerKeepsItsOwnMark() {
         walk<Customers>("B write x fromB; tick; A write y fromA; A sync");
         use("A");
-        QCOMPARE(data::pullMark(Customers::spec()), std::nullopt); // its own record came back: no mark
+        QCOMPARE(data::pullMark(Customers::spec()), std::nullopt); // its pull came before its send
         walk<Customers>("B sync");
         use("B");
         const qint64 aWrote = FakeSyncRoutes::find(*_server, "customers", "y")["updated_at"].get<qint64>();
         QCOMPARE(data::pullMark(Customers::spec()), std::optional<qint64>(aWrote));
-        walk<Customers>("A sync");
+        walk<Customers>("A sync; A sync");
         use("A");
-        const qint64 bWrote = FakeSyncRoutes::find(*_server, "customers", "x")["updated_at"].get<qint64>();
-        QVERIFY(bWrote < aWrote);
-        QCOMPARE(data::pullMark(Customers::spec()), std::optional<qint64>(bWrote));
+        QCOMPARE(data::pullMark(Customers::spec()), std::optional<qint64>(aWrote)); // its own, the newest
         QList<qint64> since;
         for (const FakeRequest& r : _server->requestsTo("GET", "/customers-changed"))
             since << r.query.queryItemValue("since").toLongLong();
-        QCOMPARE(since, (QList<qint64>{0, 0, 0}));
+        QCOMPARE(since, (QList<qint64>{0, 0, 0, aWrote - data::kPullLookBackMs}));
     }
 };
 
