@@ -10,11 +10,13 @@
 //   the Sales Return form from "Add Return" to usable (median of 3), a keystroke in its search
 //   to the redrawn picker, and the resident memory with it open and after it;
 //   the restore of a backup of the year's store, with the window's longest stall;
+//   a Sync All of every kind with nothing new, the year's sales written and sent by this
+//   computer over the year, with the peak resident memory;
 //   a push of 1,000 new sales;
 //   the first pull of 100,000 sales into an empty store, with the peak resident memory;
 //   the backup of the store and the whole sign-out, each with the window's longest stall.
-// Each figure is printed against its goal. `--only lists,counter,form,return,restore,push,pull,signout`
-// measures the sign-in and the parts named.
+// Each figure is printed against its goal. `--only lists,counter,form,return,restore,syncall,push,pull,signout`
+// measures the sign-in and the parts named (`syncall` for the Sync All with nothing new).
 //
 // The store is written where users' stores live: a folder under the home folder's .cache, on
 // the disk of the home folder (the line "store on" names the folder and its file system), never
@@ -23,6 +25,7 @@
 // building it leaves nothing in the memory of the one measured.
 #include "../bench_support.h"
 #include "core/data/let_go.h"
+#include "core/data/pull_mark.h"
 #include "core/device/device_info.h"
 #include "core/listkit/item_view.h"
 #include "core/listkit/list_screen.h"
@@ -46,6 +49,7 @@
 #include "features/sales/screens/document_form_screen.h"
 #include "features/sales/screens/sale_list_screen.h"
 #include "features/sales/return_form.h"
+#include "features/sync/sync_all_runner.h"
 #include "features/sales/widgets/line_item_dialog.h"
 #include "features/units/unit_kind.h"
 #include "main/mondrel_app.h"
@@ -82,8 +86,19 @@ constexpr int kProducts = 50000;
 constexpr int kCustomers = 500;
 constexpr qint64 kMs = 1'000'000;
 const char* kWords[] = {"Rice", "Sugar", "Salt", "Oil", "Flour", "Tea", "Coffee", "Soap", "Dal", "Spice"};
+// The computer measured: it wrote the year's sales and sent them.
+const QString kThisDevice = QStringLiteral("bench-this-computer");
+constexpr qint64 kYearMs = 365LL * 24 * 60 * 60 * 1000;
 
 // ---- the data of the year ----
+
+// When the year ends (the measuring run's start, handed to the helper processes).
+qint64& yearEnd() {
+    static qint64 end = 0;
+    return end;
+}
+// When sale i was written: the year's sales spread evenly over it, the last at its end.
+qint64 saleWritten(int i) { return yearEnd() - kYearMs + (i + 1) * (kYearMs / kSales); }
 
 Product product(int i) {
     Product p;
@@ -134,8 +149,8 @@ Json serverSale(int i) {
     const Sale s = sale(i);
     Json j = s.toJson();
     j["id"] = 500000 + i;
-    j["updated_at"] = 1700000000000LL + i;
-    j["device_id"] = "other-device";
+    j["updated_at"] = saleWritten(i);
+    j["device_id"] = kThisDevice.toStdString();
     j["customer"] = s.customer->toJson();
     Json lines = Json::array();
     for (const SaleItem& l : s.items) {
@@ -192,12 +207,14 @@ int buildStore() {
             SaleKind::applyLocal(e, s, true);
             e.serverId = 500000 + i;
             e.synced = true;
-            e.updatedAt = 1700000000000LL + i;
-            e.deviceId = QStringLiteral("bench");
+            e.updatedAt = saleWritten(i);
+            e.deviceId = kThisDevice;
             batch.push_back(std::move(e));
         }
         SaleKind::putMany(batch);
     }
+    // Where the pull starts, as the clean pull after the last sale was sent left it.
+    data::setPullMark(SaleKind::spec(), saleWritten(kSales - 1));
     std::printf("store built: %d sales of five lines, %d products, %d customers in %.1f s\n", kSales, kProducts,
                 kCustomers, timer.elapsed() / 1000.0);
     return 0;
@@ -220,7 +237,7 @@ int serve(const QString& portFile) {
 // ---- measures ----
 
 // The parts measured: all, or those named after --only (lists, counter, form, return, restore,
-// push, pull, signout), for a profile of one part without waiting for the others.
+// syncall, push, pull, signout), for a profile of one part without waiting for the others.
 QStringList& onlyParts() {
     static QStringList parts;
     return parts;
@@ -585,6 +602,30 @@ void measureReturnForm(navigation::Navigator& nav) {
     reportMemory("resident memory after the return form, settled", rssMb(), 250);
 }
 
+// A Sync All of every kind, as the Sync screen's button runs it, with nothing new anywhere: the
+// store holds the year's sales, written and sent by this computer over the year, and the
+// server the same. The pull of sales downloads the records of the look-back window only.
+void measureSyncAll() {
+    const qint64 since = data::pullSince(data::pullMark(SaleKind::spec()));
+    int inWindow = 0;
+    for (int i = 0; i < kSales; ++i) inWindow += saleWritten(i) > since ? 1 : 0;
+    QCoreApplication::processEvents();
+    resetPeak();
+    const double before = rssMb();
+    QElapsedTimer timer;
+    timer.start();
+    const std::optional<SyncAllReport> report = bench::run(SyncAllRunner::instance().runAllRegistered());
+    const qint64 took = timer.nsecsElapsed();
+    bench::reportTime("Sync All with nothing new, a year of own sales", took, 1000 * kMs,
+                      QStringLiteral("(%1; %2 sales of the window downloaded; device %3)")
+                          .arg(!report ? QStringLiteral("not run") : report->message())
+                          .arg(inWindow)
+                          .arg(DeviceInfo::deviceIdOrUnknown() == kThisDevice ? QStringLiteral("the sales' own")
+                                                                              : QStringLiteral("ANOTHER")));
+    reportMemory("peak resident memory of the Sync All", peakMb(), 250);
+    std::printf("  (resident before it %.1f MB)\n", before);
+}
+
 // A push of 1,000 new sales.
 void measurePush() {
     auto repository = state::ProviderContainer::root().read(saleRepositoryProvider);
@@ -711,10 +752,12 @@ int main(int argc, char** argv) {
     }();
     if (args.value(0) == QLatin1String("--serve")) {
         QCoreApplication app(argc, argv);
+        yearEnd() = args.value(2).toLongLong();
         return serve(args.value(1));
     }
     if (args.value(0) == QLatin1String("--build")) {
         QCoreApplication app(argc, argv);
+        yearEnd() = args.value(1).toLongLong();
         QCoreApplication::setOrganizationName(QStringLiteral("mondrel-tests"));
         QCoreApplication::setApplicationName(QStringLiteral("mondrel"));
         return buildStore();
@@ -741,12 +784,14 @@ int main(int argc, char** argv) {
     std::printf("store on %s (%s)\n", qPrintable(env.home()), memoryBacked ? "tmpfs: memory-backed!" : "disk, not memory-backed");
 
     // The server, seeded in its own process.
+    yearEnd() = QDateTime::currentMSecsSinceEpoch();
+    const QString yearEndText = QString::number(yearEnd());
     const QString portFile = env.home() + QStringLiteral("/server.port");
     QProcess server;
     server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--serve"), portFile});
+    server.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--serve"), portFile, yearEndText});
     // The store, built meanwhile in another.
-    if (QProcess::execute(QCoreApplication::applicationFilePath(), {QStringLiteral("--build")}) != 0) {
+    if (QProcess::execute(QCoreApplication::applicationFilePath(), {QStringLiteral("--build"), yearEndText}) != 0) {
         std::printf("the store was not built\n");
         return 1;
     }
@@ -763,6 +808,7 @@ int main(int argc, char** argv) {
 
     // The program's start-up: the store and the device, then the root widget showing "/login".
     bench::run(ObjectBoxStore::init());
+    state::Preferences::setString(QString::fromLatin1(DeviceInfo::preferenceKey), kThisDevice);
     bench::run(DeviceInfo::init());
     std::printf("resident memory at the login screen: %.1f MB\n", rssMb());
     auto* window = new MondrelApp(state::ProviderContainer::root());
@@ -816,6 +862,7 @@ int main(int argc, char** argv) {
     if (measured(QStringLiteral("form"))) measureSaleForm(nav);
     if (measured(QStringLiteral("return"))) measureReturnForm(nav);
     if (measured(QStringLiteral("restore"))) measureRestore();
+    if (measured(QStringLiteral("syncall"))) measureSyncAll();
     if (measured(QStringLiteral("push"))) measurePush();
     if (measured(QStringLiteral("pull"))) measurePull();
     if (measured(QStringLiteral("signout"))) measureSignOut(nav);
