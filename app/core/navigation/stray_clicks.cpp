@@ -510,17 +510,19 @@ private:
             return actsNowhere(_lastPress, top, focus);
         // A key with no time here was sent straight to a widget (a copy asked the shortcuts above).
         const bool viaWindow = key->timestamp() != 0;
+        // Keys met before it are still held by the bridge: it acts after them, as its copy.
+        const bool behind = viaWindow && !_seen.isEmpty();
         const Seen seen{QEvent::KeyPress, key->key(), key->isAutoRepeat(), now, judge(top, focus, key, now, viaWindow),
                         false, ++_serial};
         _lastPress = seen.press;
-        const bool drop = actsNowhere(seen.press, top, focus);
+        const bool drop = !behind && actsNowhere(seen.press, top, focus);
         // A key with the window system's time goes on to its window, or comes back as a copy.
         if (viaWindow) {
             moveAhead();
             _seen.append(seen);
-            _askingShortcuts = !drop;
+            _askingShortcuts = !drop && !behind;
         }
-        return drop;
+        return drop || behind;
     }
 
     // A key as a window gets it; true: it goes nowhere. A window-system key (it carries its
@@ -552,9 +554,11 @@ private:
             }
             _seen[at].atWindow = true;
             seen = _seen.at(at);
+            // Keys met before it that the bridge still holds: it goes on to the bridge too, and
+            // acts as its copy, after theirs (at > 0: older keys await their copies).
             // What the window does may run a loop of its own (a menu the pressed button opens)
             // that meets further keys: the key is found again by its number.
-            if (windowTakes(top, focus, key, seen.press)) {
+            if (at == 0 && windowTakes(top, focus, key, seen.press)) {
                 // It goes no further: no copy of it comes.
                 _seen.removeIf([&seen](const Seen& s) { return s.serial == seen.serial; });
                 return true;

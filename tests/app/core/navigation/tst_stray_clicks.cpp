@@ -15,6 +15,9 @@
 #include "core/navigation/stray_clicks.h"
 #include "core/objectbox/object_box_store.h"
 #include "core/widgets/app_bar.h"
+#include "core/listkit/form_field.h"
+#include "features/customers/screens/customer_form_screen.h"
+#include "features/supplier/screens/supplier_form_screen.h"
 #include "features/products/product_kind.h"
 #include "features/products/screens/product_form_screen.h"
 #include "features/purchases/purchase_kind.h"
@@ -992,6 +995,59 @@ private slots:
         } else {
             QCOMPARE(_forms->nav->depth(), 3);
             QVERIFY(qobject_cast<UnitFormScreen*>(_forms->nav->currentPage()));
+        }
+    }
+
+    // A scanner's text, a key each few milliseconds, then Enter, with the bridge on: it holds the
+    // copies of the keys typed before the Enter when the window system's Enter comes. The form's
+    // Enter acts after them, and saves what was typed, whole.
+    void keysTypedBeforeAnEnterReachTheirFieldFirst_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("a supplier's name") << "supplier" << "Scanfast Alpha 0";
+        QTest::newRow("a customer's phone") << "customer" << "9123456780";
+    }
+    void keysTypedBeforeAnEnterReachTheirFieldFirst() {
+        QFETCH(QString, form);
+        QFETCH(QString, typed);
+        usePath(KeyPath::Bridge);
+        FormWorld::signIn("staff", {}, 1);
+        QLineEdit* field = nullptr;
+        if (form == "supplier") {
+            auto* page = new SupplierFormScreen;
+            _forms->nav->push(page);
+            field = page->nameField()->lineEdit();
+        } else {
+            auto* page = new CustomerFormScreen;
+            _forms->nav->push(page);
+            page->nameField()->lineEdit()->setText("Asha Stores");
+            field = page->phoneField()->lineEdit();
+        }
+        const int depth = _forms->nav->depth();
+        main()->activateWindow();
+        QVERIFY(keyboardIn(main()));
+        field->setFocus(Qt::TabFocusReason);
+        copiesHeld = true;
+        ulong t = later();
+        for (const QChar c : typed) {
+            const int key = c.isDigit() ? Qt::Key_0 + c.digitValue() : c == ' ' ? Qt::Key_Space : Qt::Key_A + (c.toUpper().unicode() - 'A');
+            sendKey(QEvent::KeyPress, key, t, c);
+            sendKey(QEvent::KeyRelease, key, t + 2, c);
+            t += 5;
+        }
+        sendKey(QEvent::KeyPress, Qt::Key_Return, t);
+        sendKey(QEvent::KeyRelease, Qt::Key_Return, t + 2);
+        copiesHeld = false;
+        handOnCopies();
+        QTRY_COMPARE(_forms->nav->depth(), depth - 1);
+        if (form == "supplier") {
+            QCOMPARE(SupplierKind::storedCount(), 1u);
+            QCOMPARE(SupplierKind::liveNewestFirst(QString()).front().name, typed);
+        } else {
+            QCOMPARE(CustomerKind::storedCount(), 2u); // with Meena Stores
+            const CustomerEntity saved = CustomerKind::liveNewestFirst(QString()).front();
+            QCOMPARE(saved.name, QString("Asha Stores"));
+            QCOMPARE(saved.phone, typed);
         }
     }
 
