@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "app/features/form_test_support.h"
+#include "core/auth/route_guard.h"
 #include "core/listkit/confirm_dialog.h"
 #include "core/listkit/date_picking.h"
 #include "core/listkit/form_shell.h"
@@ -298,10 +299,11 @@ class TestStrayClicks : public QObject {
     // A time after every earlier press, beyond any double click.
     ulong later() { return _time += 4 * kInterval; }
 
-    SalePosScreen* openCounter() {
+    // `routed`: inside the guard of its permission, as the route table opens it.
+    SalePosScreen* openCounter(bool routed = false) {
         FormWorld::signIn("staff", {"sales.manage"}, 1);
         auto* screen = new SalePosScreen;
-        _forms->nav->push(screen);
+        _forms->nav->push(routed ? new RouteGuard("sales.manage", screen) : static_cast<QWidget*>(screen));
         main()->activateWindow();
         [[maybe_unused]] const bool active = keyboardIn(main());
         [[maybe_unused]] const bool ready = QTest::qWaitFor([screen] { return screen->bodyState().isEmpty(); }, 5000);
@@ -1076,6 +1078,8 @@ private slots:
         QTest::newRow("Edit Item, the line changed by Enter") << "edit item";
         QTest::newRow("a list's delete question, answered by Enter") << "delete";
         QTest::newRow("the counter's cart sheet, closed by Escape") << "cart sheet";
+        QTest::newRow("Select Customer by F2 > New Customer, both closed by Escape") << "new customer cancelled";
+        QTest::newRow("Select Customer by its button > New Customer, the customer saved") << "new customer saved";
     }
     void theKeyboardComesBackAfterADialog() {
         QFETCH(QString, dialog);
@@ -1113,6 +1117,36 @@ private slots:
             QVERIFY(keyboardIn(sheet));
             typeKey(Qt::Key_Escape, later());
             QTRY_VERIFY(!sheet || !sheet->isVisible());
+        } else if (dialog.startsWith("new customer")) {
+            // The picker hides while the form it opened shows, and shows again when the form is
+            // cancelled; a customer saved there is chosen and closes it.
+            SalePosScreen* screen = openCounter(true);
+            const bool saved = dialog == "new customer saved";
+            opener = saved ? static_cast<QWidget*>(screen->customerButton()) : screen->searchField();
+            opener->setFocus(Qt::TabFocusReason);
+            typeKey(saved ? Qt::Key_Return : Qt::Key_F2, later());
+            QPointer<CustomerPickerDialog> picker = shown<CustomerPickerDialog>();
+            QVERIFY(picker);
+            QVERIFY(keyboardIn(picker));
+            picker->newCustomerButton()->setFocus(Qt::TabFocusReason);
+            typeKey(Qt::Key_Return, later());
+            QTRY_VERIFY(qobject_cast<CustomerFormScreen*>(_forms->nav->currentPage()));
+            auto* form = static_cast<CustomerFormScreen*>(_forms->nav->currentPage());
+            QVERIFY(keyboardIn(main()));
+            if (saved) {
+                form->nameField()->lineEdit()->setText("Asha Stores");
+                form->phoneField()->lineEdit()->setText("9123456780");
+                form->phoneField()->lineEdit()->setFocus(Qt::TabFocusReason);
+                typeKey(Qt::Key_Return, later());
+                QTRY_VERIFY(!picker || !picker->isVisible());
+                QTRY_COMPARE(screen->selectedCustomer()->name, QString("Asha Stores"));
+            } else {
+                typeKey(Qt::Key_Escape, later());
+                QTRY_VERIFY(picker && picker->isVisible());
+                QVERIFY(keyboardIn(picker));
+                typeKey(Qt::Key_Escape, later());
+                QTRY_VERIFY(!picker || !picker->isVisible());
+            }
         } else {
             FormWorld::signIn("staff", {"sales.manage"}, 1);
             auto* form = _forms->open(new SaleFormScreen);
