@@ -1072,6 +1072,40 @@ private slots:
         QCOMPARE(QApplication::activeWindow(), nullptr);
     }
 
+    // Dialogs over dialogs: the keyboard goes back to where it was before the first opened, or
+    // to the question still asking.
+    void theKeyboardComesBackAfterDialogsOverDialogs_data() {
+        QTest::addColumn<QString>("scene");
+        QTest::newRow("an answer that closes the dialog beneath too") << "closed together";
+        QTest::newRow("the dialog beneath hidden by the program as the second shows") << "hidden beneath";
+        QTest::newRow("a second dialog opened over a question, answered") << "over a question";
+    }
+    void theKeyboardComesBackAfterDialogsOverDialogs() {
+        QFETCH(QString, scene);
+        PlainPage* page = openPage();
+        page->field->setFocus(Qt::TabFocusReason);
+        auto* first = new QDialog(page);
+        first->setWindowTitle("First");
+        first->open();
+        QVERIFY(keyboardIn(first));
+        auto* second = new QDialog(scene == "over a question" ? static_cast<QWidget*>(page) : first);
+        second->setWindowTitle("Second");
+        if (scene == "closed together") connect(second, &QDialog::accepted, first, &QDialog::accept);
+        if (scene == "hidden beneath") first->hide();
+        second->open();
+        QVERIFY(keyboardIn(second));
+        second->accept();
+        if (scene == "over a question") {
+            QVERIFY(keyboardIn(first));
+            first->accept();
+        }
+        const bool back = keyboardOn(main(), page->field);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY2(back, qPrintable(QString("the keyboard is on %1, in %2")
+                                      .arg(focus ? focus->metaObject()->className() : "nothing",
+                                           QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->title() : "no window")));
+    }
+
     void theKeyboardComesBackAfterADialog_data() {
         QTest::addColumn<QString>("dialog");
         QTest::newRow("Add Item, a line added by Enter") << "add item";
