@@ -233,6 +233,15 @@ bool keyboardOn(QWidget* window, QWidget* focus) {
     }, 5000);
 }
 
+// Where the keyboard is, for a failure's message.
+QString whereTheKeyboardIs() {
+    QWidget* focus = QApplication::focusWidget();
+    QWindow* window = QGuiApplication::focusWindow();
+    return QString("the keyboard is on %1, in %2")
+        .arg(focus ? focus->metaObject()->className() : "nothing",
+             window ? (window->title().isEmpty() ? QString("a window") : window->title()) : QString("no window"));
+}
+
 // The centre of the button named `name` that the cart paints on its line `row`.
 QPoint cartButton(PosCartView* cart, int row, const QString& name) {
     for (const listkit::PaintedButton& b : cart->paintedButtons(cart->model()->index(row, 0)))
@@ -1013,7 +1022,6 @@ private slots:
         QFETCH(QString, form);
         QFETCH(QString, typed);
         usePath(KeyPath::Bridge);
-        FormWorld::signIn("staff", {}, 1);
         QLineEdit* field = nullptr;
         if (form == "supplier") {
             auto* page = new SupplierFormScreen;
@@ -1099,11 +1107,7 @@ private slots:
             QVERIFY(keyboardIn(first));
             first->accept();
         }
-        const bool back = keyboardOn(main(), page->field);
-        QWidget* focus = QApplication::focusWidget();
-        QVERIFY2(back, qPrintable(QString("the keyboard is on %1, in %2")
-                                      .arg(focus ? focus->metaObject()->className() : "nothing",
-                                           QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->title() : "no window")));
+        QVERIFY2(keyboardOn(main(), page->field), qPrintable(whereTheKeyboardIs()));
     }
 
     void theKeyboardComesBackAfterADialog_data() {
@@ -1207,11 +1211,7 @@ private slots:
             QCOMPARE(form->items().size(), 1);
             QCOMPARE(form->items().first().qty, 3.0);
         }
-        const bool back = keyboardOn(main(), opener);
-        QWidget* focus = QApplication::focusWidget();
-        QVERIFY2(back, qPrintable(QString("the keyboard is on %1, in %2")
-                                      .arg(focus ? focus->metaObject()->className() : "nothing",
-                                           QGuiApplication::focusWindow() ? "a window" : "no window")));
+        QVERIFY2(keyboardOn(main(), opener), qPrintable(whereTheKeyboardIs()));
     }
 };
 
