@@ -3,6 +3,8 @@
 // aimed at. The rule lives in the application's filter that the navigator installs, which
 // also makes Enter press a focused button on every screen. And a keyboard-only clerk's
 // keyboard after a dialog: back in the window beneath, with no window manager to hand it on.
+// And a scanner's text before its Enter, with the accessibility bridge holding the keys' copies:
+// the Enter acts after them.
 #include <QtTest>
 
 #include "app/features/form_test_support.h"
