@@ -660,7 +660,8 @@ private slots:
             QCOMPARE(page->edits, 2);
         } else if (scene == "menu held") {
             // The first Enter opens the menu, which then runs until it closes: the repeats
-            // come while it shows. They choose nothing, and the menu stays open.
+            // come while it shows. They choose nothing (its first item marked), and the menu
+            // stays open.
             PlainPage* page = openPage();
             auto* theme = new ThemeMenuButton(page);
             page->layout()->addWidget(theme);
@@ -672,7 +673,8 @@ private slots:
             bool open = false;
             connect(theme->menu(), &QMenu::aboutToShow, theme, [&] {
                 QTimer::singleShot(0, theme, [&] {
-                    holdAfterPress(Qt::Key_Return, t);
+                    theme->menu()->setActiveAction(theme->menu()->actions().constFirst());
+                    holdAfterPress(Qt::Key_Return, t, {}, 500); // a keyboard's own repeat delay
                     open = theme->menu()->isVisible();
                     theme->menu()->close();
                 });
