@@ -72,9 +72,15 @@ QWidget* Navigator::buildRoute(const QString& name) const {
 }
 
 QWidget* Navigator::push(QWidget* page, const QString& name) {
-    // Remember where the keyboard was on the page below, and the field the new page chose.
-    if (!_stack.empty() && _stack.back().page && _stack.back().page->isAncestorOf(QApplication::focusWidget()))
-        _stack.back().focus = QApplication::focusWidget();
+    // Remember where the keyboard was on the page below, and the field the new page chose. With
+    // the keyboard in a dialog over the page (a picker that opens this page), or in no window, the
+    // page's own focused control is where it was before the dialog opened.
+    if (!_stack.empty() && _stack.back().page) {
+        QWidget* below = _stack.back().page;
+        QWidget* had = QApplication::focusWidget();
+        if (!below->isAncestorOf(had)) had = below->focusWidget();
+        if (below->isAncestorOf(had)) _stack.back().focus = had;
+    }
     _stack.push_back({page, name, nullptr, page->focusWidget()});
     page->setProperty("routeName", name);
     _pages->addWidget(page);

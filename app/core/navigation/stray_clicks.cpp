@@ -371,7 +371,6 @@ private:
         Press press;
         // Its window got it (else a filter ahead of the rule's took it there first).
         bool atWindow = false;
-        quint64 serial = 0;
     };
 
     // The one judgement of a press: whether it is the held key's repeat (a release and a press
@@ -510,17 +509,18 @@ private:
             return actsNowhere(_lastPress, top, focus);
         // A key with no time here was sent straight to a widget (a copy asked the shortcuts above).
         const bool viaWindow = key->timestamp() != 0;
-        const Seen seen{QEvent::KeyPress, key->key(), key->isAutoRepeat(), now, judge(top, focus, key, now, viaWindow),
-                        false, ++_serial};
+        // Keys met before it are still held by the bridge: it acts after them, as its copy.
+        const bool behind = viaWindow && !_seen.isEmpty();
+        const Seen seen{QEvent::KeyPress, key->key(), key->isAutoRepeat(), now, judge(top, focus, key, now, viaWindow)};
         _lastPress = seen.press;
-        const bool drop = actsNowhere(seen.press, top, focus);
+        const bool drop = !behind && actsNowhere(seen.press, top, focus);
         // A key with the window system's time goes on to its window, or comes back as a copy.
         if (viaWindow) {
             moveAhead();
             _seen.append(seen);
-            _askingShortcuts = !drop;
+            _askingShortcuts = !drop && !behind;
         }
-        return drop;
+        return drop || behind;
     }
 
     // A key as a window gets it; true: it goes nowhere. A window-system key (it carries its
@@ -544,7 +544,7 @@ private:
                                                     s.key == key->key() && s.moment.event == key->timestamp())
                         at = i;
             if (at < 0) {
-                seen = {key->type(), key->key(), key->isAutoRepeat(), now, {}, false, ++_serial};
+                seen = {key->type(), key->key(), key->isAutoRepeat(), now, {}};
                 if (press) seen.press = judge(top, focus, key, now);
                 else released(key->key(), now);
                 _seen.append(seen);
@@ -552,12 +552,14 @@ private:
             }
             _seen[at].atWindow = true;
             seen = _seen.at(at);
-            // What the window does may run a loop of its own (a menu the pressed button opens)
-            // that meets further keys: the key is found again by its number.
-            if (windowTakes(top, focus, key, seen.press)) {
-                // It goes no further: no copy of it comes.
-                _seen.removeIf([&seen](const Seen& s) { return s.serial == seen.serial; });
-                return true;
+            // Keys met before it that the bridge still holds (at > 0): it goes on to the bridge
+            // too, and acts as its copy, after theirs. Else the window acts on it now, with the
+            // key out of those awaited: what the window does may run a loop of its own (a menu
+            // the pressed button opens), and the keys met there come after this one, not behind.
+            if (at == 0) {
+                _seen.removeFirst();
+                if (windowTakes(top, focus, key, seen.press)) return true; // no copy of it comes
+                _seen.prepend(seen);
             }
             awaited = true;
         } else if (std::optional<Seen> original = copied(key)) {
@@ -628,8 +630,6 @@ private:
     Press _lastPress;
     // The shortcuts are being asked about the window-system press judged last.
     bool _askingShortcuts = false;
-    // Numbers the window-system keys met, so that one is found again after its window acted.
-    quint64 _serial = 0;
     // The key pressed last: the screen or dialog it went down on, whether it is down, and
     // when it was last pressed (or repeated) and let go (its repeats keep it where it went
     // down).

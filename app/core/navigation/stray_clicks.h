@@ -52,6 +52,11 @@
 // where the keyboard is when it comes). The rule keeps its filter ahead of the bridge's, so that
 // it meets releases with their times too; a press of the key held down whose release the bridge
 // still holds is that key's repeat.
+// A key acts in the order it was typed. Qt asks the shortcuts about a window-system key (a
+// form's Enter saves through one) before its window gets it, and so before the bridge takes it:
+// while keys typed before it are still held by the bridge, a press triggers no shortcut and the
+// rule does nothing with it yet; it goes on to the bridge behind them and acts as its copy,
+// where Qt asks the shortcuts again. A scanner's text and its Enter save the text whole.
 // Events that tests send straight to a widget do not pass through a window and are left alone
 // (Qt's asking the shortcuts first only notes which key went down).
 

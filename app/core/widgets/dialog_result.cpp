@@ -45,17 +45,41 @@ public:
             Qt::QueuedConnection);
     }
 
+    // The hand-back of `dialog`, if the watch made one.
+    static KeyboardReturn* of(QDialog* dialog) {
+        for (QObject* child : dialog->children())
+            if (auto* keyboard = dynamic_cast<KeyboardReturn*>(child)) return keyboard;
+        return nullptr;
+    }
+
 private:
-    static void giveBack(const QPointer<QDialog>& dialog, const QPointer<QWidget>& over, const QPointer<QWidget>& back) {
+    static void giveBack(const QPointer<QDialog>& dialog, QPointer<QWidget> over, QPointer<QWidget> back) {
+        // A dialog it was opened over that has closed too (answered with it, or hidden by the
+        // program as this one showed): the keyboard goes where that one's would have gone, back
+        // to where it was before the first dialog opened. Those closed dialogs may still count
+        // as active.
+        QList<QWidget*> closed{dialog.data()};
+        while (over && over->isHidden()) {
+            auto* beneath = qobject_cast<QDialog*>(over.data());
+            KeyboardReturn* keyboard = beneath ? of(beneath) : nullptr;
+            if (!keyboard) return;
+            closed.append(beneath);
+            over = keyboard->_over;
+            back = keyboard->_back;
+        }
         if (!over || !over->isVisible()) return;
         // The keyboard is the program's to hand on only when it was in the dialog as it closed
         // (checked before this was queued) and no window has taken it since: never taken from
         // another program that the clerk turned to, nor from a window that a window manager
         // has already activated.
-        if (QWidget* active = QApplication::activeWindow(); active && active != dialog.data()) return;
-        // A dialog that the answer opened (the next question) keeps it; a dialog it was opened
-        // over (the counter's cart sheet under its Edit Item) is where it goes back to.
-        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != over && modal->isVisible()) return;
+        if (QWidget* active = QApplication::activeWindow(); active && !closed.contains(active)) return;
+        // A dialog that the answer opened (the next question), or one still asking over the
+        // window (a question under the sync error that opened over it), takes it; a dialog it was
+        // opened over (the counter's cart sheet under its Edit Item) is where it goes back to.
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != over && modal->isVisible()) {
+            modal->activateWindow();
+            return;
+        }
         if (back && back->isVisible() && back->isEnabled() && (!over->focusWidget() || over->focusWidget() == back))
             back->setFocus(Qt::OtherFocusReason);
         over->activateWindow();
@@ -76,9 +100,7 @@ protected:
             return false;
         auto* dialog = qobject_cast<QDialog*>(watched);
         if (!dialog || !dialog->isWindow()) return false;
-        KeyboardReturn* keyboard = nullptr;
-        for (QObject* child : dialog->children())
-            if ((keyboard = dynamic_cast<KeyboardReturn*>(child))) break;
+        KeyboardReturn* keyboard = KeyboardReturn::of(dialog);
         if (type == QEvent::Show) {
             if (!keyboard) keyboard = new KeyboardReturn(dialog);
             keyboard->opening();

@@ -19,8 +19,11 @@
 // so no dialog has to ask for it. When a dialog closes while it has the keyboard, the window
 // it was opened over is active again, with or without a window manager, and the widget that
 // had the focus before the dialog opened has it again (unless the screen chose another
-// meanwhile). This happens from the event loop right after the dialog closed, before the
-// waiting coroutine resumes, which may then set the focus elsewhere.
+// meanwhile). A dialog it was opened over that has closed too (answered together, or hidden by
+// the program while this one showed) passes it on the same way, down to where the keyboard was
+// before the first dialog opened; a dialog still asking over that window (a question under the
+// error that opened over it) takes it instead. This happens from the event loop right after the
+// dialog closed, before the waiting coroutine resumes, which may then set the focus elsewhere.
 #include <optional>
 
 #include <qcoro/qcorotask.h>

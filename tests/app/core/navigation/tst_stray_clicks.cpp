@@ -3,9 +3,12 @@
 // aimed at. The rule lives in the application's filter that the navigator installs, which
 // also makes Enter press a focused button on every screen. And a keyboard-only clerk's
 // keyboard after a dialog: back in the window beneath, with no window manager to hand it on.
+// And a scanner's text before its Enter, with the accessibility bridge holding the keys' copies:
+// the Enter acts after them.
 #include <QtTest>
 
 #include "app/features/form_test_support.h"
+#include "core/auth/route_guard.h"
 #include "core/listkit/confirm_dialog.h"
 #include "core/listkit/date_picking.h"
 #include "core/listkit/form_shell.h"
@@ -15,6 +18,9 @@
 #include "core/navigation/stray_clicks.h"
 #include "core/objectbox/object_box_store.h"
 #include "core/widgets/app_bar.h"
+#include "core/listkit/form_field.h"
+#include "features/customers/screens/customer_form_screen.h"
+#include "features/supplier/screens/supplier_form_screen.h"
 #include "features/products/product_kind.h"
 #include "features/products/screens/product_form_screen.h"
 #include "features/purchases/purchase_kind.h"
@@ -229,6 +235,15 @@ bool keyboardOn(QWidget* window, QWidget* focus) {
     }, 5000);
 }
 
+// Where the keyboard is, for a failure's message.
+QString whereTheKeyboardIs() {
+    QWidget* focus = QApplication::focusWidget();
+    QWindow* window = QGuiApplication::focusWindow();
+    return QString("the keyboard is on %1, in %2")
+        .arg(focus ? focus->metaObject()->className() : "nothing",
+             window ? (window->title().isEmpty() ? QString("a window") : window->title()) : QString("no window"));
+}
+
 // The centre of the button named `name` that the cart paints on its line `row`.
 QPoint cartButton(PosCartView* cart, int row, const QString& name) {
     for (const listkit::PaintedButton& b : cart->paintedButtons(cart->model()->index(row, 0)))
@@ -295,10 +310,11 @@ class TestStrayClicks : public QObject {
     // A time after every earlier press, beyond any double click.
     ulong later() { return _time += 4 * kInterval; }
 
-    SalePosScreen* openCounter() {
+    // `routed`: inside the guard of its permission, as the route table opens it.
+    SalePosScreen* openCounter(bool routed = false) {
         FormWorld::signIn("staff", {"sales.manage"}, 1);
         auto* screen = new SalePosScreen;
-        _forms->nav->push(screen);
+        _forms->nav->push(routed ? new RouteGuard("sales.manage", screen) : static_cast<QWidget*>(screen));
         main()->activateWindow();
         [[maybe_unused]] const bool active = keyboardIn(main());
         [[maybe_unused]] const bool ready = QTest::qWaitFor([screen] { return screen->bodyState().isEmpty(); }, 5000);
@@ -644,7 +660,8 @@ private slots:
             QCOMPARE(page->edits, 2);
         } else if (scene == "menu held") {
             // The first Enter opens the menu, which then runs until it closes: the repeats
-            // come while it shows. They choose nothing, and the menu stays open.
+            // come while it shows. They choose nothing (its first item marked), and the menu
+            // stays open.
             PlainPage* page = openPage();
             auto* theme = new ThemeMenuButton(page);
             page->layout()->addWidget(theme);
@@ -656,7 +673,8 @@ private slots:
             bool open = false;
             connect(theme->menu(), &QMenu::aboutToShow, theme, [&] {
                 QTimer::singleShot(0, theme, [&] {
-                    holdAfterPress(Qt::Key_Return, t);
+                    theme->menu()->setActiveAction(theme->menu()->actions().constFirst());
+                    holdAfterPress(Qt::Key_Return, t, {}, 500); // a keyboard's own repeat delay
                     open = theme->menu()->isVisible();
                     theme->menu()->close();
                 });
@@ -995,6 +1013,58 @@ private slots:
         }
     }
 
+    // A scanner's text, a key each few milliseconds, then Enter, with the bridge on: it holds the
+    // copies of the keys typed before the Enter when the window system's Enter comes. The form's
+    // Enter acts after them, and saves what was typed, whole.
+    void keysTypedBeforeAnEnterReachTheirFieldFirst_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("a supplier's name") << "supplier" << "Scanfast Alpha 0";
+        QTest::newRow("a customer's phone") << "customer" << "9123456780";
+    }
+    void keysTypedBeforeAnEnterReachTheirFieldFirst() {
+        QFETCH(QString, form);
+        QFETCH(QString, typed);
+        usePath(KeyPath::Bridge);
+        QLineEdit* field = nullptr;
+        if (form == "supplier") {
+            auto* page = new SupplierFormScreen;
+            _forms->nav->push(page);
+            field = page->nameField()->lineEdit();
+        } else {
+            auto* page = new CustomerFormScreen;
+            _forms->nav->push(page);
+            page->nameField()->lineEdit()->setText("Asha Stores");
+            field = page->phoneField()->lineEdit();
+        }
+        const int depth = _forms->nav->depth();
+        main()->activateWindow();
+        QVERIFY(keyboardIn(main()));
+        field->setFocus(Qt::TabFocusReason);
+        copiesHeld = true;
+        ulong t = later();
+        for (const QChar c : typed) {
+            const int key = c.isDigit() ? Qt::Key_0 + c.digitValue() : c == ' ' ? Qt::Key_Space : Qt::Key_A + (c.toUpper().unicode() - 'A');
+            sendKey(QEvent::KeyPress, key, t, c);
+            sendKey(QEvent::KeyRelease, key, t + 2, c);
+            t += 5;
+        }
+        sendKey(QEvent::KeyPress, Qt::Key_Return, t);
+        sendKey(QEvent::KeyRelease, Qt::Key_Return, t + 2);
+        copiesHeld = false;
+        handOnCopies();
+        QTRY_COMPARE(_forms->nav->depth(), depth - 1);
+        if (form == "supplier") {
+            QCOMPARE(SupplierKind::storedCount(), 1u);
+            QCOMPARE(SupplierKind::liveNewestFirst(QString()).front().name, typed);
+        } else {
+            QCOMPARE(CustomerKind::storedCount(), 2u); // with Meena Stores
+            const CustomerEntity saved = CustomerKind::liveNewestFirst(QString()).front();
+            QCOMPARE(saved.name, QString("Asha Stores"));
+            QCOMPARE(saved.phone, typed);
+        }
+    }
+
     // With no window manager to hand it back, the keyboard returns to the window a dialog was
     // opened over, on the widget that had it, once the dialog is answered.
     // A dialog that the program closes itself (a wait that ended) while the clerk has turned to
@@ -1014,12 +1084,44 @@ private slots:
         QCOMPARE(QApplication::activeWindow(), nullptr);
     }
 
+    // Dialogs over dialogs: the keyboard goes back to where it was before the first opened, or
+    // to the question still asking.
+    void theKeyboardComesBackAfterDialogsOverDialogs_data() {
+        QTest::addColumn<QString>("scene");
+        QTest::newRow("an answer that closes the dialog beneath too") << "closed together";
+        QTest::newRow("the dialog beneath hidden by the program as the second shows") << "hidden beneath";
+        QTest::newRow("a second dialog opened over a question, answered") << "over a question";
+    }
+    void theKeyboardComesBackAfterDialogsOverDialogs() {
+        QFETCH(QString, scene);
+        PlainPage* page = openPage();
+        page->field->setFocus(Qt::TabFocusReason);
+        auto* first = new QDialog(page);
+        first->setWindowTitle("First");
+        first->open();
+        QVERIFY(keyboardIn(first));
+        auto* second = new QDialog(scene == "over a question" ? static_cast<QWidget*>(page) : first);
+        second->setWindowTitle("Second");
+        if (scene == "closed together") connect(second, &QDialog::accepted, first, &QDialog::accept);
+        if (scene == "hidden beneath") first->hide();
+        second->open();
+        QVERIFY(keyboardIn(second));
+        second->accept();
+        if (scene == "over a question") {
+            QVERIFY(keyboardIn(first));
+            first->accept();
+        }
+        QVERIFY2(keyboardOn(main(), page->field), qPrintable(whereTheKeyboardIs()));
+    }
+
     void theKeyboardComesBackAfterADialog_data() {
         QTest::addColumn<QString>("dialog");
         QTest::newRow("Add Item, a line added by Enter") << "add item";
         QTest::newRow("Edit Item, the line changed by Enter") << "edit item";
         QTest::newRow("a list's delete question, answered by Enter") << "delete";
         QTest::newRow("the counter's cart sheet, closed by Escape") << "cart sheet";
+        QTest::newRow("Select Customer by F2 > New Customer, both closed by Escape") << "new customer cancelled";
+        QTest::newRow("Select Customer by its button > New Customer, the customer saved") << "new customer saved";
     }
     void theKeyboardComesBackAfterADialog() {
         QFETCH(QString, dialog);
@@ -1057,6 +1159,36 @@ private slots:
             QVERIFY(keyboardIn(sheet));
             typeKey(Qt::Key_Escape, later());
             QTRY_VERIFY(!sheet || !sheet->isVisible());
+        } else if (dialog.startsWith("new customer")) {
+            // The picker hides while the form it opened shows, and shows again when the form is
+            // cancelled; a customer saved there is chosen and closes it.
+            SalePosScreen* screen = openCounter(true);
+            const bool saved = dialog == "new customer saved";
+            opener = saved ? static_cast<QWidget*>(screen->customerButton()) : screen->searchField();
+            opener->setFocus(Qt::TabFocusReason);
+            typeKey(saved ? Qt::Key_Return : Qt::Key_F2, later());
+            QPointer<CustomerPickerDialog> picker = shown<CustomerPickerDialog>();
+            QVERIFY(picker);
+            QVERIFY(keyboardIn(picker));
+            picker->newCustomerButton()->setFocus(Qt::TabFocusReason);
+            typeKey(Qt::Key_Return, later());
+            QTRY_VERIFY(qobject_cast<CustomerFormScreen*>(_forms->nav->currentPage()));
+            auto* form = static_cast<CustomerFormScreen*>(_forms->nav->currentPage());
+            QVERIFY(keyboardIn(main()));
+            if (saved) {
+                form->nameField()->lineEdit()->setText("Asha Stores");
+                form->phoneField()->lineEdit()->setText("9123456780");
+                form->phoneField()->lineEdit()->setFocus(Qt::TabFocusReason);
+                typeKey(Qt::Key_Return, later());
+                QTRY_VERIFY(!picker || !picker->isVisible());
+                QTRY_COMPARE(screen->selectedCustomer()->name, QString("Asha Stores"));
+            } else {
+                typeKey(Qt::Key_Escape, later());
+                QTRY_VERIFY(picker && picker->isVisible());
+                QVERIFY(keyboardIn(picker));
+                typeKey(Qt::Key_Escape, later());
+                QTRY_VERIFY(!picker || !picker->isVisible());
+            }
         } else {
             FormWorld::signIn("staff", {"sales.manage"}, 1);
             auto* form = _forms->open(new SaleFormScreen);
@@ -1083,11 +1215,7 @@ private slots:
             QCOMPARE(form->items().size(), 1);
             QCOMPARE(form->items().first().qty, 3.0);
         }
-        const bool back = keyboardOn(main(), opener);
-        QWidget* focus = QApplication::focusWidget();
-        QVERIFY2(back, qPrintable(QString("the keyboard is on %1, in %2")
-                                      .arg(focus ? focus->metaObject()->className() : "nothing",
-                                           QGuiApplication::focusWindow() ? "a window" : "no window")));
+        QVERIFY2(keyboardOn(main(), opener), qPrintable(whereTheKeyboardIs()));
     }
 };
 
