@@ -34,6 +34,7 @@
 #include "features/branches/branch_provider.h"
 #include "features/sales/services/sale_preview_screen.h"
 #include "features/sales/widgets/bill_dialogs.h"
+#include "features/sales/widgets/document_lines_view.h"
 #include "features/sales/widgets/line_item_dialog.h"
 #include "features/sales/widgets/totals_card.h"
 #include "core/listkit/form_field.h"
