@@ -1,9 +1,9 @@
 #include "core/navigation/page_accessible.h"
 
 #include "core/widgets/accessible_factories.h"
-#include "core/widgets/app_bar.h"
 
 #include <QAccessibleWidget>
+#include <QLabel>
 #include <QWidget>
 
 namespace navigation {
@@ -16,8 +16,10 @@ public:
     explicit PageAccessible(QWidget* page) : QAccessibleWidget(page, QAccessible::Pane) {}
     QString text(QAccessible::Text t) const override {
         QString s = QAccessibleWidget::text(t);
-        if (t == QAccessible::Name && s.isEmpty())
-            if (auto* bar = widget()->findChild<widgets::AppBar*>()) s = bar->title();
+        if (t != QAccessible::Name || !s.isEmpty()) return s;
+        // The title shown: a guarded route's page holds the title of its refusal too, hidden.
+        for (const QLabel* title : widget()->findChildren<QLabel*>(QStringLiteral("AppBarTitle")))
+            if (title->isVisibleTo(widget())) return title->text();
         return s;
     }
 };

@@ -324,8 +324,8 @@ private slots:
         QVERIFY(first->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == first);
     }
 
-    // A page that opens is a panel named by its title, which a screen reader speaks as the
-    // keyboard goes into it; so is a page asked for its interface before it was pushed.
+    // A page that opens is a panel named by the title it shows, which a screen reader speaks
+    // as the keyboard goes into it; so is a page asked for its interface before it was pushed.
     void aPageIsNamedByItsTitle() {
         navigation::Navigator nav(table());
         nav.resize(800, 600);
@@ -335,6 +335,9 @@ private slots:
         for (bool askedBefore : {false, true}) {
             auto* page = new QWidget;
             auto* layout = new QVBoxLayout(page);
+            auto* refusal = new widgets::AppBar(QStringLiteral("Access Denied")); // a guard's, hidden
+            refusal->hide();
+            layout->addWidget(refusal);
             layout->addWidget(new widgets::AppBar(QStringLiteral("Add Customer")));
             auto* field = new QLineEdit;
             layout->addWidget(field);
