@@ -13,14 +13,17 @@
 // given later than that is installed at once.
 #include <QAccessible>
 
+class QWidget;
+
 namespace widgets {
 
 void installAccessibleFactory(QAccessible::InterfaceFactory factory);
 
-// For a factory that tells an object by a mark set on it (a property) rather than by its
-// class: drops the interface made for `object` before it was marked (Qt makes one for a label
-// as soon as its text is set, when a reader listens) unless it has `role` already, so that the
-// factories are asked again.
-void renewAccessibleInterface(QObject* object, QAccessible::Role role);
+// A widget told to assistive technology as a plain widget of `role` (a panel, a notification)
+// rather than as its class is, named, where it has no accessible name, by nameOf(widget). Set
+// before it is read or after: an interface made before (Qt makes one for a label as soon as its
+// text is set, when a reader listens) is made again.
+using AccessibleNameOf = QString (*)(const QWidget* widget);
+void setAccessibleRole(QWidget* widget, QAccessible::Role role, AccessibleNameOf nameOf = nullptr);
 
 } // namespace widgets
