@@ -2,9 +2,9 @@
 // The program's own accessibility interfaces (what screen readers are told of a widget) come
 // from interface factories, each installed once for the whole process:
 //
-//   static QAccessibleInterface* comboInterface(const QString& className, QObject* object);
-//   static void install() { widgets::installAccessibleFactory(comboInterface); }
-//   Q_COREAPP_STARTUP_FUNCTION(install)
+//   QAccessibleInterface* comboInterface(const QString& className, QObject* object);
+//   void installComboInterface() { widgets::installAccessibleFactory(comboInterface); }
+//   Q_COREAPP_STARTUP_FUNCTION(installComboInterface)
 //
 // Qt asks the factories last installed first, and installs the one of its widgets at the end
 // of QApplication's constructor, after the start-up functions of libraries have run. So the
