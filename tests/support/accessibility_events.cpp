@@ -31,14 +31,22 @@ AccessibilityEvents::~AccessibilityEvents() {
 
 void AccessibilityEvents::_record(QAccessibleEvent* event) {
     if (!eventsListening) return;
-    QString text;
-    if (event->type() == QAccessible::ValueChanged)
+    QString text, removed;
+    QAccessibleInterface* iface = event->accessibleInterface();
+    const bool offersText = iface && iface->textInterface();
+    if (event->type() == QAccessible::ValueChanged) {
         text = static_cast<QAccessibleValueChangeEvent*>(event)->value().toString();
-    else if (event->type() == QAccessible::TextUpdated)
+    } else if (event->type() == QAccessible::TextUpdated && offersText) {
         text = static_cast<QAccessibleTextUpdateEvent*>(event)->textInserted();
-    else if (event->type() == QAccessible::TextInserted)
+        removed = static_cast<QAccessibleTextUpdateEvent*>(event)->textRemoved();
+    } else if (event->type() == QAccessible::TextInserted && offersText) {
         text = static_cast<QAccessibleTextInsertEvent*>(event)->textInserted();
-    eventsListening->_events.append({event->type(), event->object(), text});
+    } else if (event->type() == QAccessible::TextRemoved && offersText) {
+        removed = static_cast<QAccessibleTextRemoveEvent*>(event)->textRemoved();
+    } else if (event->type() == QAccessible::Alert && iface) {
+        text = iface->text(QAccessible::Name);
+    }
+    eventsListening->_events.append({event->type(), event->object(), text, removed});
 }
 
 bool AccessibilityEvents::announced(const QObject* object, const QString& text) const {

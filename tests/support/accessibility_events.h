@@ -16,7 +16,11 @@ public:
     struct Event {
         QAccessible::Event type;
         QObject* object;
-        QString text; // the new value of a value change, the text inserted by a text change
+        // The new value of a value change; the text inserted by a text change and the text it
+        // removed, as the platforms' bridges pass them on: none from an object that offers no
+        // text; the name of what raised an alert.
+        QString text;
+        QString removed;
     };
 
     AccessibilityEvents();

@@ -15,17 +15,12 @@
 // key, the program). A change of it is announced as a change of that text (besides the value
 // change Qt sends for a new current index), so a reader on the field hears the new entry.
 // Its children (the popup list and, when editable, the line edit) and actions are those of Qt's.
-//
-// Qt asks the interface factories last installed first, and installs the one of its widgets at
-// the end of QApplication's constructor, after the start-up functions of libraries have run. So
-// this factory is installed when the first widget receives its first event: QApplication is
-// then complete, and no drop-down has been asked for an interface yet.
+#include "core/widgets/accessible_factories.h"
+
 #include <QAccessible>
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
-#include <QApplication>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -142,27 +137,8 @@ QAccessibleInterface* comboInterface(const QString& className, QObject* object) 
     return nullptr;
 }
 
-// Installs the factory at the first event any widget receives, then goes.
-class InstallAtFirstWidget : public QObject {
-protected:
-    bool eventFilter(QObject* watched, QEvent*) override {
-        if (!watched->isWidgetType()) return false;
-        QAccessible::installFactory(comboInterface);
-        QCoreApplication::instance()->removeEventFilter(this);
-        deleteLater();
-        return false;
-    }
-};
-
-void installWhenWidgetsCome() {
-    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!app) return;
-    // The application owns it, so that a program whose widgets never see an event lets it go.
-    auto* installer = new InstallAtFirstWidget;
-    installer->setParent(app);
-    app->installEventFilter(installer);
-}
-Q_COREAPP_STARTUP_FUNCTION(installWhenWidgetsCome)
+void installComboInterface() { widgets::installAccessibleFactory(comboInterface); }
+Q_COREAPP_STARTUP_FUNCTION(installComboInterface)
 
 } // namespace
 } // namespace listkit

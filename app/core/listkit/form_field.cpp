@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include "core/widgets/spoken_message.h"
 #include "core/widgets/text_label.h"
 
 
@@ -29,6 +30,7 @@ FormField::FormField(const QString& label, QWidget* input, QWidget* parent)
     _error->setWordWrap(true);
     AppTextStyles::bind(_error, AppTextStyles::Kind::error);
     _error->hide();
+    widgets::markSpoken(_error);
     column->addWidget(_error);
 }
 
@@ -46,9 +48,15 @@ void FormField::setLabel(const QString& label) {
 }
 
 void FormField::setError(const QString& message) {
+    // A message that comes or changes is spoken (the Save that set it leaves the focus where
+    // it was); the same one again is not, so that checking as one types stays quiet.
+    const bool news = !message.isEmpty() && (_error->isHidden() || message != _error->text());
     _error->setText(message);
-    _error->setVisible(!message.isEmpty());
+    if (news) widgets::announce(_error);
+    else _error->setVisible(!message.isEmpty());
+    // Read with the input when it takes the focus.
     _input->setAccessibleDescription(message);
+    if (_input->focusProxy()) _input->focusProxy()->setAccessibleDescription(message);
 }
 
 QString FormField::error() const { return _error->isHidden() ? QString() : _error->text(); }

@@ -1,6 +1,7 @@
 #pragma once
 // FormField: one labelled input of a form with its message line under it ("Required",
-// "Enter a valid number"). The input's accessible name is the label.
+// "Enter a valid number"). The input's accessible name is the label, its description the
+// message, which a screen reader also speaks when it comes.
 //
 // Number inputs: readNumber() reads the text as formats::readNumber does. Empty text is no
 // number and no error; any other text that is not a number is an error, so a mistyped price

@@ -2,6 +2,7 @@
 
 #include "core/state/pending_result.h"
 #include "core/navigation/not_available_page.h"
+#include "core/navigation/page_accessible.h"
 #include "core/navigation/stray_clicks.h"
 
 #include <QDebug>
@@ -83,6 +84,7 @@ QWidget* Navigator::push(QWidget* page, const QString& name) {
     }
     _stack.push_back({page, name, nullptr, page->focusWidget()});
     page->setProperty("routeName", name);
+    markAsPage(page);
     _pages->addWidget(page);
     showTop();
     return page;

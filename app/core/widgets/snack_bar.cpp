@@ -1,6 +1,7 @@
 #include "core/widgets/snack_bar.h"
 
 #include "core/theme/app_theme.h"
+#include "core/widgets/spoken_message.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -19,6 +20,7 @@ public:
         setObjectName(QStringLiteral("SnackBar"));
         setWordWrap(true);
         setAccessibleName(text);
+        markSpoken(this); // spoken as it shows
         // A message never takes a click meant for the control under it ("Save", "Confirm").
         setAttribute(Qt::WA_TransparentForMouseEvents);
         window->installEventFilter(this);
@@ -57,7 +59,7 @@ QLabel* showSnackBar(QWidget* context, const QString& text, int milliseconds) {
     }
     auto* bar = new SnackBar(text, window);
     bar->place();
-    bar->show();
+    announce(bar);
     QPointer<QLabel> guard(bar);
     QTimer::singleShot(milliseconds, bar, [guard] {
         if (!guard) return;

@@ -1,7 +1,7 @@
 #pragma once
 // Snack bars: a short message at the bottom of the window that hides itself after a few
 // seconds. A new one replaces the one shown in the same window. Clicks pass through it to the
-// controls under it.
+// controls under it. A screen reader speaks each message as it shows (core/widgets/spoken_message.h).
 //
 //   widgets::showSnackBar(this, "Sync failed: " + message);
 #include <QString>

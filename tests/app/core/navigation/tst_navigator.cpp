@@ -12,6 +12,7 @@
 #include "main/route_table.h"
 #include "support/test_environment.h"
 
+#include <QAccessible>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -321,6 +322,35 @@ private slots:
         back->click();
         QCOMPARE(nav.currentPage(), first);
         QVERIFY(first->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == first);
+    }
+
+    // A page that opens is a panel named by the title it shows, which a screen reader speaks
+    // as the keyboard goes into it; so is a page asked for its interface before it was pushed.
+    void aPageIsNamedByItsTitle() {
+        navigation::Navigator nav(table());
+        nav.resize(800, 600);
+        nav.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&nav));
+        nav.pushNamed("/later");
+        for (bool askedBefore : {false, true}) {
+            auto* page = new QWidget;
+            auto* layout = new QVBoxLayout(page);
+            auto* refusal = new widgets::AppBar(QStringLiteral("Access Denied")); // a guard's, hidden
+            refusal->hide();
+            layout->addWidget(refusal);
+            layout->addWidget(new widgets::AppBar(QStringLiteral("Add Customer")));
+            auto* field = new QLineEdit;
+            layout->addWidget(field);
+            field->setFocus();
+            if (askedBefore) QVERIFY(QAccessible::queryAccessibleInterface(page));
+            nav.push(page, "/form");
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(page);
+            QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Add Customer"));
+            QCOMPARE(iface->role(), QAccessible::Pane);
+            QCOMPARE(QApplication::focusWidget(), field);
+            QCOMPARE(QAccessible::queryAccessibleInterface(field)->parent()->object(), page);
+            nav.pop();
+        }
     }
 
     // The back button and Escape ask a page that has a say; other pages pop at once, the
