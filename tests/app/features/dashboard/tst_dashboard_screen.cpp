@@ -272,6 +272,8 @@ private slots:
         QVERIFY(dashboard);
         auto* logout = dashboard->findChild<QToolButton*>("LogoutButton");
         QVERIFY(logout && logout->isEnabled());
+        // The record is not sent: the user chooses to log out all the same.
+        auth->setLogoutQuestion([](QWidget*, std::optional<int>) -> QCoro::Task<bool> { co_return true; });
         // A record, so that the logout has something to back up.
         QCoro::waitFor(ObjectBoxStore::init());
         CustomerEntity customer{.uuid = "kept", .name = "Meena Stores", .deviceId = "dev"};
