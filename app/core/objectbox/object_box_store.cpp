@@ -37,6 +37,10 @@ std::unordered_map<std::type_index, std::shared_ptr<void>> g_beside;
 std::uint64_t g_besideFor = 0;
 // The file in a backup's folder that lists the backup's records not yet sent (see unsentIn).
 constexpr auto kUnsentList = "unsent.txt";
+// The properties by which every synchronised kind's records are sent (see sentBy).
+constexpr const char* kUuid = "uuid";
+constexpr const char* kSynced = "synced";
+constexpr const char* kUpdatedAt = "updatedAt";
 
 void logLine(const QString& line) {
     std::fprintf(stdout, "%s\n", line.toUtf8().constData());
@@ -350,8 +354,8 @@ bool writeUnsentList(const QString& folder, const UnsentList& list) {
 // then); none when its files cannot be read as a store. On a worker: it reads files only.
 std::optional<UnsentList> unsentListOf(const QString& folder) {
     if (std::optional<UnsentList> kept = readUnsentList(folder)) return kept;
-    const auto picked = objectstore::unflaggedRecordsOfFiles(std::filesystem::path(folder.toStdU16String()), "synced",
-                                                             "uuid", "updatedAt");
+    const auto picked = objectstore::unflaggedRecordsOfFiles(std::filesystem::path(folder.toStdU16String()), kSynced,
+                                                             kUuid, kUpdatedAt);
     if (!picked) return std::nullopt;
     UnsentList list;
     for (const objectstore::PickedRecord& r : *picked)
@@ -369,7 +373,7 @@ struct SentBy {
 };
 std::optional<SentBy> sentBy(const objectstore::EntityDef& entity) {
     using objectstore::PropertyType;
-    const SentBy by{entity.property("uuid"), entity.property("synced"), entity.property("updatedAt")};
+    const SentBy by{entity.property(kUuid), entity.property(kSynced), entity.property(kUpdatedAt)};
     if (!by.uuid || !by.synced || !by.updatedAt || by.uuid->type != PropertyType::String ||
         by.synced->type != PropertyType::Bool || by.updatedAt->type != PropertyType::Long)
         return std::nullopt;
