@@ -16,8 +16,10 @@ QString logoutQuestionText(std::optional<int> unsent) {
                           : *unsent == 1 ? QStringLiteral("1 record on this computer is not sent to the server yet.")
                                          : QStringLiteral("%1 records on this computer are not sent to the server yet.")
                                                .arg(*unsent);
-    return first + QStringLiteral(" Go back to sync them, or log out and keep them in this computer's backup, which "
-                                  "the next sign-in offers to restore.");
+    const QString them = unsent == 1 ? QStringLiteral("it") : QStringLiteral("them");
+    return first + QStringLiteral(" Go back to sync %1, or log out and keep %1 in this computer's backup, which the "
+                                  "next sign-in offers to restore.")
+                       .arg(them);
 }
 
 QCoro::Task<bool> askLogoutWithUnsent(QWidget* over, std::optional<int> unsent) {
