@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// The question's text for `unsent` records (none: they could not be counted).
 QString logoutQuestionText(std::optional<int> unsent) {
     const QString first = !unsent     ? QStringLiteral("Some records on this computer could not be counted and may not be "
                                                        "sent to the server yet.")
@@ -21,6 +24,8 @@ QString logoutQuestionText(std::optional<int> unsent) {
                                   "next sign-in offers to restore.")
                        .arg(them);
 }
+
+} // namespace
 
 QCoro::Task<bool> askLogoutWithUnsent(QWidget* over, std::optional<int> unsent) {
     const QString title = QStringLiteral("Records not sent");

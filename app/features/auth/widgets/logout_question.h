@@ -6,14 +6,10 @@
 // the sign-in offers to restore). A count that could not be made says that some records may
 // not be sent.
 #include <QCoroTask>
-#include <QString>
 
 #include <optional>
 
 class QWidget;
-
-// The question's text for `unsent` records (none: they could not be counted).
-QString logoutQuestionText(std::optional<int> unsent);
 
 // Asks over the window of `over` (window-modal, without blocking the event loop) and completes
 // with true when "Log out" was chosen; false for "Go back", and when the window goes away.
