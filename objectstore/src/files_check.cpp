@@ -279,6 +279,55 @@ uint64_t countRecords(const std::filesystem::path& directory)
     return total;
 }
 
+// The records whose Bool property `flag` is false, over every entity whose model, as the files
+// keep it, has the Bool `flag`, the String `key` and the Long `stamp` (named by the three lines
+// of `input`): one line each, "entity TAB stamp TAB length of key TAB key" (the key as it is
+// stored, whatever it holds).
+std::string unflaggedRecords(const std::filesystem::path& directory, const std::string& input)
+{
+    std::vector<std::string> names;
+    for (size_t at = 0; names.size() < 3;) {
+        const size_t end = input.find('\n', at);
+        names.push_back(input.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    if (names.size() != 3) throw StoreException(StoreError::Storage, "three property names are needed");
+    FilesEnv files(directory);
+    MDB_dbi meta = 0;
+    check(lmdb::dbi_open(files.txn, "meta", 0, &meta), "Cannot open the store's model");
+    MDB_val modelKey{5, const_cast<char*>("model")};
+    MDB_val modelText;
+    check(lmdb::get(files.txn, meta, &modelKey, &modelText), "Cannot read the store's model");
+    const Model model = parseModel(std::string_view(static_cast<const char*>(modelText.mv_data), modelText.mv_size));
+    std::string out;
+    for (const EntityDef& entity : model.entities) {
+        const PropertyDef* flag = entity.property(names[0]);
+        const PropertyDef* key = entity.property(names[1]);
+        const PropertyDef* stamp = entity.property(names[2]);
+        if (!flag || !key || !stamp || flag->type != PropertyType::Bool || key->type != PropertyType::String ||
+            stamp->type != PropertyType::Long)
+            continue;
+        MDB_dbi dbi = 0;
+        const int opened = lmdb::dbi_open(files.txn, ("e" + std::to_string(entity.id.id)).c_str(), 0, &dbi);
+        if (opened == MDB_NOTFOUND) continue; // no record of it was ever stored
+        check(opened, "Cannot open an entity database");
+        CursorScope cursor;
+        check(lmdb::cursor_open(files.txn, dbi, &cursor.cur), "Cannot open a cursor");
+        MDB_val k, v;
+        int rc = lmdb::cursor_get(cursor.cur, &k, &v, MDB_FIRST);
+        for (; rc == MDB_SUCCESS; rc = lmdb::cursor_get(cursor.cur, &k, &v, MDB_NEXT)) {
+            const RecordView record(static_cast<const uint8_t*>(v.mv_data), v.mv_size);
+            if (record.getBool(flag->id.id)) continue;
+            const std::string text = record.getText(key->id.id);
+            out += entity.name + '\t' + std::to_string(record.getLong(stamp->id.id)) + '\t' + std::to_string(text.size()) +
+                   '\t' + text + '\n';
+        }
+        if (rc != MDB_NOTFOUND) check(rc, "Cannot read a database");
+    }
+    return out;
+}
+
 // Reads every page a store opened on the files would use: the list of free pages (the pages
 // its next writes take), and every entry of every database, each record of an entity of
 // `model` through the verifier, and the model kept in the files. Gives the number of records.
@@ -355,6 +404,7 @@ std::string answerCheck(std::string_view job, const std::filesystem::path& direc
 {
     try {
         if (job == "count") return "+" + std::to_string(countRecords(directory));
+        if (job == "unflagged") return "+" + unflaggedRecords(directory, input);
         if (job != "check") return "-unknown job";
         try {
             return "+" + std::to_string(walkFiles(directory, parseModel(input)));
@@ -383,6 +433,39 @@ std::optional<uint64_t> recordCountOfFiles(const std::filesystem::path& director
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+std::optional<std::vector<PickedRecord>> unflaggedRecordsOfFiles(const std::filesystem::path& directory,
+                                                                 std::string_view flag, std::string_view key,
+                                                                 std::string_view stamp)
+{
+    std::error_code ec;
+    const uint64_t size = std::filesystem::file_size(directory / "data.mdb", ec);
+    if (ec || size == 0) return std::nullopt;
+    const std::string names = std::string(flag) + '\n' + std::string(key) + '\n' + std::string(stamp);
+    const detail::Apart read = detail::runApart("unflagged", directory, names, std::chrono::minutes(10));
+    if (!read.ok) return std::nullopt;
+    std::vector<PickedRecord> out;
+    const std::string& text = read.text;
+    try {
+        for (size_t at = 0; at < text.size();) {
+            const size_t a = text.find('\t', at);
+            const size_t b = a == std::string::npos ? a : text.find('\t', a + 1);
+            const size_t c = b == std::string::npos ? b : text.find('\t', b + 1);
+            if (c == std::string::npos) return std::nullopt;
+            PickedRecord record;
+            record.entity = text.substr(at, a - at);
+            record.stamp = std::stoll(text.substr(a + 1, b - a - 1));
+            const size_t length = std::stoull(text.substr(b + 1, c - b - 1));
+            if (c + 1 + length >= text.size() || text[c + 1 + length] != '\n') return std::nullopt;
+            record.key = text.substr(c + 1, length);
+            out.push_back(std::move(record));
+            at = c + 2 + length;
+        }
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    return out;
 }
 
 uint64_t checkStoreFiles(const std::filesystem::path& directory, const Model& model)

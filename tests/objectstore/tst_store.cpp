@@ -90,6 +90,35 @@ class TstStore : public QObject {
     Q_OBJECT
 
 private slots:
+    // The records of closed store files whose flag is off, read apart: each with its text and
+    // number as stored (a text may hold any character), only from entities that have all three
+    // properties; none for a folder without store files.
+    void unflaggedRecordsAreReadApart()
+    {
+        QTemporaryDir tmp;
+        const std::string odd = "u-\t2\n\xe0\xb2\x95";
+        {
+            auto store = Store::open(dirOf(tmp), model());
+            Shop on = shop("u-1", "Nandi", 10);
+            on.active = true;
+            Shop off = shop(odd, "Kaveri", 20);
+            Shop off2 = shop("u-3", "Tunga", -30);
+            store->box<Shop>().put(on);
+            store->box<Shop>().put(off);
+            store->box<Shop>().put(off2);
+        }
+        const auto picked = unflaggedRecordsOfFiles(dirOf(tmp), "active", "uuid", "code");
+        QVERIFY(picked.has_value());
+        QCOMPARE(picked->size(), size_t(2));
+        QCOMPARE(QString::fromStdString((*picked)[0].entity), QString("Shop"));
+        QCOMPARE((*picked)[0].key, odd);
+        QCOMPARE((*picked)[0].stamp, int64_t(20));
+        QCOMPARE((*picked)[1].key, std::string("u-3"));
+        QCOMPARE((*picked)[1].stamp, int64_t(-30));
+        QVERIFY(unflaggedRecordsOfFiles(dirOf(tmp), "active", "name", "rating")->empty()); // no Long "rating"
+        QCOMPARE(unflaggedRecordsOfFiles(dirOf(tmp, "none"), "active", "uuid", "code"), std::nullopt);
+    }
+
     void opensCreatesOnlyLmdbFilesAndRefusesSecondOpen()
     {
         QTemporaryDir tmp;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFuture>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -34,6 +35,12 @@ std::uint64_t g_openGeneration = 0;
 // What is kept beside the open store (ObjectBoxStore::beside), and the store it was kept for.
 std::unordered_map<std::type_index, std::shared_ptr<void>> g_beside;
 std::uint64_t g_besideFor = 0;
+// The file in a backup's folder that lists the backup's records not yet sent (see unsentIn).
+constexpr auto kUnsentList = "unsent.txt";
+// The properties by which every synchronised kind's records are sent (see sentBy).
+constexpr const char* kUuid = "uuid";
+constexpr const char* kSynced = "synced";
+constexpr const char* kUpdatedAt = "updatedAt";
 
 void logLine(const QString& line) {
     std::fprintf(stdout, "%s\n", line.toUtf8().constData());
@@ -259,7 +266,7 @@ void stageBackup(const QString& path, const QString& staging) {
     removeFolder(staging);
     makeFolder(staging);
     for (const QFileInfo& file : filesIn(path)) {
-        if (file.fileName().endsWith(QStringLiteral("meta.txt"))) continue;
+        if (file.fileName().endsWith(QStringLiteral("meta.txt")) || file.fileName() == QLatin1String(kUnsentList)) continue;
         copyFileInto(file, staging);
     }
     const std::unique_ptr<objectstore::Store> check = openStoreNow(staging);
@@ -298,6 +305,133 @@ bool filesInUse(const QString& prefix) {
     return g_filesInUse;
 }
 
+// ---- the records of a backup not yet sent ------------------------------------------------------
+//
+// A backup keeps the list of its records that were not yet sent to the server (their synced flag
+// false: never sent, or changed or deleted here since) in the file "unsent.txt" of its folder,
+// a line each: the record's stored kind, its updated_at (ms) and its uuid (percent-encoded). The
+// list is read from the backup's own files (apart, as their count is) when the backup is made,
+// or when a backup made without it is first looked at, and shortened as its records reach the
+// server: a record counts as sent once the open store holds it by uuid as synced, with an equal
+// or newer change (it came from the server so, or was sent from there). A restore copies the
+// store's files only, never the list (kUnsentList).
+
+struct UnsentRecord {
+    QString entity;
+    QString uuid;
+    qint64 updatedAt = 0;
+};
+using UnsentList = QList<UnsentRecord>;
+
+std::optional<UnsentList> readUnsentList(const QString& folder) {
+    QFile file(folder + QLatin1Char('/') + QLatin1String(kUnsentList));
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    UnsentList list;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        if (line.isEmpty()) continue;
+        const QList<QByteArray> parts = line.split('\t');
+        bool ok = false;
+        const qint64 updatedAt = parts.size() == 3 ? parts[1].toLongLong(&ok) : 0;
+        if (!ok) return std::nullopt; // not a list this program wrote: read the files again
+        list.append({QString::fromUtf8(parts[0]), QString::fromUtf8(QByteArray::fromPercentEncoding(parts[2])), updatedAt});
+    }
+    return list;
+}
+
+// Writes the list whole or not at all (a list cut short would let the clean-up delete the
+// backup). False when it could not be written.
+bool writeUnsentList(const QString& folder, const UnsentList& list) {
+    QSaveFile file(folder + QLatin1Char('/') + QLatin1String(kUnsentList));
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    for (const UnsentRecord& r : list)
+        file.write(r.entity.toUtf8() + '\t' + QByteArray::number(r.updatedAt) + '\t' + r.uuid.toUtf8().toPercentEncoding() +
+                   '\n');
+    return file.commit();
+}
+
+// The backup's list of records not yet sent, read from its files when it has none (and kept
+// then); none when its files cannot be read as a store. On a worker: it reads files only.
+std::optional<UnsentList> unsentListOf(const QString& folder) {
+    if (std::optional<UnsentList> kept = readUnsentList(folder)) return kept;
+    const auto picked = objectstore::unflaggedRecordsOfFiles(std::filesystem::path(folder.toStdU16String()), kSynced,
+                                                             kUuid, kUpdatedAt);
+    if (!picked) return std::nullopt;
+    UnsentList list;
+    for (const objectstore::PickedRecord& r : *picked)
+        list.append({QString::fromStdString(r.entity), QString::fromStdString(r.key), r.stamp});
+    if (!writeUnsentList(folder, list)) logLine(QStringLiteral("❌ Could not keep the list of unsent records in ") + folder);
+    return list;
+}
+
+// The properties by which a stored kind is synchronised: its records' uuid, synced flag and time
+// of change. A kind without all three (stock, which lives on the server) is never sent.
+struct SentBy {
+    const objectstore::PropertyDef* uuid = nullptr;
+    const objectstore::PropertyDef* synced = nullptr;
+    const objectstore::PropertyDef* updatedAt = nullptr;
+};
+std::optional<SentBy> sentBy(const objectstore::EntityDef& entity) {
+    using objectstore::PropertyType;
+    const SentBy by{entity.property(kUuid), entity.property(kSynced), entity.property(kUpdatedAt)};
+    if (!by.uuid || !by.synced || !by.updatedAt || by.uuid->type != PropertyType::String ||
+        by.synced->type != PropertyType::Bool || by.updatedAt->type != PropertyType::Long)
+        return std::nullopt;
+    return by;
+}
+
+std::shared_ptr<objectstore::detail::ConditionNode> condition(objectstore::detail::ConditionNode::Op op,
+                                                              const objectstore::PropertyDef& property) {
+    auto node = std::make_shared<objectstore::detail::ConditionNode>();
+    node->op = op;
+    node->propertyId = property.id.id;
+    return node;
+}
+
+// Whether the open store holds `record` as sent: by its uuid, synced, with an equal or newer change.
+bool heldAsSent(objectstore::detail::ReadContext& read, const objectstore::Model& model, const UnsentRecord& record) {
+    const objectstore::EntityDef* entity = model.entity(record.entity.toStdString());
+    const std::optional<SentBy> by = entity ? sentBy(*entity) : std::nullopt;
+    if (!by) return false;
+    auto byUuid = condition(objectstore::detail::ConditionNode::Op::TextEquals, *by->uuid);
+    byUuid->text = record.uuid.toStdString();
+    const objectstore::detail::QuerySpec spec{.entityId = entity->id.id, .condition = byUuid, .order = {}};
+    for (const auto& [id, bytes] : read.query(spec, 1)) {
+        const objectstore::RecordView held(bytes.data(), bytes.size());
+        return held.getBool(by->synced->id.id) && held.getLong(by->updatedAt->id.id) >= record.updatedAt;
+    }
+    return false;
+}
+
+// The records of `list` that the open store does not hold as sent; all of them when no store
+// is open or it cannot be read.
+UnsentList notHeldAsSent(const UnsentList& list) {
+    if (!g_store || list.isEmpty()) return list;
+    try {
+        objectstore::detail::ReadContext read(*g_store);
+        UnsentList left;
+        for (const UnsentRecord& record : list)
+            if (!heldAsSent(read, g_store->model(), record)) left.append(record);
+        return left;
+    } catch (const std::exception& e) {
+        logLine(QStringLiteral("❌ Could not compare a backup's unsent records with the store: ") + describe(e));
+        return list;
+    }
+}
+
+// How many records of the backup in `folder` are not yet sent; 0 for files that cannot be read
+// as a store (nothing could be restored from them). Records sent since leave its list.
+QCoro::Task<int> unsentIn(QString folder) {
+    std::optional<UnsentList> list;
+    QCoro::Task<void> listed = onWorker([&list, folder] { list = unsentListOf(folder); });
+    co_await std::move(listed);
+    if (!list) co_return 0;
+    const UnsentList left = notHeldAsSent(*list);
+    if (left.size() != list->size() && !writeUnsentList(folder, left))
+        logLine(QStringLiteral("❌ Could not keep the list of unsent records in ") + folder);
+    co_return static_cast<int>(left.size());
+}
+
 } // namespace
 
 QCoro::Task<void> ObjectBoxStore::init() {
@@ -318,6 +452,25 @@ std::shared_ptr<void>& ObjectBoxStore::besideSlot(const std::type_info& type) {
         g_besideFor = g_openGeneration;
     }
     return g_beside[std::type_index(type)];
+}
+
+std::optional<int> ObjectBoxStore::unsentCount() {
+    if (!g_store) return std::nullopt;
+    try {
+        objectstore::detail::ReadContext read(*g_store);
+        std::uint64_t total = 0;
+        for (const objectstore::EntityDef& entity : g_store->model().entities) {
+            const std::optional<SentBy> by = sentBy(entity);
+            if (!by) continue;
+            auto notSynced = condition(objectstore::detail::ConditionNode::Op::BoolEquals, *by->synced);
+            notSynced->number = 0;
+            total += read.queryCount({.entityId = entity.id.id, .condition = notSynced, .order = {}});
+        }
+        return static_cast<int>(total);
+    } catch (const std::exception& e) {
+        logLine(QStringLiteral("❌ Could not count the records not yet sent: ") + describe(e));
+        return std::nullopt;
+    }
 }
 
 void ObjectBoxStore::setOpenerForTests(Opener opener) {
@@ -377,14 +530,20 @@ QString ObjectBoxStore::backupLabel(const QString& name, bool withSeconds) {
     return label;
 }
 
-void ObjectBoxStore::cleanupOldBackups(qint64 userId) {
+QCoro::Task<void> ObjectBoxStore::cleanupOldBackups(qint64 userId) {
     try {
-        if (!QDir(backupBaseDir(userId)).exists()) return;
+        if (!QDir(backupBaseDir(userId)).exists()) co_return;
         const QFileInfoList entries = backupEntries(userId);
-        if (entries.size() <= 5) return;
         for (qsizetype i = 5; i < entries.size(); ++i) {
             const QFileInfo& entry = entries[i];
             if (!entry.isDir()) continue;
+            const QString path = entry.absoluteFilePath();
+            QCoro::Task<int> listing = unsentIn(path);
+            const int unsent = co_await std::move(listing);
+            if (unsent > 0) {
+                logLine(QStringLiteral("📦 Kept, %1 of its records are not sent yet: ").arg(unsent) + entry.absoluteFilePath());
+                continue;
+            }
             logLine(QStringLiteral("🗑 Deleting old backup: ") + entry.absoluteFilePath());
             try {
                 removeFolder(entry.absoluteFilePath());
@@ -454,8 +613,15 @@ QCoro::Task<ObjectBoxStore::BackupResult> ObjectBoxStore::backup(qint64 userId) 
         g_store = co_await openFolder(dir);
         closed = false;
 
+        // Its records not yet sent, listed now: the clean-up keeps it while they are not sent.
+        step = QStringLiteral("listing the records not yet sent");
+        QCoro::Task<int> listing = unsentIn(backupDir);
+        const int unsent = co_await std::move(listing);
+        if (unsent > 0) logLine(QStringLiteral("📦 Records not yet sent in this backup: %1").arg(unsent));
+
         step = QStringLiteral("removing old backups");
-        cleanupOldBackups(userId);
+        QCoro::Task<void> cleaned = cleanupOldBackups(userId);
+        co_await std::move(cleaned);
         logLine(QStringLiteral("✅ BACKUP DONE"));
         co_return BackupResult{.folder = backupDir};
     } catch (const std::exception& e) {
@@ -476,23 +642,36 @@ QCoro::Task<QList<QMap<QString, QString>>> ObjectBoxStore::getLast3Backups(qint6
         // Counted from the files' headers, read-only: a backup of a store without records (made
         // before such backups were refused) would restore nothing. Files that cannot be read as
         // a store (damaged ones among them) are offered all the same; their restore reports what
-        // is wrong. Each count reads the files in a process of its own, where damaged files
+        // is wrong. Each count reads the files in a process of their own, where damaged files
         // cannot end the program; on a worker, so that the window goes on answering meanwhile.
+        // Past the newest three, only backups that hold records not yet sent are offered.
         const QFileInfoList entries = backupEntries(userId);
         QFileInfoList offered;
-        QList<bool> empty;
-        QCoro::Task<void> counted = onWorker([&entries, &offered, &empty] {
-            for (const QFileInfo& entry : entries) {
-                if (offered.size() == 3) break;
-                const QString path = entry.absoluteFilePath();
-                const bool none = objectstore::recordCountOfFiles(std::filesystem::path(path.toStdU16String())) == 0u;
-                empty.append(none);
-                if (!none) offered.append(entry);
+        QList<int> unsentOfOffered;
+        int newest = 0;
+        for (const QFileInfo& entry : entries) {
+            const QString path = entry.absoluteFilePath();
+            int unsent = 0;
+            if (entry.isDir()) {
+                QCoro::Task<int> listing = unsentIn(path);
+                unsent = co_await std::move(listing);
             }
-        });
-        co_await std::move(counted);
-        for (qsizetype i = 0; i < empty.size(); ++i)
-            if (empty[i]) logLine(QStringLiteral("📦 Passed over, it holds no record: ") + entries[i].fileName());
+            if (unsent == 0) {
+                if (newest == 3) continue;
+                bool none = false;
+                QCoro::Task<void> counted = onWorker([&none, path] {
+                    none = objectstore::recordCountOfFiles(std::filesystem::path(path.toStdU16String())) == 0u;
+                });
+                co_await std::move(counted);
+                if (none) {
+                    logLine(QStringLiteral("📦 Passed over, it holds no record: ") + entry.fileName());
+                    continue;
+                }
+            }
+            if (newest < 3) ++newest;
+            offered.append(entry);
+            unsentOfOffered.append(unsent);
+        }
         QStringList labels;
         for (const QFileInfo& entry : offered) labels << backupLabel(entry.fileName());
         QStringList shown = labels;
@@ -500,6 +679,7 @@ QCoro::Task<QList<QMap<QString, QString>>> ObjectBoxStore::getLast3Backups(qint6
             const QString name = offered[i].fileName();
             // Two backups of the same minute (a logout soon after a restore) would read the same.
             if (labels.count(labels[i]) > 1) shown[i] = backupLabel(name, true);
+            if (unsentOfOffered[i] > 0) shown[i] += QString::fromUtf8(" · %1 not sent").arg(unsentOfOffered[i]);
             logLine(QStringLiteral("📦 RAW: ") + name + QStringLiteral(" → FORMATTED: ") + shown[i]);
             out.append({{QStringLiteral("path"), offered[i].absoluteFilePath()}, {QStringLiteral("name"), shown[i]}});
         }

@@ -6,7 +6,9 @@
 //
 // The store lives in "objectbox" under the application-support folder. Backups are copies of
 // the store's files in folders named by the local date and time (2025-3-7_9-5-0), kept per user
-// under the documents folder in "Mondrel/user_<id>"; the newest five of each user remain.
+// under the documents folder in "Mondrel/user_<id>"; the newest five of each user remain, and
+// so does every older one that holds records not yet sent to the server (a backup keeps their
+// list in its folder, see the clean-up).
 #include <objectstore/objectstore.h>
 
 #include <qcoro/qcorotask.h>
@@ -60,7 +62,9 @@ public:
         bool failed() const { return !folder && !nothingToKeep; }
     };
 
-    // Copies the store's files into a new backup of the user, unless the store holds no record.
+    // Copies the store's files into a new backup of the user, unless the store holds no record,
+    // lists the backup's records not yet sent beside its files, and cleans up the user's older
+    // backups (cleanupOldBackups).
     // The store is open again when it returns. The files are copied on a worker thread while the
     // store is closed: the event loop goes on turning, and whatever reads the store meanwhile
     // finds none (store() throws as before init).
@@ -69,9 +73,17 @@ public:
     // false): each closes the store or works on its files across turns of the event loop.
     static QCoro::Task<BackupResult> backup(qint64 userId);
 
-    // The user's newest backups that may hold records, at most three, newest first: maps with
-    // "path" (the backup's folder) and "name" (its label, "07/03/2025  09:05", with the seconds,
-    // "07/03/2025  09:05:12", where two labels would read the same). A backup whose store files
+    // The records of the open store not yet sent to the server: of every synchronised kind (one
+    // with a uuid, a synced flag and a time of change), those whose synced flag is false, deleted
+    // ones included, as each kind's own count has them; the records a backup of the store lists
+    // as not sent. None when no store is open or it could not be read.
+    static std::optional<int> unsentCount();
+
+    // The user's newest backups that may hold records, at most three, and after them every
+    // older one that holds records not yet sent, newest first: maps with "path" (the backup's
+    // folder) and "name" (its label, "07/03/2025  09:05", with the seconds,
+    // "07/03/2025  09:05:12", where two labels would read the same; followed by
+    // " · 3 not sent" for a backup that holds records not yet sent). A backup whose store files
     // hold no record is passed over. Empty when the user has none.
     static QCoro::Task<QList<QMap<QString, QString>>> getLast3Backups(qint64 userId);
 
@@ -105,8 +117,12 @@ public:
     static constexpr const char* kSpillFileTemplate = "pull-XXXXXX.part";
     // The user's backup root: the documents folder followed by "/Mondrel/user_<id>".
     static QString backupBaseDir(qint64 userId);
-    // Deletes all but the newest five backup folders of the user.
-    static void cleanupOldBackups(qint64 userId);
+    // Deletes the user's backup folders past the newest five entries, except those that hold
+    // records not yet sent. A backup's records count as sent once the open store holds each by
+    // its uuid as synchronised, with an equal or newer change (the backup was restored and
+    // synchronised, or a synchronisation brought the server's copies); then it goes as any other.
+    // Backups made before their records were listed are read once (apart, as their count is).
+    static QCoro::Task<void> cleanupOldBackups(qint64 userId);
 
     // Tests replace the opening of a store folder (to make a reopen fail); none restores openStore.
     using Opener = std::function<QCoro::Task<std::unique_ptr<objectstore::Store>>(QString)>;

@@ -6,6 +6,7 @@
 #include "core/sync/sync_activity.h"
 #include "core/storage/secure_storage.h"
 #include "features/auth/widgets/backup_dialog.h"
+#include "features/auth/widgets/logout_question.h"
 
 #include <plugins/secure_storage.h>
 
@@ -47,6 +48,7 @@ namespace {
 
 AuthController::AuthController() : StateNotifier(AuthState::start()) {
     _chooser = [this](QWidget* screen, Backups backups) { return _showBackupDialog(screen, std::move(backups)); };
+    _logoutQuestion = [](QWidget* screen, std::optional<int> unsent) { return askLogoutWithUnsent(screen, unsent); };
 }
 
 void AuthController::build() {
@@ -240,7 +242,7 @@ QCoro::Task<std::optional<QString>> AuthController::_showBackupDialog(QWidget* s
 
 // ---- logout --------------------------------------------------------------------------------
 
-QCoro::Task<void> AuthController::logout() {
+QCoro::Task<void> AuthController::logout(QPointer<QWidget> screen) {
     if (_loginRunning || _logoutRunning) co_return;
     QPointer<AuthController> self(this);
     // Running until this coroutine ends, whichever way (a failure reaches the caller).
@@ -258,6 +260,19 @@ QCoro::Task<void> AuthController::logout() {
     // cap, is stopped) before the session and the store go.
     co_await SyncActivity::instance().waitForIdle();
     if (!self) co_return;
+    // Records not yet sent would leave with the store into the backup: the user may rather go
+    // back and synchronise them first.
+    const std::optional<int> unsent = ObjectBoxStore::unsentCount();
+    if (unsent != 0) {
+        QCoro::Task<bool> asking = _logoutQuestion(screen, unsent);
+        const bool leave = co_await std::move(asking);
+        if (!self) co_return;
+        if (!leave) {
+            log("↩️ Logout cancelled: records not sent yet");
+            co_return;
+        }
+        log("⚠️ Logging out with records not sent yet: " + (unsent ? std::to_string(*unsent) : std::string("not counted")));
+    }
     // With nobody signed in, the store's owner (if known) still gets the backup.
     const std::optional<qint64> owner = state().user ? std::optional<qint64>(state().user->id) : storeOwner();
     bool keepStore = false;

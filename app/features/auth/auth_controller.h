@@ -1,7 +1,8 @@
 #pragma once
 // The session controller: restores the stored user at start-up (refreshing it from "/me" in the
-// background), signs users in (offering to restore one of their last three local backups) and
-// out (backing the local store up for its owner first).
+// background), signs users in (offering to restore one of their last three local backups, and
+// any older one that holds records not yet sent) and out (asking first while records are not
+// yet sent, and backing the local store up for its owner).
 //
 // The local store may hold records that were never synchronised; they belong to the user who
 // wrote them, remembered in the preference "store_owner_id". A login by somebody else first
@@ -29,6 +30,9 @@ public:
     using Backups = QList<QMap<QString, QString>>;
     // Shows the backups over `screen` and completes with the chosen "path", or none.
     using BackupChooser = std::function<QCoro::Task<std::optional<QString>>(QWidget* screen, Backups backups)>;
+    // Asks over `screen` whether to log out while `unsent` records (none: they could not be
+    // counted) are not yet sent; completes with true to log out.
+    using LogoutQuestion = std::function<QCoro::Task<bool>(QWidget* screen, std::optional<int> unsent)>;
 
     // The texts of a failed login: the server refused it (its own message never reaches the
     // user), the server failed (a 5xx, a redirect, an answer that is no login answer), no
@@ -55,8 +59,11 @@ public:
 
     // Ends the session. Ignored while a login or another logout runs: the backup it makes keeps
     // the store closed while the event loop turns. Failures of the secure store or of the
-    // preferences reach the caller.
-    QCoro::Task<void> logout();
+    // preferences reach the caller. While records of the store are not yet sent (counted once a
+    // running synchronisation has ended; ObjectBoxStore::unsentCount), it first asks
+    // over `screen` whether to log out; "go back" leaves the session and the store as they were
+    // (the state keeps its user).
+    QCoro::Task<void> logout(QPointer<QWidget> screen = nullptr);
     bool isLogoutRunning() const { return _logoutRunning; }
 
     // Texts the user must be told (a backup or restore that failed), taken once by the screen
@@ -65,6 +72,8 @@ public:
 
     // Tests replace the dialog; the default shows the "Restore Backup" dialog.
     void setBackupChooser(BackupChooser chooser) { _chooser = std::move(chooser); }
+    // Tests replace the question; the default shows the "Records not sent" dialog.
+    void setLogoutQuestion(LogoutQuestion question) { _logoutQuestion = std::move(question); }
 
     // The id of the user whose records the local store holds, if known.
     static std::optional<qint64> storeOwner();
@@ -89,6 +98,7 @@ private:
 
     AuthService _service;
     BackupChooser _chooser;
+    LogoutQuestion _logoutQuestion;
     bool _loginRunning = false;
     bool _logoutRunning = false;
     QStringList _notices;

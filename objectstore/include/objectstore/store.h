@@ -204,6 +204,22 @@ private:
 // or they cannot be read as a store.
 std::optional<uint64_t> recordCountOfFiles(const std::filesystem::path& directory);
 
+// A record as unflaggedRecordsOfFiles gives it: its entity's name and two of its values.
+struct PickedRecord {
+    std::string entity;
+    std::string key;     // the text property's value
+    int64_t stamp = 0;   // the number property's value
+};
+
+// The records of the store files in `directory` (read as recordCountOfFiles reads them, in a
+// process of their own, every record of the entities asked about) whose Bool property `flag`
+// is false, over every entity whose model, as the files keep it, has the Bool `flag`, the
+// String `key` and the Long `stamp`; each with its `key` and `stamp`. None when the folder holds
+// no store files or they cannot be read as a store (damaged ones among them).
+std::optional<std::vector<PickedRecord>> unflaggedRecordsOfFiles(const std::filesystem::path& directory,
+                                                                 std::string_view flag, std::string_view key,
+                                                                 std::string_view stamp);
+
 // Proves that the store files in `directory` (read as recordCountOfFiles reads them, in a
 // process of their own) can be used by a store: every page a store opened on them would read,
 // every entry of every database, every record of an entity of `model` through the verifier.

@@ -220,7 +220,7 @@ QCoro::Task<void> DashboardScreen::_logout() {
     if (_signingOut || auth->isLoginRunning() || auth->isLogoutRunning()) co_return;
     _showSigningOut(true);
     try {
-        co_await auth->logout();
+        co_await auth->logout(this);
     } catch (const std::exception& e) {
         // The dashboard stays; the session controller has said what went wrong.
         logLine(QStringLiteral("❌ LOGOUT ERROR: ") + QString::fromUtf8(e.what()));
@@ -232,6 +232,13 @@ QCoro::Task<void> DashboardScreen::_logout() {
         co_return;
     }
     if (!self) co_return;
+    if (auth->state().user) {
+        // "Go back" at the question about records not yet sent: the session goes on, and the
+        // keyboard is back on the logout button (it was disabled while the question showed).
+        self->_showSigningOut(false);
+        self->_logoutButton->setFocus(Qt::OtherFocusReason);
+        co_return;
+    }
     self->_leaving = true;
     self->_leaveForLogin();
 }

@@ -107,7 +107,8 @@ private slots:
         const QString log = out.text();
         QVERIFY(path.has_value());
         QVERIFY(path->startsWith(ObjectBoxStore::backupBaseDir(1) + "/"));
-        QCOMPARE(entryNames(*path), (QStringList{"data.mdb", "lock.mdb"})); // the subfolder is not copied
+        // The subfolder is not copied; the backup lists its records not yet sent beside its files.
+        QCOMPARE(entryNames(*path), (QStringList{"data.mdb", "lock.mdb", "unsent.txt"}));
         for (const char* line : {"🔍 Backup started", "📁 DB DIR: ", "📁 BACKUP DIR: ", "📂 FILE COUNT: 3",
                                  "📄 Copying: ", "✅ BACKUP DONE"})
             QVERIFY2(log.contains(QString::fromUtf8(line)), line);
@@ -248,7 +249,7 @@ private slots:
         QFile loose(ObjectBoxStore::backupBaseDir(11) + "/2019-1-1_0-0-0");
         QVERIFY(loose.open(QIODevice::WriteOnly)); // a file among the entries is never deleted
         loose.close();
-        ObjectBoxStore::cleanupOldBackups(11);
+        QCoro::waitFor(ObjectBoxStore::cleanupOldBackups(11));
         QCOMPARE(entryNames(ObjectBoxStore::backupBaseDir(11)).size(), 6);
 
         // A sixth backup folder, made by backup(): the oldest folder goes.
@@ -263,6 +264,56 @@ private slots:
         QVERIFY(out.text().contains(QString::fromUtf8("🗑 Deleting old backup: ") + ObjectBoxStore::backupBaseDir(11) +
                                     "/2025-1-1_0-0-0"));
         QCOMPARE(entryNames(ObjectBoxStore::backupBaseDir(12)), QStringList{"2020-1-1_0-0-0"});
+    }
+
+    // A backup's record not yet sent keeps the backup past the newest five until the open store
+    // holds it by its uuid as synchronised with an equal or newer change; a backup made before
+    // backups listed their unsent records is read again. The offer marks it meanwhile.
+    void cleanupKeepsBackupsWithUnsentRecords_data() {
+        QTest::addColumn<QString>("held"); // the store's copy afterwards: "none", "unsent" or "sent"
+        QTest::addColumn<qint64>("updatedAt");
+        QTest::addColumn<bool>("listDropped");
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<int>("offered"); // of the five backups then
+        QTest::newRow("not in the store") << "none" << qint64(0) << false << true << 4;
+        QTest::newRow("listed anew from its files") << "none" << qint64(0) << true << true << 4;
+        QTest::newRow("changed here again") << "unsent" << qint64(2000) << false << true << 5; // every backup holds it
+        QTest::newRow("server's copy older") << "sent" << qint64(999) << false << true << 4;
+        QTest::newRow("server's copy the same") << "sent" << qint64(1000) << false << false << 3;
+        QTest::newRow("server's copy newer") << "sent" << qint64(2000) << true << false << 3;
+    }
+    void cleanupKeepsBackupsWithUnsentRecords() {
+        QFETCH(QString, held);
+        QFETCH(qint64, updatedAt);
+        QFETCH(bool, listDropped);
+        QFETCH(bool, kept);
+        QFETCH(int, offered);
+        static qint64 user = 70;
+        ++user;
+        QVERIFY(QCoro::waitFor(ObjectBoxStore::clearAndReinit()));
+        CustomerEntity unsent{.uuid = "u-1", .name = "Meena", .synced = false, .updatedAt = 1000, .deviceId = "dev"};
+        ObjectBoxStore::store().box<CustomerEntity>().put(unsent);
+        const std::optional<QString> first = QCoro::waitFor(ObjectBoxStore::backup(user)).folder;
+        QVERIFY(first.has_value());
+        if (listDropped) QVERIFY(QFile::remove(*first + "/unsent.txt"));
+
+        QVERIFY(QCoro::waitFor(ObjectBoxStore::clearAndReinit()));
+        CustomerEntity other{.uuid = "o-1", .name = "Other", .synced = true, .updatedAt = 1, .deviceId = "dev"};
+        ObjectBoxStore::store().box<CustomerEntity>().put(other);
+        if (held != "none") {
+            CustomerEntity copy{.uuid = "u-1", .name = "Meena", .synced = held == "sent", .updatedAt = updatedAt, .deviceId = "dev"};
+            ObjectBoxStore::store().box<CustomerEntity>().put(copy);
+        }
+        for (int i = 0; i < 4; ++i) QVERIFY(QCoro::waitFor(ObjectBoxStore::backup(user)).folder.has_value());
+        const auto list = QCoro::waitFor(ObjectBoxStore::getLast3Backups(user));
+        QCOMPARE(list.size(), offered);
+        if (kept) {
+            QCOMPARE(list.last().value("path"), *first);
+            QVERIFY2(list.last().value("name").endsWith(QString::fromUtf8(" · 1 not sent")), qPrintable(list.last().value("name")));
+        }
+        QVERIFY(QCoro::waitFor(ObjectBoxStore::backup(user)).folder.has_value()); // the sixth
+        QCOMPARE(QDir(*first).exists(), kept);
+        QCOMPARE(entryNames(ObjectBoxStore::backupBaseDir(user)).size(), kept ? 6 : 5);
     }
 
     void restoreOfAMissingFolderChangesNothing() {

@@ -46,8 +46,11 @@ private:
     std::streambuf* _old;
 };
 
-void putCustomer(const QString& uuid) {
-    CustomerEntity c{.uuid = uuid, .name = "Customer " + uuid, .phone = "", .deviceId = "dev"};
+void putCustomer(const QString& uuid, bool synced = false, std::int64_t updatedAt = 0) {
+    CustomerEntity c{.uuid = uuid, .name = "Customer " + uuid, .phone = "", .synced = synced, .updatedAt = updatedAt,
+                     .deviceId = "dev"};
+    if (const auto held = ObjectBoxStore::store().box<CustomerEntity>().query(CustomerEntity_::uuid.equals(uuid)).build().findFirst())
+        c.id = held->id;
     ObjectBoxStore::store().box<CustomerEntity>().put(c);
 }
 int customers() { return int(ObjectBoxStore::store().box<CustomerEntity>().count()); }
@@ -65,6 +68,10 @@ class TestAuthController : public QObject {
     std::unique_ptr<FakeServer> _server;
     std::unique_ptr<state::ProviderContainer> _container;
     std::unique_ptr<QWidget> _screen;
+    // The counts the logout question was asked with, and over which screen; it answers _leave.
+    QList<std::optional<int>> _asked;
+    QWidget* _askedOver = nullptr;
+    bool _leave = true;
 
     QMap<QString, QString>& secure() { return _plugins.secureStorage().values(); }
 
@@ -72,6 +79,11 @@ class TestAuthController : public QObject {
     std::shared_ptr<AuthController> startController() {
         _container = std::make_unique<state::ProviderContainer>();
         auto c = _container->read(authControllerProvider);
+        c->setLogoutQuestion([this](QWidget* screen, std::optional<int> unsent) -> QCoro::Task<bool> {
+            _askedOver = screen;
+            _asked << unsent;
+            co_return _leave;
+        });
         [&] { QTRY_VERIFY(c->state().initialized); }();
         return c;
     }
@@ -97,6 +109,9 @@ private slots:
         ApiClient::instance().setTimeout(std::chrono::milliseconds(15000));
         _screen = std::make_unique<QWidget>();
         _screen->show();
+        _asked.clear();
+        _askedOver = nullptr;
+        _leave = true;
     }
     void cleanup() {
         _container.reset();
@@ -314,7 +329,7 @@ private slots:
         const qint64 id = c->state().user->id;
         putCustomer("c-1");
         state::Preferences::setString("products_last_sync", "x");
-        awaitTask(c->logout());
+        awaitTask(c->logout(_screen.get()));
         QCOMPARE(c->state().user, std::nullopt);
         QVERIFY(c->state().initialized);
         QCOMPARE(backupsOf(id).size(), 1);
@@ -325,13 +340,98 @@ private slots:
         QVERIFY(c->takeNotices().isEmpty());
     }
 
+    // With records not yet sent (deleted ones included) the logout asks first, naming how many:
+    // "go back" leaves the session and the store as they were, "log out" backs them up and
+    // clears. With every record sent it asks nothing.
+    void logoutAsksWhileRecordsAreNotSent_data() {
+        QTest::addColumn<bool>("unsent");
+        QTest::addColumn<bool>("leave");
+        QTest::newRow("unsent, go back") << true << false;
+        QTest::newRow("unsent, log out") << true << true;
+        QTest::newRow("all sent") << false << true;
+    }
+    void logoutAsksWhileRecordsAreNotSent() {
+        QFETCH(bool, unsent);
+        QFETCH(bool, leave);
+        auto c = startController();
+        loginAs(*c, kAdmin, kAdminPassword);
+        const qint64 id = c->state().user->id;
+        putCustomer("sent", true, 1000);
+        if (unsent) {
+            putCustomer("new-here");
+            CustomerEntity deleted{.uuid = "deleted-here", .name = "Gone", .synced = false, .deleted = true, .deviceId = "dev"};
+            ObjectBoxStore::store().box<CustomerEntity>().put(deleted);
+        }
+        _leave = leave;
+        awaitTask(c->logout(_screen.get()));
+        QCOMPARE(_asked, unsent ? QList<std::optional<int>>{2} : QList<std::optional<int>>{});
+        if (unsent) QCOMPARE(_askedOver, _screen.get());
+        QVERIFY(!c->isLogoutRunning());
+        if (!leave) {
+            QCOMPARE(c->state().user->id, id);
+            QCOMPARE(customers(), 3);
+            QVERIFY(backupsOf(id).isEmpty());
+            QVERIFY(!secure().value("token").isEmpty());
+            QCOMPARE(AuthController::storeOwner(), std::optional<qint64>(id));
+            return;
+        }
+        QCOMPARE(c->state().user, std::nullopt);
+        QCOMPARE(backupsOf(id).size(), 1);
+        QCOMPARE(customers(), 0);
+    }
+
+    // A backup that holds a record not yet sent outlives six later logouts (the clean-up keeps
+    // five), is offered past the newest three with the count in its label, and is restored
+    // alone; once its record is on the server (restored and synchronised) it goes as any other.
+    void backupWithUnsentRecordsIsKeptAndOffered() {
+        auto c = startController();
+        QList<AuthController::Backups> offers;
+        std::optional<qsizetype> pick;
+        c->setBackupChooser([&](QWidget*, AuthController::Backups backups) -> QCoro::Task<std::optional<QString>> {
+            offers << backups;
+            if (!pick) co_return std::nullopt;
+            co_return backups.value(*pick).value("path");
+        });
+        loginAs(*c, kAdmin, kAdminPassword);
+        const qint64 id = c->state().user->id;
+        putCustomer("unsent-customer", false, 5000);
+        awaitTask(c->logout(_screen.get()));
+        QCOMPARE(_asked, QList<std::optional<int>>{1});
+        const QString kept = ObjectBoxStore::backupBaseDir(id) + "/" + backupsOf(id).first();
+        for (int i = 0; i < 6; ++i) {
+            loginAs(*c, kAdmin, kAdminPassword); // the offer skipped
+            putCustomer(QString("synced-%1").arg(i), true, 1000);
+            awaitTask(c->logout(_screen.get()));
+        }
+        QCOMPARE(_asked.size(), 1);
+        QCOMPARE(backupsOf(id).size(), 6); // the newest five, and the one whose record is not sent
+        QVERIFY(QDir(kept).exists());
+
+        pick = 3;
+        loginAs(*c, kAdmin, kAdminPassword);
+        const AuthController::Backups offered = offers.last();
+        QCOMPARE(offered.size(), 4);
+        for (qsizetype i = 0; i < 3; ++i) QVERIFY2(!offered[i].value("name").contains("not sent"), qPrintable(offered[i].value("name")));
+        QCOMPARE(offered[3].value("path"), kept);
+        QVERIFY2(offered[3].value("name").endsWith(QString::fromUtf8(" · 1 not sent")), qPrintable(offered[3].value("name")));
+        QCOMPARE(customers(), 1);
+        QVERIFY(!QFile::exists(ObjectBoxStore::dbDirectory() + "/unsent.txt")); // the list stays with the backup
+
+        // A synchronisation sends it: the server's copy is the one the store holds now.
+        putCustomer("unsent-customer", true, 5000);
+        awaitTask(c->logout(_screen.get()));
+        QCOMPARE(_asked.size(), 1);
+        QVERIFY(!QDir(kept).exists());
+        QCOMPARE(backupsOf(id).size(), 5);
+    }
+
     // A store without records has nothing to keep: the logout makes no backup, reports no
     // failure and clears the store as after a backup.
     void logoutOfAnEmptyStoreMakesNoBackup() {
         auto c = startController();
         loginAs(*c, kAdmin, kAdminPassword);
         const qint64 id = c->state().user->id;
-        awaitTask(c->logout());
+        awaitTask(c->logout(_screen.get()));
         QCOMPARE(c->state().user, std::nullopt);
         QVERIFY(backupsOf(id).isEmpty());
         QVERIFY(secure().isEmpty());
@@ -346,7 +446,7 @@ private slots:
         loginAs(*c, kAdmin, kAdminPassword);
         const qint64 id = c->state().user->id;
         putCustomer("shop-record");
-        awaitTask(c->logout());
+        awaitTask(c->logout(_screen.get()));
         QList<QMap<QString, QString>> offered;
         c = startController();
         c->setBackupChooser([&](QWidget*, AuthController::Backups backups) -> QCoro::Task<std::optional<QString>> {
@@ -357,7 +457,7 @@ private slots:
         QCOMPARE(offered.size(), 1);
         QCOMPARE(customers(), 1);
         QCOMPARE(backupsOf(id).size(), 1); // the empty store before the restore was not kept
-        awaitTask(c->logout());
+        awaitTask(c->logout(_screen.get()));
         loginAs(*c, kAdmin, kAdminPassword);
         QCOMPARE(offered.size(), 2);
         QVERIFY2(offered[0].value("name") != offered[1].value("name"), qPrintable(offered[0].value("name")));
@@ -374,7 +474,7 @@ private slots:
         QFile blocker(ObjectBoxStore::backupBaseDir(id));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        awaitTask(c->logout());
+        awaitTask(c->logout(_screen.get()));
         QCOMPARE(c->state().user, std::nullopt);
         QVERIFY(secure().isEmpty());
         QCOMPARE(customers(), 1);
@@ -414,7 +514,7 @@ private slots:
         loginAs(*c, kAdmin, kAdminPassword);
         const qint64 id = c->state().user->id;
         putCustomer("in-backup");
-        awaitTask(c->logout());
+        awaitTask(c->logout(_screen.get()));
         // Give the backup an older name, as a backup from an earlier day.
         const QString old = ObjectBoxStore::backupBaseDir(id) + "/2025-3-7_9-5-0";
         QVERIFY(QDir().rename(ObjectBoxStore::backupBaseDir(id) + "/" + backupsOf(id).first(), old));
@@ -438,7 +538,7 @@ private slots:
         CapturedOutput out;
         loginAs(*c, kAdmin, kAdminPassword);
         QCOMPARE(offered.size(), 1);
-        QCOMPARE(offered.first().value("name"), QString("07/03/2025  09:05"));
+        QCOMPARE(offered.first().value("name"), QString::fromUtf8("07/03/2025  09:05 · 1 not sent"));
         if (choice == "skip") {
             QCOMPARE(customers(), 1);
             QVERIFY(out.text().contains("⚠️ User skipped restore"));

@@ -272,10 +272,31 @@ private slots:
         QVERIFY(dashboard);
         auto* logout = dashboard->findChild<QToolButton*>("LogoutButton");
         QVERIFY(logout && logout->isEnabled());
-        // A record, so that the logout has something to back up.
+        // A record, so that the logout has something to back up. It is not sent: the logout
+        // asks first. "Go back" leaves the dashboard as it was, the keyboard on the logout button.
         QCoro::waitFor(ObjectBoxStore::init());
         CustomerEntity customer{.uuid = "kept", .name = "Meena Stores", .deviceId = "dev"};
         ObjectBoxStore::store().box<CustomerEntity>().put(customer);
+        QList<std::optional<int>> asked;
+        bool leave = false;
+        auth->setLogoutQuestion([&](QWidget* over, std::optional<int> unsent) -> QCoro::Task<bool> {
+            if (over == dashboard) asked << unsent;
+            co_return leave;
+        });
+        logout->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(logout->hasFocus());
+        QTest::keyClick(logout, Qt::Key_Space);
+        QCOMPARE(asked, QList<std::optional<int>>{1});
+        QVERIFY(!auth->isLogoutRunning());
+        QVERIFY(auth->state().user);
+        QCOMPARE(navigator.currentRouteName(), QString("/dashboard"));
+        QVERIFY(logout->isEnabled());
+        QVERIFY(!dashboard->findChild<Spinner*>("LogoutSpinner")->isVisible());
+        QTRY_VERIFY(logout->hasFocus());
+        QVERIFY(!QDir(ObjectBoxStore::backupBaseDir(7)).exists());
+
+        // The user chooses to log out all the same.
+        leave = true;
 
         QTest::mouseClick(logout, Qt::LeftButton);
         QVERIFY2(!ObjectBoxStore::isOpen(), "the backup ended before the event loop turned");

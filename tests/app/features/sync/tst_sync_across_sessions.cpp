@@ -60,6 +60,8 @@ private slots:
         ApiClient::instance().setTimeout(std::chrono::milliseconds(5000));
         state::ProviderContainer container;
         auto auth = container.read(authControllerProvider);
+        // The first user's record may still be unsent: the logout goes on all the same.
+        auth->setLogoutQuestion([](QWidget*, std::optional<int>) -> QCoro::Task<bool> { co_return true; });
         QTRY_VERIFY(auth->state().initialized);
         ProductRepository repository;
 

@@ -2,6 +2,7 @@
 // session controller talking to the fake server.
 #include <QtTest>
 
+#include "support/accessibility_audit.h"
 #include "support/await_task.h"
 #include "support/contrast_audit.h"
 #include "core/theme/app_theme.h"
@@ -16,6 +17,7 @@
 #include "features/auth/screens/login_screen.h"
 #include "features/auth/screens/splash_screen.h"
 #include "features/auth/widgets/backup_dialog.h"
+#include "features/auth/widgets/logout_question.h"
 #include "features/auth/widgets/theme_menu_button.h"
 #include "support/fake_secure_storage.h"
 #include "support/fake_server.h"
@@ -427,6 +429,39 @@ private slots:
         else emit dialog->list()->itemClicked(dialog->list()->item(row));
         const std::optional<QString> choice = testsupport::awaitTask(std::move(task));
         QCOMPARE(choice, row < 0 ? std::nullopt : std::optional<QString>("/b/1"));
+    }
+
+    // The question before a logout with records not sent names their count and reads whole to a
+    // screen reader; Escape, and Enter at first, go back; "Log out" logs out.
+    void logoutQuestionAnswers_data() {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("leave");
+        QTest::newRow("Escape") << "escape" << false;
+        QTest::newRow("Enter") << "enter" << false;
+        QTest::newRow("Tab, Enter") << "tab enter" << true;
+    }
+    void logoutQuestionAnswers() {
+        QFETCH(QString, keys);
+        QFETCH(bool, leave);
+        QWidget host;
+        host.show();
+        auto task = askLogoutWithUnsent(&host, 3);
+        QDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = host.findChild<QDialog*>("LogoutUnsentDialog")) && dialog->isVisible());
+        QVERIFY(dialog->findChild<QLabel*>("LogoutUnsentText")->text().startsWith("3 records on this computer are not sent"));
+        QCOMPARE(testsupport::accessibilityFaults(dialog), QStringList{});
+        auto* back = dialog->findChild<QPushButton*>("LogoutUnsentBack");
+        QCOMPARE(dialog->focusWidget(), back);
+        if (keys == "escape") {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        } else if (keys == "enter") {
+            QTest::keyClick(back, Qt::Key_Return);
+        } else {
+            QTest::keyClick(back, Qt::Key_Tab);
+            QCOMPARE(dialog->focusWidget(), dialog->findChild<QPushButton*>("LogoutUnsentLeave"));
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+        }
+        QCOMPARE(testsupport::awaitTask(std::move(task)), leave);
     }
 };
 
