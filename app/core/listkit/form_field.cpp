@@ -48,12 +48,8 @@ void FormField::setLabel(const QString& label) {
 }
 
 void FormField::setError(const QString& message) {
-    // A message that comes or changes is spoken (the Save that set it leaves the focus where
-    // it was); the same one again is not, so that checking as one types stays quiet.
-    const bool news = !message.isEmpty() && (_error->isHidden() || message != _error->text());
-    _error->setText(message);
-    if (news) widgets::announce(_error);
-    else _error->setVisible(!message.isEmpty());
+    // Spoken as it comes: the Save that set it leaves the focus where it was.
+    widgets::showSpoken(_error, message);
     // Read with the input when it takes the focus.
     _input->setAccessibleDescription(message);
     if (_input->focusProxy()) _input->focusProxy()->setAccessibleDescription(message);

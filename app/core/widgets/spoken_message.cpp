@@ -19,4 +19,11 @@ void announce(QLabel* label) {
     QAccessible::updateAccessibility(&alert);
 }
 
+void showSpoken(QLabel* label, const QString& text) {
+    const bool news = !text.isEmpty() && (label->isHidden() || text != label->text());
+    label->setText(text);
+    if (news) announce(label);
+    else label->setVisible(!text.isEmpty());
+}
+
 } // namespace widgets

@@ -10,11 +10,15 @@
 //   errorLabel->setText(message);
 //   widgets::announce(errorLabel);
 class QLabel;
+class QString;
 
 namespace widgets {
 
 void markSpoken(QLabel* label);
 // Shows the label (again, if it shows already, so that its new text is spoken) and alerts.
 void announce(QLabel* label);
+// Puts `text` on a marked label, hidden when empty. A text that comes or changes is spoken; the
+// same one again is not, so that checking as one types stays quiet.
+void showSpoken(QLabel* label, const QString& text);
 
 } // namespace widgets

@@ -8,6 +8,7 @@
 #include "features/auth/auth_controller.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/spinner.h"
+#include "core/widgets/spoken_message.h"
 #include "features/auth/widgets/theme_menu_button.h"
 
 #include <QAction>
@@ -37,6 +38,7 @@ QLabel* fieldError(QWidget* parent) {
     auto* label = new widgets::TextLabel(parent);
     label->setVisible(false);
     AppTextStyles::bind(label, AppTextStyles::Kind::error);
+    widgets::markSpoken(label);
     return label;
 }
 
@@ -114,6 +116,7 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent) {
     _banner->setContentsMargins(10, 10, 10, 10);
     _banner->setVisible(false);
     AppTextStyles::bind(_banner, AppTextStyles::Kind::error);
+    widgets::markSpoken(_banner); // a refused sign-in is spoken as it shows
     column->addWidget(_banner);
     column->addSpacing(8);
 
@@ -223,8 +226,7 @@ void LoginScreen::showNotice(const QString& text) {
 void LoginScreen::_render() {
     const AuthState& s = _auth->state();
     const QString banner = s.error.value_or(_notice);
-    _banner->setVisible(!banner.isEmpty());
-    _banner->setText(banner);
+    widgets::showSpoken(_banner, banner);
     _banner->setAccessibleName(banner);
     _fitBanner();
     // The session shows no loading while a chosen backup is restored after the login, nor
@@ -240,10 +242,13 @@ bool LoginScreen::_validate() {
     // The texts as typed: a field of blanks passes.
     const bool emailOk = !_email->text().isEmpty();
     const bool passwordOk = !_password->text().isEmpty();
-    _emailError->setText(emailOk ? QString() : QStringLiteral("Enter email"));
-    _emailError->setVisible(!emailOk);
-    _passwordError->setText(passwordOk ? QString() : QStringLiteral("Enter password"));
-    _passwordError->setVisible(!passwordOk);
+    // Spoken as they come, and read with their fields.
+    const QString emailError = emailOk ? QString() : QStringLiteral("Enter email");
+    const QString passwordError = passwordOk ? QString() : QStringLiteral("Enter password");
+    widgets::showSpoken(_emailError, emailError);
+    widgets::showSpoken(_passwordError, passwordError);
+    _email->setAccessibleDescription(emailError);
+    _password->setAccessibleDescription(passwordError);
     return emailOk && passwordOk;
 }
 

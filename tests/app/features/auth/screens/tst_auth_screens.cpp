@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "support/accessibility_audit.h"
+#include "support/accessibility_events.h"
 #include "support/await_task.h"
 #include "support/contrast_audit.h"
 #include "core/theme/app_theme.h"
@@ -48,6 +49,14 @@ QWidget* dashboardStub() {
 void pressKey(QWindow* window, ulong at, int key, const QString& text = {}) {
     testsupport::windowSystemKey(window, at, QEvent::KeyPress, key, text);
     testsupport::windowSystemKey(window, at + 30, QEvent::KeyRelease, key, text);
+}
+
+// The texts of the alerts raised, as a screen reader speaks them.
+QStringList alertsOf(const testsupport::AccessibilityEvents& events) {
+    QStringList texts;
+    for (const auto& e : events.events())
+        if (e.type == QAccessible::Alert) texts << e.text;
+    return texts;
 }
 
 } // namespace
@@ -155,9 +164,17 @@ private slots:
         type(s->passwordField(), password);
         // Nothing is validated while typing.
         QVERIFY(s->emailError()->isHidden());
+        testsupport::AccessibilityEvents events;
         QTest::mouseClick(s->loginButton(), Qt::LeftButton);
         QCOMPARE(s->emailError()->isVisible(), !emailError.isEmpty());
         QCOMPARE(s->emailError()->text(), emailError);
+        // Each refusal is spoken as it shows, and read with its field.
+        QStringList expected;
+        for (const QString& e : {emailError, passwordError})
+            if (!e.isEmpty()) expected << e;
+        QCOMPARE(alertsOf(events), expected);
+        QCOMPARE(s->emailField()->accessibleDescription(), emailError);
+        QCOMPARE(s->passwordField()->accessibleDescription(), passwordError);
         QCOMPARE(s->passwordError()->isVisible(), !passwordError.isEmpty());
         QCOMPARE(s->passwordError()->text(), passwordError);
         if (emailError.isEmpty() && passwordError.isEmpty()) {
@@ -219,9 +236,11 @@ private slots:
         }
         type(s->emailField(), "staff@demo.test");
         type(s->passwordField(), failure == "refused" ? "wrong" : "staff-pass-1");
+        testsupport::AccessibilityEvents events;
         QTest::mouseClick(s->loginButton(), Qt::LeftButton);
         QTRY_VERIFY(s->errorBanner()->isVisible());
         QCOMPARE(s->errorBanner()->text(), banner);
+        QCOMPARE(alertsOf(events), QStringList{banner}); // spoken once, as it shows
         QVERIFY(secure.requests().isEmpty());
         QCOMPARE(s->emailField()->text(), QString("staff@demo.test"));
         QCOMPARE(nav().currentRouteName(), QString("/login"));
