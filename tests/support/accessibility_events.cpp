@@ -57,4 +57,11 @@ bool AccessibilityEvents::announced(const QObject* object, const QString& text) 
     return false;
 }
 
+QStringList AccessibilityEvents::alerts(const QObject* object) const {
+    QStringList texts;
+    for (const Event& e : _events)
+        if (e.type == QAccessible::Alert && (!object || e.object == object)) texts << e.text;
+    return texts;
+}
+
 } // namespace testsupport

@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QObject;
 
@@ -31,6 +32,8 @@ public:
     const QList<Event>& events() const { return _events; }
     // Whether a value or text change of `object` was announced with `text` as what it now holds.
     bool announced(const QObject* object, const QString& text) const;
+    // The texts of the alerts raised on `object` (on any object when null), in order.
+    QStringList alerts(const QObject* object = nullptr) const;
 
 private:
     static void _record(QAccessibleEvent* event);

@@ -13,14 +13,6 @@
 
 namespace {
 
-// The texts of the alerts raised on `object` (any object when null).
-QStringList alerts(const testsupport::AccessibilityEvents& events, const QObject* object = nullptr) {
-    QStringList texts;
-    for (const auto& e : events.events())
-        if (e.type == QAccessible::Alert && (!object || e.object == object)) texts << e.text;
-    return texts;
-}
-
 bool shownAsNotification(QObject* object) {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
     return iface && iface->role() == QAccessible::Notification;
@@ -50,8 +42,8 @@ private slots:
         widgets::showSnackBar(&window, QStringLiteral("Saving"));
         QLabel* bar = error ? widgets::showErrorSnackBar(&window, text) : widgets::showSnackBar(&window, text);
         QVERIFY(bar);
-        QCOMPARE(alerts(events), (QStringList{QStringLiteral("Saving"), text}));
-        QCOMPARE(alerts(events, bar), QStringList{text});
+        QCOMPARE(events.alerts(), (QStringList{QStringLiteral("Saving"), text}));
+        QCOMPARE(events.alerts(bar), QStringList{text});
         QVERIFY(shownAsNotification(bar));
         QCOMPARE(QAccessible::queryAccessibleInterface(bar)->text(QAccessible::Name), text);
     }
@@ -67,7 +59,7 @@ private slots:
 
         name->setError(QStringLiteral("Name is required"));
         name->setError(QStringLiteral("Name is required")); // checked again: no second alert
-        QCOMPARE(alerts(events), QStringList{QStringLiteral("Name is required")});
+        QCOMPARE(events.alerts(), QStringList{QStringLiteral("Name is required")});
         auto* line = name->findChild<QLabel*>(QStringLiteral("FieldError"));
         QVERIFY(line && line->isVisible() && shownAsNotification(line));
         QAccessibleInterface* input = QAccessible::queryAccessibleInterface(name->lineEdit());
@@ -78,7 +70,7 @@ private slots:
         QVERIFY(line->isHidden());
         QVERIFY(input->text(QAccessible::Description).isEmpty());
         name->setError(QStringLiteral("Name is required")); // a new refusal: spoken again
-        QCOMPARE(alerts(events).size(), 2);
+        QCOMPARE(events.alerts().size(), 2);
     }
 };
 

@@ -51,14 +51,6 @@ void pressKey(QWindow* window, ulong at, int key, const QString& text = {}) {
     testsupport::windowSystemKey(window, at + 30, QEvent::KeyRelease, key, text);
 }
 
-// The texts of the alerts raised, as a screen reader speaks them.
-QStringList alertsOf(const testsupport::AccessibilityEvents& events) {
-    QStringList texts;
-    for (const auto& e : events.events())
-        if (e.type == QAccessible::Alert) texts << e.text;
-    return texts;
-}
-
 } // namespace
 
 class TestAuthScreens : public QObject {
@@ -172,7 +164,7 @@ private slots:
         QStringList expected;
         for (const QString& e : {emailError, passwordError})
             if (!e.isEmpty()) expected << e;
-        QCOMPARE(alertsOf(events), expected);
+        QCOMPARE(events.alerts(), expected);
         QCOMPARE(s->emailField()->accessibleDescription(), emailError);
         QCOMPARE(s->passwordField()->accessibleDescription(), passwordError);
         QCOMPARE(s->passwordError()->isVisible(), !passwordError.isEmpty());
@@ -240,7 +232,7 @@ private slots:
         QTest::mouseClick(s->loginButton(), Qt::LeftButton);
         QTRY_VERIFY(s->errorBanner()->isVisible());
         QCOMPARE(s->errorBanner()->text(), banner);
-        QCOMPARE(alertsOf(events), QStringList{banner}); // spoken once, as it shows
+        QCOMPARE(events.alerts(), QStringList{banner}); // spoken once, as it shows
         QVERIFY(secure.requests().isEmpty());
         QCOMPARE(s->emailField()->text(), QString("staff@demo.test"));
         QCOMPARE(nav().currentRouteName(), QString("/login"));
