@@ -4,7 +4,8 @@
 //   write  model to JSON                      push   stored record to the push body
 //   load   stored record into the model       store  model into the stored record, from a local
 //                                                    write or from the server (Origin)
-// FieldKind<D> makes a kind's toModel, applyLocal, applyServer and pushBody from its table D:
+// FieldKind<D> makes a kind's toModel, applyLocal, applyServer, pushBody and waitsFor (the links
+// that hold the record back, link_wait.h) from its table D:
 //
 //   using Model, Entity;
 //   static constexpr auto fields;     the fields in the model writer's key order
@@ -12,6 +13,7 @@
 //
 // so a field listed once travels every way. The document kinds (features/sales/document_kind.h)
 // add their own field types (amounts, dates, links, lines) and a reader to the same table.
+#include "core/data/link_wait.h"
 #include "core/json/json_readers.h"
 #include "core/json/translations.h"
 
@@ -210,6 +212,16 @@ struct FieldKind {
         jsonio::Json j = jsonio::Json::object();
         field::each(pushFields(), [&](const auto& f) { f.push(e, j, deviceId); });
         return j;
+    }
+
+    // The kind of the first linked record the record waits for before it is sent (link_wait.h),
+    // from the fields that link (`waitFor(e, first)`); none when it can go.
+    static std::optional<SyncKind> waitsFor(const E& e) {
+        FirstWait first;
+        field::each(D::fields, [&](const auto& f) {
+            if constexpr (requires { f.waitFor(e, first); }) f.waitFor(e, first);
+        });
+        return first.kind;
     }
 
 private:

@@ -32,9 +32,10 @@
 // newer one the pull did not bring.
 //
 // Push: every local record whose synced flag is false (deleted ones included) is sent in its
-// own request, up to six out at once (as many as the network layer opens connections to one
-// server), progress (done, total) reported as each is sent; a
-// failed record stays unsynced and the others go on. A live record is upserted and takes the server's id from the answer
+// own request, but for a live one that links to a record not on the server yet: it waits,
+// unsynced, and the outcome counts it (link_wait.h). Up to six requests are out at once (as
+// many as the network layer opens connections to one server), progress (done, total) reported
+// as each is sent; a failed record stays unsynced and the others go on. A live record is upserted and takes the server's id from the answer
 // (an answer without "id" keeps the id already stored; for a record without one it is a
 // failure); a deleted record the server knows is
 // deleted by UUID, one it never knew needs no request. The answers are stored together, in
@@ -63,11 +64,14 @@
 //   void applyServer(Entity&, const Model&, bool isNew);     the kind's own fields, links, lines and
 //                                                            deviceId from a server record
 // and, optionally:
+//   std::optional<SyncKind> waitsFor(const Entity&);        the kind of a linked record not on the
+//                                                            server yet, which holds this one back
 //   void applyUpsertAnswer(Entity&, const Model& answer);    more of an accepted upsert's answer than
 //                                                            its id, taken when the record was not
 //                                                            written meanwhile
 #include "core/data/rest_sync_service.h"
 #include "core/data/device_stamp.h"
+#include "core/data/link_wait.h"
 #include "core/data/pull_mark.h"
 #include "core/sync/sync_activity.h"
 #include "core/sync/syncable_list.h"
@@ -205,6 +209,16 @@ private:
         std::vector<Entity> records = K::unsynced();
         if (sending == Sending::onlyNew)
             std::erase_if(records, [](const Entity& e) { return e.serverId.has_value() || e.deleted; });
+        // A live record whose link would go empty waits (link_wait.h); a deletion sends no link.
+        if constexpr (requires(const Entity& e) { K::waitsFor(e); }) {
+            std::erase_if(records, [&outcome](const Entity& e) {
+                if (e.deleted) return false;
+                const std::optional<SyncKind> waitsFor = K::waitsFor(e);
+                if (waitsFor) outcome.addWaiting(*waitsFor);
+                return waitsFor.has_value();
+            });
+            if (!outcome.waiting.empty()) logSyncLine(outcome.waitingText());
+        }
         const int total = static_cast<int>(records.size());
         if (total == 0 && onProgress) onProgress(0, 0);
         // The answers are committed together: every kCommitEvery answers, when the oldest

@@ -19,7 +19,8 @@
 //    end isSyncing() turns false again, whatever happened.
 //  - The time of the last synchronisation is renewed (and stored under lastSyncKey(kind)
 //    in the preferences, in milliseconds since the epoch) ONLY when the outcome is ok():
-//    every record pushed and the pull completed. A partial run leaves the old time.
+//    every record pushed (none waiting for a linked record) and the pull completed. A
+//    partial run leaves the old time.
 //  - After a run the list is reloaded, which recounts unsyncedCount() and publishes the
 //    new state (a change notification).
 //  - unsyncedCount() counts the kind's local records whose synced flag is false, deleted
@@ -39,6 +40,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <qcoro/qcorotask.h>
@@ -56,11 +58,38 @@ struct SyncOutcome {
     // Anything else that went wrong (store not open, reload failed, ...), as text for the
     // log and the user; also the reasons of failed pushes and a failed pull.
     QStringList errors;
+    // Records not sent because a record they link to has not reached the server yet
+    // (core/data/link_wait.h): how many wait for each kind, in the order first met. They
+    // stay unsynced and go at a later run.
+    std::vector<std::pair<SyncKind, int>> waiting;
 
     bool pushOk() const { return pushFailed == 0; }
-    // Push and pull fully succeeded and nothing else failed: only then is the last-sync
+    // Nothing failed: every request answered, the pull completed, no other error. Records
+    // may still wait for their links.
+    bool ranClean() const { return !alreadyRunning && pushOk() && pullOk && errors.isEmpty(); }
+    // Everything synchronised: ran clean and no record waits. Only then is the last-sync
     // time renewed. An alreadyRunning outcome is not ok() (this call did not synchronise).
-    bool ok() const { return !alreadyRunning && pushOk() && pullOk && errors.isEmpty(); }
+    bool ok() const { return ranClean() && waiting.empty(); }
+
+    void addWaiting(SyncKind waitedFor) {
+        for (auto& [kind, count] : waiting)
+            if (kind == waitedFor) {
+                ++count;
+                return;
+            }
+        waiting.emplace_back(waitedFor, 1);
+    }
+    // "Sales: 1 waits for Customers", "Sales: 2 wait for Customers, 1 waits for Products";
+    // empty when none waits.
+    QString waitingText() const {
+        if (waiting.empty()) return {};
+        QStringList parts;
+        for (const auto& [kind, count] : waiting)
+            parts << QStringLiteral("%1 %2 for %3")
+                         .arg(count)
+                         .arg(count == 1 ? QStringLiteral("waits") : QStringLiteral("wait"), syncKindTitle(kind));
+        return syncKindTitle(this->kind) + QStringLiteral(": ") + parts.join(QStringLiteral(", "));
+    }
 
     static SyncOutcome running(SyncKind k) {
         SyncOutcome o;

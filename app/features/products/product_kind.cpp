@@ -189,6 +189,14 @@ Json ProductKind::pushBody(const ProductEntity& e, const QString& deviceId) {
     return j;
 }
 
+std::optional<SyncKind> ProductKind::waitsFor(const ProductEntity& e) {
+    data::FirstWait first;
+    first.wait(SyncKind::categories, data::awaitsServerId(e.category.target()));
+    first.wait(SyncKind::units, data::awaitsServerId(e.unit.target()));
+    for (const ProductMultiUnitEntity& m : e.multiUnits) first.wait(SyncKind::units, data::awaitsServerId(m.unit.target()));
+    return first.kind;
+}
+
 void ProductKind::applyServer(ProductEntity& e, const Product& p, bool isNew) {
     e.shopId = p.shopId;
     e.sku = p.sku;

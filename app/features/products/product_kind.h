@@ -4,6 +4,7 @@
 // push body and the merge of a server product. The repository and the synchronisation are the
 // generic ones over this kind.
 #include "core/data/box_access.h"
+#include "core/data/link_wait.h"
 #include "core/data/sync_kind_spec.h"
 #include "core/objectbox/entities/product_entity.h"
 #include "core/sync/sync_kind.h"
@@ -45,5 +46,8 @@ struct ProductKind : data::BoxAccess<ProductEntity, ProductEntity_> {
     static void applyLocal(ProductEntity& e, const Product& p, bool isNew);
 
     static jsonio::Json pushBody(const ProductEntity& e, const QString& deviceId);
+    // Whether the product waits for its category or one of its units to reach the server
+    // before it is sent (core/data/link_wait.h).
+    static std::optional<SyncKind> waitsFor(const ProductEntity& e);
     static void applyServer(ProductEntity& e, const Product& p, bool isNew);
 };

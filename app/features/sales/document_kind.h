@@ -219,6 +219,10 @@ struct LinkField {
     void read(M& m, const Json& j) const { m.*model = docjson::nested<RefModel>(j, nestedKey); }
     void write(const M& m, Json& j) const { j[idKey] = docjson::idOf(m.*model); }
     void push(const E& e, Json& j, const QString&) const { j[idKey] = data::linkedServerId(e.*entity); }
+    // The document waits while its linked record has not reached the server yet.
+    void waitFor(const E& e, data::FirstWait& first) const {
+        first.wait(RK::kind(), data::awaitsServerId((e.*entity).target()));
+    }
     void load(M& m, const E& e) const { m.*model = linked(e); }
     // The linked records of a list's rows by their ids: rows name a few parties many times,
     // so each is read and converted once, and the rows share its texts.
@@ -277,6 +281,7 @@ struct ItemsField {
         j["items"] = std::move(lines);
     }
     template <class E> void push(const E& e, Json& j, const QString&) const { j["items"] = data::pushLines(e, keys); }
+    template <class E> void waitFor(const E& e, data::FirstWait& first) const { data::linesWaitFor(e, first); }
     template <class E> void load(M& m, const E& e) const { m.items = data::linesToModel(e, batchProducts()); }
     template <class E> void store(E& e, const M& m, Origin origin, bool) const {
         data::replaceLines(e, m.items, origin == Origin::server);

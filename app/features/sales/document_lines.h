@@ -2,6 +2,7 @@
 // Conversions between a document's stored line records and its DocumentLine values, shared
 // by every document kind. A local write links a line's product by UUID, then server id
 // (findReference); a server record's line adopts its nested product (adoptReference).
+#include "core/data/link_wait.h"
 #include "core/data/reference_resolver.h"
 #include "features/products/product_entity_conversion.h"
 #include "features/products/product_kind.h"
@@ -89,6 +90,17 @@ std::optional<qint64> pushedUnitId(const LineEntity& l) {
         if (const auto unit = UnitKind::findByUuid(*l.unitUuid); unit && unit->serverId) return *unit->serverId;
     }
     return l.unitId ? std::optional<qint64>(*l.unitId) : std::nullopt;
+}
+
+// What a document's lines wait for before it is sent: a product or unit made here that has not
+// reached the server yet. A line's unit is the unit it keeps the uuid of, as pushedUnitId finds it.
+template <class Entity>
+void linesWaitFor(const Entity& e, FirstWait& first) {
+    for (const auto& l : e.items) {
+        first.wait(SyncKind::products, awaitsServerId(l.product.target()));
+        if (l.unitUuid && !l.unitUuid->isEmpty()) first.wait(SyncKind::units, awaitsServerId(UnitKind::findByUuid(*l.unitUuid)));
+        if (first.kind) return;
+    }
 }
 
 template <class Entity>

@@ -7,8 +7,11 @@
 #include <exception>
 
 QString SyncAllReport::message() const {
-    if (failedKinds.isEmpty()) return QStringLiteral("All data synced successfully");
-    return QStringLiteral("Sync failed: ") + failedKinds.join(QStringLiteral(", "));
+    if (ok()) return QStringLiteral("All data synced successfully");
+    QStringList parts;
+    if (!failedKinds.isEmpty()) parts << QStringLiteral("Sync failed: ") + failedKinds.join(QStringLiteral(", "));
+    parts << waiting;
+    return parts.join(QStringLiteral(". "));
 }
 
 SyncAllRunner& SyncAllRunner::instance() {
@@ -68,11 +71,12 @@ QCoro::Task<std::optional<SyncAllReport>> SyncAllRunner::runAll(std::vector<std:
         }
         // A kind already being synchronised elsewhere (its list's own sync button) is left
         // to that run; it reports its own result.
-        if (!outcome.ok() && !outcome.alreadyRunning) {
+        if (!outcome.ranClean() && !outcome.alreadyRunning) {
             report.failedKinds.append(syncKindTitle(kind));
             logLine(QStringLiteral("❌ SYNC %1 FAILED: %2")
                         .arg(syncKindTitle(kind), outcome.errors.join(QStringLiteral("; "))));
         }
+        if (!outcome.waiting.empty()) report.waiting.append(outcome.waitingText());
         report.outcomes.push_back(std::move(outcome));
     }
 

@@ -18,11 +18,14 @@
 
 struct SyncAllReport {
     std::vector<SyncOutcome> outcomes;  // one per kind that was run, in run order
-    QStringList failedKinds;            // titles of the kinds whose outcome was not ok()
+    QStringList failedKinds;            // titles of the kinds where something failed
     QStringList unavailableKinds;       // titles of the kinds whose slot is empty
+    QStringList waiting;                // per kind, its records that wait for their links
+                                        // ("Sales: 1 waits for Customers")
 
-    bool ok() const { return failedKinds.isEmpty(); }
-    // "All data synced successfully", or "Sync failed: " followed by the failed kinds.
+    bool ok() const { return failedKinds.isEmpty() && waiting.isEmpty(); }
+    // "All data synced successfully"; else "Sync failed: " followed by the failed kinds, and
+    // the records that wait ("Sync failed: Customers. Sales: 1 waits for Customers").
     QString message() const;
 };
 

@@ -115,6 +115,15 @@ Json VoucherKind<T>::pushBody(const Entity& e, const QString& deviceId) {
 }
 
 template <class T>
+std::optional<SyncKind> VoucherKind<T>::waitsFor(const Entity& e) {
+    data::FirstWait first;
+    first.wait(SyncKind::accountHeads, data::awaitsServerId(e.accountHead.target()));
+    first.wait(SyncKind::customers, data::awaitsServerId(e.customer.target()));
+    first.wait(SyncKind::suppliers, data::awaitsServerId(e.supplier.target()));
+    return first.kind;
+}
+
+template <class T>
 void VoucherKind<T>::applyServer(Entity& e, const Model& v, bool) {
     e.shopId = v.shopId;
     e.amount = v.amount;

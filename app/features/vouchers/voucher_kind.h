@@ -4,6 +4,7 @@
 // fields a local write takes, the push body and the merge of a server voucher. The
 // repository, the synchronisation and the controller are the generic ones over this kind.
 #include "core/data/box_access.h"
+#include "core/data/link_wait.h"
 #include "core/data/sync_kind_spec.h"
 #include "features/vouchers/voucher_model.h"
 
@@ -31,6 +32,9 @@ struct VoucherKind : data::BoxAccess<typename T::Entity, typename T::Query> {
     // "date" (local ISO 8601 with milliseconds, no zone), "note", "updated_at", "deleted"
     // (always false), "device_id"; the party ids are the linked records' server ids.
     static jsonio::Json pushBody(const Entity& e, const QString& deviceId);
+    // Whether the voucher waits for its account head, customer or supplier to reach the
+    // server before it is sent (core/data/link_wait.h).
+    static std::optional<SyncKind> waitsFor(const Entity& e);
     // The server's amount, date, note, shop and device; each embedded party relinks (stored
     // from the embedded copy when not yet known); without one the link stays.
     static void applyServer(Entity& e, const Model& v, bool isNew);

@@ -48,20 +48,28 @@ void TestSyncAllRunner::runsEveryKindInOrderAndReportsFailures_data() {
     QTest::addColumn<QList<int>>("pullFailed");
     QTest::addColumn<QList<int>>("throwing");
     QTest::addColumn<QList<int>>("missing");
+    QTest::addColumn<QList<int>>("waitForCustomers"); // one record each
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("all succeed") << QList<int>{} << QList<int>{} << QList<int>{} << QList<int>{}
+    QTest::newRow("all succeed") << QList<int>{} << QList<int>{} << QList<int>{} << QList<int>{} << QList<int>{}
                                  << "All data synced successfully";
     QTest::newRow("push of one product failed") << QList<int>{8} << QList<int>{} << QList<int>{} << QList<int>{}
-                                                << "Sync failed: Products";
+                                                << QList<int>{} << "Sync failed: Products";
     QTest::newRow("first and last fail") << QList<int>{0} << QList<int>{13} << QList<int>{} << QList<int>{}
-                                         << "Sync failed: Branches, Estimates";
+                                         << QList<int>{} << "Sync failed: Branches, Estimates";
     QTest::newRow("a kind throws, the run goes on")
-        << QList<int>{} << QList<int>{11} << QList<int>{6} << QList<int>{}
+        << QList<int>{} << QList<int>{11} << QList<int>{6} << QList<int>{} << QList<int>{}
         << "Sync failed: Units, Sales";
     QTest::newRow("empty slots are skipped, not failures")
-        << QList<int>{} << QList<int>{} << QList<int>{} << QList<int>{2, 9}
+        << QList<int>{} << QList<int>{} << QList<int>{} << QList<int>{2, 9} << QList<int>{}
         << "All data synced successfully";
+    // Records that wait for their customers are named, also where nothing else failed.
+    QTest::newRow("a sale and a receipt wait for their customers")
+        << QList<int>{3} << QList<int>{} << QList<int>{} << QList<int>{} << QList<int>{5, 11}
+        << "Sync failed: Customers. Receipts: 1 waits for Customers. Sales: 1 waits for Customers";
+    QTest::newRow("a sale waits, nothing failed")
+        << QList<int>{} << QList<int>{} << QList<int>{} << QList<int>{} << QList<int>{11}
+        << "Sales: 1 waits for Customers";
 }
 
 void TestSyncAllRunner::runsEveryKindInOrderAndReportsFailures() {
@@ -69,6 +77,7 @@ void TestSyncAllRunner::runsEveryKindInOrderAndReportsFailures() {
     QFETCH(QList<int>, pullFailed);
     QFETCH(QList<int>, throwing);
     QFETCH(QList<int>, missing);
+    QFETCH(QList<int>, waitForCustomers);
     QFETCH(QString, message);
 
     QStringList log;
@@ -83,6 +92,7 @@ void TestSyncAllRunner::runsEveryKindInOrderAndReportsFailures() {
         fakes[i]->result.errors << "timeout";
     }
     for (int i : throwing) fakes[i]->throwInstead = true;
+    for (int i : waitForCustomers) fakes[i]->result.addWaiting(SyncKind::customers);
     auto lists = asSyncable(fakes);
     QStringList expectedOrder = allTitles();
     QStringList expectedMissing;
@@ -98,6 +108,7 @@ void TestSyncAllRunner::runsEveryKindInOrderAndReportsFailures() {
     QVERIFY(report.has_value());
     QCOMPARE(log, expectedOrder);
     QCOMPARE(report->message(), message);
+    QCOMPARE(report->ok(), message == "All data synced successfully");
     QCOMPARE(report->unavailableKinds, expectedMissing);
     QCOMPARE(int(report->outcomes.size()), expectedOrder.size());
     QVERIFY(!SyncAllRunner::instance().isRunning());

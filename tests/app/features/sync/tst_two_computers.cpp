@@ -19,6 +19,9 @@
 #include "features/products/product_sync_service_mobile.h"
 #include "features/sales/sale_repository_mobile.h"
 #include "features/sales/sale_sync_service_mobile.h"
+#include "features/sales_return/sale_return_repository_mobile.h"
+#include "features/units/unit_repository_mobile.h"
+#include "features/vouchers/voucher_repository.h"
 #include "support/fake_secure_storage.h"
 #include "support/fake_server.h"
 #include "support/fake_sync_routes.h"
@@ -63,6 +66,88 @@ struct Sales {
     static QString serverText(const Json& record) { return jsonio::fromJsonString(record.at("notes")); }
     static SyncOutcome sync() { return kindchecks::syncOnce<SaleSyncServiceImpl, SaleService>(); }
     static const data::SyncKindSpec& spec() { return SaleKind::spec(); }
+};
+
+// One kind's synchronisation through the engine, as its list runs it.
+template <class K> SyncOutcome syncKind() {
+    data::SyncEngine<K> engine(std::make_shared<data::RestSyncService<typename K::Model>>(K::spec()));
+    const data::SyncProgress none;
+    return awaitTask(engine.sync(none));
+}
+
+// A record that links to another made on the same computer: how each is made, synchronised and
+// sent, and what the link names on the server and on another computer.
+struct LinkCase {
+    const char* linkedPath;              // the linked kind's route, its upload refused once
+    SyncKind linkedKind;
+    SyncOutcome (*syncLinked)();
+    SyncOutcome (*syncLinking)();
+    const char* linkingPath;
+    void (*make)();                      // the linked record "L", then "R" linking to it
+    Json (*sentLink)(const Json& r);     // the link's server id in the server's copy of R
+    QString (*heldLink)();               // the uuid R links to in this computer's store
+};
+
+Customer customerL() { return Customer{.uuid = QStringLiteral("L"), .name = QStringLiteral("Lake Stores"), .phone = QStringLiteral("9000000001")}; }
+SaleItem lineOf(std::optional<Product> product, std::optional<QString> unitUuid = std::nullopt) {
+    SaleItem line;
+    line.product = std::move(product);
+    line.unitUuid = std::move(unitUuid);
+    line.quantity = 2;
+    line.price = 40;
+    line.total = 80;
+    return line;
+}
+Product productL() {
+    Product p;
+    p.uuid = QStringLiteral("L");
+    p.translations.insert(QStringLiteral("en"), QStringLiteral("Rice"));
+    return p;
+}
+QString uuidOf(const auto& target) { return target ? target->uuid : QStringLiteral("none"); }
+
+const LinkCase kLinkCases[] = {
+    {"customers", SyncKind::customers, syncKind<CustomerKind>, syncKind<SaleKind>, "sales",
+     [] {
+         CustomerRepository().createLocal(customerL());
+         SaleRepository().createLocal(Sale{.uuid = QStringLiteral("R"), .customer = customerL(), .saleDate = QDateTime::currentDateTime()});
+     },
+     [](const Json& r) { return r.value("customer_id", Json()); },
+     [] { return uuidOf(SaleKind::findByUuid("R")->customer.target()); }},
+    {"customers", SyncKind::customers, syncKind<CustomerKind>, syncKind<ReceiptKind>, "receipts",
+     [] {
+         CustomerRepository().createLocal(customerL());
+         ReceiptRepository().createLocal(Receipt{.uuid = QStringLiteral("R"), .customer = customerL(), .amount = 40,
+                                                 .date = QDateTime::currentDateTime()});
+     },
+     [](const Json& r) { return r.value("customer_id", Json()); },
+     [] { return uuidOf(ReceiptKind::findByUuid("R")->customer.target()); }},
+    {"sales", SyncKind::sales, syncKind<SaleKind>, syncKind<SaleReturnKind>, "sale-returns",
+     [] {
+         const Sale sale{.uuid = QStringLiteral("L"), .saleDate = QDateTime::currentDateTime(), .total = 80,
+                         .items = {lineOf(std::nullopt)}};
+         SaleRepository().createLocal(sale);
+         SaleReturnRepository().createLocal(SaleReturn{.uuid = QStringLiteral("R"), .sale = sale,
+                                                       .returnDate = QDateTime::currentDateTime()});
+     },
+     [](const Json& r) { return r.value("sale_id", Json()); },
+     [] { return uuidOf(SaleReturnKind::findByUuid("R")->sale.target()); }},
+    {"products", SyncKind::products, syncKind<ProductKind>, syncKind<SaleKind>, "sales",
+     [] {
+         ProductRepository().createLocal(productL());
+         SaleRepository().createLocal(Sale{.uuid = QStringLiteral("R"), .saleDate = QDateTime::currentDateTime(),
+                                           .items = {lineOf(productL())}});
+     },
+     [](const Json& r) { return r.at("items").at(0).value("product_id", Json()); },
+     [] { return uuidOf(SaleKind::findByUuid("R")->items.begin()->product.target()); }},
+    {"units", SyncKind::units, syncKind<UnitKind>, syncKind<SaleKind>, "sales",
+     [] {
+         UnitRepository().createLocal(Unit{.uuid = QStringLiteral("L"), .code = QStringLiteral("bx"), .name = QStringLiteral("Box")});
+         SaleRepository().createLocal(Sale{.uuid = QStringLiteral("R"), .saleDate = QDateTime::currentDateTime(),
+                                           .items = {lineOf(std::nullopt, QStringLiteral("L"))}});
+     },
+     [](const Json& r) { return r.at("items").at(0).value("unit_id", Json()); },
+     [] { return SaleKind::findByUuid("R")->items.begin()->unitUuid.value_or(QStringLiteral("none")); }},
 };
 
 // The program keeps one store folder for its run; each computer opens its own instead.
@@ -361,6 +446,59 @@ private slots:
         QCOMPARE(arrived->items.size(), 1);
         QVERIFY(arrived->items[0].product);
         QCOMPARE(arrived->items[0].product->translations.value(QStringLiteral("en")), QString("Rice"));
+    }
+
+    // A record whose link names a record made here that has not reached the server (its upload
+    // refused) is not sent with the link empty: it waits, unsynced and counted, the outcome
+    // says so, and it goes with the link filled once the linked record is on the server. The
+    // other computer then finds the linked record through it.
+    void aRecordWaitsForWhatItLinksTo_data() {
+        QTest::addColumn<int>("row");
+        const char* names[] = {"sale for a customer", "receipt for a customer", "return against a sale",
+                               "sale line on a product", "sale line on a unit"};
+        for (int i = 0; i < int(std::size(kLinkCases)); ++i) QTest::newRow(names[i]) << i;
+    }
+    void aRecordWaitsForWhatItLinksTo() {
+        QFETCH(int, row);
+        const LinkCase& c = kLinkCases[row];
+        use("A");
+        c.make();
+        testsupport::FakeFault refused;
+        refused.status = 500;
+        refused.times = 1;
+        _server->setFault("POST", QStringLiteral("/%1-upsert").arg(c.linkedPath), refused);
+        QVERIFY(!c.syncLinked().ok());
+        _server->clearFaults();
+        const SyncOutcome waiting = c.syncLinking();
+        QVERIFY(!waiting.ok());
+        QVERIFY2(waiting.ranClean(), qPrintable(waiting.errors.join('\n')));
+        QCOMPARE(waiting.waiting, (std::vector<std::pair<SyncKind, int>>{{c.linkedKind, 1}}));
+        QVERIFY(waiting.waitingText().endsWith(": 1 waits for " + syncKindTitle(c.linkedKind)));
+        QVERIFY(FakeSyncRoutes::find(*_server, c.linkingPath, "R").is_null());
+
+        QVERIFY(c.syncLinked().ok());
+        QVERIFY(c.syncLinking().ok());
+        const Json linked = FakeSyncRoutes::find(*_server, c.linkedPath, "L");
+        const Json sent = FakeSyncRoutes::find(*_server, c.linkingPath, "R");
+        QVERIFY(!sent.is_null());
+        QCOMPARE(c.sentLink(sent), linked.at("id"));
+        QCOMPARE(c.heldLink(), QString("L"));
+
+        use("B");
+        QVERIFY(c.syncLinking().ok());
+        QCOMPARE(c.heldLink(), QString("L"));
+    }
+
+    // A record whose linked record was deleted here before it was ever sent does not wait for
+    // it for good: the server never has that record, so the link goes empty and the rest goes.
+    void aLinkToARecordNeverSentGoesEmpty() {
+        use("A");
+        CustomerRepository().createLocal(customerL());
+        SaleRepository().createLocal(Sale{.uuid = QStringLiteral("R"), .customer = customerL(), .saleDate = QDateTime::currentDateTime()});
+        QVERIFY(CustomerRepository().deleteLocal("L"));
+        QVERIFY(syncKind<CustomerKind>().ok());
+        QVERIFY(syncKind<SaleKind>().ok());
+        QCOMPARE(FakeSyncRoutes::find(*_server, "sales", "R").value("customer_id", Json()), Json());
     }
 
     // An edit that gives way to the server's newer copy is never sent: the server keeps the
