@@ -501,6 +501,102 @@ private slots:
         QCOMPARE(FakeSyncRoutes::find(*_server, "sales", "R").value("customer_id", Json()), Json());
     }
 
+    // Random walks on two computers: customers written and deleted, sales to a customer held
+    // live there (or to none), each kind synced on its own with uploads refused at random. Once
+    // both computers have synced all, nothing waits anywhere, and each sale names on the server
+    // and on both computers the customer it was written for, unless that customer was deleted
+    // before it ever reached the server (then none, but where it was written).
+    void randomWalksKeepEveryLink() {
+        const QStringList computers = {QStringLiteral("A"), QStringLiteral("B")};
+        for (int seed = 1; seed <= 8; ++seed) {
+            cleanup();
+            init();
+            QRandomGenerator random(seed);
+            std::map<QString, QString> customerOf;      // sale -> the customer it was written for
+            std::map<QString, QString> writerOf;        // sale -> the computer that wrote it
+            std::map<QString, std::set<QString>> live;  // per computer, its live customers
+            QString steps;
+            int made = 0;
+            const auto syncOn = [&](const QString& on, bool customers, bool refuse) {
+                use(on);
+                testsupport::FakeFault refused;
+                refused.status = 500;
+                refused.times = 1;
+                if (refuse) _server->setFault("POST", customers ? "/customers-upsert" : "/sales-upsert", refused);
+                if (customers) syncKind<CustomerKind>();
+                else syncKind<SaleKind>();
+                _server->clearFaults();
+                if (customers) {
+                    live[on].clear();
+                    for (const CustomerEntity& e : CustomerKind::box().getAll())
+                        if (!e.deleted) live[on].insert(e.uuid);
+                }
+            };
+            for (int i = 0; i < 40; ++i) {
+                const QString on = computers[random.bounded(2)];
+                const int what = random.bounded(10);
+                std::set<QString>& held = live[on];
+                if (what < 3) {
+                    const QString uuid = QStringLiteral("c%1").arg(++made);
+                    use(on);
+                    CustomerRepository().createLocal(Customer{.uuid = uuid, .name = uuid, .phone = QStringLiteral("9845000000")});
+                    held.insert(uuid);
+                    steps += on + " customer " + uuid + "; ";
+                } else if (what < 6) {
+                    const QString sale = QStringLiteral("s%1").arg(++made);
+                    const QString customer = held.empty() || what == 5 ? QString() : *std::next(held.begin(), random.bounded(int(held.size())));
+                    use(on);
+                    Sale s{.uuid = sale, .saleDate = QDateTime::currentDateTime()};
+                    if (!customer.isEmpty()) s.customer = Customer{.uuid = customer};
+                    SaleRepository().createLocal(s);
+                    customerOf[sale] = customer;
+                    writerOf[sale] = on;
+                    steps += on + " sale " + sale + " for " + customer + "; ";
+                } else if (what == 6 && !held.empty()) {
+                    const QString uuid = *std::next(held.begin(), random.bounded(int(held.size())));
+                    use(on);
+                    QVERIFY(CustomerRepository().deleteLocal(uuid));
+                    held.erase(uuid);
+                    steps += on + " delete " + uuid + "; ";
+                } else {
+                    const bool customers = random.bounded(2) == 0;
+                    const bool refuse = random.bounded(3) == 0;
+                    syncOn(on, customers, refuse);
+                    steps += on + (customers ? " sync customers" : " sync sales") + (refuse ? " refused; " : "; ");
+                }
+                if (QTest::currentTestFailed()) return;
+            }
+            for (int round = 0; round < 2; ++round)
+                for (const QString& on : computers) {
+                    syncOn(on, true, false);
+                    syncOn(on, false, false);
+                }
+            const QByteArray context = QStringLiteral("seed %1: %2").arg(seed).arg(steps).toUtf8();
+            for (const QString& on : computers) {
+                use(on);
+                QVERIFY2(CustomerKind::countUnsynced() == 0 && SaleKind::countUnsynced() == 0, context + " " + on.toUtf8() + " still waits");
+            }
+            for (const auto& [sale, customer] : customerOf) {
+                const Json onServer = FakeSyncRoutes::find(*_server, "sales", sale);
+                QVERIFY2(!onServer.is_null(), context + " the server lacks " + sale.toUtf8());
+                const Json linked = customer.isEmpty() ? Json() : FakeSyncRoutes::find(*_server, "customers", customer);
+                const Json expected = linked.is_null() ? Json() : linked.at("id");
+                QVERIFY2(onServer.value("customer_id", Json()) == expected,
+                         context + " " + sale.toUtf8() + " names " + QByteArray::fromStdString(onServer.value("customer_id", Json()).dump()));
+                for (const QString& on : computers) {
+                    use(on);
+                    const auto e = SaleKind::findByUuid(sale);
+                    QVERIFY2(e, context + " " + on.toUtf8() + " lacks " + sale.toUtf8());
+                    const auto held = e->customer.target();
+                    // The computer that wrote the sale keeps its customer, deleted or not.
+                    const QString named = linked.is_null() && on != writerOf[sale] ? QString() : customer;
+                    QVERIFY2((held ? held->uuid : QString()) == named,
+                             context + " " + on.toUtf8() + " " + sale.toUtf8() + " names " + (held ? held->uuid.toUtf8() : "none"));
+                }
+            }
+        }
+    }
+
     // An edit that gives way to the server's newer copy is never sent: the server keeps the
     // newer one all along, not only after the next pull has put it right.
     void anOlderEditIsNeverSent() {
