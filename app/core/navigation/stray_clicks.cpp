@@ -4,9 +4,12 @@
 #include "core/navigation/navigator.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPersistentModelIndex>
 #include <QPlainTextEdit>
@@ -73,10 +76,22 @@ bool guarding(QWidget* window) {
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
-// Whether `key` presses the focused button: Space and Select, as Qt's buttons take them, and
-// Enter and Return, which the rule makes press one (windowTakes). Elsewhere such a key does
-// what the widget with the keyboard makes of it: a form's Enter saves, a field takes a Space.
-bool pressesButtons(int key) { return isEnter(key) || key == Qt::Key_Space || key == Qt::Key_Select; }
+// Whether a widget takes typing: a Space there is a character of its text, never a press.
+bool takesTyping(QWidget* w) {
+    if (auto* line = qobject_cast<QLineEdit*>(w)) return !line->isReadOnly();
+    if (auto* text = qobject_cast<QPlainTextEdit*>(w)) return !text->isReadOnly();
+    if (auto* text = qobject_cast<QTextEdit*>(w)) return !text->isReadOnly();
+    if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->isEditable();
+    return qobject_cast<QAbstractSpinBox*>(w) != nullptr;
+}
+
+// Whether `key`, reaching `receiver`, presses a button: Enter and Return wherever they go (the
+// rule makes them press a focused button, windowTakes; a form's Enter saves), Space and Select
+// as Qt's buttons and lists take them, but not in a field, where a Space is typed.
+bool pressesButtons(int key, QWidget* receiver) {
+    if (isEnter(key)) return true;
+    return (key == Qt::Key_Space || key == Qt::Key_Select) && !takesTyping(receiver);
+}
 
 // The widget that a key for `focus` reaches: the one that grabs the keyboard, else an open
 // menu or drop-down list, else `focus`.
@@ -360,6 +375,8 @@ private:
         QPointer<QWidget> screen;
         bool popup = false;
         bool stray = false;
+        // A key that presses buttons where it went down (pressesButtons).
+        bool buttonKey = false;
     };
 
     // A key the window system sent, as the rule met it first: a press as the shortcuts were
@@ -398,13 +415,14 @@ private:
         _held.down = true;
         _held.pressed = now;
         Press press{key->key(), repeat, _held.screen, _held.popup};
+        press.buttonKey = pressesButtons(key->key(), receiverOf(focus));
         // A key that presses buttons, soon after one that closed its screen or dialog or opened
         // another (a Save pressed by Space or Enter, and the same key again), goes nowhere: it
         // would act on what the first returned to or answer what it asked. The interval counts
         // from the last of them that acted, so one that went nowhere does not draw it out, and
         // past it every such key acts. One in a menu or a drop-down's list, on a question still
         // guarded or in a window a dialog blocks, acts on nothing else.
-        if (viaWindow && pressesButtons(key->key()) && !repeat && top && !popup && !guarding(top) &&
+        if (viaWindow && press.buttonKey && !repeat && top && !popup && !guarding(top) &&
             !blockerOf(top)) {
             const bool sameScreen = _buttonKey && _buttonKey->screen && _buttonKey->screen == screen;
             if (_buttonKey && _buttonKey->moment.soonBefore(now) && !sameScreen) press.stray = true;
@@ -432,7 +450,7 @@ private:
     // nothing.
     static bool actsNowhere(const Press& press, QWidget* top, QWidget* focus) {
         if (press.stray) return true;
-        if (!press.repeat && !(pressesButtons(press.key) && press.screen)) return false;
+        if (!press.repeat && !(press.buttonKey && press.screen)) return false;
         const bool popup = top && top->windowType() == Qt::Popup;
         QWidget* screen = top ? screenOf(focus ? focus : top) : nullptr;
         return (!press.popup && !popup && !(press.screen && press.screen == screen && screen->isVisible())) ||

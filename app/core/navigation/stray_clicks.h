@@ -26,7 +26,8 @@
 //  - a window that a modal dialog blocks takes no key and no shortcut, and when the window
 //    system activates it (a press on it, which Qt itself drops), the dialog on top takes the
 //    activation back, so that the keyboard stays with the dialog;
-//  - a key that presses the focused button (Enter, Return, Space, Select), within the
+//  - a key that presses the focused button (Enter and Return; Space and Select where the
+//    keyboard is not in a field, which takes them as typing), within the
 //    double-click interval of the last such key that acted, goes nowhere when that key's screen
 //    or dialog has closed since or another has opened over it (it would act on what the first
 //    returned to, or answer what it asked unseen): one rule for all of them, wherever the

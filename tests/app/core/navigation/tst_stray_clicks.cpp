@@ -394,6 +394,7 @@ private slots:
             {"Enter in a form whose save closes it a moment later, again past the interval", "form saved, enter later"},
             {"Space twice 150 ms apart on a master form's focused Save, then again later", "save spaces 150"},
             {"Space twice 250 ms apart on a master form's focused Save, then again later", "save spaces 250"},
+            {"Space on a master form's focused Save, then a text with a space typed in the list's search", "save spaces 100 typed"},
             {"Enter held down on a tool button that opens a menu", "menu held"},
             {"Enter held down on a form's own button", "form button held"},
             {"Enter held down on a product at the counter", "product held"},
@@ -629,6 +630,18 @@ private slots:
             if (!copiesHeld) {
                 handOnCopies();
                 QTRY_COMPARE(_forms->nav->depth(), depth);
+            }
+            if (scene.endsWith("typed")) {
+                // A field's Space is a character, however soon it comes after the save.
+                list->searchField()->setFocus(Qt::OtherFocusReason);
+                const ulong gap = scene.section(' ', 2, 2).toULong();
+                typeKey(Qt::Key_A, t + gap, "a");
+                typeKey(Qt::Key_Space, t + gap + 40, " ");
+                typeKey(Qt::Key_B, t + gap + 80, "b");
+                handOnCopies();
+                settle();
+                QCOMPARE(list->searchField()->text(), QString("a b"));
+                return;
             }
             typeKey(Qt::Key_Space, t + scene.section(' ', 2, 2).toULong(), " ");
             copiesHeld = false;
