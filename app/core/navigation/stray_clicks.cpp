@@ -4,9 +4,12 @@
 #include "core/navigation/navigator.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPersistentModelIndex>
 #include <QPlainTextEdit>
@@ -72,6 +75,23 @@ bool guarding(QWidget* window) {
 }
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+// Whether a widget takes typing: a Space there is a character of its text, never a press.
+bool takesTyping(QWidget* w) {
+    if (auto* line = qobject_cast<QLineEdit*>(w)) return !line->isReadOnly();
+    if (auto* text = qobject_cast<QPlainTextEdit*>(w)) return !text->isReadOnly();
+    if (auto* text = qobject_cast<QTextEdit*>(w)) return !text->isReadOnly();
+    if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->isEditable();
+    return qobject_cast<QAbstractSpinBox*>(w) != nullptr;
+}
+
+// Whether `key`, reaching `receiver`, presses a button: Enter and Return wherever they go (the
+// rule makes them press a focused button, windowTakes; a form's Enter saves), Space and Select
+// as Qt's buttons and lists take them, but not in a field, where a Space is typed.
+bool pressesButtons(int key, QWidget* receiver) {
+    if (isEnter(key)) return true;
+    return (key == Qt::Key_Space || key == Qt::Key_Select) && !takesTyping(receiver);
+}
 
 // The widget that a key for `focus` reaches: the one that grabs the keyboard, else an open
 // menu or drop-down list, else `focus`.
@@ -347,14 +367,16 @@ private:
     }
 
     // How the rule took a press: a press of its own, or a repeat of the key held down, with the
-    // screen or dialog where that key went down; or the second Enter of a double press whose
-    // first closed its screen, which acts nowhere.
+    // screen or dialog where that key went down; or the second of a double press of keys that
+    // press buttons whose first closed its screen, which acts nowhere.
     struct Press {
         int key = 0;
         bool repeat = false;
         QPointer<QWidget> screen;
         bool popup = false;
         bool stray = false;
+        // A key that presses buttons where it went down (pressesButtons).
+        bool buttonKey = false;
     };
 
     // A key the window system sent, as the rule met it first: a press as the shortcuts were
@@ -376,12 +398,12 @@ private:
     // The one judgement of a press: whether it is the held key's repeat (a release and a press
     // of the key that come together, which the window system marks, but not always the first;
     // or a window-system press of the key whose window-system press has not been let go yet, a
-    // filter ahead of the rule's holding the release), noting it as the key held down; and of an
-    // Enter, whether it comes soon after one that closed its screen or dialog, or opened another
-    // over it, noting it as the last Enter that acted when it does not. It is judged where the
-    // program first meets it, before a shortcut (a form's Enter saves through one) or its window
-    // acts on it, so that it counts however soon the first Enter's screen closes; an Enter sent
-    // straight to a widget (`viaWindow` false) is left to it.
+    // filter ahead of the rule's holding the release), noting it as the key held down; and of a
+    // key that presses buttons (Enter, Space), whether it comes soon after such a key closed its
+    // screen or dialog, or opened another over it, noting it as the last of them that acted when
+    // it does not. It is judged where the program first meets it, before a shortcut (a form's
+    // Enter saves through one) or its window acts on it, so that it counts however soon the first
+    // key's screen closes; a key sent straight to a widget (`viaWindow` false) is left to it.
     Press judge(QWidget* top, QWidget* focus, const QKeyEvent* key, const Moment& now, bool viaWindow = true) {
         const bool popup = top && top->windowType() == Qt::Popup;
         QWidget* screen = top ? screenOf(focus ? focus : top) : nullptr;
@@ -393,15 +415,18 @@ private:
         _held.down = true;
         _held.pressed = now;
         Press press{key->key(), repeat, _held.screen, _held.popup};
-        // An Enter soon after one that closed its screen or dialog, or opened another, goes
-        // nowhere: it would act on what the first returned to or answer what it asked. The
-        // interval counts from the last Enter that acted, so one that went nowhere does not
-        // draw it out, and past it every Enter acts. An Enter in a menu or a drop-down's list,
-        // on a question still guarded or in a window a dialog blocks, acts on nothing else.
-        if (viaWindow && isEnter(key->key()) && !repeat && top && !popup && !guarding(top) && !blockerOf(top)) {
-            if (_enter && _enter->moment.soonBefore(now) && !(_enter->screen && _enter->screen == screen))
-                press.stray = true;
-            else _enter = Enter{now, screen};
+        press.buttonKey = pressesButtons(key->key(), receiverOf(focus));
+        // A key that presses buttons, soon after one that closed its screen or dialog or opened
+        // another (a Save pressed by Space or Enter, and the same key again), goes nowhere: it
+        // would act on what the first returned to or answer what it asked. The interval counts
+        // from the last of them that acted, so one that went nowhere does not draw it out, and
+        // past it every such key acts. One in a menu or a drop-down's list, on a question still
+        // guarded or in a window a dialog blocks, acts on nothing else.
+        if (viaWindow && press.buttonKey && !repeat && top && !popup && !guarding(top) &&
+            !blockerOf(top)) {
+            const bool sameScreen = _buttonKey && _buttonKey->screen && _buttonKey->screen == screen;
+            if (_buttonKey && _buttonKey->moment.soonBefore(now) && !sameScreen) press.stray = true;
+            else _buttonKey = ButtonKey{now, screen};
         }
         return press;
     }
@@ -416,20 +441,20 @@ private:
     // Whether a press, as `judge` took it, acts nowhere where the keyboard is now (`focus` of
     // `top`). Where each key went down, its repeats act there only, never on what its press
     // opened or returned to (an Enter held on a question's button would go on to press the
-    // button of the window beneath); so does an Enter itself (the bridge's copy of one pressed
-    // as a form was saving comes after the form has closed). A held Enter acts once: its repeats
-    // act nowhere, also where it went down (on a button, the menu that the button opened, a
-    // list, a form's Enter), but on a step button that repeats by design and in a text of
-    // several lines. It is asked each time the press may act (as the shortcuts are asked, as
-    // its window gets it), and changes nothing.
+    // button of the window beneath); so does a key that presses buttons itself (the bridge's
+    // copy of a Space or an Enter pressed as a form was saving comes after the form has closed,
+    // on the list's button beneath). A held Enter acts once: its repeats act nowhere, also where
+    // it went down (on a button, the menu that the button opened, a list, a form's Enter), but
+    // on a step button that repeats by design and in a text of several lines. It is asked each
+    // time the press may act (as the shortcuts are asked, as its window gets it), and changes
+    // nothing.
     static bool actsNowhere(const Press& press, QWidget* top, QWidget* focus) {
         if (press.stray) return true;
-        const bool enter = isEnter(press.key);
-        if (!press.repeat && !(enter && press.screen)) return false;
+        if (!press.repeat && !(press.buttonKey && press.screen)) return false;
         const bool popup = top && top->windowType() == Qt::Popup;
         QWidget* screen = top ? screenOf(focus ? focus : top) : nullptr;
         return (!press.popup && !popup && !(press.screen && press.screen == screen && screen->isVisible())) ||
-               (press.repeat && enter && !repeatsByDesign(receiverOf(focus)));
+               (press.repeat && isEnter(press.key) && !repeatsByDesign(receiverOf(focus)));
     }
 
     // Forgets the keys whose copies are no longer awaited: past the wait, or beyond the most
@@ -611,12 +636,13 @@ private:
     bool _dropRelease = false;
     quint64 _dropTime = 0;
     Qt::MouseButton _dropButton = Qt::NoButton;
-    // The last Enter that acted: when, and the screen or dialog it was pressed on.
-    struct Enter {
+    // The last key that presses buttons and acted: when, and the screen or dialog it was
+    // pressed on.
+    struct ButtonKey {
         Moment moment;
         QPointer<QWidget> screen;
     };
-    std::optional<Enter> _enter;
+    std::optional<ButtonKey> _buttonKey;
     // The window-system keys awaiting the bridge's copies, oldest first.
     QList<Seen> _seen;
     // A copy that its window let through, which then asks the shortcuts.

@@ -26,13 +26,16 @@
 //  - a window that a modal dialog blocks takes no key and no shortcut, and when the window
 //    system activates it (a press on it, which Qt itself drops), the dialog on top takes the
 //    activation back, so that the keyboard stays with the dialog;
-//  - Enter or Return within the double-click interval of the last Enter that acted goes nowhere
-//    when that Enter's screen or dialog has closed since or another has opened over it (it
-//    would act on what the first returned to, or answer what it asked unseen); the interval
-//    counts from the Enter that acted, never from one that went nowhere. An Enter is judged
-//    where the program first meets it, before a shortcut (a form's Enter saves through one) or
-//    its window acts on it, and acts only on the screen or dialog it was pressed on: a save
-//    that closes its form at once or a moment later leaves the second Enter nothing to act on;
+//  - a key that presses the focused button (Enter and Return; Space and Select where the
+//    keyboard is not in a field, which takes them as typing), within the
+//    double-click interval of the last such key that acted, goes nowhere when that key's screen
+//    or dialog has closed since or another has opened over it (it would act on what the first
+//    returned to, or answer what it asked unseen): one rule for all of them, wherever the
+//    keyboard is; the interval counts from the key that acted, never from one that went
+//    nowhere. Such a key is judged where the program first meets it, before a shortcut (a
+//    form's Enter saves through one) or its window acts on it, and acts only on the screen or
+//    dialog it was pressed on: a save that closes its form at once or a moment later leaves a
+//    second Enter or Space nothing to act on;
 //  - a key's repeats (a key held down) act only on the screen or dialog where it went down;
 //    a held Enter acts once: its repeats act nowhere (on a button, a menu that its press
 //    opened, a list, a field, a form's Enter), but on a step button that repeats by design and

@@ -1,6 +1,6 @@
-// A hurried clerk's double clicks and double Enters, as the window system hands them to the
-// program's windows, on the real counter, forms and questions: each acts once, on what it was
-// aimed at. The rule lives in the application's filter that the navigator installs, which
+// A hurried clerk's double clicks and double presses of Enter or Space, as the window system
+// hands them to the program's windows, on the real counter, forms and questions: each acts once,
+// on what it was aimed at. The rule lives in the application's filter that the navigator installs, which
 // also makes Enter press a focused button on every screen. And a keyboard-only clerk's
 // keyboard after a dialog: back in the window beneath, with no window manager to hand it on.
 // And a scanner's text before its Enter, with the accessibility bridge holding the keys' copies:
@@ -20,6 +20,7 @@
 #include "core/widgets/app_bar.h"
 #include "core/listkit/form_field.h"
 #include "features/customers/screens/customer_form_screen.h"
+#include "features/customers/screens/customer_list_screen.h"
 #include "features/supplier/screens/supplier_form_screen.h"
 #include "features/products/product_kind.h"
 #include "features/products/screens/product_form_screen.h"
@@ -353,6 +354,7 @@ private slots:
         copiesHeld = false;
         handOnCopies();
         bridge.reset();
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(kInterval);
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<QDialog*>(w)) w->deleteLater();
         _forms.reset();
@@ -390,6 +392,9 @@ private slots:
             {"Enter twice in a form whose save closes it at once", "form saved at once"},
             {"Enter twice in a form whose save closes it a moment later, the second Enter's copy after", "form saved later"},
             {"Enter in a form whose save closes it a moment later, again past the interval", "form saved, enter later"},
+            {"Space twice 150 ms apart on a master form's focused Save, then again later", "save spaces 150"},
+            {"Space twice 250 ms apart on a master form's focused Save, then again later", "save spaces 250"},
+            {"Space on a master form's focused Save, then a text with a space typed in the list's search", "save spaces 100 typed"},
             {"Enter held down on a tool button that opens a menu", "menu held"},
             {"Enter held down on a form's own button", "form button held"},
             {"Enter held down on a product at the counter", "product held"},
@@ -415,6 +420,9 @@ private slots:
             << "escape held page" << int(KeyPath::BridgeAhead);
         QTest::newRow("Space held on a button that opens a page (bridge kept ahead)")
             << "space held page" << int(KeyPath::BridgeAhead);
+        // The bridge hands on the copies of both Spaces after the second has gone down.
+        QTest::newRow("Space twice 150 ms apart on a master form's focused Save, then again later (bridge, copies late)")
+            << "save spaces 150 late" << int(KeyPath::Bridge);
     }
     void aHurriedGestureActsOnceOnWhatItWasAimedAt() {
         QFETCH(QString, scene);
@@ -597,6 +605,54 @@ private slots:
             }
             settle();
             QCOMPARE(page->edits, second < t + kInterval ? 1 : 2);
+        } else if (scene.startsWith("save spaces")) {
+            // Customers > Add Customer, Save focused, Space twice in a hurry at a desktop's
+            // double-click interval: the first saves, and the list the form returns to, Add
+            // Customer focused, takes nothing of the second, also when the bridge hands on the
+            // second's copy only after the form has closed. Space 1.5 s later opens the form.
+            QGuiApplication::styleHints()->setMouseDoubleClickInterval(400);
+            auto* list = new CustomerListScreen;
+            _forms->nav->push(list);
+            main()->activateWindow();
+            QVERIFY(keyboardIn(main()));
+            const int depth = _forms->nav->depth();
+            list->addButton()->setFocus(Qt::TabFocusReason);
+            typeKey(Qt::Key_Space, later(), " ");
+            handOnCopies();
+            QTRY_VERIFY(qobject_cast<CustomerFormScreen*>(_forms->nav->currentPage()));
+            auto* form = static_cast<CustomerFormScreen*>(_forms->nav->currentPage());
+            form->nameField()->lineEdit()->setText("Asha Stores");
+            form->phoneField()->lineEdit()->setText("9123456780");
+            form->shell()->saveButton()->setFocus(Qt::TabFocusReason);
+            const ulong t = later();
+            copiesHeld = scene.endsWith("late");
+            typeKey(Qt::Key_Space, t, " ");
+            if (!copiesHeld) {
+                handOnCopies();
+                QTRY_COMPARE(_forms->nav->depth(), depth);
+            }
+            if (scene.endsWith("typed")) {
+                // A field's Space is a character, however soon it comes after the save.
+                list->searchField()->setFocus(Qt::OtherFocusReason);
+                const ulong gap = scene.section(' ', 2, 2).toULong();
+                typeKey(Qt::Key_A, t + gap, "a");
+                typeKey(Qt::Key_Space, t + gap + 40, " ");
+                typeKey(Qt::Key_B, t + gap + 80, "b");
+                handOnCopies();
+                settle();
+                QCOMPARE(list->searchField()->text(), QString("a b"));
+                return;
+            }
+            typeKey(Qt::Key_Space, t + scene.section(' ', 2, 2).toULong(), " ");
+            copiesHeld = false;
+            handOnCopies();
+            settle();
+            QCOMPARE(_forms->nav->depth(), depth);
+            QCOMPARE(QApplication::focusWidget(), list->addButton());
+            QCOMPARE(CustomerKind::storedCount(), 2u); // with Meena Stores
+            typeKey(Qt::Key_Space, t + 1500, " ");
+            handOnCopies();
+            QTRY_VERIFY(qobject_cast<CustomerFormScreen*>(_forms->nav->currentPage()));
         } else if (scene == "questions apart") {
             // Each answered a while after the one before: every Enter acts. Then an Enter in a
             // field at once after the last goes nowhere, and one past the interval of the last
