@@ -47,12 +47,10 @@ void FormField::setLabel(const QString& label) {
     if (_input->focusProxy()) _input->focusProxy()->setAccessibleName(label);
 }
 
-void FormField::setError(const QString& message) {
-    // Spoken as it comes: the Save that set it leaves the focus where it was.
-    widgets::showSpoken(_error, message);
-    // Read with the input when it takes the focus.
-    _input->setAccessibleDescription(message);
-    if (_input->focusProxy()) _input->focusProxy()->setAccessibleDescription(message);
+void FormField::setError(const QString& message, widgets::Spoken when) {
+    // Spoken as it shows (the Save that set it leaves the focus where it was), and read with
+    // the input when it takes the focus.
+    widgets::showFieldMessage(_error, _input, message, when);
 }
 
 QString FormField::error() const { return _error->isHidden() ? QString() : _error->text(); }

@@ -3,9 +3,19 @@
 #include "core/widgets/accessible_factories.h"
 
 #include <QAccessible>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
 
 namespace widgets {
+namespace {
+
+// The text a label has spoken in this turn of the event loop, forgotten at the next turn.
+const char* const kSpokenNow = "spokenNow";
+
+} // namespace
 
 void markSpoken(QLabel* label) {
     setAccessibleRole(label, QAccessible::Notification,
@@ -17,13 +27,30 @@ void announce(QLabel* label) {
     label->show();
     QAccessibleEvent alert(label, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
+    if (!label->property(kSpokenNow).isValid())
+        QTimer::singleShot(0, label, [guard = QPointer<QLabel>(label)] {
+            if (guard) guard->setProperty(kSpokenNow, QVariant());
+        });
+    label->setProperty(kSpokenNow, label->text());
 }
 
-void showSpoken(QLabel* label, const QString& text) {
-    const bool news = !text.isEmpty() && (label->isHidden() || text != label->text());
+void showSpoken(QLabel* label, const QString& text, Spoken when) {
+    const bool shown = !label->isHidden() && text == label->text();
+    const QVariant spokenNow = label->property(kSpokenNow);
+    const bool said = spokenNow.isValid() && spokenNow.toString() == text;
+    const bool speak = !text.isEmpty() && !said && (!shown || when == Spoken::eachTime);
     label->setText(text);
-    if (news) announce(label);
+    if (speak) announce(label);
     else label->setVisible(!text.isEmpty());
+}
+
+void showFieldMessage(QLabel* line, QWidget* input, const QString& text, Spoken when) {
+    showSpoken(line, text, when);
+    // Read with the input; an editable drop-down's own box and a focus proxy take the typing.
+    input->setAccessibleDescription(text);
+    if (input->focusProxy()) input->focusProxy()->setAccessibleDescription(text);
+    if (auto* combo = qobject_cast<QComboBox*>(input); combo && combo->lineEdit())
+        combo->lineEdit()->setAccessibleDescription(text);
 }
 
 } // namespace widgets

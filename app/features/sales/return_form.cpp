@@ -10,6 +10,7 @@
 #include "core/widgets/keep_in_sight.h"
 #include "core/widgets/search_field.h"
 #include "core/widgets/snack_bar.h"
+#include "core/widgets/spoken_message.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -229,6 +230,7 @@ void ReturnFormScreen::_build() {
     _refundError->setWordWrap(true);
     AppTextStyles::bind(_refundError, AppTextStyles::Kind::error);
     _refundError->hide();
+    widgets::markSpoken(_refundError);
     layout->addWidget(_refundError);
 
     _save = new QPushButton(_edit ? QStringLiteral("Update Return") : QStringLiteral("Save Return"), this);
@@ -487,8 +489,7 @@ QCoro::Task<void> ReturnFormScreen::_store() {
     // Lines that each fit may add up to a refund that does not: refused under the refund, and
     // nothing is stored.
     if (!formats::fitsMoney(_refund)) {
-        _refundError->setText(formats::tooLargeMessage());
-        _refundError->show();
+        widgets::showSpoken(_refundError, formats::tooLargeMessage());
         co_return;
     }
     QList<DocumentLine> kept;

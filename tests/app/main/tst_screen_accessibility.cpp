@@ -22,7 +22,9 @@
 #include "support/accessibility_events.h"
 #include "support/contrast_audit.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <QtTest>
 
@@ -143,6 +145,43 @@ const std::vector<DialogCase>& dialogCases() {
          }},
     };
     return cases;
+}
+
+// A press a screen refuses: in the add form of the route's list, or else in one of
+// dialogCases(); what is typed or chosen first (input by name, text), the button pressed, the
+// reasons shown, and the input typed into after.
+struct RefusalCase {
+    const char* name;
+    const char* route;
+    const char* dialog;
+    std::vector<std::pair<QString, QString>> typed;
+    QString press;
+    QStringList reasons;
+    QString typedOn;
+};
+
+const std::vector<RefusalCase>& refusalCases() {
+    static const std::vector<RefusalCase> cases{
+        {"customer, empty", "/pos/customers", nullptr, {}, "Save", {"Name is required", "Phone number is required"}, "Customer Name"},
+        {"customer, name only", "/pos/customers", nullptr, {{"Customer Name", "Meena"}}, "Save", {"Phone number is required"}, "Phone Number"},
+        {"receipt, no amount", "/shop/receipts", nullptr, {}, "Save", {"Enter amount"}, "Amount"},
+        {"counter payment, too large", "/shop/billing", "counter payment", {{"Account Head", "Cash"}, {"Paid Amount", "1e15"}}, "Confirm",
+         {"Amount is too large"}, "Paid Amount"},
+        {"add item, no product", "/shop/sales", "sale add line", {}, "Add", {"Choose a product"}, "Search Product"},
+        {"edit item, no number", "/shop/sales", "sale edit line", {{"Qty", "nan"}}, "Update", {"Enter a valid number"}, "Qty"},
+        {"cart line, no number", "/shop/billing", "cart line", {{"Qty", "nan"}}, "Update", {"Enter a valid number"}, "Qty"},
+        // Said as it was typed already; typed on, it stays too large.
+        {"edit item, too large", "/shop/sales", "sale edit line", {{"Price", "1e15"}}, "Update", {"Amount is too large"}, "Price"},
+        {"cart line, too large", "/shop/billing", "cart line", {{"Price", "1e15"}}, "Update", {"Amount is too large"}, "Price"},
+    };
+    return cases;
+}
+
+template <typename W>
+W* shownNamed(QWidget* root, const QString& name) {
+    for (W* w : root->findChildren<W*>())
+        if (w->isVisible() && w->accessibleName() == name) return w;
+    return nullptr;
 }
 
 } // namespace
@@ -332,6 +371,66 @@ private slots:
         AppTheme::apply(AppTheme::lightTheme());
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         QVERIFY(audit.texts > 0);
+    }
+
+    // Each press refused is spoken with its reasons as they show, again at the next press with
+    // the same reasons; typing on after speaks nothing.
+    void everyRefusalIsSpokenAtEachPress_data() {
+        QTest::addColumn<int>("refusal");
+        for (int i = 0; i < int(refusalCases().size()); ++i) QTest::newRow(refusalCases()[i].name) << i;
+    }
+    void everyRefusalIsSpokenAtEachPress() {
+        QFETCH(int, refusal);
+        const RefusalCase& which = refusalCases()[refusal];
+        formtests::FormWorld::signIn(QStringLiteral("shop_admin"), testsupport::everyPermission(), std::nullopt);
+        _world->nav->pushNamed(QString::fromLatin1(which.route));
+        QWidget* page = _world->nav->currentPage();
+        [[maybe_unused]] const bool loaded = QTest::qWaitFor([page] { return settled(page); }, 3000);
+        OpenDialog opened;
+        QWidget* screen = nullptr;
+        if (which.dialog) {
+            for (const DialogCase& d : dialogCases())
+                if (qstrcmp(d.name, which.dialog) == 0) opened = d.open(page);
+            QVERIFY(opened.dialog);
+            QVERIFY(QTest::qWaitForWindowExposed(opened.dialog));
+            screen = opened.dialog;
+        } else {
+            auto* list = qobject_cast<listkit::ListScreen*>(page);
+            if (!list) list = page->findChild<listkit::ListScreen*>();
+            QVERIFY(list && list->addButton());
+            list->addButton()->click();
+            screen = _world->nav->currentPage();
+            QVERIFY(screen != page);
+        }
+        QCoreApplication::processEvents(); // a form's first focus is placed after it shows
+        for (const auto& [input, text] : which.typed) {
+            if (auto* combo = shownNamed<QComboBox>(screen, input)) {
+                combo->setCurrentIndex(combo->findText(text));
+                continue;
+            }
+            auto* field = shownNamed<QLineEdit>(screen, input);
+            QVERIFY2(field, qPrintable(input));
+            field->setText(text);
+        }
+        QCoreApplication::processEvents(); // the press comes after the typing
+        auto* button = shownNamed<QAbstractButton>(screen, which.press);
+        QVERIFY(button);
+        const testsupport::AccessibilityEvents events;
+        button->click();
+        QCoreApplication::processEvents(); // the next press comes at a later turn
+        QCOMPARE(events.alerts(), which.reasons);
+        button->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(events.alerts(), which.reasons + which.reasons);
+        auto* typedOn = shownNamed<QLineEdit>(screen, which.typedOn);
+        QVERIFY(typedOn);
+        QTest::keyClick(typedOn, Qt::Key_5);
+        QCoreApplication::processEvents();
+        QCOMPARE(events.alerts(), which.reasons + which.reasons);
+        if (opened.dialog) {
+            opened.dialog->reject();
+            opened.finish();
+        }
     }
 
     // Texts are measured on the screens as built, so that a text added later is measured too.

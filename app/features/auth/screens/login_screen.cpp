@@ -226,7 +226,8 @@ void LoginScreen::showNotice(const QString& text) {
 void LoginScreen::_render() {
     const AuthState& s = _auth->state();
     const QString banner = s.error.value_or(_notice);
-    widgets::showSpoken(_banner, banner);
+    // Rendered at every change of the state: spoken when it comes (a sign-in clears it).
+    widgets::showSpoken(_banner, banner, widgets::Spoken::whenNew);
     _banner->setAccessibleName(banner);
     _fitBanner();
     // The session shows no loading while a chosen backup is restored after the login, nor
@@ -245,10 +246,8 @@ bool LoginScreen::_validate() {
     // Spoken as they come, and read with their fields.
     const QString emailError = emailOk ? QString() : QStringLiteral("Enter email");
     const QString passwordError = passwordOk ? QString() : QStringLiteral("Enter password");
-    widgets::showSpoken(_emailError, emailError);
-    widgets::showSpoken(_passwordError, passwordError);
-    _email->setAccessibleDescription(emailError);
-    _password->setAccessibleDescription(passwordError);
+    widgets::showFieldMessage(_emailError, _email, emailError);
+    widgets::showFieldMessage(_passwordError, _password, passwordError);
     return emailOk && passwordOk;
 }
 

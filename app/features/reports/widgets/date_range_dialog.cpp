@@ -3,6 +3,7 @@
 #include "core/theme/app_text_styles.h"
 #include "core/widgets/calendar.h"
 #include "core/widgets/dialog_result.h"
+#include "core/widgets/spoken_message.h"
 
 #include <QCalendarWidget>
 #include <QDialogButtonBox>
@@ -46,6 +47,7 @@ DateRangeDialog::DateRangeDialog(QWidget* parent) : QDialog(parent) {
     _problem = new widgets::TextLabel(this);
     AppTextStyles::bind(_problem, AppTextStyles::Kind::error);
     _problem->setWordWrap(true);
+    widgets::markSpoken(_problem);
     layout->addWidget(_problem);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel | QDialogButtonBox::Ok, this);
     _ok = buttons->button(QDialogButtonBox::Ok);
@@ -93,8 +95,8 @@ void DateRangeDialog::_check() {
         problem = QStringLiteral("Enter dates as day/month/year, from 1/1/2020 to today");
     else if (!from.isEmpty() && !to.isEmpty() && !range())
         problem = QStringLiteral("The start date is after the end date");
-    _problem->setText(problem);
-    _problem->setVisible(!problem.isEmpty());
+    // Checked as one types (OK waits for a range): spoken when it comes or changes.
+    widgets::showSpoken(_problem, problem, widgets::Spoken::whenNew);
     _ok->setEnabled(range().has_value());
 }
 

@@ -6,6 +6,7 @@
 #include "core/theme/app_text_styles.h"
 #include "core/widgets/held_choice.h"
 #include "core/widgets/keep_in_sight.h"
+#include "core/widgets/spoken_message.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -22,17 +23,14 @@
 
 namespace {
 
+// A refusal under its field, spoken as it shows.
 QLabel* errorLabel() {
     auto* label = new widgets::TextLabel;
     label->setWordWrap(true);
     label->setVisible(false);
     AppTextStyles::bind(label, AppTextStyles::Kind::error);
+    widgets::markSpoken(label);
     return label;
-}
-
-void showError(QLabel* label, const QString& text) {
-    label->setText(text);
-    label->setVisible(!text.isEmpty());
 }
 
 } // namespace
@@ -155,13 +153,15 @@ void CartLineDialog::_renderTotal() {
     const double price = formats::readNumberOr(_price->text(), 0);
     const double discount = formats::readNumberOr(_discount->text(), 0);
     double total = lineTotal(qty, price, discount).toDouble();
-    for (QLabel* error : {_qtyError, _priceError})
-        if (isTooLargeMessage(error->text())) showError(error, {});
-    if (const auto tooLarge = tooLargeWhileTyping(qty, price, discount)) {
-        // Said at once under the field that makes it too large; the subtotal counts it as 0.
-        showError(tooLarge->field == LineField::price ? _priceError : _qtyError, tooLarge->message);
-        total = 0;
+    // Said at once under the field that makes it too large, and not again while it stays so
+    // as one types on; the subtotal counts it as 0.
+    const auto tooLarge = tooLargeWhileTyping(qty, price, discount);
+    for (QLabel* error : {_qtyError, _priceError}) {
+        const bool here = tooLarge && error == (tooLarge->field == LineField::price ? _priceError : _qtyError);
+        if (here) widgets::showSpoken(error, tooLarge->message, widgets::Spoken::whenNew);
+        else if (isTooLargeMessage(error->text())) widgets::showSpoken(error, {});
     }
+    if (tooLarge) total = 0;
     _subtotal->setText(QStringLiteral("Subtotal: ₹") + formats::amount(total));
 }
 
@@ -191,12 +191,12 @@ void CartLineDialog::_chooseOwnUnit() {
 }
 
 bool CartLineDialog::tryUpdate() {
-    showError(_unitError, {});
-    showError(_qtyError, {});
-    showError(_priceError, {});
-    showError(_discountError, {});
+    widgets::showSpoken(_unitError, {});
+    widgets::showSpoken(_qtyError, {});
+    widgets::showSpoken(_priceError, {});
+    widgets::showSpoken(_discountError, {});
     if (_units.isEmpty() && !_hasOwnUnit()) {
-        showError(_unitError, QStringLiteral("This product has no unit of sale"));
+        widgets::showSpoken(_unitError, QStringLiteral("This product has no unit of sale"));
         return false;
     }
     // Texts that are no number keep the old quantity and price and give no discount; "nan"
@@ -205,7 +205,7 @@ bool CartLineDialog::tryUpdate() {
     auto read = [&ok](QLineEdit* field, QLabel* error, double fallback) {
         const formats::TypedNumber typed = formats::readTyped(field->text(), fallback);
         if (!typed.valid) {
-            showError(error, QStringLiteral("Enter a valid number"));
+            widgets::showSpoken(error, QStringLiteral("Enter a valid number"));
             ok = false;
         }
         return typed.value;
@@ -215,7 +215,7 @@ bool CartLineDialog::tryUpdate() {
     const double discount = read(_discount, _discountError, 0);
     if (ok) {
         if (const auto refusal = validateLine(qty, price, discount)) {
-            showError(refusal->field == LineField::qty     ? _qtyError
+            widgets::showSpoken(refusal->field == LineField::qty     ? _qtyError
                       : refusal->field == LineField::price ? _priceError
                                                            : _discountError,
                       refusal->message);

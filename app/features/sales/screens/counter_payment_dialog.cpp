@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include "core/widgets/text_label.h"
+#include "core/widgets/spoken_message.h"
 #include "core/widgets/number_keys.h"
 
 CounterPaymentDialog::CounterPaymentDialog(QList<AccountHead> heads, std::optional<AccountHead> current, double total,
@@ -38,6 +39,7 @@ CounterPaymentDialog::CounterPaymentDialog(QList<AccountHead> heads, std::option
     _amountError = new widgets::TextLabel;
     _amountError->setVisible(false);
     AppTextStyles::bind(_amountError, AppTextStyles::Kind::error);
+    widgets::markSpoken(_amountError);
 
     auto* headCaption = new widgets::TextLabel(QStringLiteral("Account Head"));
     headCaption->setBuddy(_head);
@@ -99,15 +101,14 @@ bool CounterPaymentDialog::tryConfirm() {
             else if (read < 0) message = QStringLiteral("Amount cannot be negative");
             else if (!formats::fitsMoney(read)) message = formats::tooLargeMessage();
             if (!message.isEmpty()) {
-                _amountError->setText(message);
-                _amountError->setVisible(true);
+                widgets::showFieldMessage(_amountError, _amount, message);
                 _amount->setFocus();
                 return false;
             }
             paid = read;
         }
     }
-    _amountError->setVisible(false);
+    widgets::showFieldMessage(_amountError, _amount, QString());
     _chosenHead = head;
     _paid = money::rounded(paid);
     return true;

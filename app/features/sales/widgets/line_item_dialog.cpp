@@ -9,6 +9,7 @@
 #include "core/widgets/material_icon.h"
 #include "core/widgets/picked_name.h"
 #include "core/widgets/search_field.h"
+#include "core/widgets/spoken_message.h"
 #include "features/products/product_repository_mobile.h"
 
 #include <QAbstractItemView>
@@ -109,9 +110,10 @@ void LineItemDialog::_build() {
         _searchError->setObjectName(QStringLiteral("FieldError"));
         _searchError->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::current().errorText.name()));
         _searchError->hide();
+        widgets::markSpoken(_searchError);
         column->addWidget(_searchError);
         connect(_search, &QLineEdit::textEdited, this, [this](const QString& text) {
-            _searchError->hide();
+            widgets::showFieldMessage(_searchError, _search, QString());
             _refreshSuggestions(text);
             _completer->complete();
         });
@@ -155,7 +157,9 @@ void LineItemDialog::_build() {
         widgets::takeNumberKeys(f->lineEdit());
         column->addWidget(f);
         connect(f->lineEdit(), &QLineEdit::textChanged, this, [this, f] {
-            f->setError(QString());
+            // A refusal goes as its field is typed into; one of an amount too large stays while
+            // the line's check below still finds it so, not shown and said afresh at each key.
+            if (!isTooLargeMessage(f->error())) f->setError(QString());
             _updatePreview();
         });
     }
@@ -267,7 +271,7 @@ void LineItemDialog::chooseProduct(const Product& product) {
         const QSignalBlocker block(_search);
         _searchPick->pick(product.getName(_language));
     }
-    _searchError->hide();
+    widgets::showFieldMessage(_searchError, _search, QString());
     // The first unit offered: the base unit (also one made here, on the id 0 until it is
     // synchronised), else the first extra unit the server knows.
     const QList<ProductMultiUnit> choices = unitChoices(product);
@@ -316,13 +320,15 @@ void LineItemDialog::_updatePreview() {
     const double p = formats::readNumberOr(_price->lineEdit()->text(), 0);
     const double d = formats::readNumberOr(_discount->lineEdit()->text(), 0);
     _preview = lineTotal(q, p, d).toDouble();
-    for (listkit::FormField* f : {_qty, _price})
-        if (isTooLargeMessage(f->error())) f->setError(QString());
-    if (const auto tooLarge = tooLargeWhileTyping(q, p, d)) {
-        // Said at once under the field that makes it too large; the subtotal counts it as 0.
-        (tooLarge->field == LineField::price ? _price : _qty)->setError(tooLarge->message);
-        _preview = 0;
+    // Said at once under the field that makes it too large, and not again while it stays so
+    // as one types on; the subtotal counts it as 0.
+    const auto tooLarge = tooLargeWhileTyping(q, p, d);
+    for (listkit::FormField* f : {_qty, _price}) {
+        const bool here = tooLarge && f == (tooLarge->field == LineField::price ? _price : _qty);
+        if (here) f->setError(tooLarge->message, widgets::Spoken::whenNew);
+        else if (isTooLargeMessage(f->error())) f->setError(QString());
     }
+    if (tooLarge) _preview = 0;
     _previewLabel->setText(QStringLiteral("Subtotal: ") + formats::money(_preview));
 }
 
@@ -333,15 +339,13 @@ void LineItemDialog::restoreTyped(const LineItemDialog& before) {
 
 void LineItemDialog::submit() {
     if (!_edit && !_product) {
-        _searchError->setText(QStringLiteral("Choose a product"));
-        _searchError->show();
+        widgets::showFieldMessage(_searchError, _search, QStringLiteral("Choose a product"));
         _search->setFocus();
         return;
     }
     const QList<ProductMultiUnit> choices = _product ? unitChoices(*_product) : QList<ProductMultiUnit>();
     if (!_edit && choices.isEmpty()) {
-        _searchError->setText(QStringLiteral("This product has no unit"));
-        _searchError->show();
+        widgets::showFieldMessage(_searchError, _search, QStringLiteral("This product has no unit"));
         _search->setFocus();
         return;
     }

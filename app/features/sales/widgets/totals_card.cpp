@@ -6,6 +6,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/figure_label.h"
 #include "core/widgets/number_keys.h"
+#include "core/widgets/spoken_message.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -61,6 +62,7 @@ TotalsCard::TotalsCard(QWidget* parent) : QWidget(parent) {
     _totalError->setWordWrap(true);
     AppTextStyles::bind(_totalError, AppTextStyles::Kind::error);
     _totalError->hide();
+    widgets::markSpoken(_totalError);
     column->addWidget(_totalError);
     connect(_discount->lineEdit(), &QLineEdit::textEdited, this, &TotalsCard::discountEdited);
     setTotals(0, 0);
@@ -77,8 +79,7 @@ void TotalsCard::setTotals(double subtotal, double total) {
 }
 
 void TotalsCard::setTotalError(const QString& message) {
-    _totalError->setText(message);
-    _totalError->setVisible(!message.isEmpty());
+    widgets::showSpoken(_totalError, message);
 }
 
 QString TotalsCard::totalError() const { return _totalError->isHidden() ? QString() : _totalError->text(); }

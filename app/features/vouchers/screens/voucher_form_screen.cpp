@@ -18,6 +18,7 @@
 #include "core/widgets/keep_in_sight.h"
 #include "core/widgets/picked_name.h"
 #include "core/widgets/spinner.h"
+#include "core/widgets/spoken_message.h"
 #include "features/customers/customer_provider.h"
 #include "features/reports/services/summary_service.h"
 #include "features/supplier/supplier_provider.h"
@@ -69,15 +70,6 @@ QWidget* labelled(const QString& text, QWidget* field, QLabel* error = nullptr) 
     // An editable drop-down's search box is what takes the typing: it carries the name too.
     if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->lineEdit()) combo->lineEdit()->setAccessibleName(text);
     return box;
-}
-
-// Shows `message` under `field` (hides it when empty); a screen reader hears it with the field.
-void showFieldError(QLabel* error, QWidget* field, const QString& message) {
-    error->setText(message);
-    error->setVisible(!message.isEmpty());
-    field->setAccessibleDescription(message);
-    if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->lineEdit())
-        combo->lineEdit()->setAccessibleDescription(message);
 }
 
 // "₹ " and the figure with two decimals, the minus sign after the rupee sign.
@@ -175,6 +167,7 @@ void VoucherFormScreen::_buildForm() {
     _customerError->setWordWrap(true); // within the field's width on a narrow window
     _customerError->setVisible(false);
     AppTextStyles::bind(_customerError, AppTextStyles::Kind::error);
+    widgets::markSpoken(_customerError);
     _supplierField = new QComboBox;
     parties->addWidget(labelled(QStringLiteral("Customer"), _customerField, _customerError), 1, Qt::AlignTop);
     parties->addWidget(labelled(QStringLiteral("Supplier"), _supplierField), 1, Qt::AlignTop);
@@ -194,6 +187,7 @@ void VoucherFormScreen::_buildForm() {
     _amountError = new widgets::TextLabel;
     _amountError->setVisible(false);
     AppTextStyles::bind(_amountError, AppTextStyles::Kind::error);
+    widgets::markSpoken(_amountError);
     amountColumn->addWidget(labelled(QStringLiteral("Amount"), _amountField, _amountError));
     _currentLine = new widgets::TextLabel;
     _afterLine = new widgets::TextLabel;
@@ -270,7 +264,7 @@ void VoucherFormScreen::_buildForm() {
         Q_UNUSED(lookup);
     });
     connect(_customerField->lineEdit(), &QLineEdit::textEdited, _customerError,
-            [this] { showFieldError(_customerError, _customerField, QString()); });
+            [this] { widgets::showFieldMessage(_customerError, _customerField, QString()); });
     connect(_amountField, &QLineEdit::textChanged, this, [this] { _renderBalance(); });
     connect(_amountField, &QLineEdit::returnPressed, this, &VoucherFormScreen::save);
     connect(_noteField, &QLineEdit::returnPressed, this, &VoucherFormScreen::save);
@@ -387,7 +381,7 @@ void VoucherFormScreen::_takeCustomerEntry(int entry) {
 }
 
 void VoucherFormScreen::_customerTaken() {
-    showFieldError(_customerError, _customerField, QString());
+    widgets::showFieldMessage(_customerError, _customerField, QString());
     _supplier.reset();
     _fillSuppliers();
     QCoro::Task<void> lookup = loadBalance();
@@ -409,7 +403,7 @@ void VoucherFormScreen::chooseSupplier(const Supplier& supplier) {
     _supplier = supplier;
     _customer.reset();
     _customerPick->clear();
-    showFieldError(_customerError, _customerField, QString());
+    widgets::showFieldMessage(_customerError, _customerField, QString());
     _fillCustomers();
     _fillSuppliers();
     QCoro::Task<void> lookup = loadBalance();
@@ -517,19 +511,19 @@ QCoro::Task<void> VoucherFormScreen::_save() {
     else if (*amount < 0) refusal = QStringLiteral("Amount cannot be negative");
     else if (!formats::fitsMoney(*amount)) refusal = formats::tooLargeMessage();
     if (!refusal.isEmpty()) {
-        showFieldError(_amountError, _amountField, refusal);
+        widgets::showFieldMessage(_amountError, _amountField, refusal);
         _amountField->setFocus();
         co_return;
     }
-    showFieldError(_amountError, _amountField, QString());
+    widgets::showFieldMessage(_amountError, _amountField, QString());
     // The customer field shows the customer stored: the one picked, or none when it is empty
     // (an edit of the field has let the customer go already).
     if (_customerPick->state() == widgets::PickedName::State::typed) {
-        showFieldError(_customerError, _customerField, QStringLiteral("Pick a customer from the list, or clear the field"));
+        widgets::showFieldMessage(_customerError, _customerField, QStringLiteral("Pick a customer from the list, or clear the field"));
         _customerField->setFocus();
         co_return;
     }
-    showFieldError(_customerError, _customerField, QString());
+    widgets::showFieldMessage(_customerError, _customerField, QString());
 
     QPointer<VoucherFormScreen> self(this);
     _saving = true;

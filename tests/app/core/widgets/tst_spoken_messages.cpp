@@ -1,6 +1,7 @@
 // Messages a screen reader speaks as they show: every snack bar (a refusal's reason, a sync's
-// outcome) and a form field's error raise an alert carrying the text, on an object a reader
-// speaks when it shows (a notification); a field's error is also read with the field.
+// outcome) and a form field's error at each refusal raise an alert carrying the text, on an
+// object a reader speaks when it shows (a notification); a field's error is also read with the
+// field.
 #include "core/listkit/form_field.h"
 #include "core/widgets/snack_bar.h"
 #include "support/accessibility_events.h"
@@ -48,7 +49,7 @@ private slots:
         QCOMPARE(QAccessible::queryAccessibleInterface(bar)->text(QAccessible::Name), text);
     }
 
-    void aFieldErrorIsSpokenWhenItComesAndReadWithTheField() {
+    void aFieldErrorIsSpokenAtEachRefusalAndReadWithTheField() {
         QWidget form;
         auto* column = new QVBoxLayout(&form);
         auto* name = listkit::FormField::text(QStringLiteral("Customer Name"));
@@ -58,7 +59,7 @@ private slots:
         testsupport::AccessibilityEvents events;
 
         name->setError(QStringLiteral("Name is required"));
-        name->setError(QStringLiteral("Name is required")); // checked again: no second alert
+        name->setError(QStringLiteral("Name is required")); // checked twice by one press: said once
         QCOMPARE(events.alerts(), QStringList{QStringLiteral("Name is required")});
         auto* line = name->findChild<QLabel*>(QStringLiteral("FieldError"));
         QVERIFY(line && line->isVisible() && shownAsNotification(line));
@@ -66,11 +67,12 @@ private slots:
         QCOMPARE(input->text(QAccessible::Name), QStringLiteral("Customer Name"));
         QCOMPARE(input->text(QAccessible::Description), QStringLiteral("Name is required"));
 
+        QCoreApplication::processEvents();
+        name->setError(QStringLiteral("Name is required")); // the next press refused alike: said again
+        QCOMPARE(events.alerts().size(), 2);
         name->setError(QString());
         QVERIFY(line->isHidden());
         QVERIFY(input->text(QAccessible::Description).isEmpty());
-        name->setError(QStringLiteral("Name is required")); // a new refusal: spoken again
-        QCOMPARE(events.alerts().size(), 2);
     }
 };
 

@@ -34,6 +34,7 @@
 #include "features/sales/sale_repository_mobile.h"
 #include "features/sales_return/sale_return_repository_mobile.h"
 #include "features/sales_return/screens/sale_return_form_screen.h"
+#include "support/accessibility_events.h"
 #include "support/await_task.h"
 #include "support/fake_secure_storage.h"
 #include "support/test_environment.h"
@@ -1530,8 +1531,10 @@ private slots:
         auto [form, backend] = memoryReturnForm(store);
         form->pick("doc-1");
         typeQuantities(*form, "*");
+        const testsupport::AccessibilityEvents events;
         awaitTask(form->save());
         QCOMPARE(form->refundError()->text(), QString("Amount is too large"));
+        QCOMPARE(events.alerts(form->refundError()), QStringList{"Amount is too large"}); // spoken as it shows
         QVERIFY(form->refundError()->isVisibleTo(form.get()));
         QCOMPARE(store->saves, 0);
         QCOMPARE(form->saveButton()->text(), QString("Save Return"));

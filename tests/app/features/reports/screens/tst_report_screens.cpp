@@ -4,6 +4,8 @@
 // shown without leaving.
 #include <QtTest>
 
+#include "support/accessibility_events.h"
+
 #include "app/core/auth/fake_auth.h"
 #include "app/features/form_test_support.h"
 #include "core/listkit/item_view.h"
@@ -450,9 +452,12 @@ private slots:
         QVERIFY(!reports::DateRangeDialog::readDate("31/12/2019"));
         QVERIFY(!reports::DateRangeDialog::readDate(QDate::currentDate().addDays(1).toString("d/M/yyyy")));
         reports::DateRangeDialog dialog;
+        const testsupport::AccessibilityEvents events;
         dialog.startField()->setText("9/4/2024");
         dialog.endField()->setText("5/3/2024");
-        QVERIFY(!dialog.range()); // out of order
+        QVERIFY(!dialog.range()); // out of order: said as it shows, and not again as one types on
+        dialog.endField()->setText("1/3/2024");
+        QCOMPARE(events.alerts(), QStringList{"The start date is after the end date"});
         dialog.endField()->setText("10/4/2024");
         QCOMPARE(dialog.range()->second, QDate(2024, 4, 10));
         QCOMPARE(dialog.startField()->accessibleName(), QString("Start date"));

@@ -5,6 +5,7 @@
 // guard, an edited estimate's conversion marks, and the narrow steps with the held strip.
 #include <QtTest>
 
+#include "support/accessibility_events.h"
 #include "support/markup_checks.h"
 
 #include "app/core/auth/fake_auth.h"
@@ -419,9 +420,11 @@ private slots:
         salt.productId = 502;
         form->addLine(salt);
         QCOMPARE(form->items().size(), 2);
+        const testsupport::AccessibilityEvents events;
         form->save();
         settle();
         QCOMPARE(form->totalsCard()->totalError(), QString("Amount is too large"));
+        QCOMPARE(events.alerts(), QStringList{"Amount is too large"}); // spoken as it shows
         QVERIFY(!QApplication::activeModalWidget()); // no payment dialog offered the total
         QVERIFY(!form->isSaving());
         QVERIFY(storedNumbers(estimate).isEmpty());
