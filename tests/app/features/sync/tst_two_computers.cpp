@@ -83,6 +83,7 @@ struct LinkCase {
     SyncOutcome (*syncLinked)();
     SyncOutcome (*syncLinking)();
     const char* linkingPath;
+    int (*pending)();                    // the linking kind's records not sent
     void (*make)();                      // the linked record "L", then "R" linking to it
     Json (*sentLink)(const Json& r);     // the link's server id in the server's copy of R
     QString (*heldLink)();               // the uuid R links to in this computer's store
@@ -107,14 +108,14 @@ Product productL() {
 QString uuidOf(const auto& target) { return target ? target->uuid : QStringLiteral("none"); }
 
 const LinkCase kLinkCases[] = {
-    {"customers", SyncKind::customers, syncKind<CustomerKind>, syncKind<SaleKind>, "sales",
+    {"customers", SyncKind::customers, syncKind<CustomerKind>, syncKind<SaleKind>, "sales", SaleKind::countUnsynced,
      [] {
          CustomerRepository().createLocal(customerL());
          SaleRepository().createLocal(Sale{.uuid = QStringLiteral("R"), .customer = customerL(), .saleDate = QDateTime::currentDateTime()});
      },
      [](const Json& r) { return r.value("customer_id", Json()); },
      [] { return uuidOf(SaleKind::findByUuid("R")->customer.target()); }},
-    {"customers", SyncKind::customers, syncKind<CustomerKind>, syncKind<ReceiptKind>, "receipts",
+    {"customers", SyncKind::customers, syncKind<CustomerKind>, syncKind<ReceiptKind>, "receipts", ReceiptKind::countUnsynced,
      [] {
          CustomerRepository().createLocal(customerL());
          ReceiptRepository().createLocal(Receipt{.uuid = QStringLiteral("R"), .customer = customerL(), .amount = 40,
@@ -122,7 +123,7 @@ const LinkCase kLinkCases[] = {
      },
      [](const Json& r) { return r.value("customer_id", Json()); },
      [] { return uuidOf(ReceiptKind::findByUuid("R")->customer.target()); }},
-    {"sales", SyncKind::sales, syncKind<SaleKind>, syncKind<SaleReturnKind>, "sale-returns",
+    {"sales", SyncKind::sales, syncKind<SaleKind>, syncKind<SaleReturnKind>, "sale-returns", SaleReturnKind::countUnsynced,
      [] {
          const Sale sale{.uuid = QStringLiteral("L"), .saleDate = QDateTime::currentDateTime(), .total = 80,
                          .items = {lineOf(std::nullopt)}};
@@ -132,7 +133,7 @@ const LinkCase kLinkCases[] = {
      },
      [](const Json& r) { return r.value("sale_id", Json()); },
      [] { return uuidOf(SaleReturnKind::findByUuid("R")->sale.target()); }},
-    {"products", SyncKind::products, syncKind<ProductKind>, syncKind<SaleKind>, "sales",
+    {"products", SyncKind::products, syncKind<ProductKind>, syncKind<SaleKind>, "sales", SaleKind::countUnsynced,
      [] {
          ProductRepository().createLocal(productL());
          SaleRepository().createLocal(Sale{.uuid = QStringLiteral("R"), .saleDate = QDateTime::currentDateTime(),
@@ -140,7 +141,7 @@ const LinkCase kLinkCases[] = {
      },
      [](const Json& r) { return r.at("items").at(0).value("product_id", Json()); },
      [] { return uuidOf(SaleKind::findByUuid("R")->items.begin()->product.target()); }},
-    {"units", SyncKind::units, syncKind<UnitKind>, syncKind<SaleKind>, "sales",
+    {"units", SyncKind::units, syncKind<UnitKind>, syncKind<SaleKind>, "sales", SaleKind::countUnsynced,
      [] {
          UnitRepository().createLocal(Unit{.uuid = QStringLiteral("L"), .code = QStringLiteral("bx"), .name = QStringLiteral("Box")});
          SaleRepository().createLocal(Sale{.uuid = QStringLiteral("R"), .saleDate = QDateTime::currentDateTime(),
@@ -475,6 +476,7 @@ private slots:
         QCOMPARE(waiting.waiting, (std::vector<std::pair<SyncKind, int>>{{c.linkedKind, 1}}));
         QVERIFY(waiting.waitingText().endsWith(": 1 waits for " + syncKindTitle(c.linkedKind)));
         QVERIFY(FakeSyncRoutes::find(*_server, c.linkingPath, "R").is_null());
+        QCOMPARE(c.pending(), 1);
 
         QVERIFY(c.syncLinked().ok());
         QVERIFY(c.syncLinking().ok());
