@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStackedWidget>
 #include <QTimer>
 
 namespace widgets {
@@ -51,6 +52,14 @@ void showFieldMessage(QLabel* line, QWidget* input, const QString& text, Spoken 
     if (input->focusProxy()) input->focusProxy()->setAccessibleDescription(text);
     if (auto* combo = qobject_cast<QComboBox*>(input); combo && combo->lineEdit())
         combo->lineEdit()->setAccessibleDescription(text);
+}
+
+void showSpokenPage(QStackedWidget* pages, QLabel* page, const QString& text) {
+    // A page not shown is hidden by its stack: put while another page shows, the text comes
+    // and is spoken, and the label shows before it becomes the current page, which then
+    // shows it once.
+    showSpoken(page, text, Spoken::whenNew);
+    pages->setCurrentWidget(page);
 }
 
 } // namespace widgets
