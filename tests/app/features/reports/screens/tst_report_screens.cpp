@@ -159,10 +159,13 @@ private slots:
     }
 
     void staffWithoutABranchGetNothing() {
+        const testsupport::AccessibilityEvents events;
         auto* screen = open<DayBookScreen>("branch_admin", std::nullopt);
         QTRY_COMPARE(screen->messageText(), QString("Branch not available"));
         QCoreApplication::processEvents();
         QVERIFY(requests("/reports/day-book").isEmpty());
+        // Spoken as it shows, once, drawn again as the user is known.
+        QCOMPARE(events.alerts(), QStringList{"Branch not available"});
     }
 
     void shopAdminsChooseTheBranch() {
@@ -328,10 +331,13 @@ private slots:
         _world->server.addRoute("GET", "/reports/profit", [answer](const testsupport::FakeRequest&) {
             return testsupport::FakeResponse::json(jsonio::parse(answer));
         });
+        const testsupport::AccessibilityEvents events;
         auto* screen = open<ProfitReportScreen>("super_admin", std::nullopt);
         QFETCH(QString, message);
         if (!message.isEmpty()) {
             QTRY_COMPARE(screen->messageText(), message);
+            QCoreApplication::processEvents();
+            QCOMPARE(events.alerts(), QStringList{message}); // spoken as it shows, once
             return;
         }
         QTRY_COMPARE(screen->bodyPage(), QString("content"));
