@@ -261,6 +261,9 @@ QCoro::Task<void> ListScreen::openForm(int row) {
 
 QCoro::Task<void> ListScreen::refresh() {
     QPointer<ListScreen> self(this);
+    // A list that could not be read and still cannot says so again, drawn again at the end
+    // should the binding have nothing new to tell.
+    if (_body->currentIndex() == errorPage) widgets::speakAgain(_error);
     ++_refreshing;
     _refreshBar->show();
     try {
@@ -271,6 +274,7 @@ QCoro::Task<void> ListScreen::refresh() {
     }
     if (!self) co_return;
     if (--_refreshing == 0) _refreshBar->hide();
+    _redraw();
 }
 
 void ListScreen::confirmAndDelete(int row) {

@@ -322,10 +322,15 @@ void ReportScreen::setRefresh(std::function<void()> refresh) {
     button->setIcon(widgets::materialIcon(QStringLiteral("refresh"), AppTheme::current().appBarForeground));
     button->setAutoRaise(true);
     _bar->addAction(button);
-    connect(button, &QToolButton::clicked, this, [refresh] { refresh(); });
+    // A report that failed and fails again says so again.
+    const auto again = [this, refresh] {
+        if (_body->currentIndex() == messagePage) widgets::speakAgain(_message);
+        refresh();
+    };
+    connect(button, &QToolButton::clicked, this, again);
     auto* shortcut = new QShortcut(QKeySequence::Refresh, this);
     shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(shortcut, &QShortcut::activated, this, [refresh] { refresh(); });
+    connect(shortcut, &QShortcut::activated, this, again);
 }
 
 void ReportScreen::saveReportPdf(std::function<QCoro::Task<QString>()> generate) {

@@ -73,7 +73,10 @@ public:
     std::function<void()> changed; // the screen's redraw
     void watch(QObject*, std::function<void()> onChange) override { changed = std::move(onChange); }
     void search(const QString&) override {}
-    QCoro::Task<void> refresh() override { co_return; }
+    QCoro::Task<void> refresh() override {
+        if (changed) changed(); // read again, as it was
+        co_return;
+    }
     QCoro::Task<void> loadMore() override {
         ++loadMoreCalls;
         throw std::runtime_error("page 2 failed");
@@ -837,6 +840,22 @@ private slots:
         QCoreApplication::processEvents();
         fail(true);
         QCOMPARE(events.alerts(), (QStringList{text, text}));
+    }
+
+    // A refresh that meets the failure shown says it again, once.
+    void aRefreshThatFailsAgainSaysSo() {
+        navigation::Navigator nav({});
+        auto* raw = new FakeBinding;
+        raw->failure = "store not open";
+        ListDescriptor d;
+        d.title = "Things";
+        d.errorText = "Failed to load things";
+        d.showSyncButton = false;
+        auto* screen = showPlainList(nav, d, raw);
+        QCoreApplication::processEvents();
+        const testsupport::AccessibilityEvents events;
+        QCoro::waitFor(screen->refresh());
+        QCOMPARE(events.alerts(), QStringList{"Failed to load things"});
     }
 
     // A document whose record cannot be read (a damaged store) neither opens its form nor its

@@ -3,6 +3,7 @@
 // rows scroll, clearing, the profit card, the pickers opening unfiltered, and PDF failures
 // shown without leaving.
 #include <QtTest>
+#include <QToolButton>
 
 #include "support/accessibility_events.h"
 
@@ -338,6 +339,13 @@ private slots:
             QTRY_COMPARE(screen->messageText(), message);
             QCoreApplication::processEvents();
             QCOMPARE(events.alerts(), QStringList{message}); // spoken as it shows, once
+            // Refreshed and refused again: said again, once.
+            for (auto* b : screen->findChildren<QToolButton*>())
+                if (b->accessibleName() == "Refresh") b->click();
+            QTRY_COMPARE(requests("/reports/profit").size(), 2);
+            QTRY_COMPARE(events.alerts(), (QStringList{message, message}));
+            QCoreApplication::processEvents();
+            QCOMPARE(events.alerts().size(), 2);
             return;
         }
         QTRY_COMPARE(screen->bodyPage(), QString("content"));
