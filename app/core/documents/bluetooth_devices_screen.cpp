@@ -6,6 +6,7 @@
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/spinner.h"
+#include "core/widgets/spoken_message.h"
 
 #include <QDialog>
 #include <QKeyEvent>
@@ -105,6 +106,7 @@ BluetoothDevicesScreen::BluetoothDevicesScreen(QPointer<QWidget> previewKey,
     _message->setObjectName(QStringLiteral("DevicesMessage"));
     _message->setAlignment(Qt::AlignCenter);
     _message->setWordWrap(true);
+    widgets::markSpoken(_message);
     _list->setObjectName(QStringLiteral("DeviceList"));
     _list->setAccessibleName(tr("Paired printers"));
     _list->setModel(_model);
@@ -139,8 +141,7 @@ void BluetoothDevicesScreen::_render() {
     }
     if (_error) {
         _message->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::current().errorText.name()));
-        _message->setText(*_error);
-        _body->setCurrentIndex(1);
+        widgets::showSpokenPage(_body, _message, *_error);
         return;
     }
     if (_devices.isEmpty()) {

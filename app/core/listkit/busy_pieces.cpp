@@ -2,6 +2,7 @@
 
 #include "core/theme/app_text_styles.h"
 #include "core/widgets/spinner.h"
+#include "core/widgets/spoken_message.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,6 +21,7 @@ WaitingPage::WaitingPage(QWidget* parent) : QWidget(parent) {
     _message->setAlignment(Qt::AlignCenter);
     _message->setWordWrap(true);
     AppTextStyles::bind(_message, AppTextStyles::Kind::error);
+    widgets::markSpoken(_message);
     layout->addStretch();
     layout->addWidget(_spinner, 0, Qt::AlignCenter);
     layout->addWidget(_message);
@@ -28,14 +30,13 @@ WaitingPage::WaitingPage(QWidget* parent) : QWidget(parent) {
 
 void WaitingPage::showLoading() {
     _spinner->setVisible(true);
-    _message->setVisible(false);
-    _message->clear();
+    widgets::showSpoken(_message, QString());
 }
 
 void WaitingPage::showError(const QString& text) {
     _spinner->setVisible(false);
-    _message->setVisible(true);
-    _message->setText(text);
+    // Spoken as it comes, not again as the form is drawn again with it.
+    widgets::showSpoken(_message, text, widgets::Spoken::whenNew);
 }
 
 QString WaitingPage::message() const {

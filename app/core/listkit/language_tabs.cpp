@@ -3,6 +3,7 @@
 #include "core/listkit/form_field.h"
 #include "core/listkit/form_shell.h"
 #include "core/theme/app_text_styles.h"
+#include "core/widgets/spoken_message.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,7 @@ LanguageTabs::LanguageTabs(FormShell* shell, QString labelStem, jsonio::Translat
     _notice->setWordWrap(true);
     AppTextStyles::bind(_notice, AppTextStyles::Kind::error);
     _notice->hide();
+    widgets::markSpoken(_notice);
     column->addWidget(_notice);
     // A stacked layout counts as growing both ways, which would hand a tall form's spare
     // height to the inputs (the label drifting away from its field): the stack keeps its
@@ -46,7 +48,7 @@ LanguageTabs::LanguageTabs(FormShell* shell, QString labelStem, jsonio::Translat
 
 void LanguageTabs::setLanguages(const QList<AppLanguage>& languages) {
     _fallback = false;
-    _notice->hide();
+    widgets::showSpoken(_notice, QString());
     _show(languages);
 }
 
@@ -57,8 +59,8 @@ void LanguageTabs::setFallback() {
         if (code != kEnglish) languages.append({code, code});
     }
     _fallback = true;
-    _notice->setText(kLanguagesUnavailable);
-    _notice->show();
+    // Spoken as it comes, not again as the languages are read again and fail alike.
+    widgets::showSpoken(_notice, kLanguagesUnavailable, widgets::Spoken::whenNew);
     _show(languages);
 }
 

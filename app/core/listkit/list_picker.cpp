@@ -2,6 +2,7 @@
 
 #include "core/theme/app_text_styles.h"
 #include "core/widgets/spinner.h"
+#include "core/widgets/spoken_message.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -25,6 +26,7 @@ ListPicker::ListPicker(QWidget* parent)
     _stack->addWidget(loading);
     _failure->setWordWrap(true);
     AppTextStyles::bind(_failure, AppTextStyles::Kind::error);
+    widgets::markSpoken(_failure);
     _stack->addWidget(_failure);
     _combo->setMinimumHeight(36);
     setFocusProxy(_combo);
@@ -41,8 +43,7 @@ ListPicker::ListPicker(QWidget* parent)
 void ListPicker::showLoading() { _stack->setCurrentIndex(1); }
 
 void ListPicker::showFailure(const QString& message) {
-    _failure->setText(message);
-    _stack->setCurrentIndex(2);
+    widgets::showSpokenPage(_stack, _failure, message);
 }
 
 void ListPicker::setEntries(const QList<Entry>& entries) {

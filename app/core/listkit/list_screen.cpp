@@ -14,6 +14,7 @@
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/spinner.h"
+#include "core/widgets/spoken_message.h"
 
 #include <objectstore/errors.h>
 
@@ -115,6 +116,7 @@ ListScreen::ListScreen(ListDescriptor descriptor, BindingFactory binding, ItemDe
     _error = centredLabel(_body, QStringLiteral("ListError"));
     _error->setText(_descriptor.errorText);
     AppTextStyles::bind(_error, AppTextStyles::Kind::error);
+    widgets::markSpoken(_error);
     _body->addWidget(_error);
 
     auto* data = new QWidget(_body);
@@ -193,9 +195,12 @@ void ListScreen::_redraw() {
     case ListBinding::Phase::error: {
         // A store found damaged is said under the list's own text, with its folder: the user
         // learns that the records were not lost to a passing fault and where they are kept.
+        // Spoken as it comes, not again as the list is drawn again with it.
         const QString reason = _binding->errorMessage();
-        _error->setText(objectstore::isDamagedMessage(reason.toStdString()) ? _descriptor.errorText + QLatin1Char('\n') + reason : _descriptor.errorText);
-        _body->setCurrentIndex(errorPage);
+        widgets::showSpokenPage(_body, _error,
+                                objectstore::isDamagedMessage(reason.toStdString())
+                                    ? _descriptor.errorText + QLatin1Char('\n') + reason
+                                    : _descriptor.errorText);
         break;
     }
     case ListBinding::Phase::data: {
@@ -256,6 +261,9 @@ QCoro::Task<void> ListScreen::openForm(int row) {
 
 QCoro::Task<void> ListScreen::refresh() {
     QPointer<ListScreen> self(this);
+    // A list that could not be read and still cannot says so again, drawn again at the end
+    // should the binding have nothing new to tell.
+    if (_body->currentIndex() == errorPage) widgets::speakAgain(_error);
     ++_refreshing;
     _refreshBar->show();
     try {
@@ -266,6 +274,7 @@ QCoro::Task<void> ListScreen::refresh() {
     }
     if (!self) co_return;
     if (--_refreshing == 0) _refreshBar->hide();
+    _redraw();
 }
 
 void ListScreen::confirmAndDelete(int row) {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStackedWidget>
 #include <QTimer>
 
 namespace widgets {
@@ -14,6 +15,8 @@ namespace {
 
 // The text a label has spoken in this turn of the event loop, forgotten at the next turn.
 const char* const kSpokenNow = "spokenNow";
+// Set by speakAgain() until the label speaks or is emptied.
+const char* const kSpeakAgain = "speakAgain";
 
 } // namespace
 
@@ -38,11 +41,15 @@ void showSpoken(QLabel* label, const QString& text, Spoken when) {
     const bool shown = !label->isHidden() && text == label->text();
     const QVariant spokenNow = label->property(kSpokenNow);
     const bool said = spokenNow.isValid() && spokenNow.toString() == text;
-    const bool speak = !text.isEmpty() && !said && (!shown || when == Spoken::eachTime);
+    const bool again = label->property(kSpeakAgain).toBool();
+    const bool speak = !text.isEmpty() && !said && (!shown || again || when == Spoken::eachTime);
+    if (speak || text.isEmpty()) label->setProperty(kSpeakAgain, QVariant());
     label->setText(text);
     if (speak) announce(label);
     else label->setVisible(!text.isEmpty());
 }
+
+void speakAgain(QLabel* label) { label->setProperty(kSpeakAgain, true); }
 
 void showFieldMessage(QLabel* line, QWidget* input, const QString& text, Spoken when) {
     showSpoken(line, text, when);
@@ -51,6 +58,14 @@ void showFieldMessage(QLabel* line, QWidget* input, const QString& text, Spoken 
     if (input->focusProxy()) input->focusProxy()->setAccessibleDescription(text);
     if (auto* combo = qobject_cast<QComboBox*>(input); combo && combo->lineEdit())
         combo->lineEdit()->setAccessibleDescription(text);
+}
+
+void showSpokenPage(QStackedWidget* pages, QLabel* page, const QString& text) {
+    // A page not shown is hidden by its stack: put while another page shows, the text comes
+    // and is spoken, and the label shows before it becomes the current page, which then
+    // shows it once.
+    showSpoken(page, text, Spoken::whenNew);
+    pages->setCurrentWidget(page);
 }
 
 } // namespace widgets

@@ -10,6 +10,7 @@
 //   widgets::markSpoken(errorLabel);
 //   widgets::showSpoken(errorLabel, message);
 class QLabel;
+class QStackedWidget;
 class QString;
 class QWidget;
 
@@ -34,5 +35,12 @@ void showSpoken(QLabel* label, const QString& text, Spoken when = Spoken::eachTi
 // The same for the message line under an input: the input is also described by the text, so
 // that a reader reads it with the input when the input takes the focus.
 void showFieldMessage(QLabel* line, QWidget* input, const QString& text, Spoken when = Spoken::eachTime);
+// The text a marked label shows is spoken again at its next showing, even unchanged: a press
+// that tries again (a refresh) and meets the same failure is told so.
+void speakAgain(QLabel* label);
+// Puts `text` on a marked label that is a page of `pages` (a list's or a report's failure) and
+// makes it the page shown: spoken when it comes in place of another page or its text changes,
+// not again while it stays.
+void showSpokenPage(QStackedWidget* pages, QLabel* page, const QString& text);
 
 } // namespace widgets

@@ -171,7 +171,9 @@ void ReturnFormScreen::_build() {
         }
     } catch (...) {
         qInfo().noquote() << QStringLiteral("Return form: the documents could not be read: ") + errorText();
-        auto* error = new widgets::TextLabel(QStringLiteral("Error"), body);
+        auto* error = new widgets::TextLabel(body);
+        widgets::markSpoken(error);
+        widgets::showSpoken(error, QStringLiteral("Error")); // spoken as the form shows it
         layout->addWidget(error, 1, Qt::AlignCenter);
         return;
     }
@@ -207,6 +209,7 @@ void ReturnFormScreen::_build() {
     _notice->setWordWrap(true);
     _notice->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::current().errorText.name()));
     _notice->hide();
+    widgets::markSpoken(_notice);
     layout->addWidget(_notice);
 
     auto* scroll = new QScrollArea(this);
@@ -313,15 +316,14 @@ void ReturnFormScreen::_loadSource(const ReturnSource& source) {
 bool ReturnFormScreen::_applyTally(const QString& sourceUuid, const QList<DocumentLine>& sourceLines) {
     try {
         _items = returnLinesFor(sourceLines, _backend->returnedBefore(sourceUuid));
-        _notice->hide();
+        widgets::showSpoken(_notice, QString());
     } catch (...) {
         const QString error = errorText();
         qInfo().noquote() << QStringLiteral("Return summary error: ") + error;
         _items = returnLinesFor(sourceLines, ReturnedBefore{});
         for (ReturnItemUI& line : _items) line.balance = 0;
-        _notice->setText(QStringLiteral("Earlier returns could not be read, so nothing can be returned now: ") + error);
-        _notice->show();
-        _message(QStringLiteral("Error: ") + error, true);
+        // Spoken at each pick or save that meets it; it says all a snack bar would.
+        widgets::showSpoken(_notice, QStringLiteral("Earlier returns could not be read, so nothing can be returned now: ") + error);
         return false;
     }
     return true;

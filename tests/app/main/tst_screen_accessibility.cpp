@@ -177,6 +177,27 @@ const std::vector<RefusalCase>& refusalCases() {
     return cases;
 }
 
+// A screen, or the add form of the route's list, that cannot read what it shows: the local
+// store closed, or the server refusing every report; what it shows in place of it.
+struct LoadFailureCase {
+    const char* name;
+    const char* route;
+    bool addForm;
+    bool storeClosed;
+    QString shown; // the text, or how it begins when the store's reason follows
+};
+
+const std::vector<LoadFailureCase>& loadFailureCases() {
+    static const std::vector<LoadFailureCase> cases{
+        {"customer list", "/pos/customers", false, true, "Failed to load customers"},
+        {"sale list", "/shop/sales", false, true, "Failed to load sales"},
+        {"user form's branches", "/shop/users", true, true, "Failed to load branches: "},
+        {"sales report", "/shop/report/sales", false, false, "Failed to load report"},
+        {"profit report", "/shop/report/profit", false, false, "Failed to load report"},
+    };
+    return cases;
+}
+
 template <typename W>
 W* shownNamed(QWidget* root, const QString& name) {
     for (W* w : root->findChildren<W*>())
@@ -431,6 +452,35 @@ private slots:
             opened.dialog->reject();
             opened.finish();
         }
+    }
+
+    // What a screen cannot read is spoken as it shows its failure, once while it is drawn
+    // again alike.
+    void everyLoadFailureIsSpokenAsItShows_data() {
+        QTest::addColumn<int>("failure");
+        for (int i = 0; i < int(loadFailureCases().size()); ++i) QTest::newRow(loadFailureCases()[i].name) << i;
+    }
+    void everyLoadFailureIsSpokenAsItShows() {
+        QFETCH(int, failure);
+        const LoadFailureCase& which = loadFailureCases()[failure];
+        if (which.storeClosed) ObjectBoxStore::close();
+        else _server->server.setFault("GET", "/reports/*", testsupport::FakeFault{500});
+        const testsupport::AccessibilityEvents events;
+        _world->nav->pushNamed(QString::fromLatin1(which.route));
+        QWidget* page = _world->nav->currentPage();
+        QVERIFY(QTest::qWaitFor([page] { return settled(page); }, 3000));
+        qsizetype before = 0; // what the list said, for a form's failure
+        if (which.addForm) {
+            before = events.alerts().size();
+            auto* list = page->findChild<listkit::ListScreen*>();
+            QVERIFY(list && list->addButton());
+            list->addButton()->click();
+            page = _world->nav->currentPage();
+            QVERIFY(QTest::qWaitFor([page] { return settled(page); }, 3000));
+        }
+        QCoreApplication::processEvents(); // drawn again as what it watches settles
+        const QStringList alerts = events.alerts().mid(before);
+        QVERIFY2(alerts.size() == 1 && alerts.first().startsWith(which.shown), qPrintable(alerts.join(" | ")));
     }
 
     // Texts are measured on the screens as built, so that a text added later is measured too.

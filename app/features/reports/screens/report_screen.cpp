@@ -14,6 +14,7 @@
 #include "features/auth/auth_controller.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/spinner.h"
+#include "core/widgets/spoken_message.h"
 #include "features/branches/branch_provider.h"
 #include "features/reports/services/report_query.h"
 #include "features/reports/widgets/party_select_dialog.h"
@@ -153,6 +154,7 @@ ReportScreen::ReportScreen(const QString& title, QWidget* parent) : QWidget(pare
     _message->setAlignment(Qt::AlignCenter);
     _message->setWordWrap(true);
     AppTextStyles::bind(_message, AppTextStyles::Kind::error);
+    widgets::markSpoken(_message);
 
     auto* content = new QWidget(_body);
     auto* column = new QVBoxLayout(content);
@@ -299,8 +301,8 @@ void ReportScreen::setRows(QAbstractItemModel* model, listkit::ItemDelegate* car
 void ReportScreen::showLoading() { _body->setCurrentIndex(loadingPage); }
 
 void ReportScreen::showMessage(const QString& text) {
-    _message->setText(text);
-    _body->setCurrentIndex(messagePage);
+    // Spoken as it comes, not again as the report is drawn again with it.
+    widgets::showSpokenPage(_body, _message, text);
     setPdfAvailable(false);
 }
 
@@ -320,10 +322,15 @@ void ReportScreen::setRefresh(std::function<void()> refresh) {
     button->setIcon(widgets::materialIcon(QStringLiteral("refresh"), AppTheme::current().appBarForeground));
     button->setAutoRaise(true);
     _bar->addAction(button);
-    connect(button, &QToolButton::clicked, this, [refresh] { refresh(); });
+    // A report that failed and fails again says so again.
+    const auto again = [this, refresh] {
+        if (_body->currentIndex() == messagePage) widgets::speakAgain(_message);
+        refresh();
+    };
+    connect(button, &QToolButton::clicked, this, again);
     auto* shortcut = new QShortcut(QKeySequence::Refresh, this);
     shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(shortcut, &QShortcut::activated, this, [refresh] { refresh(); });
+    connect(shortcut, &QShortcut::activated, this, again);
 }
 
 void ReportScreen::saveReportPdf(std::function<QCoro::Task<QString>()> generate) {

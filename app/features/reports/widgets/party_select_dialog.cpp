@@ -5,6 +5,7 @@
 #include "core/widgets/material_icon.h"
 #include "core/widgets/search_field.h"
 #include "core/widgets/spinner.h"
+#include "core/widgets/spoken_message.h"
 #include "features/customers/customer_provider.h"
 #include "features/supplier/supplier_provider.h"
 
@@ -63,6 +64,7 @@ PartySelectDialog::PartySelectDialog(const QString& hint, const QString& emptyTe
     loadingLayout->addWidget(new Spinner(32, loading), 0, Qt::AlignCenter);
     _message = new widgets::TextLabel(_stack);
     _message->setAlignment(Qt::AlignCenter);
+    widgets::markSpoken(_message);
     auto* list = new ChoiceList(_stack);
     list->onChoose = [this](int row) { _choose(row); };
     _list = list;
@@ -103,9 +105,8 @@ bool PartySelectDialog::eventFilter(QObject* watched, QEvent* event) {
 void PartySelectDialog::showLoading() { _stack->setCurrentIndex(pickerLoading); }
 
 void PartySelectDialog::showFailure() {
-    _message->setText(QStringLiteral("Failed to load"));
     AppTextStyles::error(this).applyTo(_message);
-    _stack->setCurrentIndex(pickerMessage);
+    widgets::showSpokenPage(_stack, _message, QStringLiteral("Failed to load"));
 }
 
 void PartySelectDialog::showEntries(const QList<QPair<QString, QString>>& entries) {

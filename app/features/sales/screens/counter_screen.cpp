@@ -16,6 +16,7 @@
 #include "features/customers/screens/customer_form_screen.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/spinner.h"
+#include "core/widgets/spoken_message.h"
 #include "features/branches/branch_provider.h"
 #include "features/categories/category_provider.h"
 #include "features/customers/customer_provider.h"
@@ -297,6 +298,7 @@ void CounterScreen::_build() {
     _bodyMessage = new widgets::TextLabel;
     _bodyMessage->setAlignment(Qt::AlignCenter);
     AppTextStyles::bind(_bodyMessage, AppTextStyles::Kind::error);
+    widgets::markSpoken(_bodyMessage);
     waitingColumn->addStretch();
     waitingColumn->addWidget(_bodyMessage);
     waitingColumn->addStretch();
@@ -370,6 +372,7 @@ void CounterScreen::_build() {
     _categoryMessage = new widgets::TextLabel;
     _categoryMessage->setAlignment(Qt::AlignCenter);
     AppTextStyles::bind(_categoryMessage, AppTextStyles::Kind::error);
+    widgets::markSpoken(_categoryMessage);
     categoryWaitColumn->addStretch();
     categoryWaitColumn->addWidget(new Spinner(32), 0, Qt::AlignCenter);
     categoryWaitColumn->addWidget(_categoryMessage);
@@ -501,17 +504,16 @@ QString CounterScreen::bodyState() const {
 // The products are read on the spot (no loading step): the body waits only for the customers
 // and branches.
 void CounterScreen::_renderBody() {
-    QString message;
-    if (_lists->productsFailed) {
-        message = QStringLiteral("Error");
-    } else if (!hasItems(_lists->customers) || !hasItems(_lists->branches)) {
-        // The customer or branch list loads or failed: an empty body.
-    } else {
+    // A failure is spoken as it comes, not again as the body is drawn again with it; gone
+    // while the body shows, so that a later failure comes again.
+    widgets::showSpoken(_bodyMessage, _lists->productsFailed ? QStringLiteral("Error") : QString(),
+                        widgets::Spoken::whenNew);
+    if (!_lists->productsFailed && hasItems(_lists->customers) && hasItems(_lists->branches)) {
         _body->setCurrentIndex(1);
         _placeCartButton();
         return;
     }
-    _bodyMessage->setText(message);
+    // The products failed, or the customer or branch list loads or failed: an empty body.
     _body->setCurrentIndex(0);
 }
 
@@ -533,8 +535,11 @@ void CounterScreen::_readProducts() {
 
 void CounterScreen::_renderCategories() {
     const auto& value = _lists->categories->state();
+    // Spoken as it comes, not again as the categories are drawn again with it; gone while
+    // they load or show, so that a later failure comes again.
+    widgets::showSpoken(_categoryMessage, value.hasError() ? QStringLiteral("Error loading categories") : QString(),
+                        widgets::Spoken::whenNew);
     if (!value.isData()) {
-        _categoryMessage->setText(value.hasError() ? QStringLiteral("Error loading categories") : QString());
         _categoryMessage->parentWidget()->findChild<Spinner*>()->setVisible(!value.hasError());
         _gridArea->setCurrentIndex(1);
         return;

@@ -8,6 +8,7 @@
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/spinner.h"
+#include "core/widgets/spoken_message.h"
 #include "features/settings/widgets/flow_layout.h"
 
 #include <QApplication>
@@ -19,6 +20,8 @@
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+
+#include <utility>
 #include "core/widgets/text_label.h"
 
 namespace {
@@ -69,6 +72,7 @@ PermissionSettingsScreen::PermissionSettingsScreen(QWidget* parent) : QWidget(pa
     _rolesError->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::current().errorText.name()));
     _rolesError->setWordWrap(true);
     _rolesError->hide();
+    widgets::markSpoken(_rolesError);
     content->addWidget(_rolesError);
     auto* scroll = new QScrollArea(_content);
     scroll->setWidgetResizable(true);
@@ -100,6 +104,7 @@ void PermissionSettingsScreen::setExpanded(qint64 roleId, bool expanded) {
 
 void PermissionSettingsScreen::_rebuild() {
     if (_controller->isLoading()) {
+        widgets::showSpoken(_rolesError, QString()); // a failure after this comes again
         _pages->setCurrentWidget(_spinnerPage);
         return;
     }
@@ -110,10 +115,13 @@ void PermissionSettingsScreen::_rebuild() {
 
     widgets::discardItems(_listLayout);
     const QString rolesError = _controller->rolesError();
-    _rolesError->setText(rolesError.isEmpty() ? QString() : QStringLiteral("Failed to load roles: ") + rolesError);
-    _rolesError->setVisible(!rolesError.isEmpty());
+    // Spoken as it comes, not again as the screen is built again with it.
+    widgets::showSpoken(_rolesError, rolesError.isEmpty() ? QString() : QStringLiteral("Failed to load roles: ") + rolesError,
+                        widgets::Spoken::whenNew);
+    // The cards are built anew: a role's failure is spoken where the last build did not show it.
+    const QHash<qint64, QString> failuresShown = std::exchange(_failuresShown, {});
     for (const RoleRecord& role : _controller->roles()) {
-        QWidget* card = _roleCard(role.id, role.name);
+        QWidget* card = _roleCard(role.id, role.name, failuresShown);
         _listLayout->addWidget(card);
         card->show();  // at once, not on the layout's next turn: focus is restored below
     }
@@ -136,7 +144,8 @@ void PermissionSettingsScreen::_rebuild() {
         focusShown(QStringLiteral("header:") + focusKey.section(QLatin1Char(':'), 1, 1));
 }
 
-QWidget* PermissionSettingsScreen::_roleCard(qint64 roleId, const QString& name) {
+QWidget* PermissionSettingsScreen::_roleCard(qint64 roleId, const QString& name,
+                                             const QHash<qint64, QString>& failuresShown) {
     auto* card = new QFrame(_list);
     card->setObjectName(QStringLiteral("RoleCard"));
     card->setProperty("roleId", roleId);
@@ -190,6 +199,9 @@ QWidget* PermissionSettingsScreen::_roleCard(qint64 roleId, const QString& name)
         text->setObjectName(QStringLiteral("RoleLoadError"));
         text->setWordWrap(true);
         text->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::current().errorText.name()));
+        widgets::markSpoken(text);
+        if (failuresShown.value(roleId) != text->text()) widgets::announce(text);
+        _failuresShown.insert(roleId, text->text());
         row->addWidget(text, 1);
         auto* retry = new QPushButton(QStringLiteral("Retry"), failure);
         retry->setObjectName(QStringLiteral("RoleRetry"));

@@ -12,6 +12,7 @@
 #include "features/settings/permission_settings_controller.h"
 
 #include <QPointer>
+#include <QHash>
 #include <QSet>
 #include <QWidget>
 
@@ -36,7 +37,7 @@ public:
 
 private:
     void _rebuild();
-    QWidget* _roleCard(qint64 roleId, const QString& name);
+    QWidget* _roleCard(qint64 roleId, const QString& name, const QHash<qint64, QString>& failuresShown);
     QWidget* _groupSection(qint64 roleId, const QString& group, const QList<PermissionRecord>& permissions);
     static QCoro::Task<void> _save(QPointer<PermissionSettingsScreen> screen, qint64 roleId);
 
@@ -49,4 +50,5 @@ private:
     QWidget* _list = nullptr;
     QVBoxLayout* _listLayout = nullptr;
     QSet<qint64> _expanded;
+    QHash<qint64, QString> _failuresShown; // each role's load failure the cards show
 };

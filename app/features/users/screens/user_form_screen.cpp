@@ -8,6 +8,7 @@
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/spinner.h"
+#include "core/widgets/spoken_message.h"
 #include "core/widgets/held_choice.h"
 #include "features/branches/branch_kind.h"
 #include "features/branches/branch_provider.h"
@@ -111,6 +112,8 @@ UserFormScreen::UserFormScreen(std::optional<User> user, QWidget* parent) : QWid
     _branchFailure->setObjectName(QStringLiteral("BranchFailure"));
     _branchFailure->setWordWrap(true);
     AppTextStyles::bind(_branchFailure, AppTextStyles::Kind::error);
+    _branchFailure->hide();
+    widgets::markSpoken(_branchFailure);
     branchColumn->addWidget(_branchFailure);
     _branchField = new listkit::FormField(QStringLiteral("Branch"), branchHolder);
     _branch->setAccessibleName(QStringLiteral("Branch"));
@@ -151,12 +154,12 @@ void UserFormScreen::_showBranches() {
     const auto& branches = _branches->state();
     _branchSpinner->setVisible(branches.isLoading());
     _branch->setVisible(branches.isData());
-    _branchFailure->setVisible(branches.hasError());
     _branch->setEnabled(_branchRuleApplies());
-    if (branches.hasError()) {
-        _branchFailure->setText(QStringLiteral("Failed to load branches: ") + branches.errorMessage());
-        return;
-    }
+    // Spoken as it comes, not again as the branches are drawn again with it.
+    widgets::showSpoken(_branchFailure,
+                        branches.hasError() ? QStringLiteral("Failed to load branches: ") + branches.errorMessage() : QString(),
+                        widgets::Spoken::whenNew);
+    if (branches.hasError()) return;
     if (!branches.isData()) return;
     // Each branch keyed by its server id ("" for one the server does not know yet). The branch
     // the form sends stays shown when the list no longer offers it, by the name the store

@@ -7,6 +7,7 @@
 #include "core/listkit/date_picking.h"
 #include "core/listkit/document_list_screen.h"
 #include "core/listkit/form_field.h"
+#include "core/listkit/busy_pieces.h"
 #include "core/listkit/form_shell.h"
 #include "core/listkit/item_delegate.h"
 #include "core/listkit/item_view.h"
@@ -18,6 +19,7 @@
 #include "core/navigation/navigator.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/spinner.h"
+#include "support/accessibility_events.h"
 #include "support/test_environment.h"
 
 #include <QAccessible>
@@ -68,9 +70,13 @@ public:
     QAbstractItemModel* model() override { return &model_; }
     int count() const override { return int(model_.items().size()); }
     const SyncableList* syncList() const override { return nullptr; }
-    void watch(QObject*, std::function<void()>) override {}
+    std::function<void()> changed; // the screen's redraw
+    void watch(QObject*, std::function<void()> onChange) override { changed = std::move(onChange); }
     void search(const QString&) override {}
-    QCoro::Task<void> refresh() override { co_return; }
+    QCoro::Task<void> refresh() override {
+        if (changed) changed(); // read again, as it was
+        co_return;
+    }
     QCoro::Task<void> loadMore() override {
         ++loadMoreCalls;
         throw std::runtime_error("page 2 failed");
@@ -784,6 +790,72 @@ private slots:
         d.showSyncButton = false;
         auto* screen = showPlainList(nav, d, raw);
         QCOMPARE(screen->messageText(), shown);
+    }
+
+    // A failure shown in place of what a screen or a form reads (a list, the lists a form
+    // waits for, a drop-down's entries, the languages) is spoken as it comes, and not again as
+    // it is drawn again alike; gone and come again, it is spoken again.
+    void aFailureIsSpokenAsItComes_data() {
+        QTest::addColumn<QString>("place");
+        for (const char* place : {"list", "form's lists", "drop-down", "languages"}) QTest::newRow(place) << place;
+    }
+    void aFailureIsSpokenAsItComes() {
+        QFETCH(QString, place);
+        navigation::Navigator nav({});
+        FormShell shell(QStringLiteral("Add Product"), 600);
+        std::function<void(bool)> fail; // shows the failure, or what stands when it is gone
+        QString text;
+        if (place == "list") {
+            auto* raw = new FakeBinding;
+            ListDescriptor d;
+            d.title = "Things";
+            d.errorText = text = "Failed to load things";
+            d.showSyncButton = false;
+            showPlainList(nav, d, raw);
+            fail = [raw](bool failed) {
+                raw->failure = failed ? std::optional<QString>("store not open") : std::nullopt;
+                raw->changed();
+            };
+        } else if (place == "form's lists") {
+            auto* page = new WaitingPage(&shell);
+            text = "Customer load error";
+            fail = [page, text](bool failed) { failed ? page->showError(text) : page->showLoading(); };
+        } else if (place == "drop-down") {
+            auto* picker = new ListPicker(&shell);
+            text = "Failed to load categories";
+            fail = [picker, text](bool failed) { failed ? picker->showFailure(text) : picker->showLoading(); };
+        } else {
+            auto* tabs = new LanguageTabs(&shell, QStringLiteral("Product Name"), {});
+            text = LanguageTabs::kLanguagesUnavailable;
+            fail = [tabs](bool failed) { failed ? tabs->setFallback() : tabs->setLanguages({{"en", "English"}}); };
+        }
+        shell.show();
+        const testsupport::AccessibilityEvents events;
+        fail(true);
+        QCOMPARE(events.alerts(), QStringList{text});
+        QCoreApplication::processEvents();
+        fail(true); // drawn again
+        QCOMPARE(events.alerts(), QStringList{text});
+        fail(false);
+        QCoreApplication::processEvents();
+        fail(true);
+        QCOMPARE(events.alerts(), (QStringList{text, text}));
+    }
+
+    // A refresh that meets the failure shown says it again, once.
+    void aRefreshThatFailsAgainSaysSo() {
+        navigation::Navigator nav({});
+        auto* raw = new FakeBinding;
+        raw->failure = "store not open";
+        ListDescriptor d;
+        d.title = "Things";
+        d.errorText = "Failed to load things";
+        d.showSyncButton = false;
+        auto* screen = showPlainList(nav, d, raw);
+        QCoreApplication::processEvents();
+        const testsupport::AccessibilityEvents events;
+        QCoro::waitFor(screen->refresh());
+        QCOMPARE(events.alerts(), QStringList{"Failed to load things"});
     }
 
     // A document whose record cannot be read (a damaged store) neither opens its form nor its

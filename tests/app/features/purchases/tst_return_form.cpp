@@ -1540,8 +1540,9 @@ private slots:
         QCOMPARE(form->saveButton()->text(), QString("Save Return"));
     }
 
-    // Earlier returns that cannot be read: the form says so and takes no quantity; a failed
-    // save is said in a snack bar and the form keeps what was typed.
+    // Earlier returns that cannot be read: the form says so, spoken at each pick that meets it
+    // and once only, and takes no quantity; a failed save is said in a snack bar and the form
+    // keeps what was typed.
     void failures() {
         auto backend = std::make_unique<FailingBackend>();
         FailingBackend* raw = backend.get();
@@ -1549,11 +1550,17 @@ private slots:
         ReturnFormScreen form({"Purchase Return", "Search Invoice / Supplier", "Select Purchase", "Purchased",
                                "Select purchase"},
                               std::move(backend));
+        const testsupport::AccessibilityEvents events;
         form.pick("doc-1");
         QVERIFY(form.notice()->isVisibleTo(&form));
         QCOMPARE(form.items()[0].balance, 0.0);
         QVERIFY(!form.quantityField(0)->isEnabled());
-        QVERIFY(snackText(&form).startsWith("Error: "));
+        const QString notice = form.notice()->text();
+        QVERIFY(notice.startsWith("Earlier returns could not be read, so nothing can be returned now: "));
+        QCOMPARE(events.alerts(), QStringList{notice});
+        QCoreApplication::processEvents();
+        form.pick("doc-1");
+        QCOMPARE(events.alerts(), (QStringList{notice, notice}));
 
         raw->tallyFails = false;
         form.pick("doc-1");

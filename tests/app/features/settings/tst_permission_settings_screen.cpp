@@ -4,6 +4,7 @@
 #include "support/fake_console_routes.h"
 #include "support/fake_secure_storage.h"
 #include "support/fake_server.h"
+#include "support/accessibility_events.h"
 #include "support/server_fixture.h"
 #include "support/test_environment.h"
 
@@ -91,11 +92,21 @@ private slots:
 
     void failedRoleShowsItsFailureAndCannotBeSaved() {
         _server->setFault("GET", "/roles/2/permissions", FakeFault{.status = 500, .times = 1});
+        const testsupport::AccessibilityEvents events;
         PermissionSettingsScreen screen;
         screen.show();
         QVERIFY(QTest::qWaitForWindowActive(&screen));
         QTRY_VERIFY(!screen.isLoadingShown());
         screen.setExpanded(2, true);
+        // Each role's failure (the roles after it were not read either) spoken as it shows, and
+        // not again as the cards are built anew.
+        QStringList said = events.alerts();
+        QStringList shown = visible(&screen, "RoleLoadError");
+        said.sort();
+        shown.sort();
+        QCOMPARE(said, shown);
+        screen.setExpanded(2, true);
+        QCOMPARE(events.alerts().size(), said.size());
         QWidget* branch = roleCard(&screen, 2);
         QVERIFY(!visible(branch, "RoleLoadError").isEmpty());
         QVERIFY(!branch->findChild<QPushButton*>("Save")->isEnabled());

@@ -3,6 +3,7 @@
 // rows scroll, clearing, the profit card, the pickers opening unfiltered, and PDF failures
 // shown without leaving.
 #include <QtTest>
+#include <QToolButton>
 
 #include "support/accessibility_events.h"
 
@@ -159,10 +160,13 @@ private slots:
     }
 
     void staffWithoutABranchGetNothing() {
+        const testsupport::AccessibilityEvents events;
         auto* screen = open<DayBookScreen>("branch_admin", std::nullopt);
         QTRY_COMPARE(screen->messageText(), QString("Branch not available"));
         QCoreApplication::processEvents();
         QVERIFY(requests("/reports/day-book").isEmpty());
+        // Spoken as it shows, once, drawn again as the user is known.
+        QCOMPARE(events.alerts(), QStringList{"Branch not available"});
     }
 
     void shopAdminsChooseTheBranch() {
@@ -328,10 +332,20 @@ private slots:
         _world->server.addRoute("GET", "/reports/profit", [answer](const testsupport::FakeRequest&) {
             return testsupport::FakeResponse::json(jsonio::parse(answer));
         });
+        const testsupport::AccessibilityEvents events;
         auto* screen = open<ProfitReportScreen>("super_admin", std::nullopt);
         QFETCH(QString, message);
         if (!message.isEmpty()) {
             QTRY_COMPARE(screen->messageText(), message);
+            QCoreApplication::processEvents();
+            QCOMPARE(events.alerts(), QStringList{message}); // spoken as it shows, once
+            // Refreshed and refused again: said again, once.
+            for (auto* b : screen->findChildren<QToolButton*>())
+                if (b->accessibleName() == "Refresh") b->click();
+            QTRY_COMPARE(requests("/reports/profit").size(), 2);
+            QTRY_COMPARE(events.alerts(), (QStringList{message, message}));
+            QCoreApplication::processEvents();
+            QCOMPARE(events.alerts().size(), 2);
             return;
         }
         QTRY_COMPARE(screen->bodyPage(), QString("content"));
